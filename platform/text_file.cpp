@@ -1,0 +1,180 @@
+#include "platform/text_file.h"
+
+#include "platform/file_names.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Unicode code points of Windows-1252 bytes $80..$9F; 0 where the code page has no character.
+constexpr std::array<uint16_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+uint32_t Cp1252ToCodePoint(uint8_t c) {
+  if (c >= 0x80 && c <= 0x9F && kHighControls[c - 0x80] != 0)
+    return kHighControls[c - 0x80];
+  return c;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Decodes UTF-8; a malformed sequence yields "?" for its first byte.
+std::string DecodeUtf8(const std::string& bytes, size_t start) {
+  std::string out;
+  size_t i = start;
+  while (i < bytes.size()) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    uint32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < bytes.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto cont = static_cast<uint8_t>(bytes[i + k]);
+      if ((cont & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (cont & 0x3F);
+    }
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    out += CodePointToCp1252(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::string DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian) {
+  std::string out;
+  auto unit = [&](size_t i) -> uint32_t {
+    const auto a = static_cast<uint8_t>(bytes[i]);
+    const auto b = static_cast<uint8_t>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  size_t i = start;
+  while (i + 1 < bytes.size()) {
+    uint32_t cp = unit(i);
+    i += 2;
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < bytes.size()) {
+      const uint32_t low = unit(i);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    out += CodePointToCp1252(cp);
+  }
+  return out;
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+  std::ifstream in(ResolveFileName(fileName), std::ios::binary);
+  if (!in)
+    throw EFileError("Cannot open file", fileName);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& fileName, const char* data, size_t size) {
+  std::ofstream out(ResolveFileName(fileName), std::ios::binary | std::ios::trunc);
+  if (!out)
+    throw EFileError("Cannot write to file", fileName);
+  out.write(data, static_cast<std::streamsize>(size));
+  out.close();
+  if (!out)
+    throw EFileError("Cannot write to file", fileName);
+}
+
+} // namespace
+
+std::string CodePointToCp1252(uint32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+    return std::string(1, static_cast<char>(cp));
+  for (size_t k = 0; k < kHighControls.size(); ++k)
+    if (kHighControls[k] == cp)
+      return std::string(1, static_cast<char>(0x80 + k));
+  return "?";
+}
+
+std::string Cp1252ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    AppendUtf8(out, Cp1252ToCodePoint(static_cast<uint8_t>(c)));
+  return out;
+}
+
+std::string Utf8ToCp1252(const std::string& text) { return DecodeUtf8(text, 0); }
+
+TTextLines SplitTextContents(const std::string& bytes) {
+  std::string text;
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    text = DecodeUtf8(bytes, 3);
+  else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
+    text = DecodeUtf16(bytes, 2, false);
+  else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0)
+    text = DecodeUtf16(bytes, 2, true);
+  else
+    text = bytes;
+
+  TTextLines lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        ++i;
+      continue;
+    }
+    line += c;
+  }
+  if (!line.empty())
+    lines.push_back(line);
+  return lines;
+}
+
+TTextLines LoadTextFile(const std::string& fileName) { return SplitTextContents(ReadWholeFile(fileName)); }
+
+void SaveTextFile(const std::string& fileName, const TTextLines& lines) {
+  std::string out;
+  for (const auto& line : lines) {
+    out += line;
+    out += "\r\n";
+  }
+  WriteWholeFile(fileName, out.data(), out.size());
+}
+
+std::vector<uint8_t> LoadBinaryFile(const std::string& fileName) {
+  const std::string bytes = ReadWholeFile(fileName);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void SaveBinaryFile(const std::string& fileName, const uint8_t* data, size_t size) {
+  WriteWholeFile(fileName, reinterpret_cast<const char*>(data), size);
+}
+
+void SaveBinaryFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+  SaveBinaryFile(fileName, bytes.data(), bytes.size());
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Text and binary files. Text inside the core is Windows-1252 bytes; a byte-order mark on load
+// is honoured (UTF-8, UTF-16 LE/BE) and converted, characters without a Windows-1252 form
+// becoming "?". CR, LF and CR LF all end a line. Saving writes Windows-1252 with CR LF.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A file that cannot be read or written; the message names the file.
+class EFileError : public std::runtime_error {
+public:
+  EFileError(const std::string& what, const std::string& fileName)
+      : std::runtime_error(what + " " + fileName), FileName(fileName) {}
+  std::string FileName;
+};
+
+using TTextLines = std::vector<std::string>;
+
+// Splits raw file contents into Windows-1252 lines (BOM honoured). A final line end does not
+// start another line.
+TTextLines SplitTextContents(const std::string& bytes);
+TTextLines LoadTextFile(const std::string& fileName);
+void SaveTextFile(const std::string& fileName, const TTextLines& lines);
+
+std::vector<uint8_t> LoadBinaryFile(const std::string& fileName);
+void SaveBinaryFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
+void SaveBinaryFile(const std::string& fileName, const uint8_t* data, size_t size);
+
+// Code-page conversions for the window boundary and for BOM files.
+std::string Cp1252ToUtf8(const std::string& text);
+std::string Utf8ToCp1252(const std::string& text);
+std::string CodePointToCp1252(uint32_t codePoint);

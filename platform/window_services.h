@@ -1,0 +1,55 @@
+#pragma once
+// The few services of the main window that the compiler and assembler use. The IDE implements
+// them; tests record them; headless runs print to the console.
+
+#include <string>
+
+enum class TMessageBoxKind { Information, Warning, Error };
+
+class TWindowServices {
+public:
+  virtual ~TWindowServices() = default;
+
+  // One line of the message panel (reached only through ShowAsmLine).
+  virtual void AddMessage(const std::string& line) = 0;
+  // Status-bar progress of a compile: "Compiling <file>: <lines>".
+  virtual void ShowCompilerStatus(const std::string& fileName, int linesCompiled) = 0;
+  // Index of the first editor page showing fileName (compared ignoring ASCII case), or -1.
+  virtual int FileIsOpen(const std::string& fileName) = 0;
+  virtual void SetCurrentPage(int page) = 0;
+  // Marks line (1-based) of editor page `page` as the error line.
+  virtual void ShowError(int page, int line) = 0;
+  // Lets the window handle pending events during long operations.
+  virtual void ProcessPendingEvents() = 0;
+  virtual void ShowMessageBox(TMessageBoxKind kind, const std::string& text) = 0;
+  // A confirmation with Yes and No buttons; true for Yes.
+  virtual bool AskYesNo(const std::string& text) = 0;
+  // The assembler status window (an empty list that is shown on demand).
+  virtual void ShowAssemblerStatus() = 0;
+  virtual void ClearAssemblerStatus() = 0;
+};
+
+// The services in use; never null (a console implementation until one is installed).
+TWindowServices& WindowServices();
+// Installs services (nullptr restores the console ones); the caller keeps ownership.
+void SetWindowServices(TWindowServices* services);
+
+// Writes message-panel lines, texts and prompts to standard output; answers No to questions.
+class TConsoleWindowServices : public TWindowServices {
+public:
+  void AddMessage(const std::string& line) override;
+  void ShowCompilerStatus(const std::string& fileName, int linesCompiled) override;
+  int FileIsOpen(const std::string& fileName) override;
+  void SetCurrentPage(int page) override;
+  void ShowError(int page, int line) override;
+  void ProcessPendingEvents() override;
+  void ShowMessageBox(TMessageBoxKind kind, const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  void ShowAssemblerStatus() override;
+  void ClearAssemblerStatus() override;
+};
+
+// The one writer of message-panel lines: every TAB becomes at least one blank and then blanks
+// up to the next multiple of 8 columns.
+void ShowAsmLine(const std::string& line);
+std::string ExpandTabs(const std::string& line);

@@ -1,0 +1,97 @@
+#include "platform/file_names.h"
+#include "platform/text_file.h"
+#include "platform/window_services.h"
+#include "support/recording_window_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+TEST(TextFile, Cp1252WithCrLfRoundTripsByteExact) {
+  TTempDir dir;
+  const std::string original = "PROGRAM P;\r\n{ \x80 \xE9 \x9F \xFF }\r\n\r\n\tBEGIN END.\r\n";
+  dir.Write("a.pas", original);
+  const TTextLines lines = LoadTextFile(dir / "a.pas");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2], "");
+  SaveTextFile(dir / "b.pas", lines);
+  EXPECT_EQ(dir.Read("b.pas"), original);
+}
+
+TEST(TextFile, EveryLineEndStyleEndsALine) {
+  const TTextLines lines = SplitTextContents("a\rb\nc\r\nd");
+  EXPECT_EQ(lines, (TTextLines{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitTextContents("x\r\n"), TTextLines{"x"});
+  EXPECT_TRUE(SplitTextContents("").empty());
+}
+
+TEST(TextFile, ByteOrderMarksAreHonoured) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TTextLines expected;
+  };
+  const Case cases[] = {
+      {"utf8", "\xEF\xBB\xBF" "caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\x80\r\nx", {"caf\xE9 \x80 ?", "x"}},
+      {"utf16le", std::string("\xFF\xFE" "A\0\xAC\x20\n\0B\0", 10), {"A\x80", "B"}},
+      {"utf16be", std::string("\xFE\xFF\0A\x20\xAC\0\n\0B", 10), {"A\x80", "B"}},
+      {"utf16 surrogate", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {"?"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SplitTextContents(c.bytes), c.expected) << c.name;
+}
+
+TEST(TextFile, MissingFileRaisesErrorNamingIt) {
+  try {
+    LoadTextFile("/nonexistent/Missing.PAS");
+    FAIL();
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.FileName, "/nonexistent/Missing.PAS");
+  }
+}
+
+TEST(TextFile, CodePageConversionAtTheWindowBoundary) {
+  EXPECT_EQ(Cp1252ToUtf8("\x80\xE9"), "\xE2\x82\xAC\xC3\xA9");
+  EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC\xC3\xA9"), "\x80\xE9");
+}
+
+TEST(FileNames, ResolveIgnoresCaseOfEachComponent) {
+  TTempDir dir;
+  dir.Write("Lib/X.INC", "x");
+  EXPECT_EQ(ResolveFileName(dir / "lib/x.inc"), dir / "Lib/X.INC");
+  EXPECT_EQ(ResolveFileName(dir.Path() + "lib\\x.inc"), dir / "Lib/X.INC");
+  EXPECT_TRUE(FileExists(dir / "LIB/x.Inc"));
+  EXPECT_TRUE(DirectoryExists(dir / "lib"));
+  EXPECT_FALSE(FileExists(dir / "lib"));
+  // A missing component keeps the spelling asked for.
+  EXPECT_EQ(ResolveFileName(dir / "lib/New/y.asm"), dir / "Lib/New/y.asm");
+}
+
+TEST(FileNames, WritingAnExistingNameInAnotherCaseWritesThatFile) {
+  TTempDir dir;
+  dir.Write("PROG.ASM", "old");
+  SaveTextFile(dir / "prog.asm", {"new"});
+  EXPECT_EQ(dir.Read("PROG.ASM"), "new\r\n");
+  EXPECT_FALSE(std::ifstream(dir / "prog.asm").good());
+}
+
+TEST(FileNames, NameParts) {
+  EXPECT_EQ(ExtractFilePath("C:\\work\\prog.pas"), "C:\\work\\");
+  EXPECT_EQ(ExtractFileName("/a/b/prog.pas"), "prog.pas");
+  EXPECT_EQ(ExtractFileExt("/a.b/prog"), "");
+  EXPECT_EQ(ExtractFileExt("prog.Asm"), ".Asm");
+  EXPECT_EQ(ChangeFileExt("/a.b/prog", ".ASM"), "/a.b/prog.ASM");
+  EXPECT_EQ(ChangeFileExt("prog.pas", ".ASM"), "prog.ASM");
+  EXPECT_TRUE(SameText("Lib", "LIB"));
+  EXPECT_FALSE(SameText("\xE9", "\xC9")); // only ASCII letters fold
+}
+
+TEST(ShowAsmLine, TabsBecomeAtLeastOneBlankUpToTheNextMultipleOfEight) {
+  TScopedRecorder rec;
+  ShowAsmLine("\tLDI\tR16,1");
+  ShowAsmLine("ABCDEFGH\tX");
+  ShowAsmLine("ABCDEFG\tX");
+  EXPECT_EQ(rec.Recorder.Messages,
+            (std::vector<std::string>{"        LDI     R16,1", "ABCDEFGH        X", "ABCDEFG X"}));
+}
