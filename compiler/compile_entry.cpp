@@ -1,0 +1,3 @@
+#include "compiler/compile_entry.h"
+
+TModuleState Module;

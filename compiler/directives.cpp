@@ -1,0 +1,5 @@
+#include "compiler/directives.h"
+
+TDirectiveState Directives;
+
+void ResetDirectives() { Directives = TDirectiveState{}; }

@@ -1,0 +1,74 @@
+#pragma once
+// The source reader: hands the symbol reader one character at a time from the main source, the
+// include files and the interface files of used units, with one blank at the end of every line.
+// It keeps the current and previous line for error messages, counts lines, shows progress and
+// optionally copies every source line into the assembly text as a comment.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One level of the include stack; include files and unit interface files share it.
+struct TIncludeFile {
+  std::string IncludeFileName;    // file name part (no folder)
+  uint16_t IncludeErrorLine = 0;  // non-empty lines read from this file
+  bool EndOfIncludeFile = false;
+  uint16_t IncludeLineNumber = 0; // index of the next line of IncludeSource
+  std::vector<std::string> IncludeSource;
+};
+
+constexpr int MaxIncludeDepth = 5;
+
+struct TReaderState {
+  // The main source as passed to CompileFile, and its lines.
+  std::string SourceFileName;
+  std::vector<std::string> SourceLines;
+  // File name part of the file being read; shown in the status bar.
+  std::string CurrentFileName;
+  // Cleared at every compile; the symbol reader stops with error 111 when it is set.
+  bool CancelRequested = false;
+
+  char CurrentChar = ' ';      // the character last returned (Globals.CurrentLine holds its line)
+  std::string PreviousLine;    // the line read before the current one
+  int32_t CharIndex = 0;       // 1-based position of CurrentChar in the line; 0 before the first
+  int32_t LineLength = 0;      // 0 forces the next line to be fetched
+  bool EolBlankPending = true; // the blank that ends the line is still to be returned
+  std::string PushbackText;    // characters to return before reading on
+  int32_t SourceLineIndex = 0; // next SourceLines line (0-based)
+  bool SourceEnded = false;
+  int32_t LinesCompiled = 0;   // non-empty lines of this compile, all files
+  uint16_t MainLineNumber = 0; // non-empty lines of the main source
+
+  // Entries 1..MaxIncludeDepth are used; entry 0 stays empty.
+  std::array<TIncludeFile, MaxIncludeDepth + 1> IncludeFiles;
+  int16_t IncludeDepth = 0;    // 0: reading the main source
+
+  // Interface files of the units named by a USES clause.
+  std::vector<std::string> UsesList;
+  int16_t UsesIndex = 0;
+  bool UsesFed = false;
+  bool ReadingInterfaces = false;
+  bool SavedDynamicVars = false;
+  bool SavedConstInData = true;
+};
+
+extern TReaderState Reader;
+
+// The reader's resets at the start of a compile (part of ResetCompiler's and InitCompiler's
+// work): ResetReaderForSource before the source is loaded, ResetSourceReader at InitCompiler.
+void ResetReaderForSource();
+void ResetSourceReader();
+
+// Advances to the next character; the result is in Reader.CurrentChar.
+void NextCh();
+// The next NextCh returns the end-of-line blank (for "//" comments).
+void SkipRestOfLine();
+// The next non-empty line of the main source; false (and SourceEnded) when there is none.
+bool ReadSourceLine(std::string& line);
+// The same for the top include file.
+bool ReadIncludeLine(std::string& line);
+// The include directive: called right after "{#" and the letter I have been read.
+void IncludeDirective();
+// Pushes the interface file of unit `name` when it exists.
+void OpenUnitInterface(const std::string& name);
