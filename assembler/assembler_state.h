@@ -1,0 +1,201 @@
+#pragma once
+// The assembler's shared state: the build and its passes, the module and line being assembled,
+// the segments, the labels and the intermediate-module fields. Every handler reads and writes
+// these plain structs; each is reset in one place (LinkProject, ResetPass, AssembleModuleLines,
+// AssembleFile), and the routines over a struct live in the unit that owns it.
+
+#include "platform/text_file.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+constexpr int MaxModules = 100;          // label-list slots 1..100
+constexpr int MaxLabels = 30000;         // LabelTable entries 0..30000
+constexpr int32_t CodeImageSize = 256000;
+constexpr int32_t E2RomImageSize = 65536;
+constexpr int RslFieldCount = 30;        // RslFields 1..30 (+1 for the "X" end mark)
+constexpr int MacroArgMax = 9;
+constexpr int SegmentRangeCount = 101;   // range tables 0..100
+constexpr uint16_t BuildFinalPass = 50;
+
+// One tagged field of an intermediate-module line. DataType is the tag (0 when empty); for the
+// tag 'D' the Data is "D" + the digit.
+struct TXMLField {
+  char DataType = 0;
+  std::string Data;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The build and its passes.
+struct TAssemblerPass {
+  TTextLines LinkList;                 // 0 project, 1 folder, 2 label, 3 device, 4.. modules
+  TTextLines SourceFileList;           // files assembled in pass 1; file number = index + 1
+  uint8_t SourceFileNumber = 0;
+  int32_t SourceLineNumber = 0;        // zero-based line index in that file
+  uint16_t PassNumber = 0;             // 1 source, 2 validation, 3.. fitting, FinalPass
+  uint8_t FinalPass = BuildFinalPass;  // 2 in single-file assembly
+  bool IsFinalPass = false;            // bytes and debug records are stored only then
+  uint8_t ModuleNumber = 0;            // 1 for the first module of each pass
+  uint16_t MaxModuleNumber = 0;        // highest module number that received a label list
+  uint16_t LibraryModulesAdded = 0;    // LIBRARY modules appended while this module ran
+  std::string CurrentModuleFile;       // the .RSL name from pass 2 on
+  TTextLines ModuleLines;              // the module's lines (source or .RSL)
+  TTextLines RslLines;                 // the .RSL records collected in pass 1
+  bool SourceMode = false;             // lines are source lines (pass 1 of a module with source)
+  bool AsmErrorRaised = false;         // the stop flag: set by the first AsmError
+  bool SingleFileMode = false;         // one .ASM file assembled from the editor
+  bool ExtendedLpm = false;            // EXLPM seen
+  int32_t TrimBytes = 0;               // TRIM
+  bool ObjActive = false;              // object-file records are being written
+  bool HandlerTablesReady = false;     // MnemonicList and AsmHandlerTable filled
+
+  TTextLines RunEndList;               // programs queued by RUNEND
+  TTextLines ReferenceList;            // labels whose IFREF blocks were kept (final pass)
+  TTextLines InterruptReport;          // report-file lines of .PUSH/.POP
+  // Register-tracking variables: full name and register mask (bit r = register r).
+  struct TTrackingVariable {
+    std::string Name;
+    uint32_t Mask = 0;
+  };
+  std::vector<TTrackingVariable> TrackingList;
+
+  // Symbol file during the final pass (then the report file); lines are kept and saved on close.
+  std::string SymFileName;
+  TTextLines SymFileLines;
+  bool SymFileOpen = false;
+  // Object file, built in memory and saved when finished.
+  std::string ObjFileName;
+  std::vector<uint8_t> ObjFileBytes;
+  bool ObjFileOpen = false;
+};
+extern TAssemblerPass AssemblerPass;
+
+// ---------------------------------------------------------------------------------------------
+// The line being assembled. CurrentLine itself is Globals.CurrentLine (shared with the compiler).
+struct TAsmLineState {
+  std::string RawLine;                 // the source line before upper-casing (quoted text)
+  int32_t LineStartAddress = 0;        // LocationCounter at the start of the line
+  std::string LineLabel;               // the line's label (EQU, DEF, DVAR, MACRO use it)
+  bool LineHasLabel = false;
+  bool SavedLabelsChanged = false;     // LabelsChanged before the line
+  bool SyntaxPending = false;          // set before the handler; cleared when it accepts
+  bool UndefinedPending = false;       // an undefined name was read (pass 2 on): error 100
+  int32_t CurrentMnemonicId = -1;
+  std::string RslFieldText;            // the record being built in pass 1
+  bool RslLinePending = false;         // the line is to produce a record
+  std::string SymLabelLine;            // symbol-file line prepared by a definition
+
+  // Operand scanning: a character position (source mode, 1-based) or a field index into
+  // RslFields (intermediate-module mode, 1-based).
+  uint16_t ScanPosition = 1;
+  std::string CurrentToken;
+  bool CommaFollows = false;
+  std::string TermText;                // the last term read by the expression reader
+  std::string TermOperator;
+  // RslFields[1..30] hold the fields of the current record; the slot after the last gets "X".
+  std::array<TXMLField, RslFieldCount + 2> RslFields{};
+};
+extern TAsmLineState AsmLine;
+
+// ---------------------------------------------------------------------------------------------
+// The module being assembled: reset by AssembleModuleLines for every module and pass.
+struct TAsmModuleState {
+  int32_t LineIndex = 0;               // zero-based index in ModuleLines
+  bool EndOfModule = false;
+  int32_t ModuleCodeBase = 0, ModuleDataBase = 0, ModuleConstBase = 0, ModuleEepromBase = 0;
+  char LocalLabelChar = ' ';           // LLCHAR; ' ' for none
+  std::string LastGlobalLabel;         // last label written with a final ":"
+  std::array<std::string, 32> RegisterAliases{};  // DEFREG
+  int32_t CurrentTracking = -1;        // index in TrackingList, -1 for none
+
+  // Conditional assembly.
+  uint16_t IfDepth = 0;
+  uint16_t SkipDepth = 0;
+  bool SkippingLines = false;
+  bool IfRefActive = false;
+
+  // Include file (one at a time).
+  TTextLines IncludeLines;
+  bool IncludeActive = false;
+  int32_t IncludeLineIndex = 0;
+  std::string AsmIncludeFileName;
+  uint8_t IncludeSavedFileNumber = 0;  // the including module's file number
+
+  // Macros.
+  std::string MacroName;
+  std::array<std::string, MacroArgMax> MacroArgs{};
+  uint16_t MacroArgCount = 0;
+  uint16_t MacroCounter = 0;           // macro calls in the module
+  int32_t MacroLineIndex = 0;          // index in MacroStore of the next body line
+  bool ExpandingMacro = false;         // lines come from a macro body
+  bool InMacro = false;                // the current line is a macro body line
+};
+extern TAsmModuleState AsmModule;
+
+// The macro definitions: a name line, body lines prefixed with char 255, then char 255 +
+// " ENDMACRO". Lives as long as the program; the compiler's address-code list is this same list
+// and empties it when a compile starts.
+extern TTextLines MacroStore;
+
+// ---------------------------------------------------------------------------------------------
+// Segments and counters.
+enum TAsmSegment : uint8_t { segCODE = 0, segDATA = 1, segABS = 2, segCONST = 3, segE2DATA = 4 };
+
+struct TSegmentRange {
+  int32_t Start = 0;
+  int32_t End = 0;                     // one past the last byte
+  uint8_t Flags = 0;
+};
+struct TSegmentRangeTable {
+  std::array<TSegmentRange, SegmentRangeCount> Ranges{};
+  uint16_t Current = 0;
+  uint16_t Count = 0;
+};
+
+struct TAsmSegmentState {
+  TAsmSegment CurrentSegment = segCODE;
+  int32_t LocationCounter = 0;
+  int32_t CodeCounter = 0, DataCounter = 0, AbsCounter = 0, ConstCounter = 0, EepromCounter = 0;
+  int32_t ModuleCodeOffset = 0;        // LINK's third operand
+  int32_t RomSize = 0;
+  int32_t E2RomSize = 0;
+  int32_t ConstMax = 0;
+  int32_t CodespStart = 0;             // not reset by a build: carried from the last pass
+  bool CodespAvailable = true;
+  uint8_t PendingDataByte = 0;
+  bool DataBytePending = false;
+  int32_t BranchOffset = 0;
+  // Indexed by TAsmSegment.
+  std::array<TSegmentRangeTable, 5> SegmentRanges{};
+};
+extern TAsmSegmentState AsmSegments;
+
+// The linker's code image and the EEPROM image.
+extern std::vector<uint8_t> CodeImage;   // CodeImageSize bytes
+extern std::vector<uint8_t> E2RomImage;  // E2RomImageSize bytes
+
+// ---------------------------------------------------------------------------------------------
+// Labels of the build.
+struct TAsmLabel {
+  int32_t Value = 0;
+  bool IsExternal = false;
+  bool Referenced = false;
+  bool IsVariable = false;
+};
+
+struct TAsmLabelState {
+  std::vector<TAsmLabel> LabelTable = std::vector<TAsmLabel>(MaxLabels + 1);
+  int32_t LabelCount = 0;
+  // Slots 1..MaxModules: label name -> LabelTable index; slot 0 unused. A slot exists (has a
+  // list) only from the module's pass 1 until the end of the build.
+  std::array<std::map<std::string, int32_t>, MaxModules + 1> ModuleLabelLists{};
+  std::map<std::string, int32_t> GlobalLabelList;  // exported name -> module number
+  bool LabelsChanged = false;
+  int32_t LabelChangeCount = 0;
+  bool LabelRedefined = false;
+  int32_t LabelPreviousValue = 0;
+};
+extern TAsmLabelState AsmLabels;

@@ -1,0 +1,12 @@
+#pragma once
+// The build: LinkProject runs pass 1 over every module of the link list (writing .RSL files),
+// the validation pass, fitting passes while label values change and the final code-creation
+// pass, then writes the output files. Success or failure is left in AssemblerPass.AsmErrorRaised.
+
+#include <string>
+
+void LinkProject();
+// Locates and assembles one module in the current pass.
+void AssembleModule(const std::string& name);
+// Clears the per-pass segment state (and, in pass 1, the labels of the build).
+void ResetPass();
