@@ -54,13 +54,7 @@ struct TAssemblerPass {
 
   TTextLines RunEndList;               // programs queued by RUNEND
   TTextLines ReferenceList;            // labels whose IFREF blocks were kept (final pass)
-  TTextLines InterruptReport;          // report-file lines of .PUSH/.POP
-  // Register-tracking variables: full name and register mask (bit r = register r).
-  struct TTrackingVariable {
-    std::string Name;
-    uint32_t Mask = 0;
-  };
-  std::vector<TTrackingVariable> TrackingList;
+  // Register tracking (TrackingList, CurrentTracking, InterruptReport): register_tracking.h.
 
   // Symbol file during the final pass (then the report file); lines are kept and saved on close.
   std::string SymFileName;
@@ -109,7 +103,6 @@ struct TAsmModuleState {
   char LocalLabelChar = ' ';           // LLCHAR; ' ' for none
   std::string LastGlobalLabel;         // last label written with a final ":"
   std::array<std::string, 32> RegisterAliases{};  // DEFREG
-  int32_t CurrentTracking = -1;        // index in TrackingList, -1 for none
 
   // Conditional assembly.
   uint16_t IfDepth = 0;
