@@ -1,0 +1,281 @@
+#include "compiler/compile_errors.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "compiler/compiler_tables.h"
+#include "compiler/source_reader.h"
+#include "platform/file_names.h"
+#include "platform/text_file.h"
+#include "platform/window_services.h"
+
+const std::array<const char*, ErrorMessageCount> ErrorMessages = {
+    "Undefined identifier",
+    "Multiple definition of this identifier",
+    "Expected an identifier",
+    "\"Procedure\" or \"Program\" expected",
+    "Expected closing parenthesis \")\"",
+    "Expected a colon \":\"",
+    "Incorrectly used symbol",
+    "Expected identifier or the symbol \"VAR\"",
+    "Expected the symbol \"OF\"",
+    "Expected an opening paranthesis \"(\"",
+    "Expected identifier, \"ARRAY\" or \"RECORD\"",
+    "Expected an opening bracket \"[\"",
+    "Expected a closing bracket \"]\"",
+    "Expected \"..\" without intervening blanks",
+    "Expected a SEMICOLON \";\"",
+    "Unsupported function result type",
+    "Expected a equal sign \"=\"",
+    "Expected a boolean expression",
+    "Loop variable is of the wrong type",
+    "Invalid type for loop",
+    "Syntax error",
+    "The number is to large",
+    "Expect period \".\" or semicolon \";\"",
+    "Bad type for a case statement",
+    "Illegal character",
+    "Illegal constant or constant identifier",
+    "Illegal array subscript (check type)",
+    "Illegal bounds for an array index",
+    "Indexed variable must be ARRAY or STRING",
+    "Expected a type identifier",
+    "Undefined type",
+    "Var with field selector must be record",
+    "Expected type \"BOOLEAN\"",
+    "Illegal type for arithmetic expression",
+    "Expected integer for \"DIV\" or \"MOD\"",
+    "Incompatible types for comparison",
+    "Parameter types do not match",
+    "Expected a variable",
+    "String type expected",
+    "Number of parameters do not match",
+    "Illegal parameters \"READ\"",
+    "Illegal parameters TO \"WRITE\"",
+    "Parameter must be of type \"REAL\"",
+    "Parameter must be of type \"INTEGER\"",
+    "Expected variable or constant",
+    "Expected a variable or procedure",
+    "Types must match in an assignment",
+    "Expected constant or identifier",
+    "Argument of std. function of wrong type",
+    "Expected a constant or OVERLAYADD",
+    "Illegal symbol for a constant",
+    "Expected BECOMES \":=\"",
+    "Expected \"THEN\"",
+    "Expected \"UNTIL\"",
+    "Expected \"DO\"",
+    "Expected \"TO\" OR \"DOWNTO\"",
+    "Expected \"BEGIN\"",
+    "Expected \"END\"",
+    "Expected ID, CONST, \"NOT\" OR \"(\"",
+    "Cannot evaluate expression",
+    "Invalid character in source ",
+    "Constant out of range",
+    "Invalid type for case label",
+    "Subrange types must be the same",
+    "\"..\" not permitted",
+    "String or char expected",
+    "Invalid use of External keyword",
+    "Label identifier expected",
+    "Goto target must be inside current block",
+    "Expected caret (^) on left side",
+    "Expected caret (^) on right side",
+    "Caret on both sides ???",
+    "Expected a pointer variable",
+    "Invalid type for pointer assignment",
+    "Main procedure cannot have parameters",
+    "Typed constant cannot be pointer",
+    "Expected TRUE or FALSE",
+    "Illegal constant",
+    "Expected a comma \",\"",
+    "Expected correct field name",
+    "Unsupported operation",
+    "Unsupported standard pascal function",
+    "Invalid target for inc/dec",
+    "Numeric constant or variable expected",
+    "Illegal type in expession",
+    "Longint not permitted here",
+    "Invalid filename",
+    "Include file not found",
+    "To many nested include files",
+    "Invalid compiler directive",
+    "Continue statement not applicable here",
+    "Break statement not applicable here",
+    "Cannot evaluate expression",
+    "Expected constant or CODEADD",
+    "Expected constant or DATAADD",
+    "I/O or bit address uncertain",
+    "String constant exceeds line",
+    "Word or Integer required to store pointer",
+    "Illegal E2 type reference. Use E2Blockread",
+    "Expected reference to E2 variable",
+    "Invalid I/O address ($20-$5F expected)",
+    "Invalid word",
+    "Unterminated conditional (missing endif)",
+    "Unexpected end of sourcefile",
+    "Expected LONGINT",
+    "Expected RECORD",
+    "Invalid typecast (object size missmatch)",
+    "Invalid typecast (object not castable)",
+    "To many dimensions (more than defined)",
+    "Invalid device definition file",
+    "To many forward declarations",
+    "Compile canceled by user",
+    "Direct access of E2 variable",
+    "Expected a character",
+    "Type missmatch in FP operation",
+    "Unsupported compare operation (Types ?)",
+    "Expected CODE, DATA, or PREV",
+    "Destination cannot be code memory",
+    "Expected bit address 0-7",
+    "Memory allocation error. File too large",
+    "Top level only (no local procs/funcs)",
+    "Sharing is active. Use {#S-}",
+    "Dynamic vars active. Use (#K-}",
+    "Error 123",
+    "Resolution not possible (overflow)",
+    "Expected \"Interface\"",
+    "Expected identifier for TShare type",
+    "Declaration differs from forward",
+    "GLOBAL keyword not allowed here",
+    "EXTERNAL keyword not allowed here",
+};
+
+std::string CustomErrorText;
+
+namespace {
+
+const char* const FatalTableNames[] = {"",       "IDENTIFIER", "PROCEDURES", "REALS",
+                                       "ARRAYS", "LEVELS",     "CODE",       "STRINGS"};
+
+std::string RightAligned(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string Column(long value) { return RightAligned(std::to_string(value), 5); }
+
+// The include entry being read, or nullptr while the main source is read.
+const TIncludeFile* TopIncludeFile() {
+  const int depth = Reader.IncludeDepth;
+  if (depth < 1 || depth > MaxIncludeDepth)
+    return nullptr;
+  return &Reader.IncludeFiles[depth];
+}
+
+// CharIndex blanks, the last two taken off when there are more than two, then "^": the caret
+// stands under the last character of the symbol just read.
+std::string CaretLine() {
+  int blanks = std::max(Reader.CharIndex, 0);
+  if (blanks > 2)
+    blanks -= 2;
+  return std::string(static_cast<size_t>(blanks), ' ') + "^";
+}
+
+} // namespace
+
+void ReportError(int n) {
+  const TIncludeFile* include = TopIncludeFile();
+  std::string shownName = Reader.SourceFileName;
+  std::string errorFile = Reader.SourceFileName;
+  // The line the editor marks: the current line's index in its own file, empty lines included.
+  int line = Reader.SourceLineIndex - 1;
+  if (include != nullptr) {
+    shownName = include->IncludeFileName;
+    errorFile = ExtractFilePath(Reader.SourceFileName) + include->IncludeFileName;
+    line = include->IncludeLineNumber - 1;
+  }
+
+  ShowAsmLine(shownName);
+  ShowAsmLine("");
+  ShowAsmLine(Reader.PreviousLine);
+  ShowAsmLine(Globals.CurrentLine);
+  ShowAsmLine(CaretLine());
+  if (n == 126)
+    ShowAsmLine(CustomErrorText);
+  else if (n >= 0 && n < ErrorMessageCount)
+    ShowAsmLine(ErrorMessages[static_cast<size_t>(n)]);
+  else
+    ShowAsmLine("Error " + std::to_string(n));
+
+  if (UpperCase(ExtractFileExt(errorFile)) != ".QBS")
+    PositionErrorLine(errorFile, std::max(line, 0), std::max(Reader.CharIndex - 1, 0));
+
+  // The user's error stays the one reported: a dump that cannot be written only adds a line.
+  try {
+    DumpTables();
+  } catch (const std::exception& failure) {
+    ShowAsmLine(failure.what());
+  }
+  throw ECompileError();
+}
+
+void Fatal(int n) {
+  const char* name = n >= 1 && n <= 7 ? FatalTableNames[n] : "";
+  ShowAsmLine(std::string("Compiler table for ") + name + " overflowed");
+  ShowAsmLine(" Fatal termination of Quillon");
+  WindowServices().ShowAssemblerStatus();
+  throw ECompileError();
+}
+
+void PositionErrorLine(const std::string& fileName, int line, int /*column*/) {
+  std::string name = UpperCase(fileName);
+  if (ExtractFileExt(name) == ".RSL") {
+    const std::string asmName = ChangeFileExt(name, ".ASM");
+    if (!FileExists(asmName)) {
+      WindowServices().ShowMessageBox(TMessageBoxKind::Information,
+                                      "Source file for \"" + name +
+                                          "\" not available. Cannot position error line");
+      return;
+    }
+    name = asmName;
+  }
+  const int page = WindowServices().FileIsOpen(name);
+  if (page == -1) {
+    WindowServices().ShowMessageBox(TMessageBoxKind::Information,
+                                    "Cannot position errir line in source file");
+    return;
+  }
+  WindowServices().SetCurrentPage(page);
+  WindowServices().ShowError(page, std::max(line, 0) + 1);
+}
+
+std::vector<std::string> TableDumpLines() {
+  const auto& tables = CompilerTables;
+  std::vector<std::string> lines;
+  lines.push_back("");
+  lines.push_back(" Identifiers         Link  Obj  Typ  Ref  NRM  Lev  Adr size  ptr  fld  blk ");
+  const int32_t lastIdentifier = std::min<int32_t>(tables.LastIdentifier, MaxIdentifier);
+  for (int32_t i = tables.BlockTable[1].Last + 1; i <= lastIdentifier; ++i) {
+    const TIdentifierEntry& e = tables.IdentifierTable[static_cast<size_t>(i)];
+    std::string text = std::to_string(i) + " " + RightAligned(IdentifierName(i), 15);
+    for (long value : {long(e.Link), long(e.Obj), long(e.Typ), long(e.Ref), long(e.Normal),
+                       long(e.Lev), long(e.Adr), long(e.Size), long(e.Ptr), long(e.Fld),
+                       long(e.Blk), long(e.IsExternal), long(e.IsGlobal), long(e.IsPointer)})
+      text += Column(value);
+    lines.push_back(text);
+  }
+  lines.push_back(" Blocks    Last LPar PSze Vsze");
+  const int32_t lastBlock = std::min<int32_t>(tables.LastBlock, MaxBlock);
+  for (int32_t i = 1; i <= lastBlock; ++i) {
+    const TBlockEntry& b = tables.BlockTable[static_cast<size_t>(i)];
+    lines.push_back(Column(i) + Column(b.Last) + Column(b.LastPar) + Column(b.PSize) +
+                    Column(b.VSize));
+  }
+  lines.push_back("");
+  lines.push_back(" Arrays    Xtyp Etyp Eref  Low High Elsz Size");
+  const int32_t lastArray = std::min<int32_t>(tables.LastArray, MaxArray);
+  for (int32_t i = 1; i <= lastArray; ++i) {
+    const TArrayEntry& a = tables.ArrayTable[static_cast<size_t>(i)];
+    lines.push_back(Column(i) + Column(a.InxTyp) + Column(a.ElTyp) + Column(a.ElRef) +
+                    Column(a.Low) + Column(a.High) + Column(a.ElSize) + Column(a.Size));
+  }
+  lines.push_back("");
+  return lines;
+}
+
+void DumpTables() {
+  if (Reader.SourceFileName.empty())
+    return;
+  SaveTextFile(ChangeFileExt(Reader.SourceFileName, ".TBL"), TableDumpLines());
+}

@@ -1,0 +1,37 @@
+#pragma once
+// How the compiler stops: ReportError shows the first error (file, the previous and current
+// source line, a caret, the message), brings the editor to the line, writes the table dump and
+// raises ECompileError; Fatal does the same for a full table, without dump or positioning.
+// PositionErrorLine is shared with the assembler.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/globals.h"
+
+constexpr int ErrorMessageCount = 130;
+// The message of each error number 0..129.
+extern const std::array<const char*, ErrorMessageCount> ErrorMessages;
+
+// The text printed for error 126; whoever raises 126 sets it just before.
+extern std::string CustomErrorText;
+
+// Prints error n (0..129) with its source lines, positions the editor, writes the .TBL file and
+// raises ECompileError. A number outside 0..129 prints "Error <n>".
+[[noreturn]] void ReportError(int n);
+
+// Table overflow n: 1 IDENTIFIER, 2 PROCEDURES, 3 REALS, 4 ARRAYS, 5 LEVELS, 6 CODE, 7 STRINGS.
+// Prints the two fatal lines, shows the assembler status window and raises ECompileError.
+[[noreturn]] void Fatal(int n);
+
+// Brings the editor page of fileName forward and marks line (0-based, as callers count it; the
+// editor's line is line + 1). An ".RSL" name is mapped to its ".ASM" file; a file that is not
+// open, or an ".RSL" without its ".ASM", is reported in a message box. column is not used.
+void PositionErrorLine(const std::string& fileName, int line, int column);
+
+// Writes the .TBL file of the module being compiled (SourceFileName with the extension ".TBL").
+// Raises EFileError when the file cannot be written.
+void DumpTables();
+// The .TBL text, one string per line (without line ends).
+std::vector<std::string> TableDumpLines();

@@ -1,0 +1,255 @@
+#include "compiler/compiler_tables.h"
+
+#include <algorithm>
+
+#include "compiler/compile_errors.h"
+#include "compiler/directives.h"
+
+TCompilerTables CompilerTables;
+
+namespace {
+
+bool ValidIndex(int32_t index) {
+  return index >= 0 && index <= CompilerTables.LastIdentifier && index <= MaxIdentifier;
+}
+
+// The name of entry index; entries always have a name, but a damaged index must not crash.
+const std::string& EntryName(const TIdentifierEntry& entry) {
+  static const std::string empty;
+  const auto& names = CompilerTables.IdentifierNames;
+  return entry.NameIndex < names.size() ? names[entry.NameIndex] : empty;
+}
+
+// The block visible at level, 0 when the level is outside the display.
+int32_t DisplayBlock(int level) {
+  if (level < 0 || level > MaxLevel)
+    return 0;
+  int32_t block = CompilerTables.Display[level];
+  return block >= 1 && block <= MaxBlock ? block : 0;
+}
+
+// Searches the chain of every level from `level` down to 0 for name; 0 when none holds it.
+uint16_t SearchLevels(const std::string& name, int level) {
+  const uint16_t key = NameKey(name);
+  for (int l = std::min(level, MaxLevel); l >= 0; --l) {
+    const int32_t block = DisplayBlock(l);
+    if (block == 0)
+      continue;
+    // The chain only links backwards, so a bounded walk also survives a damaged Link.
+    uint16_t index = CompilerTables.BlockTable[block].Last;
+    for (int steps = 0; index != 0 && steps <= MaxIdentifier; ++steps) {
+      const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
+      if (entry.Key == key && EntryName(entry) == name)
+        return index;
+      index = entry.Link;
+    }
+  }
+  return 0;
+}
+
+int32_t AppendIdentifier(const std::string& name) {
+  if (CompilerTables.LastIdentifier >= MaxIdentifier)
+    Fatal(1);
+  auto& tables = CompilerTables;
+  ++tables.LastIdentifier;
+  TIdentifierEntry& entry = tables.IdentifierTable[tables.LastIdentifier];
+  entry = TIdentifierEntry{};
+  entry.NameIndex = static_cast<uint16_t>(tables.IdentifierNames.size());
+  tables.IdentifierNames.push_back(name);
+  entry.Key = NameKey(name);
+  return tables.LastIdentifier;
+}
+
+} // namespace
+
+void ResetIdentifierTables() {
+  auto& tables = CompilerTables;
+  tables.IdentifierTable.fill(TIdentifierEntry{});
+  tables.IdentifierNames.clear();
+  tables.LastIdentifier = -1;
+  tables.ArrayTable.fill(TArrayEntry{});
+  tables.LastArray = 0;
+  tables.LastBlock = 1;
+  tables.Display.fill(0);
+  tables.Display[0] = 1;
+  tables.CurrentLevel = 0;
+  tables.CurrentProcedure = 0;
+  tables.WithStack.fill(TWithEntry{});
+  tables.WithDepth = 0;
+}
+
+void ClearBlockTable() { CompilerTables.BlockTable.fill(TBlockEntry{}); }
+
+uint16_t NameKey(const std::string& name) {
+  if (name.empty())
+    return 0;
+  uint16_t key = static_cast<uint16_t>(name.size() & 0xFFFF);
+  key |= static_cast<uint16_t>(static_cast<uint8_t>(name[0]) << 8);
+  if (name.size() > 1)
+    key |= static_cast<uint8_t>(name[1]);
+  return key;
+}
+
+void DeleteLastChar(std::string& text) {
+  if (!text.empty())
+    text.pop_back();
+}
+
+int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level) {
+  if (CompilerTables.LastIdentifier >= MaxIdentifier)
+    Fatal(1);
+  const int32_t block = DisplayBlock(level);
+  if (block == 0)
+    Fatal(5);
+  TBlockEntry& owner = CompilerTables.BlockTable[block];
+  uint16_t index = owner.Last;
+  for (int steps = 0; index != 0 && steps <= MaxIdentifier; ++steps) {
+    const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
+    if (EntryName(entry) == name)
+      ReportError(1);
+    index = entry.Link;
+  }
+  const int32_t newIndex = AppendIdentifier(name);
+  TIdentifierEntry& entry = CompilerTables.IdentifierTable[newIndex];
+  entry.Link = owner.Last;
+  entry.Obj = kind;
+  entry.Lev = static_cast<uint8_t>(level);
+  if (kind == ikVariable)
+    entry.IsDynamic = level >= 2 && Directives.DynamicVars;
+  entry.Blk = CompilerTables.CurrentProcedure;
+  entry.ShareVar = Directives.SharingActive ? Directives.ShareVariable : 0;
+  if (kind == ikVariable || kind == ikFunction) {
+    entry.ShareFirst = Directives.ShareFirstPending;
+    Directives.ShareFirstPending = false;
+  }
+  owner.Last = static_cast<uint16_t>(newIndex);
+  return newIndex;
+}
+
+int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode typ,
+                      uint16_t number, uint16_t ref) {
+  const int32_t previous = CompilerTables.LastIdentifier;
+  const int32_t index = AppendIdentifier(name);
+  TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
+  entry.Link = static_cast<uint16_t>(previous < 0 ? 0 : previous);
+  entry.Obj = kind;
+  entry.Typ = typ;
+  entry.Ref = ref;
+  entry.Normal = 1;
+  entry.Lev = 0;
+  entry.Adr = number;
+  entry.Value = number;
+  entry.Size = number;
+  return index;
+}
+
+int32_t EnterBlock() {
+  auto& tables = CompilerTables;
+  if (tables.LastBlock >= MaxBlock)
+    Fatal(2);
+  ++tables.LastBlock;
+  tables.BlockTable[tables.LastBlock].Last = 0;
+  tables.BlockTable[tables.LastBlock].LastPar = 0;
+  return tables.LastBlock;
+}
+
+int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high) {
+  if (low > high || low > 65535 || high > 65535)
+    ReportError(27);
+  auto& tables = CompilerTables;
+  if (tables.LastArray >= MaxArray)
+    Fatal(4);
+  ++tables.LastArray;
+  TArrayEntry& entry = tables.ArrayTable[tables.LastArray];
+  entry = TArrayEntry{};
+  entry.InxTyp = indexType;
+  entry.Low = static_cast<uint16_t>(low & 0xFFFF);
+  entry.High = static_cast<uint16_t>(high & 0xFFFF);
+  return tables.LastArray;
+}
+
+void SetDisplay(int level, int32_t block) {
+  if (level < 0 || level > MaxLevel)
+    Fatal(5);
+  CompilerTables.Display[level] = block;
+}
+
+void PushWithRecord(uint16_t recordType, uint16_t addressSequence) {
+  auto& tables = CompilerTables;
+  if (tables.WithDepth >= MaxWithDepth)
+    Fatal(5);
+  tables.WithStack[tables.WithDepth] = TWithEntry{recordType, addressSequence};
+  ++tables.WithDepth;
+}
+
+uint16_t LookupIdentifier(const std::string& name, bool mustExist, bool noE2, int level) {
+  const uint16_t index = SearchLevels(name, level);
+  if (index == 0) {
+    if (mustExist)
+      ReportError(0);
+    return 0;
+  }
+  if (noE2 && CompilerTables.IdentifierTable[index].IsE2)
+    ReportError(112);
+  return index;
+}
+
+uint16_t FindIdentifier(const std::string& name) {
+  if (CompilerTables.CurrentLevel == 0)
+    return 0;
+  return SearchLevels(name, CompilerTables.CurrentLevel);
+}
+
+std::string IdentifierName(int32_t index) {
+  if (!ValidIndex(index))
+    return "";
+  return EntryName(CompilerTables.IdentifierTable[index]);
+}
+
+bool FindWithFieldEntry(const std::string& name, uint16_t& index, int& withLevel) {
+  const auto& tables = CompilerTables;
+  for (int level = std::min<int>(tables.WithDepth, MaxWithDepth) - 1; level >= 0; --level) {
+    int32_t field = tables.WithStack[level].RecordType + 1;
+    for (; field <= tables.LastIdentifier && tables.IdentifierTable[field].Fld; ++field) {
+      if (EntryName(tables.IdentifierTable[field]) == name) {
+        index = static_cast<uint16_t>(field);
+        withLevel = level;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool IsStringType(TTypeCode typ, uint16_t ref) {
+  return typ == tyArray && ref <= MaxArray && CompilerTables.ArrayTable[ref].ElTyp == tyChar;
+}
+
+bool IsStringIdentifier(int32_t index) {
+  if (!ValidIndex(index))
+    return false;
+  const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
+  return IsStringType(entry.Typ, entry.Ref);
+}
+
+bool StringElementRef(int32_t index, uint16_t& ref) {
+  if (!ValidIndex(index))
+    return false;
+  const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
+  ref = entry.Ref;
+  if (entry.Typ != tyArray)
+    return false;
+  // Arrays of arrays lead to the innermost element type; each step goes to another entry, and
+  // the bound keeps a self-referencing entry from looping.
+  for (int steps = 0; steps <= MaxArray; ++steps) {
+    if (ref > MaxArray)
+      return false;
+    const TArrayEntry& array = CompilerTables.ArrayTable[ref];
+    if (array.ElTyp == tyChar)
+      return true;
+    if (array.ElTyp != tyArray)
+      return false;
+    ref = array.ElRef;
+  }
+  return false;
+}

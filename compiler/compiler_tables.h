@@ -1,0 +1,174 @@
+#pragma once
+// The compiler's global tables: every identifier of the module, every block (program, routine,
+// record), every array or string type, the block visible at each scope level and the open
+// records of WITH statements; and the routines that enter and look up names. The parser fills
+// them, the code generator reads them. All are reset at the start of every compile.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum TTypeCode : uint8_t {
+  tyNone = 0,
+  tyByte = 1,
+  tyShortInt = 2,
+  tyWord = 3,        // also pointers and NIL
+  tyInteger = 4,
+  tyTriplet = 5,     // 3 bytes
+  tyLongInt = 6,
+  tyBoolean = 7,
+  tyReal = 8,        // REAL and SINGLE
+  tyChar = 9,
+  tyStringConst = 10,
+  tyArray = 11,      // an array of CHAR is a string
+  tyRecord = 12,
+  tyLabel = 13,
+  tyTShare = 14,
+};
+
+enum TIdentifierKind : uint8_t {
+  ikConstant = 0,
+  ikVariable = 1,
+  ikType = 2,
+  ikProcedure = 3,
+  ikFunction = 4,
+  ikLabel = 5,
+};
+
+// One identifier. Field widths are those the code generator and the table dump rely on;
+// arithmetic on them wraps as the widths say.
+struct TIdentifierEntry {
+  uint16_t NameIndex = 0;   // index of the name in IdentifierNames
+  uint16_t Key = 0;         // NameKey of the name, compared before the name
+  uint16_t Link = 0;        // previous entry of the same block (0 ends the chain)
+  TIdentifierKind Obj = ikConstant;
+  TTypeCode Typ = tyNone;   // for a pointer: the type pointed to
+  uint16_t Ref = 0;         // ArrayTable index (array), BlockTable index (record, label),
+                            // result Ref (function); $FFFF: pointer to a type not yet declared
+  uint8_t Lev = 0;          // scope level
+  int32_t Value = 0;        // constant value, string pool index, label or routine number, bit
+  uint8_t AbsKind = 0;      // 0 ordinary, 1 absolute at AbsTarget, 2 alias of entry AbsTarget
+  uint8_t ParamCount = 0;
+  uint16_t BlockIndex = 0;  // BlockTable index of a routine's block
+  uint16_t Adr = 0;         // offset in its block; code location of a routine
+  uint16_t Size = 0;        // size in bytes (2 for a pointer)
+  uint16_t Blk = 0;         // CurrentProcedure when the entry was made
+  uint16_t AbsTarget = 0;   // absolute address, aliased entry, bit mask, vector byte address,
+                            // low word of a device constant
+  uint16_t Ptr = 0;         // identifier index of the named type (pointer: of the pointee)
+  uint16_t PointeeSize = 0;
+  uint16_t ShareVar = 0;    // TSHARE variable this variable overlays (0 none)
+  uint16_t FrameOffset = 0; // displacement of a parameter or dynamic variable in its frame
+  uint16_t StackNeed = 0;   // run-time stack bytes a routine needs
+  uint16_t ParamBytes = 0;  // bytes of a routine's parameters on the run-time stack
+  bool InFlash = false;     // lives in program memory (typed constants)
+  bool Fld = false;         // a record field
+  bool IsExternal = false;  // defined by another module
+  bool IsGlobal = false;    // exported
+  bool IsPointer = false;   // a pointer to Typ/Ref
+  uint8_t Normal = 0;       // 1 for a value (not a VAR parameter)
+  bool ShareFirst = false;  // first variable of a sharing region
+  bool IsE2 = false;        // EEPROM variable or constant
+  bool IsDynamic = false;   // lives in its routine's frame on the run-time stack
+};
+
+struct TBlockEntry {
+  uint16_t Last = 0;    // last identifier entered in the block: head of its chain
+  uint16_t LastPar = 0; // last parameter of the block's routine
+  uint16_t PSize = 0;   // offset counter after the parameters
+  uint16_t VSize = 0;   // offset counter after the variables
+};
+
+struct TArrayEntry {
+  TTypeCode InxTyp = tyNone;
+  TTypeCode ElTyp = tyNone;
+  uint16_t ElRef = 0;
+  uint16_t Low = 0;
+  uint16_t High = 0;
+  uint16_t ElSize = 0;        // 2 for pointer elements
+  uint16_t Size = 0;
+  uint16_t ElPtr = 0;         // identifier index of the element type, 0 for a string
+  uint16_t ElPointeeSize = 0;
+  bool ElIsPointer = false;
+};
+
+struct TWithEntry {
+  uint16_t RecordType = 0;      // identifier index of the record type; its fields follow it
+  uint16_t AddressSequence = 0; // AddressSequenceCount - 1 when the record was opened
+};
+
+constexpr int MaxIdentifier = 20000; // entries 1..20000 after the sentinel
+constexpr int MaxBlock = 500;
+constexpr int MaxArray = 500;
+constexpr int MaxLevel = 7;          // Display holds levels 0..7
+constexpr int MaxWithDepth = 10;     // records open at once in WITH statements
+
+struct TCompilerTables {
+  std::array<TIdentifierEntry, MaxIdentifier + 1> IdentifierTable{};
+  std::vector<std::string> IdentifierNames;
+  int32_t LastIdentifier = -1;
+
+  std::array<TBlockEntry, MaxBlock + 1> BlockTable{}; // entry 0 unused
+  int32_t LastBlock = 1;
+
+  std::array<TArrayEntry, MaxArray + 1> ArrayTable{}; // entry 0 unused; 1 the string type
+  int32_t LastArray = 0;
+
+  std::array<int32_t, MaxLevel + 1> Display{};
+  uint16_t CurrentLevel = 0;      // level of the block being compiled
+  uint16_t CurrentProcedure = 0;  // entry of the routine being compiled (0: main program);
+                                  // set by the routine declarations, copied into Blk
+
+  std::array<TWithEntry, MaxWithDepth> WithStack{};
+  uint16_t WithDepth = 0;
+};
+
+extern TCompilerTables CompilerTables;
+
+// Empties the identifier and array tables and the WITH stack, and sets LastIdentifier -1,
+// LastArray 0, LastBlock 1, Display[0] 1, CurrentLevel 0 and CurrentProcedure 0 (InitCompiler's
+// part).
+void ResetIdentifierTables();
+// Clears all BlockTable entries (ResetCompiler's part).
+void ClearBlockTable();
+
+// 16-bit key of a name from its length and first two characters: 0 for an empty name.
+uint16_t NameKey(const std::string& name);
+// Removes the last character (an empty string stays empty).
+void DeleteLastChar(std::string& text);
+
+// Enters name into the block Display[level]; error 1 when the block already holds it, Fatal(1)
+// when the table is full. The caller counts the entries its block made. Returns the new index.
+int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level);
+// Appends a predeclared entry at level 0 without a duplicate check: Adr, Value and Size take
+// number, Normal is 1, every other field 0. Fatal(1) when the table is full.
+int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode typ,
+                      uint16_t number, uint16_t ref);
+// A new BlockTable entry with Last and LastPar 0; Fatal(2) when the table is full.
+int32_t EnterBlock();
+// A new ArrayTable entry with InxTyp, Low and High; error 27 for bounds reversed or beyond
+// 65535, Fatal(4) when the table is full.
+int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high);
+// Makes block the one visible at level; Fatal(5) beyond level 7.
+void SetDisplay(int level, int32_t block);
+// Opens a record for a WITH statement; Fatal(5) when 10 records are open already.
+void PushWithRecord(uint16_t recordType, uint16_t addressSequence);
+
+// The visible entry of name as seen from level (searched from level down to 0), or 0.
+// MustExist: error 0 when not found; NoE2: error 112 for an EEPROM entry.
+uint16_t LookupIdentifier(const std::string& name, bool mustExist, bool noE2, int level);
+// The visible entry of name as seen from CurrentLevel, or 0; 0 at once while CurrentLevel is 0.
+// Never reports an error.
+uint16_t FindIdentifier(const std::string& name);
+// The entry's name ("" for an index outside the table).
+std::string IdentifierName(int32_t index);
+
+// Looks name up among the fields of the open WITH records, innermost first. On a match: index
+// := the field's entry, withLevel := the WITH level (from 0) whose record holds it, True.
+bool FindWithFieldEntry(const std::string& name, uint16_t& index, int& withLevel);
+
+bool IsStringType(TTypeCode typ, uint16_t ref);
+bool IsStringIdentifier(int32_t index);
+// Follows arrays of arrays from the entry's type to an array of CHAR: True with ref that array.
+bool StringElementRef(int32_t index, uint16_t& ref);

@@ -1,0 +1,30 @@
+#pragma once
+// The device definition file: the target's I/O registers, register bits, interrupt vectors and
+// CPU constants as ".EQU" lines under section heads. The compiler makes each definition a
+// predeclared identifier "_" + name (and "__" + name for a bit's mask).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TDeviceDefinitionState {
+  std::string DeviceDefinitionFile; // the file read by the last compile
+  bool AdvancedLpm = false;         // the device has LPM Rd,Z+ (".CODEDEF" ADVANCEDLPM > 0)
+  uint16_t DeviceDefBase = 0;       // LastIdentifier before the first device entry
+  // Definitions read without making an entry (a value out of its section's range or one that
+  // cannot be evaluated); not shown to the user.
+  int DroppedDefinitions = 0;
+};
+
+extern TDeviceDefinitionState DeviceDefinition;
+
+// The device definition file of the project: ExeDir + "Lib/" + the file name of ProjectList[3];
+// "" when the project names none.
+std::string DeviceDefinitionPath();
+
+// Reads the project's device definition file and appends its entries to block 1 (level 0).
+// Error 109 when the file does not exist. Sets Globals.DeviceName ("Unknown" until a ".DEVICE"
+// line), DeviceDefinition.AdvancedLpm and DeviceDefinition.DeviceDefBase.
+void ReadDeviceDefinition();
+// The same for the lines of a file already loaded.
+void ReadDeviceDefinitionLines(const std::vector<std::string>& lines);
