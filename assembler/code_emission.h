@@ -1,0 +1,49 @@
+#pragma once
+// Every byte the assembler produces goes through here: the five segments with their location
+// counters (state in AsmSegments, assembler_state.h), the code and EEPROM images filled in the
+// final pass, the pairing of data bytes into program words, the object-file record per program
+// word, relative branch offsets, and the segment directives.
+
+#include <cstdint>
+
+// Stores one byte in the current segment (final pass only) and advances the counter.
+void EmitByte(uint8_t b);
+// One program word, low byte first, at an even address; completes a pending data byte first.
+void EmitWord(uint16_t w);
+// The second word of CALL, JMP, LDS and STS; the same as EmitWord.
+void EmitSecondWord(uint16_t w);
+// A data byte: directly in DATA and E2DATA, paired into words in CODE, ABS and CONST.
+void EmitDataByte(uint8_t b);
+// Completes a pending data byte with a zero byte (segment switches, end of module).
+void FlushPendingDataByte();
+
+// The 7-bit (conditional branches) and 12-bit (RJMP/RCALL) word offsets from the byte address
+// of the word after the branch to the target's byte address, left in AsmSegments.BranchOffset.
+// False when the target is out of reach (BranchOffset12 wraps instead when ROM4K is set).
+bool BranchOffset7(int32_t from, int32_t to);
+bool BranchOffset12(int32_t from, int32_t to);
+
+// Sets End of the current segment's current range to that segment's counter.
+void CloseSegmentRange();
+// Closes the current range of every segment with its own counter (end of a module, final pass).
+void CloseAllSegmentRanges();
+
+// Switches to a segment the way every segment directive does: closes the range being left,
+// completes a pending data byte, sets LocationCounter and the segment, opens or continues the
+// new segment's range.
+void SwitchSegment(uint8_t segment, int32_t location);
+
+// While AssemblerPass.ObjActive is set, EmitWord appends the 9-byte object record of every
+// program word (CODE, ABS, CONST) to AssemblerPass.ObjFileBytes before the word's bytes:
+// 0, word address (16 bits, big-endian), the word (big-endian), SourceFileNumber - 1,
+// SourceLineNumber + 1 (16 bits, big-endian), 0.
+
+// Directive handlers.
+void AsmDirectiveCODE();
+void AsmDirectiveCODESP();
+void AsmDirectiveCONST();
+void AsmDirectiveDATA();
+void AsmDirectiveE2DATA();
+void AsmDirectiveABS();
+void AsmDirectiveORG();
+void AsmDirectiveEND();
