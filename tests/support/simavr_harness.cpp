@@ -142,3 +142,7 @@ std::vector<uint8_t> TSimulatedAvr::Eeprom() const {
   if (!eeprom) return {};
   return std::vector<uint8_t>(eeprom, eeprom + avr_->e2end + 1);
 }
+
+// simavr keeps its interrupt lines and some loader buffers until the process ends; those are its
+// own and not what the sanitizer runs are looking for.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsimavr.so\n"; }
