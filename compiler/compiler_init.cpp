@@ -1,9 +1,12 @@
 #include "compiler/compiler_init.h"
 
+#include "codegen/asm_output.h"
+#include "compiler/block_parser.h"
 #include "compiler/compile_errors.h"
 #include "compiler/device_definition.h"
 #include "compiler/directives.h"
 #include "compiler/source_reader.h"
+#include "compiler/unit_interface.h"
 
 namespace {
 
@@ -146,6 +149,9 @@ void InitCompiler() {
   ResetSymbolReader();
   ResetDirectives();
   ResetIdentifierTables();
+  ResetCodeGen();
+  ResetBlockParser();
+  ResetUnitInterface();
 }
 
 void EnterStandardIdentifiers() {

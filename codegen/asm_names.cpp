@@ -1,0 +1,82 @@
+#include "codegen/asm_names.h"
+
+#include "codegen/asm_output.h"
+#include "compiler/block_parser.h"
+#include "compiler/compile_entry.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+
+namespace {
+
+bool HasOwner(uint16_t id) {
+  const uint16_t owner = CompilerTables.IdentifierTable[id].Blk;
+  return owner != 0 && owner != id;
+}
+
+std::string OwnerPrefix(uint16_t id) {
+  return HasOwner(id) ? IdentifierName(CompilerTables.IdentifierTable[id].Blk) + "|" : std::string();
+}
+
+std::string NonExternalPrefix(uint16_t id) {
+  const std::string module = Directives.ScopedNames ? Module.ProgramName + "|" : std::string();
+  return module + OwnerPrefix(id);
+}
+
+} // namespace
+
+std::string SymbolAsmName(uint16_t id) {
+  const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
+  if (entry.IsExternal) {
+    if (entry.Obj == 3 || entry.Obj == 4)
+      return IdentifierName(id);
+    return OwnerScopedName(id);
+  }
+  return NonExternalPrefix(id) + IdentifierName(id);
+}
+
+std::string SymbolScopePrefix(uint16_t id) {
+  if (CompilerTables.IdentifierTable[id].IsExternal)
+    return std::string();
+  return NonExternalPrefix(id);
+}
+
+std::string OwnerScopedName(uint16_t id) {
+  return OwnerPrefix(id) + IdentifierName(id);
+}
+
+int16_t FrameDisplacement(uint16_t id) {
+  const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
+  const int lowest = entry.Lev > 2 ? entry.Lev : 2;
+  uint16_t sum = 0;
+  uint16_t previous = 0;
+  for (int level = static_cast<int>(CompilerTables.CurrentLevel); level >= lowest && level <= 7; --level) {
+    sum = static_cast<uint16_t>(sum + BlockState.LevelParamSize[level] + 4 + previous);
+    previous = BlockState.LevelLocalSize[level];
+  }
+  return static_cast<int16_t>(static_cast<uint16_t>(sum - entry.FrameOffset - 4));
+}
+
+std::string FrameDisplacementText(uint16_t id) {
+  if (!CompilerTables.IdentifierTable[id].IsDynamic)
+    return SymbolAsmName(id);
+  EmitLine(";" + NonExternalPrefix(id) + IdentifierName(id));
+  return std::to_string(FrameDisplacement(id));
+}
+
+bool FrameOffsetFits(uint16_t id, uint16_t size) {
+  if (!CompilerTables.IdentifierTable[id].IsDynamic)
+    return false;
+  return FrameDisplacement(id) + static_cast<int>(size) - 1 <= 63;
+}
+
+std::string GetUnitPrefix() {
+  return Directives.ScopedNames ? Module.ProgramName + "|" : std::string();
+}
+
+void EmitProcLabel(uint16_t id) {
+  EmitRawLine("@" + SymbolAsmName(id) + ":");
+}
+
+void EmitJumpToProc(uint16_t id) {
+  EmitLine(".jmp @" + SymbolAsmName(id));
+}

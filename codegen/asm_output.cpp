@@ -1,0 +1,135 @@
+#include "codegen/asm_output.h"
+
+#include "codegen/runtime_interface.h"
+#include "compiler/directives.h"
+#include "platform/file_names.h"
+
+TCodeGenState CodeGen;
+
+void TAsmText::Insert(size_t index, const std::string& text) {
+  if (index > lines_.size())
+    index = lines_.size();
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), TAsmLine{text, LineTag::None});
+}
+
+void TAsmText::Delete(size_t index) {
+  if (index < lines_.size())
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::vector<std::string> TAsmText::Texts() const {
+  std::vector<std::string> texts;
+  texts.reserve(lines_.size());
+  for (const TAsmLine& line : lines_)
+    texts.push_back(line.Text);
+  return texts;
+}
+
+bool TNameList::Contains(const std::string& name) const {
+  for (const std::string& present : names_)
+    if (SameText(present, name))
+      return true;
+  return false;
+}
+
+bool TNameList::Add(const std::string& name) {
+  if (Contains(name))
+    return false;
+  names_.push_back(name);
+  return true;
+}
+
+void ResetCodeGen() {
+  CodeGen = TCodeGenState{};
+}
+
+void EmitLine(const std::string& s) {
+  CodeGen.AsmOutput.Add("\t" + s);
+  ++CodeGen.InstrCount;
+}
+
+void EmitTagged(TLineTag tag, const std::string& s) {
+  CodeGen.AsmOutput.Add("\t" + s, tag);
+}
+
+void EmitRawLine(const std::string& s) {
+  CodeGen.AsmOutput.Add(s);
+}
+
+void EmitRegAdd(const std::string& name) {
+  EmitLine("RegAdd " + CodeGen.RegUseBlock + "," + name);
+  --CodeGen.InstrCount;
+}
+
+void RegAddLastRoutine() {
+  if (Directives.RegTrack)
+    EmitRegAdd("#" + CodeGen.LastRoutine);
+}
+
+void EmitRuntimeCall(const std::string& name, bool useCallz) {
+  EmitLine((useCallz ? ".callz " : "call ") + name);
+  UseExternName(name);
+  RegAddLastRoutine();
+}
+
+void UseExternName(const std::string& name) {
+  CodeGen.ExternList.Add(name);
+  CodeGen.LastRoutine = name;
+}
+
+void AddGlobalName(const std::string& name) {
+  CodeGen.GlobalList.Add(name);
+}
+
+std::vector<std::string> BuildNameListLines(const std::string& head, const TNameList& names) {
+  std::vector<std::string> lines;
+  if (names.Count() == 0)
+    return lines;
+  std::string current;
+  int onLine = 0;
+  for (const std::string& name : names.Names()) {
+    if (current.empty())
+      current = head;
+    current += onLine == 0 ? name : "," + name;
+    ++onLine;
+    if (onLine >= 8 || current.size() > 70) {
+      lines.push_back(current);
+      current.clear();
+      onLine = 0;
+    }
+  }
+  if (!current.empty())
+    lines.push_back(current);
+  lines.emplace_back();
+  return lines;
+}
+
+namespace {
+
+void InsertAtTop(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    CodeGen.AsmOutput.Insert(i, lines[i]);
+}
+
+} // namespace
+
+void EmitExternList() {
+  InsertAtTop(BuildNameListLines(" EXTERN ", CodeGen.ExternList));
+}
+
+void EmitGlobalList() {
+  InsertAtTop(BuildNameListLines(" GLOBAL ", CodeGen.GlobalList));
+}
+
+void EmitRuntimeDotCall(const std::string& name) {
+  EmitLine(".call " + name);
+  UseExternName(name);
+  RegAddLastRoutine();
+}
+
+void EmitRuntimeJump(const std::string& name, bool withRegAdd) {
+  EmitLine(".jmp " + name);
+  UseExternName(name);
+  if (withRegAdd)
+    RegAddLastRoutine();
+}

@@ -1,0 +1,93 @@
+#include "codegen/debug_markers.h"
+
+#include "codegen/asm_names.h"
+#include "codegen/asm_output.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/source_reader.h"
+#include "platform/globals.h"
+
+namespace {
+
+// The line of the main source, or of the include or interface file being read.
+int32_t CurrentSourceLineNumber() {
+  if (Reader.IncludeDepth <= 0 || Reader.IncludeDepth > MaxIncludeDepth)
+    return Reader.MainLineNumber;
+  return Reader.IncludeFiles[static_cast<size_t>(Reader.IncludeDepth)].IncludeErrorLine;
+}
+
+} // namespace
+
+void EmitLineMarker() {
+  if (!Globals.Options.WriteSym)
+    return;
+  const int32_t line = CurrentSourceLineNumber();
+  if (line == CodeGen.LastLineNumber)
+    return;
+  EmitRawLine("\tline " + std::to_string(line));
+  CodeGen.LastLineNumber = line;
+}
+
+void EmitFileMarker(const std::string& name) {
+  if (Globals.Options.WriteSym)
+    EmitRawLine("\tFile '" + name + "'");
+}
+
+void EmitCoffFunctionBegin(const std::string& name) {
+  if (Globals.Options.COFFEnabled)
+    EmitLine("COFF_FN " + std::to_string(CurrentSourceLineNumber()) + "," + name);
+}
+
+void EmitCoffFunctionEnd() {
+  if (Globals.Options.COFFEnabled)
+    EmitLine("COFF_FE " + std::to_string(CurrentSourceLineNumber()));
+}
+
+uint16_t CoffTypeOf(uint8_t typ) {
+  switch (typ) {
+  case 1: // BYTE
+  case 7: // BOOLEAN
+    return 12;
+  case 2: // SHORTINT
+  case 4: // INTEGER
+    return 3;
+  case 3: // WORD
+    return 13;
+  case 6: // LONGINT
+    return 5;
+  case 9: // CHAR
+    return 2;
+  default:
+    return 14;
+  }
+}
+
+void EmitCoffVariable(uint16_t id) {
+  EmitLine("COFF_VR " + SymbolAsmName(id) + "," + std::to_string(CoffTypeOf(CompilerTables.IdentifierTable[id].Typ)));
+}
+
+void RegAddPrefix(uint16_t id, std::string& prefix) {
+  const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
+  prefix = entry.IsGlobal || entry.IsExternal ? "#" : "";
+}
+
+std::string RoutineBlockName(uint16_t id) {
+  std::string prefix;
+  RegAddPrefix(id, prefix);
+  return prefix + "@" + SymbolAsmName(id);
+}
+
+void EmitRegUse(const std::string& name) {
+  std::string block = name;
+  if (!block.empty() && block.back() == '|')
+    block.pop_back();
+  CodeGen.RegUseBlock = block;
+  EmitLine("RegUse " + block);
+}
+
+void EmitRegAddCall(const std::string& name) {
+  EmitLine("RegAdd " + CodeGen.RegUseBlock + "," + name);
+}
+
+void EmitRegEnd() {
+  EmitLine("RegEnd ;" + CodeGen.RegUseBlock);
+}

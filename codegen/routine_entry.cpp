@@ -1,0 +1,111 @@
+#include "codegen/routine_entry.h"
+
+#include "codegen/asm_names.h"
+#include "codegen/asm_output.h"
+#include "codegen/runtime_interface.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+
+namespace {
+
+// A function whose string result lives in its frame: its exit hands the result size to the
+// runtime, which leaves the string on the run-time stack.
+bool ReturnsStringInFrame(uint16_t id) {
+  if (!Directives.DynamicVars)
+    return false;
+  const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
+  return entry.IsDynamic && !entry.IsPointer && IsStringType(entry.Typ, entry.Ref);
+}
+
+} // namespace
+
+void EmitProcEntry(uint16_t frameSize) {
+  if (frameSize > 0) {
+    EmitLine(".ldwi WB," + std::to_string(frameSize));
+    EmitRuntimeDotCall(Runtime::ProcEntry);
+  } else {
+    EmitRuntimeDotCall(Runtime::SimpleProcEntry);
+  }
+}
+
+void EmitProcExit(uint16_t paramSize, uint16_t id) {
+  EmitLine("pop R29");
+  EmitLine("pop R28");
+  const bool stringResult = ReturnsStringInFrame(id);
+  if (paramSize == 0 && !stringResult) {
+    EmitLine("ret");
+    return;
+  }
+  // The runtime takes the return address in Z and the negated parameter size in WB; a string
+  // function gets the same hand-over with WB 0 when it has no parameters, so the fix-up
+  // routine always finds the same registers.
+  EmitLine("pop R31");
+  EmitLine("pop R30");
+  EmitLine(".ldwi WB," + std::to_string(paramSize == 0 ? 0 : 65536 - paramSize));
+  if (stringResult) {
+    EmitLine(".ldwi WA," + std::to_string(CompilerTables.IdentifierTable[id].Size));
+    EmitRuntimeJump(Runtime::StrFixup, false);
+  } else {
+    EmitRuntimeJump(Runtime::ProcExit, true);
+  }
+}
+
+void EmitSubStack(uint16_t size, const std::string& comment) {
+  if (size == 0)
+    return;
+  EmitLine(".ldwi WB," + std::to_string(size));
+  EmitLine(std::string(".call ") + Runtime::SubStack + " ;" + comment);
+  UseExternName(Runtime::SubStack);
+  RegAddLastRoutine();
+}
+
+void NewLabel(uint16_t& n, std::string& text) {
+  PeekLabel(n, text);
+  CodeGen.LabelCounter = static_cast<uint16_t>(CodeGen.LabelCounter + 1);
+}
+
+void PeekLabel(uint16_t& n, std::string& text) {
+  n = CodeGen.LabelCounter;
+  text = "@@" + std::to_string(n);
+}
+
+void EmitVectorByName(const std::string& vector, const std::string& target, uint8_t kind) {
+  EmitLine("ABS " + vector + "*2");
+  switch (kind) {
+  case vkLongJmp:
+    EmitLine("jmp @" + target);
+    break;
+  case vkShortJmp:
+    EmitLine("rjmp @" + target);
+    break;
+  default:
+    EmitLine("DW @" + target);
+    break;
+  }
+  EmitLine("CODE");
+}
+
+void EmitVector(const std::string& vector, uint16_t id, uint8_t kind) {
+  EmitVectorByName(vector, SymbolAsmName(id), kind);
+}
+
+void EmitInterruptEntry(const std::string& block) {
+  EmitLine(".PUSH " + block);
+  EmitLine("in R16,SREG");
+  EmitLine("push R16");
+}
+
+void EmitInterruptExit(const std::string& block) {
+  EmitLine("pop R16");
+  EmitLine("out SREG,R16");
+  EmitLine(".POP " + block);
+  EmitLine("reti");
+}
+
+void EmitEi() {
+  EmitLine("sei");
+}
+
+void EmitDi() {
+  EmitLine("cli");
+}

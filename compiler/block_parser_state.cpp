@@ -1,0 +1,7 @@
+#include "compiler/block_parser.h"
+
+TBlockParserState BlockState;
+
+void ResetBlockParser() {
+  BlockState = TBlockParserState{};
+}

@@ -1,0 +1,83 @@
+#include "compiler/unit_interface.h"
+
+#include "compiler/compile_entry.h"
+#include "compiler/source_reader.h"
+#include "platform/file_names.h"
+#include "platform/text_file.h"
+
+#include <cstdio>
+
+TUnitInterfaceState UnitInterface;
+
+namespace {
+
+bool Writing() {
+  return Module.CompilingUnit && UnitInterface.InterfaceOpen && !Reader.ReadingInterfaces;
+}
+
+void EndLine() {
+  UnitInterface.Lines.push_back(UnitInterface.CurrentLine);
+  UnitInterface.CurrentLine.clear();
+  UnitInterface.InterfaceColumn = 0;
+}
+
+} // namespace
+
+void ResetUnitInterface() {
+  UnitInterface = TUnitInterfaceState{};
+}
+
+void OpenInterfaceFile(const std::string& fileName) {
+  ResetUnitInterface();
+  UnitInterface.InterfaceFileName = fileName;
+  UnitInterface.InterfaceOpen = true;
+  UnitInterface.Pending = true;
+}
+
+void CloseInterfaceFile() {
+  if (!UnitInterface.InterfaceOpen)
+    return;
+  UnitInterface.InterfaceOpen = false;
+  // A line still open is kept as the file's last line.
+  if (!UnitInterface.CurrentLine.empty())
+    EndLine();
+}
+
+void CommitInterfaceFile() {
+  CloseInterfaceFile();
+  if (!UnitInterface.Pending)
+    return;
+  UnitInterface.Pending = false;
+  const std::string target = ResolveFileName(UnitInterface.InterfaceFileName);
+  const std::string temporary = target + ".tmp";
+  SaveTextFile(temporary, UnitInterface.Lines);
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    throw EFileError("Cannot write", target);
+  }
+}
+
+void DiscardInterfaceFile() {
+  ResetUnitInterface();
+}
+
+void WriteInterface(const std::string& s) {
+  if (!Writing())
+    return;
+  if (s.empty()) {
+    EndLine();
+    return;
+  }
+  if (UnitInterface.InterfaceColumn + s.size() > 255)
+    EndLine();
+  UnitInterface.CurrentLine += s;
+  const size_t column = UnitInterface.InterfaceColumn + s.size();
+  UnitInterface.InterfaceColumn = static_cast<uint16_t>(column > 0xFFFF ? 0xFFFF : column);
+}
+
+void WriteInterfaceLn(const std::string& s) {
+  if (!Writing())
+    return;
+  UnitInterface.CurrentLine += s;
+  EndLine();
+}
