@@ -28,17 +28,20 @@ void CloseSegmentRange();
 // Closes the current range of every segment with its own counter (end of a module, final pass).
 void CloseAllSegmentRanges();
 
-// Switches to a segment the way every segment directive does: closes the range being left,
-// completes a pending data byte, sets LocationCounter and the segment, opens or continues the
-// new segment's range.
-void SwitchSegment(uint8_t segment, int32_t location);
+// A segment switch in two steps, as every segment directive makes it: LeaveSegment closes the
+// range being left (final pass) and completes a pending data byte while the old segment is
+// current; EnterSegment sets LocationCounter and the segment and opens or continues the new
+// segment's range (final pass). The new location is taken between the two.
+void LeaveSegment();
+void EnterSegment(uint8_t segment, int32_t location);
 
 // While AssemblerPass.ObjActive is set, EmitWord appends the 9-byte object record of every
 // program word (CODE, ABS, CONST) to AssemblerPass.ObjFileBytes before the word's bytes:
 // 0, word address (16 bits, big-endian), the word (big-endian), SourceFileNumber - 1,
 // SourceLineNumber + 1 (16 bits, big-endian), 0.
 
-// Directive handlers.
+// Directive handlers, registered in the handler table by RegisterEmissionHandlers.
+void RegisterEmissionHandlers();
 void AsmDirectiveCODE();
 void AsmDirectiveCODESP();
 void AsmDirectiveCONST();

@@ -29,6 +29,7 @@ void FreeModuleLabelLists();
 // The name qualified by the last global label when it begins with the local-label character.
 std::string QualifyLocalLabel(const std::string& name);
 
-// EXT, EXTERN, IMPORT and GLOBAL, PUBLIC.
+// EXT, EXTERN, IMPORT and GLOBAL, PUBLIC, registered by RegisterLabelHandlers.
+void RegisterLabelHandlers();
 void AsmDirectiveEXT();
 void AsmDirectiveGLOBAL();

@@ -1,6 +1,8 @@
 #include "assembler/line_assembler.h"
 
 #include "assembler/asm_errors.h"
+#include "assembler/code_emission.h"
+#include "assembler/labels.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 
@@ -47,6 +49,8 @@ void InitAsmTables() {
   MnemonicList.assign(AsmMnemonicTable.begin(), AsmMnemonicTable.end());
   // Each handler unit adds its registration call here.
   RegisterAsmHandler(mnMACRO, AsmDirectiveMACRO);
+  RegisterEmissionHandlers();
+  RegisterLabelHandlers();
 }
 
 int32_t FindMnemonic(const std::string& name) {

@@ -11,6 +11,7 @@
 // passes read the very token that pass 1 read.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 enum TOperandKind : uint8_t {
@@ -26,9 +27,10 @@ struct TAsmOperandState {
   uint8_t OperandKind = okNone;
   uint8_t OperandRegister = 0;     // 0..31 when OperandKind is okRegister
   int32_t OperandValue = 0;        // the operand's value; also the value of the last term read
-  // Set while the compiler's device reader evaluates a value outside an assembly: there are no
-  // labels then, and a name makes the value fail instead of reading some earlier build's label.
-  bool NamesRefused = false;
+  // Set while the compiler's device reader evaluates a value outside an assembly: names are
+  // then looked up here (the names the reader defined earlier), never in the label lists of
+  // some earlier build.
+  const std::map<std::string, int32_t>* DeviceNames = nullptr;
 };
 extern TAsmOperandState AsmOperands;
 
@@ -55,9 +57,10 @@ bool NextTerm(uint32_t& pos, bool& hasValue);
 bool EvalAsmExpression(int32_t& value);
 
 // The compiler's device reader: evaluates a value token of a device definition file outside an
-// assembly. Numbers and operators as in the assembler; a name gives False with
-// "Identifier not defined: " + the name in Globals.AsmErrorText.
-bool EvalDeviceValue(const std::string& text, int32_t& value);
+// assembly, with the assembler's numbers and operators and the names in `names`. An unknown
+// name gives False with "Identifier not defined: " + the name in Globals.AsmErrorText.
+bool EvalDeviceValue(const std::string& text, const std::map<std::string, int32_t>& names,
+                     int32_t& value);
 
 // Reads a term's text as a number in one of the assembler's notations ($FF, 0FFH, FFH, 255D,
 // 11111111B, 'c', 255, 0XFF, X10). False when the text is no number (it is then a name).

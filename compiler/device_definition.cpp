@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "assembler/operands.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "platform/file_names.h"
@@ -51,68 +52,11 @@ bool DeviceDefToken(TDeviceLine& line, std::string& token) {
   return !token.empty();
 }
 
-bool ParseDigits(const std::string& digits, int base, int64_t& value) {
-  if (digits.empty())
-    return false;
-  value = 0;
-  for (char c : digits) {
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else
-      return false;
-    if (digit >= base)
-      return false;
-    value = value * base + digit;
-    if (value > 0xFFFFFFFFLL)
-      return false;
-  }
-  return true;
-}
-
-// A number in the assembler's forms: decimal, "$" hexadecimal, hexadecimal with "H", binary
-// with "B", decimal with "D", hexadecimal after "0X".
-bool ParseNumber(const std::string& text, int64_t& value) {
-  if (text.size() > 1 && text[0] == '$')
-    return ParseDigits(text.substr(1), 16, value);
-  if (text.size() > 2 && text.compare(0, 2, "0X") == 0)
-    return ParseDigits(text.substr(2), 16, value);
-  if (ParseDigits(text, 10, value))
-    return value <= 0x7FFFFFFF;
-  if (text.size() > 1) {
-    const std::string body = text.substr(0, text.size() - 1);
-    switch (text.back()) {
-    case 'H': return ParseDigits(body, 16, value);
-    case 'B': return ParseDigits(body, 2, value);
-    case 'D': return ParseDigits(body, 10, value);
-    default: break;
-    }
-  }
-  return false;
-}
-
-// The device reader's use of the assembler's expression evaluation: the files hold numbers,
-// optionally signed, or a name defined earlier in the same file.
+// A value: an expression in the assembler's syntax over numbers and the names defined earlier in
+// the same file, evaluated by the assembler's expression reader.
 bool EvaluateDeviceValue(const std::string& token, const std::map<std::string, int32_t>& known,
                          int32_t& value) {
-  std::string text = token;
-  bool negative = false;
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    negative = text[0] == '-';
-    text.erase(0, 1);
-  }
-  int64_t number = 0;
-  if (ParseNumber(text, number)) {
-    value = static_cast<int32_t>(static_cast<uint32_t>(negative ? -number : number));
-    return true;
-  }
-  const auto found = known.find(text);
-  if (found == known.end())
-    return false;
-  value = static_cast<int32_t>(negative ? -static_cast<int64_t>(found->second) : found->second);
-  return true;
+  return EvalDeviceValue(token, known, value);
 }
 
 TIdentifierEntry& EnterDeviceEntry(const std::string& name, TIdentifierKind kind, TTypeCode typ) {

@@ -1,0 +1,349 @@
+#include "assembler/code_emission.h"
+
+#include "assembler/asm_errors.h"
+#include "assembler/assembler_state.h"
+#include "assembler/line_assembler.h"
+#include "assembler/operands.h"
+#include "platform/globals.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+int32_t& SegmentCounter(uint8_t segment) {
+  auto& s = AsmSegments;
+  switch (segment) {
+  case segDATA: return s.DataCounter;
+  case segABS: return s.AbsCounter;
+  case segCONST: return s.ConstCounter;
+  case segE2DATA: return s.EepromCounter;
+  default: return s.CodeCounter;
+  }
+}
+
+TSegmentRangeTable& RangeTable(uint8_t segment) {
+  return AsmSegments.SegmentRanges[segment < 5 ? segment : uint8_t{segCODE}];
+}
+
+bool HoldsProgramMemory(uint8_t segment) {
+  return segment == segCODE || segment == segABS || segment == segCONST;
+}
+
+// The counters are 32-bit; arithmetic on them saturates instead of wrapping, so that a runaway
+// address ends in error 5 and never in a small address that looks valid.
+int32_t Saturate(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Stores a program-memory byte in the final pass; a position outside the image is an error and
+// nothing is written.
+void StoreCodeByte(int64_t position, uint8_t b) {
+  if (!AssemblerPass.IsFinalPass)
+    return;
+  if (position < 0 || position >= CodeImageSize) {
+    AsmError(5);
+    return;
+  }
+  CodeImage[static_cast<size_t>(position)] = b;
+}
+
+void OpenSegmentRange(uint8_t segment) {
+  TSegmentRangeTable& table = RangeTable(segment);
+  const int32_t location = AsmSegments.LocationCounter;
+  if (table.Count == 0) {
+    table.Current = 0;
+    table.Ranges[0] = TSegmentRange{location, location, 0};
+    table.Count = 1;
+    return;
+  }
+  if (table.Ranges[table.Current].End == location)
+    return;
+  // The last entry goes on being used once the table is full.
+  if (table.Current + 1 >= SegmentRangeCount)
+    return;
+  ++table.Current;
+  ++table.Count;
+  table.Ranges[table.Current] = TSegmentRange{location, location, 0};
+}
+
+void AppendObjRecord(uint16_t w) {
+  const auto address = static_cast<uint16_t>(AsmSegments.LocationCounter >> 1);
+  const auto line = static_cast<uint16_t>(AssemblerPass.SourceLineNumber + 1);
+  const uint8_t record[9] = {0,
+                             static_cast<uint8_t>(address >> 8),
+                             static_cast<uint8_t>(address),
+                             static_cast<uint8_t>(w >> 8),
+                             static_cast<uint8_t>(w),
+                             static_cast<uint8_t>(AssemblerPass.SourceFileNumber - 1),
+                             static_cast<uint8_t>(line >> 8),
+                             static_cast<uint8_t>(line),
+                             0};
+  AssemblerPass.ObjFileBytes.insert(AssemblerPass.ObjFileBytes.end(), record, record + 9);
+}
+
+// The directives' operand: a value read with GetLastOperand. False (line unaccepted) without
+// an operand or with a wrong one.
+bool ReadDirectiveValue(int32_t& value) {
+  if (!GetLastOperand() || AsmOperands.OperandKind != okValue)
+    return false;
+  value = AsmOperands.OperandValue;
+  return true;
+}
+
+}  // namespace
+
+void EmitByte(uint8_t b) {
+  auto& s = AsmSegments;
+  AsmLine.SyntaxPending = false;
+  if (AsmModule.SkippingLines)
+    return;
+  const int32_t location = s.LocationCounter;
+  if (location >= CodeImageSize) {
+    AsmError(5);
+    return;
+  }
+  switch (s.CurrentSegment) {
+  case segCODE:
+  case segCONST: {
+    const int64_t position = int64_t{location} + s.ModuleCodeOffset;
+    StoreCodeByte(position, b);
+    s.RomSize = std::max(s.RomSize, Saturate(position));
+    SegmentCounter(s.CurrentSegment) = Saturate(position + 1);
+    if (s.CurrentSegment == segCONST)
+      s.ConstMax = std::max(s.ConstMax, s.ConstCounter);
+    break;
+  }
+  case segABS:
+    StoreCodeByte(location, b);
+    s.RomSize = std::max(s.RomSize, location + 1);
+    s.AbsCounter = location + 1;
+    break;
+  case segDATA: s.DataCounter = location + 1; break;
+  case segE2DATA:
+    // EEPROM data beyond the image would make E2RomSize, and so the EEPROM files, reach past
+    // the 65536 bytes that exist: refused like any other byte outside memory.
+    if (location >= E2RomImageSize || (location < 0 && AssemblerPass.IsFinalPass)) {
+      AsmError(5);
+      return;
+    }
+    if (AssemblerPass.IsFinalPass)
+      E2RomImage[static_cast<size_t>(location)] = b;
+    s.EepromCounter = location + 1;
+    s.E2RomSize = std::max(s.E2RomSize, location + 1);
+    break;
+  default: break;
+  }
+  s.LocationCounter = location + 1;
+}
+
+void EmitWord(uint16_t w) {
+  if (AsmModule.SkippingLines) {
+    AsmLine.SyntaxPending = false;
+    return;
+  }
+  FlushPendingDataByte();
+  if (AsmSegments.LocationCounter % 2 != 0)
+    EmitByte(0);
+  if (AssemblerPass.ObjActive && HoldsProgramMemory(AsmSegments.CurrentSegment))
+    AppendObjRecord(w);
+  EmitByte(static_cast<uint8_t>(w & 0xFF));
+  EmitByte(static_cast<uint8_t>(w >> 8));
+}
+
+void EmitSecondWord(uint16_t w) { EmitWord(w); }
+
+void EmitDataByte(uint8_t b) {
+  auto& s = AsmSegments;
+  if (!HoldsProgramMemory(s.CurrentSegment)) {
+    EmitByte(b);
+    return;
+  }
+  if (!s.DataBytePending) {
+    s.PendingDataByte = b;
+    s.DataBytePending = true;
+    AsmLine.SyntaxPending = false;
+    return;
+  }
+  s.DataBytePending = false;
+  EmitWord(static_cast<uint16_t>(s.PendingDataByte | (b << 8)));
+}
+
+void FlushPendingDataByte() {
+  if (AsmSegments.DataBytePending)
+    EmitDataByte(0);
+}
+
+bool BranchOffset7(int32_t from, int32_t to) {
+  if (AsmModule.SkippingLines || AssemblerPass.PassNumber == 1)
+    return true;
+  const int64_t distance = int64_t{to} - from;
+  if (distance >= 0) {
+    if (distance > 126)
+      return false;
+    AsmSegments.BranchOffset = static_cast<int32_t>(distance >> 1);
+    return true;
+  }
+  if (-distance > 128)
+    return false;
+  AsmSegments.BranchOffset = static_cast<int32_t>((-((-distance) >> 1)) & 0x7F);
+  return true;
+}
+
+bool BranchOffset12(int32_t from, int32_t to) {
+  if (AsmModule.SkippingLines || AssemblerPass.PassNumber == 1)
+    return true;
+  const int64_t distance = int64_t{to} - from;
+  if (distance >= 0 && distance <= 4094) {
+    AsmSegments.BranchOffset = static_cast<int32_t>(distance >> 1);
+    return true;
+  }
+  if (distance < 0 && -distance <= 4096) {
+    AsmSegments.BranchOffset = static_cast<int32_t>((-((-distance) >> 1)) & 0xFFF);
+    return true;
+  }
+  if (!Globals.Options.ROM4K)
+    return false;
+  // A program memory of 4096 words wraps around: any distance is reachable.
+  AsmSegments.BranchOffset = static_cast<int32_t>((distance >> 1) & 0xFFF);
+  return true;
+}
+
+void CloseSegmentRange() {
+  const uint8_t segment = AsmSegments.CurrentSegment;
+  TSegmentRangeTable& table = RangeTable(segment);
+  if (table.Count == 0)
+    return;
+  table.Ranges[table.Current].End = SegmentCounter(segment);
+}
+
+void CloseAllSegmentRanges() {
+  for (uint8_t segment = segCODE; segment <= segE2DATA; ++segment) {
+    TSegmentRangeTable& table = RangeTable(segment);
+    if (table.Count != 0)
+      table.Ranges[table.Current].End = SegmentCounter(segment);
+  }
+}
+
+void LeaveSegment() {
+  if (AssemblerPass.IsFinalPass)
+    CloseSegmentRange();
+  FlushPendingDataByte();
+}
+
+void EnterSegment(uint8_t segment, int32_t location) {
+  AsmSegments.LocationCounter = location;
+  AsmSegments.CurrentSegment = static_cast<TAsmSegment>(segment < 5 ? segment : uint8_t{segCODE});
+  if (AssemblerPass.IsFinalPass)
+    OpenSegmentRange(AsmSegments.CurrentSegment);
+}
+
+void AsmDirectiveCODE() {
+  LeaveSegment();
+  EnterSegment(segCODE, AsmSegments.CodeCounter);
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveDATA() {
+  LeaveSegment();
+  EnterSegment(segDATA, AsmSegments.DataCounter);
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveE2DATA() {
+  LeaveSegment();
+  EnterSegment(segE2DATA, AsmSegments.EepromCounter);
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveABS() {
+  int32_t address = 0;
+  if (!ReadDirectiveValue(address))
+    return;
+  LeaveSegment();
+  EnterSegment(segABS, address);
+  AsmSegments.AbsCounter = address;
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveCONST() {
+  auto& s = AsmSegments;
+  const bool hasValue = GetLastOperand();
+  if (hasValue && AsmOperands.OperandKind != okValue)
+    return;
+  if (!hasValue && !AsmLine.CurrentToken.empty())
+    return;  // an operand that is no value
+  const int32_t value = AsmOperands.OperandValue;
+  // The code counter is read after the segment left has completed its pending byte, so the
+  // constants never overlap that last word of code.
+  LeaveSegment();
+  int32_t location = s.ConstCounter;
+  if (hasValue)
+    location = value;
+  else if (s.ConstCounter == 0 && s.CodeCounter >= 1)
+    location = s.CodeCounter;  // the constant section starts right after the code so far
+  EnterSegment(segCONST, location);
+  s.ConstCounter = s.LocationCounter;
+  s.ConstMax = std::max(s.ConstMax, s.LocationCounter);
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveCODESP() {
+  auto& s = AsmSegments;
+  if (!s.CodespAvailable) {
+    s.LocationCounter = s.CodeCounter;
+    AsmError(24);
+    return;
+  }
+  s.CodespAvailable = false;
+  int32_t location = s.CodespStart;
+  if (location % 2 != 0)
+    location = Saturate(int64_t{location} + 1);
+  LeaveSegment();
+  EnterSegment(segCODE, location);
+  s.CodeCounter = s.LocationCounter;
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveORG() {
+  auto& s = AsmSegments;
+  if (!GetLastOperand())
+    return;
+  if (AsmOperands.OperandKind != okValue) {
+    AsmError(6);
+    return;
+  }
+  const int64_t value = AsmOperands.OperandValue;
+  int64_t location = 0;
+  switch (s.CurrentSegment) {
+  case segDATA: location = AsmModule.ModuleDataBase + value; break;
+  case segE2DATA: location = AsmModule.ModuleEepromBase + value; break;
+  case segABS: location = value * 2; break;
+  // The operand of ORG in program memory is a word address relative to the module, and the
+  // module base is already a byte address: the code goes to base + 2 * value, which is where a
+  // module placed behind others expects its ORG to put it (doubling the base as well would
+  // throw every module but the first far beyond its own code).
+  case segCONST: location = AsmModule.ModuleConstBase + value * 2; break;
+  default: location = AsmModule.ModuleCodeBase + value * 2; break;
+  }
+  s.LocationCounter = Saturate(location);
+  SegmentCounter(s.CurrentSegment) = s.LocationCounter;
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveEND() {
+  if (AssemblerPass.PassNumber == 1)
+    AsmModule.EndOfModule = true;
+  AsmLine.SyntaxPending = false;
+}
+
+void RegisterEmissionHandlers() {
+  RegisterAsmHandler(mnCODE, AsmDirectiveCODE);
+  RegisterAsmHandler(mnCODESP, AsmDirectiveCODESP);
+  RegisterAsmHandler(mnCONST, AsmDirectiveCONST);
+  RegisterAsmHandler(mnDATA, AsmDirectiveDATA);
+  RegisterAsmHandler(mnE2DATA, AsmDirectiveE2DATA);
+  RegisterAsmHandler(mnABS, AsmDirectiveABS);
+  RegisterAsmHandler(mnORG, AsmDirectiveORG);
+  RegisterAsmHandler(mnEND, AsmDirectiveEND);
+}

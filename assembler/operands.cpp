@@ -1,0 +1,349 @@
+#include "assembler/operands.h"
+
+#include "assembler/asm_errors.h"
+#include "assembler/assembler_state.h"
+#include "assembler/labels.h"
+#include "assembler/rsl_format.h"
+#include "compiler/expression_evaluator.h"
+#include "platform/globals.h"
+
+TAsmOperandState AsmOperands;
+
+namespace {
+
+const char* const RegisterNames[32] = {
+    "R0",  "R1",  "R2",  "R3",  "R4",  "R5",  "R6",  "R7",  "R8",  "R9",  "R10",
+    "R11", "R12", "R13", "R14", "R15", "R16", "R17", "R18", "R19", "R20", "R21",
+    "R22", "R23", "R24", "R25", "R26", "R27", "R28", "R29", "R30", "R31"};
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F'); }
+int DigitValue(char c) { return IsDecimalDigit(c) ? c - '0' : c - 'A' + 10; }
+
+// Reads digits of `base` (2, 10 or 16); at least one digit, and the value must fit the limit.
+bool ReadDigits(const std::string& digits, int base, uint64_t limit, int32_t& value) {
+  if (digits.empty())
+    return false;
+  uint64_t result = 0;
+  for (char c : digits) {
+    bool ok = base == 16 ? IsHexDigit(c) : base == 10 ? IsDecimalDigit(c) : (c == '0' || c == '1');
+    if (!ok)
+      return false;
+    result = result * base + DigitValue(c);
+    if (result > limit)
+      return false;
+  }
+  // Hexadecimal and binary numbers fill all 32 bits: FFFFFFFFH is -1.
+  value = static_cast<int32_t>(static_cast<uint32_t>(result));
+  return true;
+}
+
+bool InSourceMode() { return AssemblerPass.PassNumber == 1 && AssemblerPass.SourceMode; }
+
+// Source mode: cuts the next token out of CurrentLine. `spelling` gets the token as the record
+// field must carry it (a quote inside quoted text doubled).
+bool NextSourceToken(bool wholeOperand, std::string& spelling) {
+  const std::string& line = Globals.CurrentLine;
+  const std::string& raw = AsmLine.RawLine;
+  std::string& token = AsmLine.CurrentToken;
+  const size_t length = line.size();
+  size_t pos = AsmLine.ScanPosition;  // 1-based
+  auto at = [&](size_t p) { return static_cast<unsigned char>(line[p - 1]); };
+  // Quoted text keeps its case: it is copied from the line before upper-casing.
+  auto rawAt = [&](size_t p) { return p <= raw.size() ? raw[p - 1] : line[p - 1]; };
+
+  size_t lastTaken = 0;  // position of the last character that went into the token
+  token.clear();
+  AsmLine.CommaFollows = false;
+  if (pos < 1 || pos > length)
+    return false;
+  while (pos < length && (at(pos) < 33 || at(pos) == ','))
+    ++pos;
+  while (pos <= length) {
+    const unsigned char c = at(pos);
+    if (c == '\'') {
+      token += '\'';
+      spelling += '\'';
+      ++pos;
+      while (pos <= length) {
+        if (at(pos) == '\'') {
+          if (pos + 1 <= length && at(pos + 1) == '\'') {
+            token += '\'';
+            spelling += "''";
+            pos += 2;
+            continue;
+          }
+          lastTaken = pos;
+          ++pos;
+          break;
+        }
+        token += rawAt(pos);
+        spelling += rawAt(pos);
+        ++pos;
+      }
+      // The closing quote; a quote still open at the line's end is closed in the token.
+      token += '\'';
+      spelling += '\'';
+      if (lastTaken < pos - 1)
+        lastTaken = pos - 1;
+      continue;
+    }
+    if (c == ',' || c == ';')
+      break;
+    if (c == ' ' || c == '\t') {
+      if (!wholeOperand)
+        break;
+      ++pos;
+      continue;
+    }
+    token += static_cast<char>(c);
+    spelling += static_cast<char>(c);
+    lastTaken = pos;
+    ++pos;
+  }
+  // The comma must follow the operand directly: "R16 ,5" has no comma after R16.
+  AsmLine.CommaFollows = pos <= length && at(pos) == ',' && pos == lastTaken + 1;
+  // ScanPosition is 16 bits wide: a line beyond its reach has no further operands.
+  AsmLine.ScanPosition = pos > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(pos);
+  if (pos > 0xFFFF)
+    AsmLine.CommaFollows = false;
+  return !token.empty() && token[0] != ';';
+}
+
+// Intermediate-module mode: a D3/D4 field followed by a T field.
+bool NextRecordToken() {
+  auto& fields = AsmLine.RslFields;
+  auto fieldAt = [&](size_t i) -> const TXMLField* {
+    return i >= 1 && i < fields.size() ? &fields[i] : nullptr;
+  };
+  AsmLine.CurrentToken.clear();
+  const TXMLField* field = fieldAt(AsmLine.ScanPosition);
+  if (field == nullptr || field->DataType == 'N' || field->DataType == 'X' ||
+      field->DataType == 0)
+    return false;
+  AsmLine.CommaFollows = field->Data == "D3";
+  ++AsmLine.ScanPosition;
+  field = fieldAt(AsmLine.ScanPosition);
+  if (field == nullptr || field->DataType != 'T') {
+    Globals.AsmErrorText = "Data field not found";
+    AsmError(101);
+    return false;
+  }
+  AsmLine.CurrentToken = field->Data;
+  ++AsmLine.ScanPosition;
+  return true;
+}
+
+bool ReadRegisterNumber(const std::string& token, uint8_t& reg) {
+  if (token.size() < 2 || token.size() > 3 || token[0] != 'R')
+    return false;
+  int32_t n = 0;
+  if (!ReadDigits(token.substr(1), 10, 99, n) || n >= 32)
+    return false;
+  reg = static_cast<uint8_t>(n);
+  return true;
+}
+
+// After ".": the dotted operators and the byte and word functions.
+void ReadDottedOperator(const std::string& token, uint32_t& pos) {
+  static const struct {
+    const char* Text;
+    const char* Operator;
+    uint32_t Skip;
+  } dotted[] = {
+      {"B0(", ".LO", 2},     {"LO(", ".LO", 2},     {"B1(", ".HI", 2},     {"HI(", ".HI", 2},
+      {"B2(", ".B2", 2},     {"B3(", ".B3", 2},     {"W0(", ".W0", 2},     {"W1(", ".W1", 2},
+      {"AND.", ".AND.", 4}, {"OR.", ".OR.", 3},   {"XOR.", ".XOR.", 4}, {"SHR.", ".SHR.", 4},
+      {"SHL.", ".SHL.", 4}, {"MOD.", ".MOD.", 4},
+  };
+  for (const auto& d : dotted) {
+    if (token.compare(pos - 1, std::string(d.Text).size(), d.Text) == 0) {
+      AsmLine.TermOperator = d.Operator;
+      pos += d.Skip;
+      return;
+    }
+  }
+}
+
+bool IsOperatorChar(char c) {
+  return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '.' || c == '/';
+}
+
+// Builds the evaluator's text from CurrentToken and evaluates it.
+bool EvaluateCurrentToken(int32_t& value) {
+  std::string text;
+  uint32_t pos = 1;
+  bool hasValue = false;
+  while (NextTerm(pos, hasValue)) {
+    if (hasValue) {
+      // A negative value after an operator would give the evaluator two operators in a row
+      // ("10+-5"), which it rejects: negative values go in parentheses.
+      const int32_t v = AsmOperands.OperandValue;
+      text += v < 0 ? "(" + std::to_string(v) + ")" : std::to_string(v);
+    }
+    text += AsmLine.TermOperator;
+  }
+  return EvaluateExpression(value, text);
+}
+
+}  // namespace
+
+bool NextOperandToken(bool wholeOperand) {
+  if (!InSourceMode())
+    return NextRecordToken();
+  std::string spelling;
+  if (!NextSourceToken(wholeOperand, spelling))
+    return false;
+  if (AsmLine.RslLinePending)
+    AppendRslOperandField(spelling, AsmLine.CommaFollows);
+  return true;
+}
+
+bool GetOperand() {
+  AsmOperands.OperandKind = okNone;
+  if (!NextOperandToken(true))
+    return false;
+  std::string& token = AsmLine.CurrentToken;
+  uint8_t reg = 0;
+  if (ReadRegisterNumber(token, reg)) {
+    AsmOperands.OperandKind = okRegister;
+    AsmOperands.OperandRegister = reg;
+    return true;
+  }
+  for (uint8_t r = 0; r < 32; ++r) {
+    const std::string& alias = AsmModule.RegisterAliases[r];
+    if (token == RegisterNames[r] || (token.size() >= 3 && !alias.empty() && token == alias)) {
+      AsmOperands.OperandKind = okRegister;
+      AsmOperands.OperandRegister = r;
+      return true;
+    }
+  }
+  if (token.size() >= 3 && (token.compare(0, 2, "Z+") == 0 || token.compare(0, 2, "Y+") == 0)) {
+    AsmOperands.OperandKind = token[0] == 'Z' ? okZDisplacement : okYDisplacement;
+    token.erase(0, 2);
+  }
+  if (!EvalAsmExpression(AsmOperands.OperandValue))
+    return false;
+  if (AsmOperands.OperandKind == okNone)
+    AsmOperands.OperandKind = okValue;
+  return true;
+}
+
+bool GetOperandWithComma() { return GetOperand() && AsmLine.CommaFollows; }
+
+bool GetLastOperand() { return GetOperand() && !AsmLine.CommaFollows; }
+
+bool ReadAsmNumber(const std::string& text, int32_t& value) {
+  if (text.empty())
+    return false;
+  if (text == "B" || text == "H") {
+    value = 0;
+    return true;
+  }
+  const size_t n = text.size();
+  if (text[0] == '$')
+    return ReadDigits(text.substr(1), 16, 0xFFFFFFFFull, value);
+  const std::string body = text.substr(0, n - 1);
+  switch (text[n - 1]) {
+  case 'D':
+    if (ReadDigits(body, 10, 2147483647ull, value))
+      return true;
+    break;
+  case 'H':
+    if (ReadDigits(body, 16, 0xFFFFFFFFull, value))
+      return true;
+    break;
+  case 'B':
+    if (ReadDigits(body, 2, 0xFFFFFFFFull, value))
+      return true;
+    break;
+  default: break;
+  }
+  if (n == 3 && text[0] == '\'' && text[2] == '\'') {
+    value = static_cast<unsigned char>(text[1]);
+    return true;
+  }
+  if (ReadDigits(text, 10, 2147483647ull, value))
+    return true;
+  if (text.compare(0, 2, "0X") == 0)
+    return ReadDigits(text.substr(2), 16, 0xFFFFFFFFull, value);
+  if (text[0] == 'X')
+    return ReadDigits(text.substr(1), 16, 0xFFFFFFFFull, value);
+  return false;
+}
+
+bool NextTerm(uint32_t& pos, bool& hasValue) {
+  const std::string& token = AsmLine.CurrentToken;
+  const size_t length = token.size();
+  std::string& term = AsmLine.TermText;
+  term.clear();
+  AsmLine.TermOperator.clear();
+  hasValue = false;
+  if (pos < 1)
+    pos = 1;
+  // 'c' is a character even when c is an operator or a comma.
+  if (pos + 2 <= length && token[pos - 1] == '\'' && token[pos + 1] == '\'') {
+    term = token.substr(pos - 1, 3);
+    pos += 3;
+  }
+  while (pos <= length) {
+    const char c = token[pos - 1];
+    ++pos;
+    if (IsOperatorChar(c)) {
+      AsmLine.TermOperator = std::string(1, c);
+      if (c == '.')
+        ReadDottedOperator(token, pos);
+      break;
+    }
+    term += c;
+  }
+  if (term.empty()) {
+    if (AsmLine.TermOperator.empty())
+      return false;
+    AsmOperands.OperandValue = 0;
+    return true;
+  }
+  hasValue = true;
+  int32_t number = 0;
+  if (ReadAsmNumber(term, number)) {
+    AsmOperands.OperandValue = number;
+    return true;
+  }
+  if (AsmOperands.DeviceNames != nullptr) {
+    const auto found = AsmOperands.DeviceNames->find(term);
+    if (found != AsmOperands.DeviceNames->end()) {
+      AsmOperands.OperandValue = found->second;
+      return true;
+    }
+    if (!AsmLine.UndefinedPending)
+      Globals.AsmErrorText = "Identifier not defined: " + term;
+    AsmLine.UndefinedPending = true;
+    AsmOperands.OperandValue = 0;
+    return true;
+  }
+  AsmOperands.OperandValue = ResolveLabelValue(term);
+  return true;
+}
+
+bool EvalAsmExpression(int32_t& value) {
+  const bool ok = EvaluateCurrentToken(value);
+  // Pass 1 knows no forward references yet: they read as 0 and the line is accepted.
+  return ok || AssemblerPass.PassNumber == 1;
+}
+
+bool EvalDeviceValue(const std::string& text, const std::map<std::string, int32_t>& names,
+                     int32_t& value) {
+  const bool savedUndefined = AsmLine.UndefinedPending;
+  AsmLine.UndefinedPending = false;
+  AsmOperands.DeviceNames = &names;
+  AsmLine.CurrentToken = text;
+  bool ok = EvaluateCurrentToken(value);
+  AsmOperands.DeviceNames = nullptr;
+  if (AsmLine.UndefinedPending) {
+    // The message names the first name met; the evaluator's text would hide it.
+    ok = false;
+    value = 0;
+  }
+  AsmLine.UndefinedPending = savedUndefined;
+  return ok;
+}
