@@ -224,7 +224,7 @@ void PositionErrorLine(const std::string& fileName, int line, int /*column*/) {
     const std::string asmName = ChangeFileExt(name, ".ASM");
     if (!FileExists(asmName)) {
       WindowServices().ShowMessageBox(TMessageBoxKind::Information,
-                                      "Source file for \"" + name +
+                                      "Source file for \"" + fileName +
                                           "\" not available. Cannot position error line");
       return;
     }

@@ -155,6 +155,7 @@ void ReadDeviceDefinition() {
 }
 
 void ReadDeviceDefinitionLines(const std::vector<std::string>& lines) {
+  DeviceDefinition.AdvancedLpm = false;
   Globals.DeviceName = "Unknown";
   DeviceDefinition.DeviceDefBase =
       static_cast<uint16_t>(CompilerTables.LastIdentifier < 0 ? 0 : CompilerTables.LastIdentifier);

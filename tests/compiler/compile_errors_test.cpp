@@ -1,0 +1,155 @@
+#include "compiler/compile_errors.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/compiler_init.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/source_reader.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "support/recording_window_services.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The reader as it stands on line `lineIndex` (0-based, empty lines included) of the main source.
+void ReaderAt(const std::string& sourceFile, int lineIndex, int charIndex) {
+  InitCompiler();
+  ClearBlockTable();
+  Reader.SourceFileName = sourceFile;
+  Reader.PreviousLine = "var A: BYTE;";
+  Globals.CurrentLine = "begin  A := B;";
+  Reader.CharIndex = charIndex;
+  Reader.SourceLineIndex = lineIndex + 1;
+  Reader.MainLineNumber = static_cast<uint16_t>(lineIndex); // fewer: empty lines skipped
+}
+
+std::vector<std::string> ErrorLines(TRecordingWindowServices& recorder, int n) {
+  EXPECT_THROW(ReportError(n), ECompileError);
+  return recorder.Messages;
+}
+
+} // namespace
+
+TEST(ErrorMessages, TextsAreKeptExactlyTypesIncluded) {
+  struct TCase {
+    int n;
+    const char* text;
+  } cases[] = {{0, "Undefined identifier"},
+               {3, "\"Procedure\" or \"Program\" expected"},
+               {9, "Expected an opening paranthesis \"(\""},
+               {21, "The number is to large"},
+               {60, "Invalid character in source "},
+               {84, "Illegal type in expession"},
+               {106, "Invalid typecast (object size missmatch)"},
+               {122, "Dynamic vars active. Use (#K-}"},
+               {123, "Error 123"},
+               {126, "Expected identifier for TShare type"},
+               {129, "EXTERNAL keyword not allowed here"}};
+  for (const TCase& c : cases)
+    EXPECT_STREQ(ErrorMessages[static_cast<size_t>(c.n)], c.text) << c.n;
+}
+
+TEST(ReportError, MainFileShowsSixLinesMarksTheLineAndRaises) {
+  TTempDir dir;
+  TScopedRecorder scope;
+  auto& recorder = scope.Recorder;
+  const std::string source = dir / "prog.pas";
+  recorder.OpenPages = {dir / "other.pas", source};
+  ReaderAt(source, 6, 10);
+  const auto lines = ErrorLines(recorder, 46);
+  const std::vector<std::string> expected = {source, "", "var A: BYTE;", "begin  A := B;",
+                                             "        ^", "Types must match in an assignment"};
+  EXPECT_EQ(lines, expected);
+  ASSERT_EQ(recorder.ErrorMarks.size(), 1u);
+  EXPECT_EQ(recorder.ErrorMarks[0].Page, 1);
+  EXPECT_EQ(recorder.ErrorMarks[0].Line, 7); // the editor counts from 1
+  EXPECT_EQ(recorder.PagesSelected, std::vector<int>{1});
+  EXPECT_TRUE(FileExists(dir / "prog.TBL"));
+}
+
+TEST(ReportError, CaretStandsUnderTheLastCharacterOfTheSymbol) {
+  struct TCase {
+    int charIndex;
+    const char* caret;
+  } cases[] = {{0, "^"}, {1, " ^"}, {2, "  ^"}, {3, " ^"}, {4, "  ^"}, {10, "        ^"}};
+  for (const TCase& c : cases) {
+    TScopedRecorder scope;
+    ReaderAt("", 0, c.charIndex);
+    const auto lines = ErrorLines(scope.Recorder, 20);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[4], c.caret) << c.charIndex;
+  }
+}
+
+TEST(ReportError, Error126PrintsTheCustomText) {
+  TScopedRecorder scope;
+  ReaderAt("", 0, 1);
+  CustomErrorText = "Unit name must be same as filename";
+  EXPECT_EQ(ErrorLines(scope.Recorder, 126).back(), "Unit name must be same as filename");
+}
+
+TEST(ReportError, IncludeFileIsNamedAndMarkedOnItsOwnLine) {
+  TTempDir dir;
+  TScopedRecorder scope;
+  auto& recorder = scope.Recorder;
+  const std::string source = dir / "prog.pas";
+  recorder.OpenPages = {source, dir / "DEFS.PAS"};
+  ReaderAt(source, 40, 5);
+  Reader.IncludeDepth = 1;
+  Reader.IncludeFiles[1].IncludeFileName = "defs.pas";
+  Reader.IncludeFiles[1].IncludeLineNumber = 3; // the current line is index 2
+  Reader.IncludeFiles[1].IncludeErrorLine = 2;
+  const auto lines = ErrorLines(recorder, 14);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "defs.pas");
+  ASSERT_EQ(recorder.ErrorMarks.size(), 1u);
+  EXPECT_EQ(recorder.ErrorMarks[0].Page, 1);
+  EXPECT_EQ(recorder.ErrorMarks[0].Line, 3);
+}
+
+TEST(ReportError, QbsIncludeFileIsNotPositioned) {
+  TTempDir dir;
+  TScopedRecorder scope;
+  auto& recorder = scope.Recorder;
+  recorder.OpenPages = {dir / "defs.qbs"};
+  ReaderAt(dir / "prog.pas", 0, 1);
+  Reader.IncludeDepth = 1;
+  Reader.IncludeFiles[1].IncludeFileName = "defs.qbs";
+  Reader.IncludeFiles[1].IncludeLineNumber = 1;
+  ErrorLines(recorder, 14);
+  EXPECT_TRUE(recorder.ErrorMarks.empty());
+  EXPECT_TRUE(recorder.MessageBoxes.empty());
+}
+
+TEST(ReportError, AnUnwritableDumpDoesNotReplaceTheError) {
+  TTempDir dir;
+  TScopedRecorder scope;
+  ReaderAt(dir / "missing-folder/prog.pas", 0, 1);
+  const auto lines = ErrorLines(scope.Recorder, 57);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[5], "Expected \"END\"");
+  EXPECT_NE(lines[6].find("prog.TBL"), std::string::npos) << lines[6];
+}
+
+TEST(PositionErrorLine, IntermediateModulesMapToTheirAssemblyText) {
+  TTempDir dir;
+  dir.Write("mod.asm", "\tnop\r\n");
+  TScopedRecorder scope;
+  auto& recorder = scope.Recorder;
+  recorder.OpenPages = {dir / "MOD.ASM"};
+
+  PositionErrorLine(dir / "mod.rsl", 4, 0);
+  ASSERT_EQ(recorder.ErrorMarks.size(), 1u);
+  EXPECT_EQ(recorder.ErrorMarks[0].Page, 0);
+  EXPECT_EQ(recorder.ErrorMarks[0].Line, 5);
+
+  PositionErrorLine(dir / "gone.rsl", 4, 0);
+  PositionErrorLine(dir / "closed.asm", 4, 0);
+  ASSERT_EQ(recorder.MessageBoxes.size(), 2u);
+  EXPECT_EQ(recorder.MessageBoxes[0].Text,
+            "Source file for \"" + dir / "gone.rsl" +
+                "\" not available. Cannot position error line");
+  EXPECT_EQ(recorder.MessageBoxes[1].Text, "Cannot position errir line in source file");
+  EXPECT_EQ(recorder.ErrorMarks.size(), 1u);
+}
