@@ -1,5 +1,14 @@
 #include "assembler/register_tracking.h"
 
+#include "assembler/asm_errors.h"
+#include "assembler/assembler_state.h"
+#include "assembler/avr_instruction_words.h"
+#include "assembler/code_emission.h"
+#include "assembler/line_assembler.h"
+#include "assembler/operands.h"
+#include "platform/file_names.h"
+#include "platform/window_services.h"
+
 TRegisterTrackingState RegisterTracking;
 
 
@@ -35,12 +44,123 @@ void MarkRegisterUsed(uint8_t r) {
   RegisterTracking.TrackingList[current].Mask |= RegisterBitMasks[r & 31];
 }
 
-// The handlers below read their operands through the operand reader; until it is in place they
-// accept nothing.
-bool CheckRegisterOperand() { return false; }
-void AsmDirectiveREGUSE() {}
-void AsmDirectiveREGEND() {}
-void AsmDirectiveREGNOT() {}
-void AsmDirectiveREGADD() {}
-void AsmPseudoPUSH() {}
-void AsmPseudoPOP() {}
+bool CheckRegisterOperand() {
+  if (AsmOperands.OperandKind == okRegister) return true;
+  if (AsmOperands.OperandKind != okValue) return false;
+  const auto value = static_cast<uint32_t>(AsmOperands.OperandValue);
+  AsmOperands.OperandRegister = static_cast<uint8_t>(value & 31);
+  if (AssemblerPass.IsFinalPass && value >= 32) AsmError(32);
+  return true;
+}
+
+namespace {
+
+// Undefined variables are tolerated while their definitions may still lie ahead (pass 1) and
+// when one file is assembled alone.
+bool UndefinedTolerated() { return AssemblerPass.PassNumber == 1 || AssemblerPass.SingleFileMode; }
+
+// Reads a variable name; "##" (when allowed) stands for the current variable. False when there
+// is no name, or after error 27.
+bool ReadTrackingName(bool currentAllowed, std::string& fullName) {
+  if (!NextOperandToken(false)) return false;
+  const std::string& token = AsmLine.CurrentToken;
+  if (currentAllowed && token == "##") {
+    if (RegisterTracking.CurrentTracking < 0) {
+      AsmError(27);
+      return false;
+    }
+    fullName = RegisterTracking.TrackingList[static_cast<size_t>(RegisterTracking.CurrentTracking)].Name;
+    return true;
+  }
+  fullName = TrackingFullName(token, AssemblerPass.ModuleNumber);
+  return true;
+}
+
+std::string CurrentSourceFileName() {
+  const size_t number = AssemblerPass.SourceFileNumber;
+  const TTextLines& files = AssemblerPass.SourceFileList;
+  return number >= 1 && number <= files.size() ? ExtractFileName(files[number - 1]) : std::string();
+}
+
+// .PUSH and .POP: one name; the report lines of the final pass; the pushes or pops.
+void SaveOrRestore(bool entry) {
+  std::string fullName;
+  if (!ReadTrackingName(false, fullName) || AsmLine.CommaFollows) return;
+  AsmLine.SyntaxPending = false;
+  const bool report = AssemblerPass.IsFinalPass;
+  if (report)
+    RegisterTracking.InterruptReport.push_back((entry ? "Interrupt_Entry at line " : "Interrupt_Exit at line ") +
+                                               std::to_string(AssemblerPass.SourceLineNumber + 1) + ", File " +
+                                               CurrentSourceFileName());
+  const int32_t index = FindTrackingVariable(fullName);
+  if (index < 0) return;
+  const uint32_t mask = RegisterTracking.TrackingList[static_cast<size_t>(index)].Mask;
+  std::string line = entry ? "Saved " : "Restored ";
+  for (int step = 0; step < 32; ++step) {
+    const int r = entry ? step : 31 - step;
+    if ((mask & RegisterBitMasks[r]) == 0) continue;
+    EmitWord(static_cast<uint16_t>((entry ? AvrOp::PUSH : AvrOp::POP) | r << 4));
+    line += "R" + std::to_string(r) + " ";
+  }
+  if (report) RegisterTracking.InterruptReport.push_back(line);
+}
+
+} // namespace
+
+void AsmDirectiveREGUSE() {
+  std::string fullName;
+  if (!ReadTrackingName(false, fullName)) return;
+  int32_t index = FindTrackingVariable(fullName);
+  if (index < 0) {
+    RegisterTracking.TrackingList.push_back({fullName, 0});
+    index = static_cast<int32_t>(RegisterTracking.TrackingList.size()) - 1;
+  }
+  RegisterTracking.CurrentTracking = index;
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveREGEND() {
+  RegisterTracking.CurrentTracking = -1;
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveREGNOT() {
+  std::string fullName;
+  if (!ReadTrackingName(true, fullName) || !AsmLine.CommaFollows) return;
+  if (!GetLastOperand() || !CheckRegisterOperand()) return;
+  const int32_t index = FindTrackingVariable(fullName);
+  if (index >= 0)
+    RegisterTracking.TrackingList[static_cast<size_t>(index)].Mask &= ~RegisterBitMasks[AsmOperands.OperandRegister & 31];
+  else if (!UndefinedTolerated())
+    AsmError(25);
+  AsmLine.SyntaxPending = false;
+}
+
+void AsmDirectiveREGADD() {
+  std::string target;
+  if (!ReadTrackingName(true, target) || !AsmLine.CommaFollows) return;
+  std::string source;
+  if (!ReadTrackingName(false, source)) return;
+  AsmLine.SyntaxPending = false;
+  const int32_t to = FindTrackingVariable(target);
+  const int32_t from = FindTrackingVariable(source);
+  if (to >= 0 && from >= 0) {
+    RegisterTracking.TrackingList[static_cast<size_t>(to)].Mask |= RegisterTracking.TrackingList[static_cast<size_t>(from)].Mask;
+    return;
+  }
+  if (UndefinedTolerated()) return;
+  if (to < 0) WindowServices().ShowMessageBox(TMessageBoxKind::Information, target + " -1");
+  AsmError(25);
+}
+
+void AsmPseudoPUSH() { SaveOrRestore(true); }
+void AsmPseudoPOP() { SaveOrRestore(false); }
+
+void RegisterRegisterTrackingHandlers() {
+  RegisterAsmHandler(mnREGUSE, AsmDirectiveREGUSE);
+  RegisterAsmHandler(mnREGEND, AsmDirectiveREGEND);
+  RegisterAsmHandler(mnREGNOT, AsmDirectiveREGNOT);
+  RegisterAsmHandler(mnREGADD, AsmDirectiveREGADD);
+  RegisterAsmHandler(mnDotPUSH, AsmPseudoPUSH);
+  RegisterAsmHandler(mnDotPOP, AsmPseudoPOP);
+}

@@ -49,3 +49,5 @@ void AsmDirectiveREGNOT();
 void AsmDirectiveREGADD();
 void AsmPseudoPUSH();
 void AsmPseudoPOP();
+// Installs the handlers above into the handler table.
+void RegisterRegisterTrackingHandlers();

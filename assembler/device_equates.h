@@ -1,0 +1,13 @@
+#pragma once
+// The target device's names (I/O registers, bits, vectors, CPU constants) as labels of every
+// module assembled from source: each ".EQU" line of the project's device definition file,
+// whatever section it stands in, and the device name of its ".DEVICE" line.
+
+#include <cstdint>
+
+// Reads ExeDir + "lib/" + the project's device definition file into labels of the current
+// module; a missing file only shows a message box.
+void ReadDeviceEquates();
+// The next token of Globals.CurrentLine from pos (1-based) into AsmLine.CurrentToken: blanks and
+// TABs separate tokens, ";" ends one, "=" is a token by itself. False when none is left.
+bool DeviceEquateToken(uint16_t& pos);
