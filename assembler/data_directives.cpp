@@ -1,0 +1,420 @@
+#include "assembler/data_directives.h"
+
+#include "assembler/asm_errors.h"
+#include "assembler/assembler_state.h"
+#include "assembler/code_emission.h"
+#include "assembler/labels.h"
+#include "assembler/line_assembler.h"
+#include "assembler/operands.h"
+#include "assembler/register_tracking.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "platform/text_file.h"
+#include "platform/window_services.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void Accept() { AsmLine.SyntaxPending = false; }
+
+std::string ProjectFolder() {
+  return Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
+}
+
+std::string HexText(uint32_t value, int minDigits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", minDigits, value);
+  return text;
+}
+
+// An operand that GetOperand reads as a value (with or without a comma after it).
+bool ReadValue(bool commaWanted, int32_t& value) {
+  const bool read = commaWanted ? GetOperandWithComma() : GetLastOperand();
+  if (!read || AsmOperands.OperandKind != okValue) return false;
+  value = AsmOperands.OperandValue;
+  return true;
+}
+
+// A text operand: one token that no comma may follow.
+bool ReadText(std::string& text) {
+  if (!NextOperandToken(false) || AsmLine.CommaFollows) return false;
+  text = AsmLine.CurrentToken;
+  return true;
+}
+
+// ---- DB, DW, DL, DCA -------------------------------------------------------------------------
+
+enum class TDataWidth { Byte, Word, Long, CodeAddress };
+
+void EmitElement(TDataWidth width, uint32_t value) {
+  const int bytes = width == TDataWidth::Byte ? 1 : width == TDataWidth::Long ? 4 : 2;
+  for (int i = 0; i < bytes; ++i) EmitDataByte(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// One item: a quoted string, a quoted character or an expression. False after an error.
+bool EmitDataItem(TDataWidth width, const std::string& item) {
+  const bool quoted = !item.empty() && item[0] == '\'';
+  if (quoted && item.size() >= 4 && item[2] != '\'') {
+    // The string runs to its closing quote; a quote inside it was doubled in the source.
+    const size_t close = item.rfind('\'');
+    if (close == 0) {
+      AsmError(14);
+      return false;
+    }
+    for (size_t i = 1; i < close; ++i) EmitElement(width, static_cast<uint8_t>(item[i]));
+    return true;
+  }
+  if (quoted && item.size() == 3 && item[2] == '\'') {
+    EmitElement(width, static_cast<uint8_t>(item[1]));
+    return true;
+  }
+  int32_t value = 0;
+  if (!EvalAsmExpression(value)) return true; // an item without a value emits nothing
+  if (width == TDataWidth::CodeAddress) value /= 2;
+  EmitElement(width, static_cast<uint32_t>(value));
+  return true;
+}
+
+void DefineData(TDataWidth width) {
+  while (!AssemblerPass.AsmErrorRaised && NextOperandToken(false)) {
+    if (!EmitDataItem(width, AsmLine.CurrentToken)) return;
+  }
+  // A skipped line emits nothing but is still a well-formed line.
+  if (AsmModule.SkippingLines) Accept();
+}
+
+// ---- EQU, DVAR, DEF --------------------------------------------------------------------------
+
+enum class TEquateKind { Equ, Variable, Redefinable };
+
+void DefineEquate(TEquateKind kind) {
+  if (!AsmLine.LineHasLabel) {
+    AsmError(16);
+    return;
+  }
+  AsmLabels.LabelsChanged = AsmLine.SavedLabelsChanged;
+  if (kind == TEquateKind::Redefinable) AsmLabels.LabelRedefined = false;
+  int32_t value = 0;
+  if (!ReadValue(false, value)) return;
+  Accept();
+  // Inside a skipped block no label is defined, so there is nothing to give a value.
+  if (AsmModule.SkippingLines) return;
+  const int32_t index = FindModuleLabel(AssemblerPass.ModuleNumber, AsmLine.LineLabel);
+  if (index < 0) return;
+  TAsmLabel& label = AsmLabels.LabelTable[static_cast<size_t>(index)];
+  // Undo the line label's own definition with the line's address, then give the value.
+  if (label.Value != AsmLabels.LabelPreviousValue) --AsmLabels.LabelChangeCount;
+  label.Value = AsmLabels.LabelPreviousValue;
+  if (kind == TEquateKind::Variable) label.IsVariable = true;
+  if (label.Value != value) {
+    label.Value = value;
+    AsmLabels.LabelsChanged = true;
+    ++AsmLabels.LabelChangeCount;
+  }
+  if (AssemblerPass.IsFinalPass && Globals.Options.WriteSym && label.Referenced)
+    AsmLine.SymLabelLine = std::string(AsmSegments.CurrentSegment == segCODE ? "C" : "D") + ":" +
+                           HexText(static_cast<uint32_t>(label.Value), 8) + " " + AsmLine.LineLabel;
+}
+
+// ---- IFTRUE, IFFALSE -------------------------------------------------------------------------
+
+void OpenIf(bool skipWhenZero) {
+  int32_t value = 0;
+  if (!ReadValue(false, value)) return;
+  ++AsmModule.IfDepth;
+  if (!AsmModule.SkippingLines && (value == 0) == skipWhenZero) {
+    AsmModule.SkippingLines = true;
+    AsmModule.SkipDepth = AsmModule.IfDepth;
+  }
+  Accept();
+}
+
+} // namespace
+
+void AsmDirectiveLINK() {
+  // code [, data [, place]]
+  if (!NextOperandToken(true)) return;
+  if (AsmLine.CurrentToken != "CODEADD") {
+    int32_t code = 0;
+    if (!EvalAsmExpression(code)) return;
+    AsmSegments.CodeCounter = code;
+    AsmModule.ModuleCodeBase = code;
+    if (AsmSegments.CurrentSegment == segCODE) AsmSegments.LocationCounter = code;
+    AsmSegments.ModuleCodeOffset = 0;
+  }
+  if (AsmLine.CommaFollows) {
+    if (!NextOperandToken(true)) return;
+    if (AsmLine.CurrentToken != "DATAADD") {
+      int32_t data = 0;
+      if (!EvalAsmExpression(data)) return;
+      AsmSegments.DataCounter = data;
+      AsmModule.ModuleDataBase = data;
+      if (AsmSegments.CurrentSegment == segDATA) AsmSegments.LocationCounter = data;
+    }
+    if (AsmLine.CommaFollows) {
+      if (!NextOperandToken(true)) return;
+      int32_t place = 0;
+      if (!EvalAsmExpression(place)) return;
+      AsmSegments.ModuleCodeOffset = place - AsmSegments.CodeCounter;
+    }
+  }
+  Accept();
+}
+
+void AsmDirectiveDS() {
+  int32_t count = 0;
+  if (!ReadValue(false, count)) return;
+  Accept();
+  if (count < 1 || AsmModule.SkippingLines) return;
+  if (AsmSegments.CurrentSegment == segDATA) {
+    AsmSegments.LocationCounter += count;
+    AsmSegments.DataCounter += count;
+    return;
+  }
+  // Reserved EEPROM bytes are no initialised EEPROM data.
+  const int32_t e2RomSize = AsmSegments.E2RomSize;
+  for (int32_t i = 0; i < count && AsmSegments.LocationCounter < CodeImageSize && !AssemblerPass.AsmErrorRaised; ++i)
+    EmitDataByte(0);
+  if (AsmSegments.CurrentSegment == segE2DATA) AsmSegments.E2RomSize = e2RomSize;
+}
+
+void AsmDirectiveDB() { DefineData(TDataWidth::Byte); }
+void AsmDirectiveDW() { DefineData(TDataWidth::Word); }
+void AsmDirectiveDL() { DefineData(TDataWidth::Long); }
+void AsmDirectiveDCA() { DefineData(TDataWidth::CodeAddress); }
+
+void AsmDirectiveEQU() { DefineEquate(TEquateKind::Equ); }
+void AsmDirectiveDVAR() { DefineEquate(TEquateKind::Variable); }
+void AsmDirectiveDEF() { DefineEquate(TEquateKind::Redefinable); }
+
+void AsmDirectiveIFTRUE() { OpenIf(true); }
+void AsmDirectiveIFFALSE() { OpenIf(false); }
+
+void AsmDirectiveIFREF() {
+  if (AsmModule.IfDepth != 0) {
+    AsmError(18);
+    return;
+  }
+  ++AsmModule.IfDepth;
+  AsmModule.IfRefActive = true;
+  AsmModule.SkipDepth = 1;
+  // From pass 2 on the block survives only when one of its names is used.
+  bool keep = AssemblerPass.PassNumber == 1;
+  while (!AssemblerPass.AsmErrorRaised && NextOperandToken(true)) {
+    const std::string name = AsmLine.CurrentToken;
+    const int32_t index = FindModuleLabel(AssemblerPass.ModuleNumber, name);
+    if (index < 0) {
+      if (AssemblerPass.PassNumber != 1) {
+        AsmLine.TermText = name;
+        AsmError(2);
+      }
+      continue;
+    }
+    if (AsmLabels.LabelTable[static_cast<size_t>(index)].Referenced) {
+      keep = true;
+      TTextLines& references = AssemblerPass.ReferenceList;
+      if (AssemblerPass.IsFinalPass && std::find(references.begin(), references.end(), name) == references.end())
+        references.push_back(name);
+    } else if (AssemblerPass.SingleFileMode) {
+      keep = true;
+    }
+  }
+  AsmModule.SkippingLines = !keep;
+  Accept();
+}
+
+void AsmDirectiveENDIF() {
+  if (AsmModule.IfDepth == 0) {
+    AsmError(17);
+    return;
+  }
+  if (AsmModule.SkippingLines && AsmModule.IfDepth == AsmModule.SkipDepth) AsmModule.SkippingLines = false;
+  --AsmModule.IfDepth;
+  if (AsmModule.IfDepth == 0) AsmModule.IfRefActive = false;
+  Accept();
+}
+
+void AsmDirectiveINCLUDE() {
+  // Later passes find the included lines in the intermediate module.
+  if (AssemblerPass.PassNumber != 1 || !AssemblerPass.SourceMode) {
+    std::string ignored;
+    if (ReadText(ignored)) Accept();
+    return;
+  }
+  if (AsmModule.IncludeActive) {
+    AsmError(21);
+    return;
+  }
+  std::string operand;
+  if (!ReadText(operand)) return;
+  const std::string fileName = ProjectFolder() + ExtractFileName(NormalizeSeparators(operand));
+  AsmModule.AsmIncludeFileName = fileName;
+  if (!FileExists(fileName)) {
+    AsmError(20);
+    return;
+  }
+  AsmModule.IncludeLines = LoadTextFile(ResolveFileName(fileName));
+  if (!AsmModule.IncludeLines.empty()) {
+    AsmModule.IncludeActive = true;
+    AsmModule.IncludeLineIndex = -1;
+    Accept();
+  }
+  TTextLines& files = AssemblerPass.SourceFileList;
+  const auto listed = std::find(files.begin(), files.end(), fileName);
+  size_t number = static_cast<size_t>(listed - files.begin()) + 1;
+  if (listed == files.end()) {
+    files.push_back(fileName);
+    number = files.size();
+  }
+  AsmModule.IncludeSavedFileNumber = AssemblerPass.SourceFileNumber;
+  AssemblerPass.SourceFileNumber = static_cast<uint8_t>(number);
+}
+
+void AsmDirectiveLIBRARY() {
+  Accept();
+  if (!NextOperandToken(false) || AsmLine.CommaFollows) return;
+  if (AssemblerPass.PassNumber != 1 || AssemblerPass.SingleFileMode) return;
+  const std::string name = AsmLine.CurrentToken;
+  const std::string asRsl = ExtractFileName(ChangeFileExt(name, ".RSL"));
+  const std::string asAsm = ExtractFileName(ChangeFileExt(name, ".ASM"));
+  TTextLines& modules = AssemblerPass.LinkList;
+  for (size_t i = 4; i < modules.size(); ++i) {
+    const std::string listed = ExtractFileName(NormalizeSeparators(modules[i]));
+    if (SameText(listed, asRsl) || SameText(listed, asAsm)) return;
+  }
+  modules.push_back(ChangeFileExt(name, ".ASM"));
+  ++AssemblerPass.LibraryModulesAdded;
+}
+
+void AsmDirectiveLOAD() {
+  int32_t address = 0;
+  if (!ReadValue(true, address)) return;
+  if (static_cast<uint32_t>(address) > 0xFFFFFF) {
+    AsmError(19);
+    return;
+  }
+  std::string operand;
+  if (!ReadText(operand)) return;
+  const std::string name = ProjectFolder() + ExtractFileName(NormalizeSeparators(operand));
+  Accept();
+  const std::string& module = AssemblerPass.CurrentModuleFile;
+  if (!FileExists(name)) {
+    ShowAsmLine(module + " Warning: Load file not found: " + name);
+    return;
+  }
+  if (!AssemblerPass.IsFinalPass || AsmModule.SkippingLines) return;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = LoadBinaryFile(ResolveFileName(name));
+  } catch (const EFileError&) {
+    Globals.AsmErrorText = "Cannot load " + name;
+    AsmError(100);
+    return;
+  }
+  const int64_t position = int64_t{address} + AsmSegments.ModuleCodeOffset;
+  if (position < 0 || position + static_cast<int64_t>(bytes.size()) > CodeImageSize) {
+    Globals.AsmErrorText = "Load file does not fit the code image: " + name;
+    AsmError(100);
+    return;
+  }
+  std::copy(bytes.begin(), bytes.end(), CodeImage.begin() + position);
+  const int64_t end = position + static_cast<int64_t>(bytes.size());
+  if (AsmSegments.RomSize < end) AsmSegments.RomSize = static_cast<int32_t>(end);
+  ShowAsmLine(module + " Loading " + name + " at " + HexText(static_cast<uint32_t>(address), 6) + "H");
+}
+
+void AsmDirectiveRUNEND() {
+  std::string program;
+  if (!ReadText(program)) return;
+  Accept();
+  if (AssemblerPass.IsFinalPass) AssemblerPass.RunEndList.push_back(program);
+}
+
+void AsmDirectiveLLCHAR() {
+  std::string text;
+  if (!ReadText(text) || text.size() != 1) return;
+  static const std::string kPermitted = "!#%&=?@[\\]^_{}~";
+  if (kPermitted.find(text[0]) == std::string::npos) return;
+  AsmModule.LocalLabelChar = text[0];
+  Accept();
+}
+
+void AsmDirectiveDEFREG() {
+  if (!GetOperandWithComma() || !CheckRegisterOperand()) return;
+  const uint8_t r = AsmOperands.OperandRegister & 31;
+  std::string name;
+  if (!ReadText(name)) return;
+  if (name.size() < 3) {
+    AsmError(28);
+    return;
+  }
+  AsmModule.RegisterAliases[r] = name;
+  Accept();
+}
+
+void AsmDirectiveMEMERR() {
+  int32_t address = 0;
+  std::string text;
+  if (!ReadValue(true, address) || !ReadText(text)) return;
+  Accept();
+  if (AssemblerPass.IsFinalPass && AsmSegments.LocationCounter > address) {
+    Globals.AsmErrorText = "MemErr: " + text;
+    AsmError(100);
+  }
+}
+
+void AsmDirectiveREPORT() {
+  int32_t value = 0;
+  std::string text;
+  if (!ReadValue(true, value) || !ReadText(text)) return;
+  Accept();
+  if (AssemblerPass.IsFinalPass)
+    ShowAsmLine(text + ":" + std::to_string(value) + "/" + HexText(static_cast<uint32_t>(value), 4) + "H");
+}
+
+void AsmDirectiveEXLPM() {
+  std::string text;
+  if (!ReadText(text)) return;
+  if (text == "+")
+    AssemblerPass.ExtendedLpm = true;
+  else if (text == "-")
+    AssemblerPass.ExtendedLpm = false;
+  else
+    return;
+  Accept();
+}
+
+void AsmDirectiveTRIM() {
+  int32_t n = 0;
+  if (!ReadValue(false, n) || n < 0 || n >= 0x20000) return;
+  AssemblerPass.TrimBytes = n;
+  Accept();
+}
+
+void RegisterDataDirectiveHandlers() {
+  RegisterAsmHandler(mnLINK, AsmDirectiveLINK);
+  RegisterAsmHandler(mnDS, AsmDirectiveDS);
+  RegisterAsmHandler(mnDB, AsmDirectiveDB);
+  RegisterAsmHandler(mnDW, AsmDirectiveDW);
+  RegisterAsmHandler(mnDCA, AsmDirectiveDCA);
+  RegisterAsmHandler(mnDL, AsmDirectiveDL);
+  RegisterAsmHandler(mnEQU, AsmDirectiveEQU);
+  RegisterAsmHandler(mnDVAR, AsmDirectiveDVAR);
+  RegisterAsmHandler(mnDEF, AsmDirectiveDEF);
+  RegisterAsmHandler(mnIFTRUE, AsmDirectiveIFTRUE);
+  RegisterAsmHandler(mnIFFALSE, AsmDirectiveIFFALSE);
+  RegisterAsmHandler(mnIFREF, AsmDirectiveIFREF);
+  RegisterAsmHandler(mnENDIF, AsmDirectiveENDIF);
+  RegisterAsmHandler(mnLOAD, AsmDirectiveLOAD);
+  RegisterAsmHandler(mnRUNEND, AsmDirectiveRUNEND);
+  RegisterAsmHandler(mnINCLUDE, AsmDirectiveINCLUDE);
+  RegisterAsmHandler(mnLIBRARY, AsmDirectiveLIBRARY);
+  RegisterAsmHandler(mnLLCHAR, AsmDirectiveLLCHAR);
+  RegisterAsmHandler(mnDEFREG, AsmDirectiveDEFREG);
+  RegisterAsmHandler(mnMEMERR, AsmDirectiveMEMERR);
+  RegisterAsmHandler(mnREPORT, AsmDirectiveREPORT);
+  RegisterAsmHandler(mnEXLPM, AsmDirectiveEXLPM);
+  RegisterAsmHandler(mnTRIM, AsmDirectiveTRIM);
+}
