@@ -2,7 +2,9 @@
 
 #include "assembler/asm_errors.h"
 #include "assembler/code_emission.h"
+#include "assembler/data_directives.h"
 #include "assembler/labels.h"
+#include "assembler/register_tracking.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 
@@ -51,6 +53,8 @@ void InitAsmTables() {
   RegisterAsmHandler(mnMACRO, AsmDirectiveMACRO);
   RegisterEmissionHandlers();
   RegisterLabelHandlers();
+  RegisterDataDirectiveHandlers();
+  RegisterRegisterTrackingHandlers();
 }
 
 int32_t FindMnemonic(const std::string& name) {
