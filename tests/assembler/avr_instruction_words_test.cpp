@@ -151,7 +151,7 @@ std::vector<TWordCase> AllForms() {
     add("elpm " + R(reg) + ",Z+", EncodeLpm(true, reg, true));
   }
 
-  for (int address : {0, 0x1234, 0x1FFFE, 0x20000, 0x3FFFFE}) {
+  for (int address : {0, 0x1234, 0x1FFFE, 0x20000, 0x3FFFFE, 0x7FFFFE}) {
     add("call " + N(address), EncodeFarJump(AvrOp::CALL, address));
     add("jmp " + N(address), EncodeFarJump(AvrOp::JMP, address));
   }
