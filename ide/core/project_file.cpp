@@ -1,0 +1,249 @@
+#include "ide/core/project_file.h"
+
+#include "ide/core/ini_file.h"
+#include "platform/file_names.h"
+#include "platform/window_services.h"
+
+#include <exception>
+#include <utility>
+
+const char* const ProjectEndMarker = "Undefined";
+
+namespace {
+
+constexpr size_t FirstSourceEntry = 4;
+
+TProjectState DefaultProjectState() {
+  TProjectState state;
+  state.Options.IncludePAS = true;
+  state.AutoIndent = true;
+  return state;
+}
+
+// The option keys of section General in the order they are written, each with its flag.
+struct TOptionKey {
+  const char* Key;
+  bool TOptionFlags::*Flag;
+};
+
+const TOptionKey OptionKeysBeforeAutoIndent[] = {
+    {"IncludePAS", &TOptionFlags::IncludePAS},       {"WriteSym", &TOptionFlags::WriteSym},
+    {"Tiny", &TOptionFlags::Tiny},                   {"LowStructures", &TOptionFlags::LowStructures},
+    {"SmallStack", &TOptionFlags::SmallStack},       {"HasMult", &TOptionFlags::HasMult},
+    {"HasFarCall", &TOptionFlags::HasFarCall},       {"ROM4K", &TOptionFlags::ROM4K},
+    {"SwapBytes", &TOptionFlags::SwapBytes},
+};
+const TOptionKey OptionKeysAfterAutoIndent[] = {
+    {"NoConst", &TOptionFlags::NoConst},
+    {"COFFEnabled", &TOptionFlags::COFFEnabled},
+    {"OBJEnabled", &TOptionFlags::OBJEnabled},
+};
+
+std::string NumberedKey(const char* prefix, size_t number) { return prefix + std::to_string(number); }
+
+bool IsAbsoluteName(const std::string& name) {
+  return !name.empty() && (name[0] == '/' || name[0] == '\\');
+}
+
+std::string ProjectFolder() {
+  return Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
+}
+
+// A name from the project file: absolute names as they are, others within the project folder.
+std::string InProjectFolder(const std::string& name) {
+  if (IsAbsoluteName(name))
+    return name;
+  const std::string folder = ProjectFolder();
+  return folder.empty() ? std::string() : IncludeTrailingSeparator(folder) + name;
+}
+
+void NameProjectAfter(const std::string& fileName) {
+  const std::string full = IsAbsoluteName(fileName) ? fileName : ExpandFileName(fileName);
+  if (Globals.ProjectList.size() < 2)
+    Globals.ProjectList.resize(2);
+  Globals.ProjectList[0] = ChangeFileExt(ExtractFileName(full), "");
+  Globals.ProjectList[1] = ExtractFilePath(full);
+}
+
+void ReadEditorPages(const TIniFile& ini, TProjectPages& pages) {
+  pages = TProjectPages{};
+  for (size_t n = 1;; ++n) {
+    const std::string name = ini.ReadString("Editor", NumberedKey("Source", n), ProjectEndMarker);
+    if (name == ProjectEndMarker)
+      break;
+    const uint16_t line = static_cast<uint16_t>(ini.ReadInteger("Editor", NumberedKey("PosY", n), 1));
+    const std::string file = InProjectFolder(name);
+    // Pages whose files are gone are skipped without a word.
+    if (!file.empty() && FileExists(file))
+      pages.Pages.push_back(TEditorPageEntry{ResolveFileName(file), line});
+  }
+  pages.CurrentPage = static_cast<uint16_t>(ini.ReadInteger("Editor", "Current", 0));
+}
+
+void WriteProject(TIniFile& ini, const std::vector<TEditorPageEntry>& openPages, int activePage) {
+  const TProjectState& state = ProjectState;
+  ini.WriteInteger("General", "Target", 0);
+  ini.WriteString("General", "CPU", state.CpuType);
+  for (const TOptionKey& option : OptionKeysBeforeAutoIndent)
+    ini.WriteBool("General", option.Key, state.Options.*option.Flag);
+  ini.WriteBool("General", "AutoIndent", state.AutoIndent);
+  for (const TOptionKey& option : OptionKeysAfterAutoIndent)
+    ini.WriteBool("General", option.Key, state.Options.*option.Flag);
+  ini.WriteString("General", "MainFileName", state.MainFileName);
+  ini.WriteString("General", "OutputFile", state.OutputFile);
+
+  const std::vector<std::string>& list = Globals.ProjectList;
+  size_t number = 1;
+  for (size_t i = FirstSourceEntry; i < list.size(); ++i)
+    ini.WriteString("Sources", NumberedKey("Source", number++), list[i]);
+  ini.WriteString("Sources", NumberedKey("Source", number), ProjectEndMarker);
+
+  for (size_t i = 0; i < openPages.size(); ++i) {
+    ini.WriteString("Editor", NumberedKey("Source", i + 1), openPages[i].FileName);
+    ini.WriteInteger("Editor", NumberedKey("PosY", i + 1), openPages[i].Line);
+  }
+  if (!openPages.empty())
+    ini.WriteInteger("Editor", "Current", activePage);
+  ini.WriteString("Editor", NumberedKey("Source", openPages.size() + 1), ProjectEndMarker);
+}
+
+} // namespace
+
+TProjectState ProjectState = DefaultProjectState();
+
+void ResetProjectState() { ProjectState = DefaultProjectState(); }
+
+bool ProjectLoaded() { return Globals.ProjectList.size() >= FirstSourceEntry; }
+
+std::string ProjectFileName() {
+  const std::vector<std::string>& list = Globals.ProjectList;
+  if (list.size() < 2)
+    return std::string();
+  return ResolveFileName(list[1] + list[0] + ".Prj");
+}
+
+bool LoadProject(const std::string& fileName, TProjectPages* pages) {
+  if (!FileExists(fileName)) {
+    WindowServices().ShowMessageBox(TMessageBoxKind::Error, "Project " + fileName + " does not exist");
+    return false;
+  }
+  const TIniFile ini(fileName);
+  std::vector<std::string>& list = Globals.ProjectList;
+  list.clear();
+  NameProjectAfter(fileName);
+  TProjectState& state = ProjectState;
+  state.CpuType = ini.ReadString("General", "CPU", "No selection");
+  list.push_back("Standard Targets");
+  list.push_back(state.CpuType);
+
+  const TProjectState defaults = DefaultProjectState();
+  for (const TOptionKey& option : OptionKeysBeforeAutoIndent)
+    state.Options.*option.Flag = ini.ReadBool("General", option.Key, defaults.Options.*option.Flag);
+  state.AutoIndent = ini.ReadBool("General", "AutoIndent", defaults.AutoIndent);
+  for (const TOptionKey& option : OptionKeysAfterAutoIndent)
+    state.Options.*option.Flag = ini.ReadBool("General", option.Key, defaults.Options.*option.Flag);
+  state.MainFileName = ini.ReadString("General", "MainFileName", "");
+  state.OutputFile = ini.ReadString("General", "OutputFile", list[0]);
+
+  for (size_t n = 1;; ++n) {
+    const std::string source = ini.ReadString("Sources", NumberedKey("Source", n), ProjectEndMarker);
+    if (source == ProjectEndMarker)
+      break;
+    list.push_back(source);
+  }
+  if (pages != nullptr)
+    ReadEditorPages(ini, *pages);
+  return true;
+}
+
+bool LoadLastProject(TProjectPages* pages) {
+  const std::vector<std::string>& list = Globals.ProjectList;
+  if (list.size() < 2)
+    return false;
+  const std::string fileName = list[1] + list[0] + ".prj";
+  if (!FileExists(fileName))
+    return false;
+  return LoadProject(ResolveFileName(fileName), pages);
+}
+
+bool SaveProject(const std::vector<TEditorPageEntry>& openPages, int activePage) {
+  const std::vector<std::string>& list = Globals.ProjectList;
+  if (list.size() < 2)
+    return false;
+  const std::string fileName = ProjectFileName();
+  try {
+    TIniFile ini(fileName);
+    WriteProject(ini, openPages, activePage);
+    ini.Save();
+  } catch (const std::exception&) {
+    WindowServices().ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + list[1] + list[0] + ".Prj");
+    return false;
+  }
+  return true;
+}
+
+void StartNewProject() {
+  Globals.ProjectList = {"Project1", ExeDir(), "No target device", ProjectState.CpuType};
+  ProjectState.MainFileName.clear();
+}
+
+void SetProjectFileName(const std::string& fileName) { NameProjectAfter(fileName); }
+
+bool SetMainFile(const std::string& fileName) {
+  if (UpperCase(ExtractFileExt(fileName)) != ".PAS") {
+    WindowServices().ShowMessageBox(TMessageBoxKind::Information,
+                                    "The main file type must be of type \".PAS\"");
+    return false;
+  }
+  ProjectState.MainFileName = fileName;
+  return true;
+}
+
+std::string FindMainFile() {
+  const std::string& name = ProjectState.MainFileName;
+  if (name.empty())
+    return std::string();
+  const std::string candidates[] = {InProjectFolder(name), InProjectFolder(ExtractFileName(name))};
+  for (const std::string& candidate : candidates) {
+    if (!candidate.empty() && FileExists(candidate))
+      return ResolveFileName(candidate);
+  }
+  return std::string();
+}
+
+void ApplyProjectOptions() {
+  Globals.Options = ProjectState.Options;
+  // The device chosen now is the one compiled for, without a save and reload in between.
+  if (!ProjectState.CpuType.empty() && ProjectLoaded())
+    Globals.ProjectList[3] = ProjectState.CpuType;
+  Globals.OutputFileName = ProjectState.OutputFile;
+}
+
+bool AddProjectSource(const std::string& fileName) {
+  if (!ProjectLoaded())
+    return false;
+  Globals.ProjectList.push_back(fileName);
+  return true;
+}
+
+bool RemoveProjectSource(const std::string& fileName) {
+  std::vector<std::string>& list = Globals.ProjectList;
+  for (size_t i = FirstSourceEntry; i < list.size(); ++i) {
+    if (list[i] == fileName) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MoveProjectSource(size_t index, int direction) {
+  std::vector<std::string>& list = Globals.ProjectList;
+  if (!ProjectLoaded() || (direction != -1 && direction != 1))
+    return false;
+  const size_t from = FirstSourceEntry + index;
+  if (from >= list.size() || (direction < 0 && index == 0) || (direction > 0 && from + 1 >= list.size()))
+    return false;
+  std::swap(list[from], list[direction < 0 ? from - 1 : from + 1]);
+  return true;
+}

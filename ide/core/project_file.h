@@ -1,0 +1,95 @@
+#pragma once
+// The project: ProjectList (Globals.ProjectList) with the globals that go with it, and the
+// project file that holds them on disk. This is the model behind the project tab: the window
+// shows it and changes it, and compile and build take their settings from it.
+//
+// ProjectList entries: 0 project name, 1 project folder with a trailing separator, 2 target
+// label ("Standard Targets" after a load, "No target device" for a new project), 3 device
+// definition file in Lib/, 4.. source files in link order.
+
+#include "platform/globals.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The value that ends the Sources and Editor lists of the project file.
+extern const char* const ProjectEndMarker;
+
+// The project's settings besides ProjectList. One instance, ProjectState.
+struct TProjectState {
+  // The main Pascal file, as chosen or as stored in the project file (normally a full name).
+  std::string MainFileName;
+  // The device definition file chosen for the project (key CPU); empty when none is chosen.
+  std::string CpuType;
+  // Key AutoIndent, read and written back.
+  bool AutoIndent = true;
+  // The project's option settings (the check boxes of the project tab).
+  TOptionFlags Options;
+  // Base name of the ROM and HEX files (key OutputFile).
+  std::string OutputFile;
+};
+
+extern TProjectState ProjectState;
+
+// Options as a project file without them has them: IncludePAS and AutoIndent on, the rest off.
+void ResetProjectState();
+
+// One editor page of the project: its file and caret line (1-based).
+struct TEditorPageEntry {
+  std::string FileName;
+  uint16_t Line = 1;
+};
+
+// The pages a loaded project asks to open, and the page to select (a 16-bit number, so a
+// negative value in the file selects nothing).
+struct TProjectPages {
+  std::vector<TEditorPageEntry> Pages;
+  uint16_t CurrentPage = 0;
+};
+
+// True once a project has been loaded or created (ProjectList has its four fixed entries).
+bool ProjectLoaded();
+
+// ProjectList entry 1 + entry 0 + ".Prj", or the existing file of that name in any case; empty
+// when ProjectList has fewer than two entries.
+std::string ProjectFileName();
+
+// Reads a project file into ProjectList and ProjectState. The pages listed in its Editor section
+// whose files exist come back in `pages` (relative names taken from the project folder). A
+// missing file shows "Project <name> does not exist" and changes nothing (false).
+bool LoadProject(const std::string& fileName, TProjectPages* pages = nullptr);
+
+// Loads ProjectList entry 1 + entry 0 + ".prj" (any case) when that file exists.
+bool LoadLastProject(TProjectPages* pages = nullptr);
+
+// Writes the project file with the open editor pages and the active page's index. Keys are
+// updated in place, so lines the program does not know stay in the file. The file is replaced
+// whole or not at all; a failure shows "Cannot write to <file>" and returns false.
+bool SaveProject(const std::vector<TEditorPageEntry>& openPages = {}, int activePage = 0);
+
+// A new, not yet saved project: "Project1" in the program folder, labelled "No target device",
+// with the device currently chosen (CpuType, which may be empty), no sources and no main file.
+void StartNewProject();
+
+// Names the project after a project file (entries 0 and 1), as New and Save As do.
+void SetProjectFileName(const std::string& fileName);
+
+// Takes fileName as the main file when its extension is ".PAS" (any case); otherwise shows
+// "The main file type must be of type ".PAS"" and returns false.
+bool SetMainFile(const std::string& fileName);
+
+// The existing main file: MainFileName itself when it is an absolute name, else taken from the
+// project folder, and failing that its file name part in the project folder; empty when none
+// exists. The process's current folder plays no part.
+std::string FindMainFile();
+
+// Copies the project's settings into the shared option flags, OutputFileName and, when a device
+// is chosen, ProjectList entry 3, so every compile and build uses the project as it stands.
+void ApplyProjectOptions();
+
+// The source-list operations (only once a project is loaded): append, remove the first entry equal to a name, and swap entry
+// `index` (counted from the first source) with its neighbour; false when nothing changed.
+bool AddProjectSource(const std::string& fileName);
+bool RemoveProjectSource(const std::string& fileName);
+bool MoveProjectSource(size_t index, int direction);
