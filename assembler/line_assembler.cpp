@@ -1,9 +1,11 @@
 #include "assembler/line_assembler.h"
 
 #include "assembler/asm_errors.h"
+#include "assembler/avr_encoders.h"
 #include "assembler/code_emission.h"
 #include "assembler/data_directives.h"
 #include "assembler/labels.h"
+#include "assembler/pseudo_instructions.h"
 #include "assembler/register_tracking.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
@@ -55,6 +57,8 @@ void InitAsmTables() {
   RegisterLabelHandlers();
   RegisterDataDirectiveHandlers();
   RegisterRegisterTrackingHandlers();
+  RegisterAvrInstructionHandlers();
+  RegisterPseudoInstructionHandlers();
 }
 
 int32_t FindMnemonic(const std::string& name) {
