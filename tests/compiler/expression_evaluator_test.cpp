@@ -26,7 +26,7 @@ std::string SumOfOnes(int count) {
 
 TEST(EvaluateExpression, ComputesValues) {
   struct Case {
-    const char* text;
+    std::string text;
     int32_t expected;
   };
   const Case cases[] = {
@@ -93,6 +93,7 @@ TEST(EvaluateExpression, ComputesValues) {
       {"0.", 0},
       {".5*4", 2},
       {"007", 7},
+      {"5+0." + Repeat("0", 400) + "1", 5}, // too small for a real: zero
       // blanks are dropped and letters upper-cased
       {" .lo( 1234 ) ", 210},
       {"12 .and. 10", 8},
