@@ -155,6 +155,12 @@ void EmitSecondWord(uint16_t w) { EmitWord(w); }
 
 void EmitDataByte(uint8_t b) {
   auto& s = AsmSegments;
+  // A false conditional block occupies no space: its data bytes must not become pending and
+  // reappear after the block.
+  if (AsmModule.SkippingLines) {
+    AsmLine.SyntaxPending = false;
+    return;
+  }
   if (!HoldsProgramMemory(s.CurrentSegment)) {
     EmitByte(b);
     return;

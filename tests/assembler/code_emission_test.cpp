@@ -298,12 +298,16 @@ TEST_F(CodeEmissionTest, ObjectRecordsPrecedeEveryProgramWord) {
 }
 
 TEST_F(CodeEmissionTest, SkippedLinesEmitNothing) {
+  EmitDataByte(1);  // pending before the false block
   AsmModule.SkippingLines = true;
   EmitWord(0x1234);
-  EmitByte(1);
+  EmitByte(2);
+  EmitDataByte(3);
   EXPECT_EQ(AsmSegments.LocationCounter, 0);
   EXPECT_FALSE(AsmLine.SyntaxPending);
-  EXPECT_EQ(CodeImage[0], 0xFF);
+  AsmModule.SkippingLines = false;
+  EmitDataByte(4);
+  EXPECT_EQ(Image(0, 3), (std::vector<uint8_t>{1, 4, 0xFF}));
 }
 
 TEST_F(CodeEmissionTest, EndStopsTheModuleInPassOneOnly) {
