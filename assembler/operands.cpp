@@ -103,10 +103,9 @@ bool NextSourceToken(bool wholeOperand, std::string& spelling) {
   }
   // The comma must follow the operand directly: "R16 ,5" has no comma after R16.
   AsmLine.CommaFollows = pos <= length && at(pos) == ',' && pos == lastTaken + 1;
-  // ScanPosition is 16 bits wide: a line beyond its reach has no further operands.
-  AsmLine.ScanPosition = pos > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(pos);
-  if (pos > 0xFFFF)
-    AsmLine.CommaFollows = false;
+  // ScanPosition is 16 bits wide: past its reach the line has no further operands (position 0
+  // reads as the end, so the same text is never read twice).
+  AsmLine.ScanPosition = pos > 0xFFFF ? 0 : static_cast<uint16_t>(pos);
   return !token.empty() && token[0] != ';';
 }
 

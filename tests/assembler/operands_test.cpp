@@ -187,6 +187,14 @@ TEST_F(OperandsTest, AnOperandFieldWithoutItsTextFieldIsError101) {
   EXPECT_FALSE(NextOperandToken(true));
 }
 
+TEST_F(OperandsTest, ALineBeyondTheScanPositionsRangeEnds) {
+  SourceOperands("A," + std::string(70000, 'B') + ",C");
+  int tokens = 0;
+  while (tokens < 10 && NextOperandToken(true))
+    ++tokens;
+  EXPECT_EQ(tokens, 2);
+}
+
 TEST_F(OperandsTest, CommaRulesOfTheOperandReaders) {
   SourceOperands("R1, R2");
   EXPECT_TRUE(GetOperandWithComma());
