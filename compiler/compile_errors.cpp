@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "compiler/compile_entry.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/source_reader.h"
+#include "compiler/unit_interface.h"
 #include "platform/file_names.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"
@@ -175,6 +177,8 @@ std::string CaretLine() {
 } // namespace
 
 void ReportError(int n) {
+  if (Module.CompilingUnit && UnitInterface.InterfaceOpen)
+    CloseInterfaceFile();
   const TIncludeFile* include = TopIncludeFile();
   std::string shownName = Reader.SourceFileName;
   std::string errorFile = Reader.SourceFileName;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/compile_entry.h"
 #include "compiler/compiler_init.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/source_reader.h"
+#include "compiler/unit_interface.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/recording_window_services.h"
@@ -152,4 +154,17 @@ TEST(PositionErrorLine, IntermediateModulesMapToTheirAssemblyText) {
                 "\" not available. Cannot position error line");
   EXPECT_EQ(recorder.MessageBoxes[1].Text, "Cannot position errir line in source file");
   EXPECT_EQ(recorder.ErrorMarks.size(), 1u);
+}
+
+TEST(ReportError, ClosesTheInterfaceOfAUnit) {
+  TScopedRecorder scope;
+  ReaderAt("", 0, 1);
+  Module.CompilingUnit = true;
+  OpenInterfaceFile("lib1.qbi");
+  WriteInterface("CONST A = 1;");
+  EXPECT_THROW(ReportError(14), ECompileError);
+  EXPECT_FALSE(UnitInterface.InterfaceOpen);
+  EXPECT_EQ(UnitInterface.Lines, std::vector<std::string>{"CONST A = 1;"});
+  Module.CompilingUnit = false;
+  ResetUnitInterface();
 }
