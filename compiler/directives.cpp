@@ -1,5 +1,261 @@
 #include "compiler/directives.h"
 
+#include "codegen/asm_output.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/source_reader.h"
+#include "compiler/symbol_reader.h"
+#include "platform/file_names.h"
+
 TDirectiveState Directives;
 
+namespace {
+
+// Longest argument a directive keeps; longer ones are read to their end but refused.
+constexpr size_t MaxArgument = 250;
+
+char& Ch() { return Reader.CurrentChar; }
+bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsWordChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool Skipping() { return Directives.CondSkipping; }
+
+// Every character up to, not including, the next "}"; at most MaxArgument + 1 are kept so an
+// overlong argument shows as one.
+std::string ReadToBrace() {
+  std::string text;
+  while (Ch() != '}') {
+    if (text.size() <= MaxArgument)
+      text += Ch();
+    NextCh();
+  }
+  return text;
+}
+
+// The argument of B, E, K, R and X: blanks and control characters after the letter skipped,
+// the rest up to "}" upper-cased, trailing blanks included.
+std::string ReadWordArgument() {
+  NextCh();
+  while (IsControlOrBlank(Ch()))
+    NextCh();
+  std::string word = UpperCase(ReadToBrace());
+  return word.size() > MaxArgument ? std::string() : word;
+}
+
+// "+" or "-" as True or False; anything else is error 116.
+bool SignArgument(const std::string& word) {
+  if (word == "+")
+    return true;
+  if (word == "-")
+    return false;
+  ReportError(116);
+}
+
+void LooseTypecastsDirective() {
+  const std::string word = ReadWordArgument();
+  if (Skipping())
+    return;
+  Directives.LooseTypecasts = SignArgument(word);
+}
+
+void ExtendedLpmDirective() {
+  const std::string word = ReadWordArgument();
+  if (Skipping())
+    return;
+  EmitLine(SignArgument(word) ? "EXLPM +" : "EXLPM -");
+}
+
+void DynamicVarsDirective() {
+  const std::string word = ReadWordArgument();
+  if (Skipping())
+    return;
+  if (word == "PREV") {
+    Directives.DynamicVars = Directives.DynamicVarsPrev;
+    return;
+  }
+  const bool on = SignArgument(word);
+  Directives.DynamicVarsPrev = Directives.DynamicVars;
+  Directives.DynamicVars = on;
+}
+
+void RegTrackDirective() {
+  const std::string word = ReadWordArgument();
+  if (Skipping())
+    return;
+  Directives.RegTrack = SignArgument(word);
+}
+
+void ConstPlacementDirective() {
+  const std::string word = ReadWordArgument();
+  if (Skipping())
+    return;
+  if (word == "PREV") {
+    Directives.ConstInData = Directives.ConstInDataPrev;
+    return;
+  }
+  if (word != "DATA" && word != "CODE")
+    ReportError(116);
+  Directives.ConstInDataPrev = Directives.ConstInData;
+  Directives.ConstInData = word == "DATA";
+}
+
+void ScopedNamesDirective() {
+  NextCh();
+  const char sign = Ch();
+  if (sign != '+' && sign != '-')
+    ReportError(89);
+  ReadToBrace();
+  if (!Skipping())
+    Directives.ScopedNames = sign == '+';
+}
+
+void PassThroughDirective() {
+  std::string text;
+  NextCh();
+  while (Ch() != '}') {
+    text += Ch();
+    NextCh();
+  }
+  if (!Skipping() && !text.empty())
+    EmitRawLine(text);
+}
+
+void ShareDirective() {
+  NextCh();
+  while (IsControlOrBlank(Ch()))
+    NextCh();
+  std::string name;
+  while (Ch() != '}') {
+    if (name.size() >= MaxArgument && !Skipping())
+      ReportError(89);
+    if (name.size() < MaxArgument)
+      name += Ch();
+    NextCh();
+  }
+  if (Skipping())
+    return;
+  if (name.empty())
+    ReportError(89);
+  name = UpperCase(name);
+  if (name == "-") {
+    Directives.SharingActive = false;
+    return;
+  }
+  const uint16_t index = FindIdentifier(name);
+  if (index == 0)
+    ReportError(0);
+  if (CompilerTables.IdentifierTable[index].Obj != ikVariable)
+    ReportError(37);
+  Directives.ShareVariable = index;
+  Directives.SharingActive = true;
+  Directives.ShareFirstPending = true;
+}
+
+// A word or name of the conditional directive: letters, digits and "_", 1 to 250 of them.
+std::string ReadConditionalWord() {
+  while (IsControlOrBlank(Ch()))
+    NextCh();
+  std::string word;
+  while (IsWordChar(Ch())) {
+    if (word.size() >= MaxArgument)
+      ReportError(101);
+    word += Ch();
+    NextCh();
+  }
+  if (word.empty())
+    ReportError(101);
+  return UpperCase(word);
+}
+
+// Starts skipping a false branch; the symbol reader then reads on until the directive that ends
+// the skip.
+void StartSkipping() {
+  Directives.CondElseArmed = false;
+  while (Ch() != '}')
+    NextCh();
+  NextCh();
+  Directives.CondSkipping = true;
+}
+
+// True when it has started skipping: the call of the symbol reader then ends, and the reader
+// goes on to the first symbol after the skipped text.
+bool ConditionalDirective() {
+  NextCh();
+  const std::string word = ReadConditionalWord();
+  if (word == "DEFINE") {
+    const std::string name = ReadConditionalWord();
+    if (Skipping())
+      return false;
+    if (!Directives.DefinedSymbols.insert(name).second)
+      ReportError(1);
+    return false;
+  }
+  if (word == "IFDEFINED" || word == "IFNOTDEFINED") {
+    const std::string name = ReadConditionalWord();
+    if (Skipping())
+      return false;
+    const bool defined = Directives.DefinedSymbols.count(name) != 0;
+    if (defined == (word == "IFDEFINED")) {
+      Directives.CondElseArmed = true;
+      return false;
+    }
+    StartSkipping();
+    return true;
+  }
+  if (word == "ELSE") {
+    if (Directives.CondElseArmed) {
+      Directives.CondElseArmed = false;
+      StartSkipping();
+      return true;
+    }
+    Directives.CondSkipping = false;
+    return false;
+  }
+  if (word == "ENDIF") {
+    Directives.CondSkipping = false;
+    Directives.CondElseArmed = false;
+    return false;
+  }
+  ReportError(101);
+}
+
+} // namespace
+
 void ResetDirectives() { Directives = TDirectiveState{}; }
+
+bool CompilerDirective() {
+  switch (Ch()) {
+  case 'B': case 'b':
+    LooseTypecastsDirective();
+    return false;
+  case 'C': case 'c':
+    return ConditionalDirective();
+  case 'E': case 'e':
+    ExtendedLpmDirective();
+    return false;
+  case 'I': case 'i':
+    IncludeDirective();
+    return false;
+  case 'K': case 'k':
+    DynamicVarsDirective();
+    return false;
+  case 'L': case 'l':
+    ScopedNamesDirective();
+    return false;
+  case 'P': case 'p':
+    PassThroughDirective();
+    return false;
+  case 'R': case 'r':
+    RegTrackDirective();
+    return false;
+  case 'S': case 's':
+    ShareDirective();
+    return false;
+  case 'X': case 'x':
+    ConstPlacementDirective();
+    return false;
+  default:
+    ReportError(89);
+  }
+}

@@ -1,6 +1,139 @@
 #include "compiler/source_reader.h"
 
+#include "codegen/asm_output.h"
+#include "codegen/debug_markers.h"
+#include "compiler/compile_errors.h"
+#include "compiler/directives.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "platform/text_file.h"
+#include "platform/window_services.h"
+
 TReaderState Reader;
+
+namespace {
+
+constexpr int32_t NoLineNumber = 0x0FFFFFFF;
+// Longest file name the include directive accepts.
+constexpr size_t MaxIncludeName = 250;
+
+std::string ProjectFolder() {
+  return Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
+}
+
+TIncludeFile& TopInclude() { return Reader.IncludeFiles[Reader.IncludeDepth]; }
+
+void ShowProgress() {
+  WindowServices().ShowCompilerStatus(Reader.CurrentFileName, Reader.LinesCompiled);
+}
+
+// Opens the interface files of the USES clause one after the other; when none is left open,
+// the directive states that the interfaces may have switched are restored.
+void FeedInterfaces() {
+  while (!Reader.UsesFed && Reader.UsesIndex < static_cast<int>(Reader.UsesList.size())) {
+    const std::string name = Reader.UsesList[Reader.UsesIndex];
+    ++Reader.UsesIndex;
+    OpenUnitInterface(name);
+  }
+  if (Reader.UsesFed)
+    return;
+  Reader.ReadingInterfaces = false;
+  Directives.DynamicVars = Reader.SavedDynamicVars;
+  Directives.ConstInData = Reader.SavedConstInData;
+}
+
+// Pushes a file onto the include stack (error 88 when five are open already).
+void PushIncludeFile(const std::string& path) {
+  if (Reader.IncludeDepth >= MaxIncludeDepth)
+    ReportError(88);
+  TTextLines lines = LoadTextFile(path);
+  ++Reader.IncludeDepth;
+  TIncludeFile& entry = TopInclude();
+  entry.IncludeFileName = ExtractFileName(path);
+  entry.IncludeErrorLine = 0;
+  entry.EndOfIncludeFile = false;
+  entry.IncludeSource = std::move(lines);
+  entry.IncludeLineNumber = 0;
+}
+
+// Pops a finished include or interface file and names the file read again.
+void PopIncludeFile() {
+  EmitRawLine("; End of include file " + TopInclude().IncludeFileName);
+  TopInclude().IncludeSource.clear();
+  Reader.UsesFed = false;
+  --Reader.IncludeDepth;
+  CodeGen.LastLineNumber = NoLineNumber;
+  EmitFileMarker(Reader.IncludeDepth == 0 ? Reader.SourceFileName : TopInclude().IncludeFileName);
+}
+
+// Fetches the next non-empty line of the file being read into CurrentLine. Returns false when
+// an include file ended instead (the caller then returns its end-of-line blank).
+bool FetchLine() {
+  std::string& line = Globals.CurrentLine;
+  if (Reader.IncludeDepth == 0) {
+    do {
+      Reader.PreviousLine = line;
+      if (ReadSourceLine(line)) {
+        Reader.LineLength = static_cast<int32_t>(line.size());
+        ++Reader.LinesCompiled;
+        ++Reader.MainLineNumber;
+        if (Reader.LinesCompiled % 10 == 0) {
+          ShowProgress();
+          WindowServices().ProcessPendingEvents();
+        }
+      }
+    } while (Reader.LineLength == 0 && !Reader.SourceEnded);
+    if (Reader.LineLength == 0)
+      ReportError(Directives.CondSkipping ? 102 : 103);
+    return true;
+  }
+  do {
+    Reader.PreviousLine = line;
+    if (ReadIncludeLine(line)) {
+      Reader.LineLength = static_cast<int32_t>(line.size());
+      ++Reader.LinesCompiled;
+      ++TopInclude().IncludeErrorLine;
+      if (Reader.LinesCompiled % 10 == 0) {
+        ShowProgress();
+        WindowServices().ProcessPendingEvents();
+      }
+    }
+  } while (Reader.LineLength == 0 && !TopInclude().EndOfIncludeFile);
+  if (Reader.LineLength > 0)
+    return true;
+  Reader.CurrentFileName = ExtractFileName(Reader.SourceFileName);
+  ShowProgress();
+  Reader.CharIndex = 0;
+  Reader.LineLength = 0;
+  return false;
+}
+
+bool IsPas(const std::string& ext) { return UpperCase(ext) == ".PAS"; }
+bool IsQbs(const std::string& ext) { return UpperCase(ext) == ".QBS"; }
+
+// The same name with the other of the two source extensions, or "" for any other extension.
+std::string OtherSourceName(const std::string& name) {
+  const std::string ext = ExtractFileExt(name);
+  if (IsPas(ext))
+    return ChangeFileExt(name, ".QBS");
+  if (IsQbs(ext))
+    return ChangeFileExt(name, ".PAS");
+  return std::string();
+}
+
+// The include file named, searched as written, with the other source extension, and in the
+// project folder; "" when there is none.
+std::string FindIncludeFile(const std::string& name) {
+  const std::string inProject = ProjectFolder() + ExtractFileName(name);
+  const std::string candidates[] = {name, OtherSourceName(name), inProject,
+                                    OtherSourceName(inProject)};
+  for (const std::string& candidate : candidates)
+    if (!candidate.empty() && FileExists(candidate))
+      return candidate;
+  return std::string();
+}
+
+} // namespace
 
 void ResetReaderForSource() {
   Reader.CancelRequested = false;
@@ -19,6 +152,132 @@ void ResetSourceReader() {
   Reader.PushbackText.clear();
   Reader.MainLineNumber = 0;
   Reader.ReadingInterfaces = false;
-  for (TIncludeFile& entry : Reader.IncludeFiles)
+  Reader.UsesList.clear();
+  Reader.UsesIndex = 0;
+  Reader.UsesFed = false;
+  Reader.PreviousLine.clear();
+  Globals.CurrentLine.clear();
+  for (TIncludeFile& entry : Reader.IncludeFiles) {
     entry.IncludeErrorLine = 0;
+    entry.IncludeSource.clear();
+  }
+}
+
+bool ReadSourceLine(std::string& line) {
+  while (Reader.SourceLineIndex < static_cast<int32_t>(Reader.SourceLines.size())) {
+    line = Reader.SourceLines[Reader.SourceLineIndex++];
+    if (!line.empty())
+      return true;
+  }
+  line.clear();
+  Reader.SourceEnded = true;
+  return false;
+}
+
+bool ReadIncludeLine(std::string& line) {
+  TIncludeFile& entry = TopInclude();
+  while (entry.IncludeLineNumber < static_cast<int32_t>(entry.IncludeSource.size())) {
+    line = entry.IncludeSource[entry.IncludeLineNumber++];
+    if (!line.empty())
+      return true;
+  }
+  line.clear();
+  entry.EndOfIncludeFile = true;
+  return false;
+}
+
+void NextCh() {
+  if (Reader.ReadingInterfaces)
+    FeedInterfaces();
+  if (!Reader.PushbackText.empty()) {
+    Reader.CurrentChar = Reader.PushbackText.front();
+    Reader.PushbackText.erase(0, 1);
+    return;
+  }
+  for (;;) {
+    if (Reader.CharIndex != Reader.LineLength) {
+      ++Reader.CharIndex;
+      const char c = Globals.CurrentLine[Reader.CharIndex - 1];
+      if (c == '\t') {
+        Reader.CurrentChar = ' ';
+      } else {
+        Reader.CurrentChar = c;
+        if (static_cast<unsigned char>(c) < 32)
+          ReportError(60);
+      }
+      return;
+    }
+    if (Reader.EolBlankPending) {
+      Reader.CurrentChar = ' ';
+      Reader.EolBlankPending = false;
+      return;
+    }
+    Reader.EolBlankPending = true;
+    if (Reader.LineLength > 0 && Globals.Options.IncludePAS)
+      EmitRawLine(";" + Globals.CurrentLine);
+    if (Reader.IncludeDepth == 0) {
+      if (Reader.SourceEnded)
+        ReportError(Directives.CondSkipping ? 102 : 103);
+    } else if (TopInclude().EndOfIncludeFile) {
+      PopIncludeFile();
+      if (Reader.ReadingInterfaces) {
+        // The next unit's interface follows; its first character comes after the blank that
+        // ends the finished file.
+        FeedInterfaces();
+        continue;
+      }
+    }
+    Reader.LineLength = 0;
+    Reader.CharIndex = 0;
+    FetchLine();
+  }
+}
+
+void SkipRestOfLine() { Reader.CharIndex = Reader.LineLength; }
+
+void IncludeDirective() {
+  NextCh();
+  while (static_cast<unsigned char>(Reader.CurrentChar) <= ' ')
+    NextCh();
+  std::string name;
+  while (Reader.CurrentChar != '}') {
+    if (name.size() >= MaxIncludeName)
+      ReportError(86);
+    name += Reader.CurrentChar;
+    NextCh();
+  }
+  if (name.empty())
+    ReportError(86);
+  if (Directives.CondSkipping)
+    return;
+
+  std::string path = FindIncludeFile(name);
+  if (path.empty())
+    ReportError(87);
+  PushIncludeFile(path);
+  Reader.CurrentFileName = TopInclude().IncludeFileName;
+  ShowProgress();
+  Reader.LineLength = 0;
+  Reader.CharIndex = 0;
+  EmitRawLine("; Include file " + path);
+  if (ExtractFilePath(path).empty())
+    path = ProjectFolder() + path;
+  EmitFileMarker(path);
+  CodeGen.LastLineNumber = NoLineNumber;
+}
+
+void OpenUnitInterface(const std::string& name) {
+  std::string path = ProjectFolder() + name + ".QBI";
+  if (!FileExists(path))
+    path = ExeDir() + "lib/" + ExtractFileName(path);
+  if (!FileExists(path))
+    return;
+  PushIncludeFile(path);
+  Reader.UsesFed = true;
+  Reader.CurrentFileName = TopInclude().IncludeFileName;
+  Reader.LineLength = 0;
+  Reader.CharIndex = 0;
+  EmitRawLine(";Unit Interface file " + path);
+  EmitFileMarker(path);
+  CodeGen.LastLineNumber = NoLineNumber;
 }

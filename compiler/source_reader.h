@@ -14,7 +14,7 @@ struct TIncludeFile {
   std::string IncludeFileName;    // file name part (no folder)
   uint16_t IncludeErrorLine = 0;  // non-empty lines read from this file
   bool EndOfIncludeFile = false;
-  uint16_t IncludeLineNumber = 0; // index of the next line of IncludeSource
+  int32_t IncludeLineNumber = 0;  // index of the next line of IncludeSource
   std::vector<std::string> IncludeSource;
 };
 

@@ -1,5 +1,12 @@
 #include "compiler/symbol_reader.h"
 
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+#include "compiler/expression_evaluator.h"
+#include "compiler/source_reader.h"
+#include "platform/file_names.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -45,21 +52,6 @@ TSymbolCode KeywordSymbol(const std::string& word) {
   return KeywordSymbols[it - ReservedWords.begin()];
 }
 
-void ResetSymbolReader() {
-  Scanner.CurrentSymbol = syNone;
-  Scanner.CurrentIdent.clear();
-  Scanner.CurrentNumber = 0;
-  Scanner.CurrentReal = 0;
-  Scanner.CurrentSingle = 0;
-  Scanner.CurrentString.clear();
-  Scanner.DotDotFlag = false;
-  Scanner.ConstExprText.clear();
-  Scanner.ConstExprStopChar = ' ';
-  Scanner.ConstExprMode = false;
-  Scanner.ExpandConstants = true;
-  Scanner.CompilerOnlyRegion = false;
-}
-
 void SingleToTargetFloat(int32_t& dest, float value) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -75,3 +67,679 @@ void SingleToTargetFloat(int32_t& dest, float value) {
   const uint32_t result = (sign << 31) | (((exponent - 62) & 0x7F) << 24) | (0x800000 | fraction);
   dest = static_cast<int32_t>(result);
 }
+
+namespace {
+
+constexpr size_t MaxIdentifierLength = 255;
+// ORD( and CHR( folded inside each other; deeper nesting is refused rather than recursed into.
+constexpr int MaxFoldNesting = 32;
+
+int foldNesting = 0;
+
+char& Ch() { return Reader.CurrentChar; }
+uint8_t Code(char c) { return static_cast<uint8_t>(c); }
+uint8_t ClassOf(char c) { return Scanner.CharClass[Code(c)]; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+bool IsHexDigit(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+int HexDigitValue(char c) {
+  if (IsDigit(c))
+    return c - '0';
+  return (c & 0x5F) - 'A' + 10;
+}
+char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  size_t pos = 0;
+  while ((pos = text.find(from, pos)) != std::string::npos) {
+    text.replace(pos, from.size(), to);
+    pos += to.size();
+  }
+}
+
+void Pushback(const std::string& text) { Reader.PushbackText.insert(0, text); }
+
+TSymbolCode IntegerSymbol(int32_t value) {
+  if (value >= 0 && value <= 255)
+    return syByteConst;
+  if (value >= 256 && value <= 65535)
+    return syWordConst;
+  if (value >= -32768 && value <= -1)
+    return syIntConst;
+  return syLongConst;
+}
+
+const TIdentifierEntry* FindEntry(const std::string& name) {
+  const uint16_t index = FindIdentifier(name);
+  return index == 0 ? nullptr : &CompilerTables.IdentifierTable[index];
+}
+
+// "(" identifier ")" after SIZEOF in a folded text: the size of the variable or type named.
+std::string ExtractSizeOfArgument(const std::string& text, size_t& pos) {
+  if (pos >= text.size() || text[pos] != '(')
+    ReportError(9);
+  ++pos;
+  std::string name;
+  while (pos < text.size() && IsWordChar(text[pos]))
+    name += text[pos++];
+  if (name.empty())
+    ReportError(2);
+  if (pos >= text.size() || text[pos] != ')')
+    ReportError(4);
+  ++pos;
+  const TIdentifierEntry* entry = FindEntry(name);
+  if (entry == nullptr)
+    ReportError(0);
+  if (entry->Obj != ikVariable && entry->Obj != ikType)
+    ReportError(92);
+  return std::to_string(entry->Size);
+}
+
+const char* const DottedOperators[] = {".MOD.", ".AND.", ".OR.", ".XOR.", ".SHL.", ".SHR."};
+
+// Rewrites ConstExprText into a blank-free text for the evaluator: word operators become the
+// evaluator's forms, hexadecimal and binary numbers and constant names become decimal numbers.
+// A word that cannot be folded ends the text; it and what follows are given back to be read as
+// ordinary symbols.
+void PrepareConstExpression() {
+  std::string text = UpperCase(Scanner.ConstExprText);
+  ReplaceAll(text, " DIV ", " / ");
+  if (Scanner.ConstExprMode) {
+    for (const char* word : {"MOD", "AND", "OR", "XOR", "SHR", "SHL"})
+      ReplaceAll(text, std::string(" ") + word + " ", std::string(" .") + word + ". ");
+  }
+
+  std::string result;
+  std::vector<size_t> sourcePos; // position in `text` of each character of `result`
+  auto copy = [&](size_t at) {
+    result += text[at];
+    sourcePos.push_back(at);
+  };
+  auto append = [&](const std::string& part, size_t at) {
+    for (char c : part) {
+      result += c;
+      sourcePos.push_back(at);
+    }
+  };
+
+  int depth = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (c == '$' || c == '%') {
+      const size_t start = pos++;
+      uint64_t value = 0;
+      if (c == '$') {
+        while (pos < text.size() && IsHexDigit(text[pos]))
+          value = value * 16 + HexDigitValue(text[pos++]);
+      } else {
+        while (pos < text.size() && (text[pos] == '0' || text[pos] == '1'))
+          value = value * 2 + (text[pos++] - '0');
+      }
+      append(std::to_string(value), start);
+      continue;
+    }
+    if (c == '.') {
+      bool dotted = false;
+      for (const char* op : DottedOperators) {
+        const size_t len = std::strlen(op);
+        if (text.compare(pos, len, op) == 0) {
+          for (size_t i = 0; i < len; ++i)
+            copy(pos + i);
+          pos += len;
+          if (pos < text.size())
+            copy(pos++);
+          dotted = true;
+          break;
+        }
+      }
+      if (dotted)
+        continue;
+    }
+    if (c == '(') {
+      ++depth;
+      copy(pos++);
+      continue;
+    }
+    if (c == ')') {
+      if (depth == 0)
+        break;
+      --depth;
+      copy(pos++);
+      continue;
+    }
+    if (IsLetter(c) || c == '_') {
+      const size_t start = pos;
+      while (pos < text.size() && IsWordChar(text[pos]))
+        ++pos;
+      const std::string word = text.substr(start, pos - start);
+      if (word.compare(0, 6, "SIZEOF") == 0) {
+        const TIdentifierEntry* entry = FindEntry(word);
+        if (entry == nullptr || entry->Obj == ikFunction) {
+          size_t argPos = start + 6;
+          append(ExtractSizeOfArgument(text, argPos), start);
+          pos = argPos;
+          continue;
+        }
+      }
+      const TIdentifierEntry* entry = FindEntry(word);
+      if (entry != nullptr && entry->Obj == ikConstant &&
+          (entry->Typ == tyByte || entry->Typ == tyWord || entry->Typ == tyInteger ||
+           entry->Typ == tyLongInt || entry->Typ == tyBoolean)) {
+        append(std::to_string(entry->Value), start);
+        continue;
+      }
+      size_t giveBackFrom = start;
+      while (!result.empty() && std::strchr(" (*+-/", result.back()) != nullptr) {
+        giveBackFrom = sourcePos.back();
+        result.pop_back();
+        sourcePos.pop_back();
+      }
+      Pushback(text.substr(giveBackFrom) + Scanner.ConstExprStopChar);
+      Ch() = ' ';
+      break;
+    }
+    copy(pos++);
+  }
+  result.erase(std::remove(result.begin(), result.end(), ' '), result.end());
+  Scanner.ConstExprText = result;
+}
+
+// Collects the text of a number or constant expression from the current character on.
+void CollectConstExpr(bool expressionMode) {
+  int depth = 0;
+  for (;;) {
+    const char c = Ch();
+    bool take;
+    if (expressionMode) {
+      take = IsWordChar(c) || std::strchr("$%()*+-/", c) != nullptr ||
+             (c == ' ' && Scanner.ConstExprMode);
+      if (c == '/' && !Scanner.ConstExprText.empty() && Scanner.ConstExprText.back() == '/')
+        take = false;
+      if (c == ')') {
+        if (depth == 0)
+          take = false;
+        else
+          --depth;
+      } else if (c == '(') {
+        ++depth;
+      }
+    } else {
+      take = IsWordChar(c) || c == '$' || c == '%';
+    }
+    if (!take)
+      break;
+    Scanner.ConstExprText += c;
+    NextCh();
+  }
+  Scanner.ConstExprStopChar = Ch();
+}
+
+int DecimalDigitCount(int32_t value) {
+  int64_t v = value < 0 ? -int64_t(value) : value;
+  int count = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++count;
+  }
+  return count;
+}
+
+void ReadExponent(int& exponent) {
+  NextCh(); // the "E"
+  int sign = 1;
+  if (Ch() == '+' || Ch() == '-') {
+    sign = Ch() == '-' ? -1 : 1;
+    NextCh();
+  }
+  if (!IsDigit(Ch()))
+    ReportError(40);
+  int value = 0;
+  while (IsDigit(Ch())) {
+    if (value < 100000) // beyond any scale the reader accepts; keeps the count from overflowing
+      value = value * 10 + (Ch() - '0');
+    NextCh();
+  }
+  exponent += sign * value;
+}
+
+void ScaleReal(int integerDigits, int exponent) {
+  if (integerDigits + exponent >= 64)
+    ReportError(21);
+  if (integerDigits + exponent < -64) {
+    Scanner.CurrentReal = 0;
+    return;
+  }
+  double power = 1.0;
+  double base = 10.0;
+  for (int n = exponent < 0 ? -exponent : exponent; n != 0; n >>= 1) {
+    if (n & 1)
+      power *= base;
+    base *= base;
+  }
+  if (exponent < 0)
+    Scanner.CurrentReal /= power;
+  else
+    Scanner.CurrentReal *= power;
+}
+
+// A real constant: the fraction (when the point was read), the exponent and the conversion to
+// the target's format. Digits are accumulated by hand so no locale can change the reading.
+void ReadReal(bool afterPoint) {
+  Scanner.CurrentReal = Scanner.CurrentNumber;
+  int exponent = 0;
+  int integerDigits = 0;
+  if (afterPoint) {
+    integerDigits = DecimalDigitCount(Scanner.CurrentNumber);
+    if (!IsDigit(Ch()))
+      ReportError(40);
+    while (IsDigit(Ch())) {
+      Scanner.CurrentReal = 10 * Scanner.CurrentReal + (Ch() - '0');
+      if (exponent > -100000)
+        --exponent;
+      NextCh();
+    }
+  }
+  if (Ch() == 'E' || Ch() == 'e')
+    ReadExponent(exponent);
+  if (exponent != 0)
+    ScaleReal(integerDigits, exponent);
+  Scanner.CurrentSingle = static_cast<float>(Scanner.CurrentReal);
+  SingleToTargetFloat(Scanner.CurrentNumber, Scanner.CurrentSingle);
+  Scanner.CurrentSymbol = syRealConst;
+}
+
+// A number or a folded constant expression; ConstExprText already holds a constant's name when
+// folding started from an identifier.
+void ReadNumber(bool expressionMode) {
+  Scanner.ConstExprStopChar = ' ';
+  CollectConstExpr(expressionMode);
+  PrepareConstExpression();
+  if (!EvaluateExpression(Scanner.CurrentNumber, Scanner.ConstExprText)) {
+    Pushback(Scanner.ConstExprText + Ch());
+    NextCh();
+    std::string digits;
+    while (IsDigit(Ch())) {
+      digits += Ch();
+      NextCh();
+    }
+    if (digits.empty() || !EvaluateExpression(Scanner.CurrentNumber, digits))
+      ReportError(92);
+  }
+  Scanner.CurrentSymbol = IntegerSymbol(Scanner.CurrentNumber);
+  if (Ch() == '.') {
+    NextCh();
+    if (Ch() == '.') {
+      Ch() = ':';
+      Scanner.DotDotFlag = true;
+      return;
+    }
+    ReadReal(true);
+    return;
+  }
+  if (Ch() == 'E' || Ch() == 'e')
+    ReadReal(false);
+}
+
+void ExpectSymbol(TSymbolCode symbol, int errorNumber) {
+  if (Scanner.CurrentSymbol != symbol)
+    ReportError(errorNumber);
+}
+
+// CHR(c) and ORD(x) inside constant declarations and case labels.
+void FoldChrOrd(bool isChr) {
+  if (++foldNesting > MaxFoldNesting) {
+    foldNesting = 0;
+    ReportError(92);
+  }
+  GetSymbol();
+  ExpectSymbol(syLParent, 9);
+  GetSymbol();
+  const TScannerState saved = Scanner;
+  if (isChr && Scanner.CurrentSymbol != syByteConst && Scanner.CurrentSymbol != syCharConst)
+    ReportError(25);
+  GetSymbol();
+  ExpectSymbol(syRParent, 4);
+  --foldNesting;
+  if (isChr) {
+    Scanner.CurrentSymbol = syCharConst;
+    Scanner.CurrentNumber = saved.CurrentNumber & 0xFF;
+    Scanner.CurrentString = std::string(1, static_cast<char>(saved.CurrentNumber & 0xFF));
+    return;
+  }
+  Scanner.CurrentSymbol = saved.CurrentSymbol == syCharConst ? syByteConst : saved.CurrentSymbol;
+  Scanner.CurrentIdent = saved.CurrentIdent;
+  Scanner.CurrentNumber = saved.CurrentNumber;
+  Scanner.CurrentReal = saved.CurrentReal;
+  Scanner.CurrentSingle = saved.CurrentSingle;
+  Scanner.CurrentString = saved.CurrentString;
+}
+
+void ReadIdentifier() {
+  std::string ident;
+  if (Ch() == '@') {
+    ident = "@";
+    NextCh();
+  } else {
+    while (ClassOf(Ch()) <= 2 || Ch() == '_') {
+      if (ident.size() < MaxIdentifierLength)
+        ident += UpCase(Ch());
+      NextCh();
+    }
+  }
+  Scanner.CurrentIdent = ident;
+  Scanner.CurrentSymbol = KeywordSymbol(ident);
+  if (!Scanner.ExpandConstants || Scanner.CurrentSymbol != syIdent)
+    return;
+  const TIdentifierEntry* entry = FindEntry(ident);
+  if (entry == nullptr)
+    return;
+  if ((entry->Obj == ikConstant && entry->Typ <= tyLongInt) ||
+      (entry->Obj != ikConstant && ident == "SIZEOF")) {
+    Scanner.ConstExprText = ident;
+    ReadNumber(true);
+    return;
+  }
+  if (!Scanner.ConstExprMode)
+    return;
+  if (ident == "CHR")
+    FoldChrOrd(true);
+  else if (ident == "ORD")
+    FoldChrOrd(false);
+}
+
+// Reads the digits of a "#" character code: "$" and hexadecimal digits, or decimal digits.
+int CharCodeValue() {
+  if (!(Ch() == '$' || IsHexDigit(Ch())))
+    ReportError(6);
+  const bool hex = Ch() == '$';
+  if (hex)
+    NextCh();
+  bool bad = false;
+  uint32_t value = 0;
+  while (Ch() == '$' || IsHexDigit(Ch())) {
+    if (Ch() == '$' || (!hex && !IsDigit(Ch())))
+      bad = true;
+    else if (value <= 0xFFFF) // stays above 255 once it is there
+      value = value * (hex ? 16 : 10) + HexDigitValue(Ch());
+    NextCh();
+  }
+  if (bad)
+    ReportError(6);
+  if (value > 255)
+    ReportError(21);
+  return static_cast<int>(value);
+}
+
+// True when the blank just read is the one that ends a source line.
+bool AtLineEnd() { return !Reader.EolBlankPending && Reader.CharIndex == Reader.LineLength; }
+
+void ReadQuotedPart(std::string& text) {
+  NextCh(); // the opening quote
+  bool lineEnded = false;
+  for (;;) {
+    if (lineEnded && Ch() != '\'')
+      ReportError(96);
+    if (Ch() == '\'') {
+      NextCh();
+      if (Ch() != '\'')
+        return;
+      if (lineEnded)
+        ReportError(96);
+      text += '\'';
+      NextCh();
+      lineEnded = false;
+      continue;
+    }
+    text += Ch();
+    lineEnded = Ch() == ' ' && AtLineEnd();
+    NextCh();
+  }
+}
+
+void SkipBlanks() {
+  while (Ch() == ' ')
+    NextCh();
+}
+
+void ReadStringConstant() {
+  std::string text;
+  for (;;) {
+    if (Ch() == '\'') {
+      ReadQuotedPart(text);
+    } else {
+      NextCh(); // the "#"
+      text += static_cast<char>(CharCodeValue());
+    }
+    SkipBlanks();
+    if (Ch() != '+')
+      break;
+    NextCh();
+    SkipBlanks();
+    if (Ch() == '\'' || Ch() == '#')
+      continue;
+    Pushback(std::string("+") + Ch());
+    Ch() = ' ';
+    break;
+  }
+  Scanner.CurrentString = text;
+  if (text.size() == 1) {
+    Scanner.CurrentSymbol = syCharConst;
+    Scanner.CurrentNumber = Code(text[0]);
+  } else {
+    Scanner.CurrentSymbol = syStringConst;
+    Scanner.CurrentNumber = 0;
+  }
+}
+
+// "{*}" ... "{*}": everything between, "}" included, is skipped.
+void SkipRegion() {
+  NextCh();
+  for (;;) {
+    if (Ch() != '{') {
+      NextCh();
+      continue;
+    }
+    NextCh();
+    if (Ch() != '*')
+      continue;
+    NextCh();
+    if (Ch() == '}') {
+      NextCh();
+      return;
+    }
+  }
+}
+
+// After "{": a directive, a region marker or a comment. True when the directive has already
+// read the next symbol.
+bool ReadBrace() {
+  NextCh();
+  if (Ch() == '#') {
+    NextCh();
+    if (CompilerDirective())
+      return true;
+    if (Ch() == '}')
+      NextCh();
+    return false;
+  }
+  if (Ch() == '*') {
+    NextCh();
+    if (Ch() == '}') {
+      SkipRegion();
+    } else if (Ch() == '!') {
+      Scanner.CompilerOnlyRegion = true;
+      NextCh();
+    } else {
+      NextCh();
+    }
+    return false;
+  }
+  while (Ch() != '}')
+    NextCh();
+  NextCh();
+  return false;
+}
+
+void SkipParenComment() {
+  NextCh(); // the "*"
+  for (;;) {
+    if (Ch() != '*') {
+      NextCh();
+      continue;
+    }
+    NextCh();
+    if (Ch() == ')') {
+      NextCh();
+      return;
+    }
+  }
+}
+
+// One pass of the reader: true when a symbol was read (or a directive ended the call).
+void ScanSymbol() {
+  Scanner.DotDotFlag = false;
+  if (Reader.CancelRequested)
+    ReportError(111);
+  for (;;) {
+    SkipBlanks();
+    if (Ch() == '}')
+      NextCh();
+    if (ClassOf(Ch()) == 4) {
+      NextCh();
+      ReportError(24);
+    }
+    if (Ch() == ' ' || Ch() == '}')
+      return;
+
+    const char c = Ch();
+    if (ClassOf(c) <= 1 || c == '_') {
+      ReadIdentifier();
+      return;
+    }
+    if (IsDigit(c) || c == '$' || c == '%') {
+      Scanner.ConstExprText.clear();
+      ReadNumber(Scanner.ConstExprMode);
+      return;
+    }
+    switch (c) {
+    case '#':
+    case '\'':
+      ReadStringConstant();
+      return;
+    case '^':
+      Scanner.CurrentSymbol = syCaret;
+      NextCh();
+      return;
+    case ':':
+      NextCh();
+      if (Ch() == '=') {
+        Scanner.CurrentSymbol = syBecomes;
+        NextCh();
+      } else {
+        Scanner.CurrentSymbol = syColon;
+      }
+      return;
+    case '<':
+      NextCh();
+      if (Ch() == '=') {
+        Scanner.CurrentSymbol = syLeq;
+        NextCh();
+      } else if (Ch() == '>') {
+        Scanner.CurrentSymbol = syNeq;
+        NextCh();
+      } else {
+        Scanner.CurrentSymbol = syLss;
+      }
+      return;
+    case '>':
+      NextCh();
+      if (Ch() == '=') {
+        Scanner.CurrentSymbol = syGeq;
+        NextCh();
+      } else {
+        Scanner.CurrentSymbol = syGtr;
+      }
+      return;
+    case '.':
+      NextCh();
+      if (Ch() == '.') {
+        Scanner.CurrentSymbol = syColon;
+        Scanner.DotDotFlag = true;
+        NextCh();
+      } else {
+        Scanner.CurrentSymbol = syPeriod;
+      }
+      return;
+    case '(':
+      NextCh();
+      if (Ch() == '*') {
+        SkipParenComment();
+        continue;
+      }
+      Scanner.CurrentSymbol = syLParent;
+      return;
+    case '{':
+      if (ReadBrace())
+        return;
+      continue;
+    case '/':
+      NextCh();
+      if (Ch() == '/') {
+        SkipRestOfLine();
+        NextCh();
+        continue;
+      }
+      Scanner.CurrentSymbol = sySlash;
+      return;
+    case ')': case '*': case '+': case ',': case '-': case ';': case '=': case '[': case ']':
+      Scanner.CurrentSymbol = Scanner.SpecialSymbols[Code(c) - 32];
+      NextCh();
+      return;
+    case '!':
+      if (Scanner.CompilerOnlyRegion) {
+        NextCh();
+        if (Ch() == '*') {
+          NextCh();
+          if (Ch() == '}') {
+            NextCh();
+            continue;
+          }
+        }
+      }
+      ReportError(24);
+    default:
+      ReportError(24);
+    }
+  }
+}
+
+} // namespace
+
+void GetSymbol() {
+  // A false conditional branch is read symbol by symbol until the directive that ends it; the
+  // symbol after that directive is the one the parser gets.
+  do
+    ScanSymbol();
+  while (Directives.CondSkipping);
+}
+
+void ResetSymbolReader() {
+  Scanner.CurrentSymbol = syNone;
+  Scanner.CurrentIdent.clear();
+  Scanner.CurrentNumber = 0;
+  Scanner.CurrentReal = 0;
+  Scanner.CurrentSingle = 0;
+  Scanner.CurrentString.clear();
+  Scanner.DotDotFlag = false;
+  Scanner.ConstExprText.clear();
+  Scanner.ConstExprStopChar = ' ';
+  Scanner.ConstExprMode = false;
+  Scanner.ExpandConstants = true;
+  Scanner.CompilerOnlyRegion = false;
+  foldNesting = 0;
+}
+

@@ -1,0 +1,175 @@
+#include "scanner_test_support.h"
+
+namespace {
+
+struct TSymbolCase {
+  const char* name;
+  std::vector<std::string> source;
+  std::vector<std::string> symbols;
+};
+
+class TSymbolReaderTest : public TScannerTest {
+protected:
+  void Check(const std::vector<TSymbolCase>& cases, bool constExprMode) {
+    for (const TSymbolCase& c : cases) {
+      SetUp();
+      OpenLevelOne();
+      Declare("N", ikConstant, tyByte, 10);
+      Declare("M", ikConstant, tyInteger, -5);
+      Declare("FLAG", ikConstant, tyBoolean, 1);
+      Declare("V", ikVariable, tyArray, 0, 6);
+      Declare("E2", ikConstant, tyByte, 5);
+      Scanner.ConstExprMode = constExprMode;
+      Source(c.source);
+      const std::string error = ErrorShown([&] {
+        EXPECT_EQ(Symbols(c.symbols.size()), c.symbols) << c.name;
+      });
+      EXPECT_EQ(error, "(no error)") << c.name;
+    }
+  }
+};
+
+TEST_F(TSymbolReaderTest, SymbolSequences) {
+  Check({
+      {"becomes and colon", {"x:=y a: b"}, {"ident:X", ":=", "ident:Y", "ident:A", ":", "ident:B"}},
+      {"range of numbers", {"1..5"}, {"byte:1 dd", ":", "byte:5"}},
+      {"range of names", {"A..B"}, {"ident:A", "..", "ident:B"}},
+      {"operators",
+       {"<> <= < >= > = ^ [ ] ( ) , ; . * / + -"},
+       {"<>", "<=", "<", ">=", ">", "=", "^", "[", "]", "(", ")", ",", ";", ".", "*", "/", "+", "-"}},
+      {"number ranges",
+       {"$FF $100 %101 70000 65535 0 $ffff0000"},
+       {"byte:255", "word:256", "byte:5", "long:70000", "word:65535", "byte:0", "long:-65536"}},
+      {"reserved words any case",
+       {"begin End aT xor Shr implementation"},
+       {"47:BEGIN", "48:END", "68:AT", "69:XOR", "19:SHR", "81:IMPLEMENTATION"}},
+      {"identifier characters", {"@X A@B _a1 x2y"}, {"ident:@", "ident:X", "ident:A@B", "ident:_A1", "ident:X2Y"}},
+      {"strings",
+       {"'It''s' 'A' #65 #$41 '' 'AB'+#13+#10;"},
+       {"string:It's", "char:65", "char:65", "char:65", "string:", "string:AB\r\n"}},
+      {"parts join only with a plus", {"'AB'#13 'C' + x"}, {"string:AB", "char:13", "char:67", "+", "ident:X"}},
+      {"string ends at the start of the next line", {"'ab", "' x"}, {"string:ab ", "ident:X"}},
+      {"reals",
+       {"1.5 1.5E3 2.0 0.5 1.5e-1 100.0"},
+       {"real:41C00000", "real:4BBB8000", "real:42800000", "real:40800000", "real:3E99999A",
+        "real:47C80000"}},
+      {"1E3 is a number and a name", {"1E3 X"}, {"byte:1", "ident:E3", "ident:X"}},
+      {"1E2 with E2 a constant", {"1E2"}, {"byte:15"}},
+      {"comments",
+       {"(* } *) a { comment } b // rest x", "c (**) d"},
+       {"ident:A", "ident:B", "ident:C", "ident:D"}},
+      {"skipped region", {"{*} a } b {*} c"}, {"ident:C"}},
+      {"compiler-only region", {"{*! a !*} b"}, {"ident:A", "ident:B"}},
+      {"other star marker", {"{*xA"}, {"ident:A"}},
+      {"stray braces", {"a }b }}c } d"},
+       {"ident:A", "ident:B", "ident:B", "ident:C", "ident:C", "ident:D"}},
+      {"folded constants", {"N+1 N + 1 M M+1 N..5"},
+       {"byte:11", "byte:10", "+", "byte:1", "int:-5", "int:-4", "byte:10 dd", ":", "byte:5"}},
+      {"evaluator refuses the text", {"X := N*-3;"}, {"ident:X", ":=", "byte:10", "*", "-", "byte:3", ";"}},
+      {"folding stops at brackets and comments", {"A[N] F(N) N//c", "X"},
+       {"ident:A", "[", "byte:10", "]", "ident:F", "(", "byte:10", ")", "byte:10", "ident:X"}},
+      {"sizeof", {"SIZEOF(V) SIZEOF(V)+1"}, {"byte:6", "byte:7"}},
+      {"boolean constant stays a name", {"FLAG"}, {"ident:FLAG"}},
+  }, false);
+}
+
+TEST_F(TSymbolReaderTest, ConstantExpressionMode) {
+  Check({
+      {"blanks and word operators", {"N * 2 + 1;"}, {"byte:21", ";"}},
+      {"div", {"7 DIV 2;"}, {"byte:3", ";"}},
+      {"mod and logic", {"7 MOD 4 + 1, $F0 AND $3C, 1 SHL 4, 5 or 2;"},
+       {"byte:4", ",", "byte:48", ",", "byte:16", ",", "byte:7", ";"}},
+      {"a variable ends the folded part", {"2*V;"}, {"byte:2", "*", "ident:V", ";"}},
+      {"boolean constant inside an expression", {"1+FLAG;"}, {"byte:2", ";"}},
+      {"chr and ord", {"CHR(65); ORD('A'); ORD(7);"},
+       {"char:65", ";", "byte:65", ";", "byte:7", ";"}},
+      {"case label range", {"1..N:"}, {"byte:1 dd", ":", "byte:10", ":"}},
+  }, true);
+}
+
+TEST_F(TSymbolReaderTest, ErrorsByNumber) {
+  struct TCase {
+    const char* name;
+    std::vector<std::string> source;
+    bool constExprMode;
+    int error;
+  } cases[] = {
+      {"double quote", {"a \"b"}, false, 24},
+      {"question mark", {"?"}, false, 24},
+      {"high character", {"\xE9"}, false, 24},
+      {"bang outside a region", {"a ! b"}, false, 24},
+      {"point without digit", {"1. "}, false, 40},
+      {"exponent without digit", {"1.5E+"}, false, 40},
+      {"real too large", {"1.0E64"}, false, 21},
+      {"code above 255", {"#300"}, false, 21},
+      {"long code", {"#65601"}, false, 21},
+      {"code without digits", {"# "}, false, 6},
+      {"code with a letter", {"#1A"}, false, 6},
+      {"unknown directive", {"{#Z}"}, false, 89},
+      {"directive without letter", {"{# }"}, false, 89},
+      {"string into the next line", {"'abc", "d'"}, false, 96},
+      {"doubled quote on the next line", {"'abc", "''x'"}, false, 96},
+      {"chr without parenthesis", {"CHR 65;"}, true, 9},
+      {"chr of a name", {"CHR(X)"}, true, 25},
+      {"chr unclosed", {"CHR(65;"}, true, 4},
+      {"ord unclosed", {"ORD(1;"}, true, 4},
+      {"sizeof without argument", {"SIZEOF()"}, false, 2},
+      {"sizeof without parenthesis", {"SIZEOF V"}, false, 9},
+      {"sizeof of a constant", {"SIZEOF(N)"}, false, 92},
+      {"sizeof of an unknown name", {"SIZEOF(Q)"}, false, 0},
+      {"no leading digits to fall back on", {"M*-3;"}, true, 92},
+      {"end of source", {"a"}, false, 103},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    OpenLevelOne();
+    Declare("N", ikConstant, tyByte, 10);
+    Declare("M", ikConstant, tyInteger, -5);
+    Declare("V", ikVariable, tyArray, 0, 6);
+    Scanner.ConstExprMode = c.constExprMode;
+    Source(c.source);
+    EXPECT_EQ(ErrorReading(), Msg(c.error)) << c.name;
+  }
+}
+
+TEST_F(TSymbolReaderTest, CancelStopsTheCompile) {
+  Source({"a b"});
+  Reader.CancelRequested = true;
+  EXPECT_EQ(ErrorReading(), Msg(111));
+}
+
+TEST_F(TSymbolReaderTest, IdentifiersKeepTheir255FirstCharacters) {
+  Source({std::string(300, 'a') + " b"});
+  EXPECT_EQ(Symbols(2), (std::vector<std::string>{"ident:" + std::string(255, 'A'), "ident:B"}));
+}
+
+TEST_F(TSymbolReaderTest, RoutineNamesAreNotExpanded) {
+  OpenLevelOne();
+  Declare("N", ikConstant, tyByte, 10);
+  Source({"N N"});
+  Scanner.ExpandConstants = false;
+  GetSymbol();
+  EXPECT_EQ(Describe(), "ident:N");
+  Scanner.ExpandConstants = true;
+  GetSymbol();
+  EXPECT_EQ(Describe(), "byte:10");
+}
+
+TEST_F(TSymbolReaderTest, RealValueIsKeptBesideItsTargetBits) {
+  Source({"2.5E-3"});
+  GetSymbol();
+  EXPECT_DOUBLE_EQ(Scanner.CurrentReal, 0.0025);
+  EXPECT_FLOAT_EQ(Scanner.CurrentSingle, 0.0025f);
+}
+
+TEST_F(TSymbolReaderTest, DeeplyNestedOrdIsRefused) {
+  Scanner.ConstExprMode = true;
+  OpenLevelOne();
+  std::string text;
+  for (int i = 0; i < 5000; ++i)
+    text += "ORD(";
+  Source({text});
+  EXPECT_EQ(ErrorReading(), Msg(92));
+}
+
+} // namespace
