@@ -121,10 +121,9 @@ void FillCharClasses() {
 }
 
 void FillSpecialSymbols() {
-  auto& symbols = Scanner.SpecialSymbols;
-  symbols.fill(syNone);
-  const auto set = [&symbols](char c, TSymbolCode code) {
-    symbols[static_cast<size_t>(c - 32)] = code;
+  Scanner.SpecialSymbols.fill(syNone);
+  const auto set = [](char c, TSymbolCode code) {
+    Scanner.SpecialSymbols[static_cast<size_t>(c - 32)] = code;
   };
   set('+', syPlus);
   set('-', syMinus);
