@@ -5,6 +5,9 @@ Run by hand when the device list or avr-libc changes (needs avr-gcc and avr-libc
 
     python3 tools/device_files/make_device_files.py [output folder]
 
+With --check FOLDER it writes nothing and fails when a file in FOLDER differs from what it would
+write (exit 1), or skips when avr-gcc is not installed (exit 77); the test suite runs it so.
+
 The preprocessor of avr-gcc resolves each device's header exactly as a C program for that device
 sees it (<avr/io.h> with -mmcu); the defines of the device header, portpins.h and common.h are then
 sorted into the sections of the file, in this order:
@@ -29,6 +32,7 @@ macros (AVR_*_ADDR); anything else that fits no section is listed in a comment.
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -275,21 +279,47 @@ def build(mcu, device):
     return out
 
 
+def device_text(mcu, device):
+    return "\r\n".join(build(mcu, device).lines()) + "\r\n"
+
+
+def check(folder):
+    if shutil.which("avr-gcc") is None:
+        print("avr-gcc is not installed: device files not checked")
+        return 77
+    stale = []
+    for mcu, device in DEVICES:
+        path = os.path.join(folder, device + ".inc")
+        try:
+            with open(path, "rb") as f:
+                current = f.read().decode("ascii")
+        except OSError:
+            current = None
+        if current != device_text(mcu, device):
+            stale.append(path)
+    for path in stale:
+        print("differs from avr-libc's header: " + path)
+    if not stale:
+        print("%d device files match avr-libc" % len(DEVICES))
+    return 1 if stale else 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--check":
+        return check(sys.argv[2])
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "data", "Lib")
     os.makedirs(folder, exist_ok=True)
     for mcu, device in DEVICES:
         device_file = build(mcu, device)
         path = os.path.join(folder, device + ".inc")
-        with open(path, "w", newline="\r\n", encoding="ascii") as f:
-            f.write("\n".join(device_file.lines()) + "\n")
+        with open(path, "wb") as f:
+            f.write(("\r\n".join(device_file.lines()) + "\r\n").encode("ascii"))
         counts = ", ".join("%s %d" % (s, len(v)) for s, v in device_file.sections.items())
         print("%s: %s; %d collisions, %d skipped" % (path, counts, len(device_file.collisions),
                                                       len(device_file.skipped)))
-        for collision in device_file.collisions:
-            print("   collision", collision)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
