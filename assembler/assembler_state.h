@@ -81,6 +81,10 @@ struct TAsmLineState {
   std::string RslFieldText;            // the record being built in pass 1
   bool RslLinePending = false;         // the line is to produce a record
   std::string SymLabelLine;            // symbol-file line prepared by a definition
+  // Where the source line being assembled came from (taken before it runs, so an INCLUDE line
+  // keeps the module's file number and its own index in its record).
+  int32_t LineSourceIndex = 0;
+  uint8_t LineFileNumber = 0;
 
   // Operand scanning: a character position (source mode, 1-based) or a field index into
   // RslFields (intermediate-module mode, 1-based).
@@ -125,6 +129,7 @@ struct TAsmModuleState {
   int32_t MacroLineIndex = 0;          // index in MacroStore of the next body line
   bool ExpandingMacro = false;         // lines come from a macro body
   bool InMacro = false;                // the current line is a macro body line
+  uint16_t MacroChainLength = 0;       // macros called from bodies in a row
 };
 extern TAsmModuleState AsmModule;
 

@@ -1,5 +1,408 @@
 #include "assembler/build_driver.h"
 
-void LinkProject() {}
-void AssembleModule(const std::string&) {}
-void ResetPass() {}
+#include "assembler/asm_errors.h"
+#include "assembler/assembler_state.h"
+#include "assembler/code_emission.h"
+#include "assembler/labels.h"
+#include "assembler/line_assembler.h"
+#include "assembler/output_images.h"
+#include "assembler/register_tracking.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "platform/text_file.h"
+#include "platform/window_services.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::string HexText(int32_t value, int minDigits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*X", minDigits, static_cast<unsigned>(value));
+  return buffer;
+}
+
+// Folder and project name of the build (LinkList entries 1 and 0).
+std::string ProjectBase() {
+  const TTextLines& list = AssemblerPass.LinkList;
+  return (list.size() > 1 ? list[1] : std::string()) + (list.empty() ? std::string() : list[0]);
+}
+
+std::string ProjectFolder() {
+  const TTextLines& list = AssemblerPass.LinkList;
+  return list.size() > 1 ? list[1] : std::string();
+}
+
+bool NamesFolder(const std::string& entry) {
+  return entry.find('/') != std::string::npos || entry.find('\\') != std::string::npos;
+}
+
+void CannotBeLocated(const std::string& name) {
+  ShowAsmLine("File \"" + name + "\" cannot be located");
+  AssemblerPass.AsmErrorRaised = true;
+}
+
+// Loads a module's lines; a file that cannot be read ends the build like a missing module.
+bool LoadModuleLines(const std::string& name) {
+  try {
+    AssemblerPass.ModuleLines = LoadTextFile(name);
+    return true;
+  } catch (const EFileError&) {
+    AssemblerPass.ModuleLines.clear();
+    CannotBeLocated(name);
+    return false;
+  }
+}
+
+// The module's file: the name itself, then ".Asm" and ".RSL" beside it, then in Lib and
+// Default. Empty when none exists.
+std::string LocateModule(const std::string& name) {
+  if (FileExists(name))
+    return ResolveFileName(name);
+  const std::string fileName = ExtractFileName(name);
+  const std::string candidates[] = {
+      ChangeFileExt(name, ".Asm"),
+      ChangeFileExt(name, ".RSL"),
+      ExeDir() + "Lib/" + ChangeFileExt(fileName, ".Asm"),
+      ExeDir() + "Lib/" + ChangeFileExt(fileName, ".RSL"),
+      ExeDir() + "Default/" + ChangeFileExt(fileName, ".Asm"),
+      ExeDir() + "Default/" + ChangeFileExt(fileName, ".RSL"),
+  };
+  for (const std::string& candidate : candidates)
+    if (FileExists(candidate))
+      return ResolveFileName(candidate);
+  return "";
+}
+
+int32_t SourceFileIndex(const std::string& name) {
+  const TTextLines& list = AssemblerPass.SourceFileList;
+  const auto it = std::find(list.begin(), list.end(), name);
+  return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
+}
+
+// ---- object file -----------------------------------------------------------------------------
+
+void PutBigEndian32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+void CreateObjFile() {
+  AssemblerPass.ObjFileName = ProjectBase() + ".obj";
+  std::vector<uint8_t>& bytes = AssemblerPass.ObjFileBytes;
+  bytes.assign(26, 0);
+  PutBigEndian32(bytes, 4, 26);
+  bytes[8] = 9;
+  const char title[] = "AVR Object File";
+  std::copy(title, title + sizeof title, bytes.begin() + 10);  // with its zero byte
+  AssemblerPass.ObjFileOpen = true;
+}
+
+void FinishObjFile() {
+  std::vector<uint8_t>& bytes = AssemblerPass.ObjFileBytes;
+  PutBigEndian32(bytes, 0, static_cast<uint32_t>(bytes.size()));
+  bytes[9] = static_cast<uint8_t>(AssemblerPass.SourceFileList.size());
+  for (const std::string& name : AssemblerPass.SourceFileList) {
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.push_back(0);
+  }
+  SaveBinaryFile(AssemblerPass.ObjFileName, bytes);
+}
+
+void CloseObjFile() {
+  AssemblerPass.ObjFileOpen = false;
+  AssemblerPass.ObjFileBytes.clear();
+}
+
+// ---- symbol and report files -------------------------------------------------------------------
+
+void CreateSymFile(const std::string& fileName) {
+  AssemblerPass.SymFileName = fileName;
+  AssemblerPass.SymFileLines.clear();
+  AssemblerPass.SymFileOpen = true;
+}
+
+void CloseSymFile() {
+  if (!AssemblerPass.SymFileOpen)
+    return;
+  AssemblerPass.SymFileOpen = false;
+  SaveTextFile(AssemblerPass.SymFileName, AssemblerPass.SymFileLines);
+}
+
+void WriteReportFile(const std::string& fileName) {
+  CreateSymFile(fileName);
+  TTextLines& lines = AssemblerPass.SymFileLines;
+  lines = RegisterTracking.InterruptReport;
+  if (AssemblerPass.ReferenceList.empty()) {
+    lines.push_back("No conditional code on reference in project");
+  } else {
+    lines.push_back("Project has conditional code references");
+    for (const std::string& name : AssemblerPass.ReferenceList)
+      lines.push_back("Referenced label: " + name);
+  }
+  CloseSymFile();
+}
+
+// ---- passes ------------------------------------------------------------------------------------
+
+void ShowPassLine() {
+  const uint16_t pass = AssemblerPass.PassNumber;
+  if (pass == 1)
+    ShowAsmLine("Assembly phase, creating RSL files (where required)");
+  else if (pass == 2)
+    ShowAsmLine("Validation and mapping phase");
+  else if (pass < AssemblerPass.FinalPass)
+    ShowAsmLine("Fitting attempt " + std::to_string(pass - 2));
+}
+
+void StartFinalPass() {
+  AssemblerPass.IsFinalPass = true;
+  if (Globals.Options.WriteSym) {
+    CreateSymFile(ProjectBase() + ".SYM");
+    AssemblerPass.SymFileLines.push_back("Quillon AVR, Format version 1");
+  }
+  ShowAsmLine("Code creation phase");
+  AssemblerPass.ObjActive = Globals.Options.OBJEnabled;
+  for (const std::string& name : AssemblerPass.SourceFileList)
+    if (SameText(ExtractFileExt(name), ".RSL"))
+      AssemblerPass.ObjActive = false;
+  if (AssemblerPass.ObjActive)
+    CreateObjFile();
+}
+
+std::string CountersText() {
+  return "Code " + HexText(AsmSegments.CodeCounter, 4) + "H Data " +
+         HexText(AsmSegments.DataCounter, 2) + "H";
+}
+
+void AssembleModules() {
+  size_t count = AssemblerPass.LinkList.size();
+  AssemblerPass.LibraryModulesAdded = 0;
+  for (size_t i = 4; i < count && !AssemblerPass.AsmErrorRaised; ++i) {
+    const std::string entry = AssemblerPass.LinkList[i];
+    const bool finalPass = AssemblerPass.IsFinalPass;
+    if (finalPass)
+      ShowAsmLine(ExtractFileName(entry) + " at start " + CountersText());
+    AssembleModule(NamesFolder(entry) ? entry : ProjectFolder() + entry);
+    if (finalPass)
+      ShowAsmLine(ExtractFileName(entry) + " at end " + CountersText());
+    ++AssemblerPass.ModuleNumber;
+    count += AssemblerPass.LibraryModulesAdded;
+    AssemblerPass.LibraryModulesAdded = 0;
+    count = std::min(count, AssemblerPass.LinkList.size());
+  }
+}
+
+void RunPasses() {
+  while (true) {
+    AssemblerPass.ModuleNumber = 1;
+    AsmLabels.LabelsChanged = false;
+    AsmLabels.LabelChangeCount = 0;
+    ResetPass();
+    AsmSegments.RomSize = 0;
+    AsmSegments.CodespAvailable = true;
+    AsmSegments.ConstMax = 0;
+    ShowPassLine();
+    const bool finalPass = AssemblerPass.PassNumber == AssemblerPass.FinalPass;
+    if (finalPass)
+      StartFinalPass();
+    else
+      AssemblerPass.ObjActive = false;
+
+    AssembleModules();
+
+    const bool error = AssemblerPass.AsmErrorRaised;
+    const bool changed = AsmLabels.LabelsChanged;
+    if (!changed && !finalPass && !error)
+      ShowAsmLine("Fitting attempt succeeded");
+    if (changed && AssemblerPass.PassNumber > 2 && !finalPass)
+      ShowAsmLine("Fitting attempt ended with " + std::to_string(AsmLabels.LabelChangeCount) +
+                  " unresolved references");
+    // Code written with label values that still moved would be wrong on the target.
+    if (finalPass && changed && !error) {
+      ShowAsmLine("Label values still changed in the code creation phase (" +
+                  std::to_string(AsmLabels.LabelChangeCount) + " changes)");
+      AssemblerPass.AsmErrorRaised = true;
+    }
+    AsmSegments.CodespStart = AsmSegments.ConstMax;
+    if (finalPass) {
+      if (AssemblerPass.ObjFileOpen && !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive)
+        FinishObjFile();
+      if (AssemblerPass.ObjFileOpen)
+        CloseObjFile();
+      if (AssemblerPass.AsmErrorRaised)
+        AssemblerPass.SymFileOpen = false;  // no symbol file from a failed build
+      else
+        CloseSymFile();
+    }
+    ++AssemblerPass.PassNumber;
+    if (!finalPass && !changed && AssemblerPass.PassNumber > 2)
+      AssemblerPass.PassNumber = AssemblerPass.FinalPass;
+    if (AssemblerPass.AsmErrorRaised || finalPass)
+      return;
+  }
+}
+
+void ShowSummary(bool objWritten) {
+  const std::string base = ProjectBase();
+  const std::string folder = ProjectFolder();
+  if (AssemblerPass.AsmErrorRaised) {
+    ShowAsmLine("Code creation not completed");
+    return;
+  }
+  ShowAsmLine("Code merging complete. No Errors");
+  if (objWritten)
+    ShowAsmLine("Created " + base + ".OBJ");
+  else if (Globals.Options.OBJEnabled)
+    ShowAsmLine(base + ".OBJ" + " not created due to missing source");
+  ShowAsmLine("Created " + folder + Globals.OutputFileName + ".ROM");
+  if (AssemblerPass.TrimBytes > 0)
+    ShowAsmLine("Trimmed first " + HexText(AssemblerPass.TrimBytes, 5) +
+                "H bytes from output ROM file");
+  ShowAsmLine("Created " + folder + Globals.OutputFileName + ".HEX");
+  if (Globals.Options.WriteSym)
+    ShowAsmLine("Created " + base + ".SYM");
+}
+
+} // namespace
+
+void ResetPass() {
+  AsmSegments.CurrentSegment = segCODE;
+  AsmSegments.LocationCounter = 0;
+  AsmSegments.CodeCounter = 0;
+  AsmSegments.DataCounter = 0;
+  AsmSegments.AbsCounter = 0;
+  AsmSegments.ConstCounter = 0;
+  AsmSegments.EepromCounter = 0;
+  AsmSegments.DataBytePending = false;
+  for (TSegmentRangeTable& table : AsmSegments.SegmentRanges) {
+    table.Current = 0;
+    table.Count = 0;
+    table.Ranges[0].Start = 0;
+    table.Ranges[0].End = 0;
+  }
+  AsmModule.EndOfModule = false;
+  AsmModule.LineIndex = 0;
+  if (AssemblerPass.PassNumber == 1) {
+    AssemblerPass.ReferenceList.clear();
+    AsmLabels.GlobalLabelList.clear();
+    AsmLabels.LabelCount = 0;
+  }
+}
+
+void AssembleModule(const std::string& name) {
+  AssemblerPass.CurrentModuleFile = name;
+  std::string fileName = LocateModule(name);
+  if (fileName.empty()) {
+    CannotBeLocated(name);
+    return;
+  }
+  const bool pass1 = AssemblerPass.PassNumber == 1;
+  const bool fromSource = pass1 && UpperCase(ExtractFileExt(fileName)) != ".RSL";
+  if (fromSource) {
+    if (UpperCase(ExtractFileExt(fileName)) == ".PAS") {
+      const std::string asmName = ChangeFileExt(fileName, ".ASM");
+      if (!FileExists(asmName)) {
+        CannotBeLocated(asmName);
+        return;
+      }
+      fileName = ResolveFileName(asmName);
+    }
+    AssemblerPass.SourceFileList.push_back(fileName);
+    AssemblerPass.SourceFileNumber = static_cast<uint8_t>(AssemblerPass.SourceFileList.size());
+    AssemblerPass.CurrentModuleFile = fileName;
+    AssemblerPass.RslLines.clear();
+    if (!LoadModuleLines(fileName))
+      return;
+    AssemblerPass.SourceMode = true;
+  } else {
+    WindowServices().ProcessPendingEvents();
+    if (pass1) {
+      AssemblerPass.SourceFileList.push_back(fileName);
+      AssemblerPass.SourceFileNumber = static_cast<uint8_t>(AssemblerPass.SourceFileList.size());
+    } else {
+      const int32_t index = SourceFileIndex(fileName);
+      AssemblerPass.SourceFileNumber = static_cast<uint8_t>(index < 0 ? 1 : index + 1);
+    }
+    fileName = ChangeFileExt(fileName, ".RSL");
+    if (FileExists(fileName))
+      fileName = ResolveFileName(fileName);
+    AssemblerPass.CurrentModuleFile = fileName;
+    AssemblerPass.RslLines.clear();
+    if (!LoadModuleLines(fileName))
+      return;
+    AssemblerPass.SourceMode = false;
+  }
+  if (AssemblerPass.IsFinalPass)
+    ShowAsmLine("Link: " + ExtractFileName(fileName));
+  WindowServices().ProcessPendingEvents();
+  AssemblerPass.AsmErrorRaised = false;
+  AssembleModuleLines();
+  if (fromSource)
+    SaveTextFile(ChangeFileExt(fileName, ".RSL"), AssemblerPass.RslLines);
+  if (AssemblerPass.AsmErrorRaised)
+    PositionAssemblyError(fileName);
+}
+
+void LinkProject() {
+  InitAsmTables();
+  AssemblerPass.SingleFileMode = false;
+  AssemblerPass.MaxModuleNumber = 0;
+  std::fill(CodeImage.begin(), CodeImage.end(), 0xFF);
+  std::fill(E2RomImage.begin(), E2RomImage.end(), 0xFF);
+  AsmSegments.E2RomSize = 0;
+  ClearRegisterTracking();
+  AssemblerPass.RunEndList.clear();
+  AssemblerPass.ExtendedLpm = false;
+  AssemblerPass.TrimBytes = 0;
+
+  if (Globals.ProjectList.size() <= 4) {
+    ShowAsmLine("No sources in project...");
+    AssemblerPass.AsmErrorRaised = true;
+    return;
+  }
+  AssemblerPass.SourceFileList.clear();
+  AssemblerPass.LinkList = Globals.ProjectList;
+  AssemblerPass.FinalPass = BuildFinalPass;
+  AssemblerPass.PassNumber = 1;
+  AssemblerPass.IsFinalPass = false;
+  AssemblerPass.AsmErrorRaised = false;
+
+  // The object file is written only when the final pass finishes it without an error.
+  RunPasses();
+  const bool objWritten = !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive;
+
+  if (!AssemblerPass.AsmErrorRaised) {
+    try {
+      CreateOutputs();
+    } catch (const std::exception& e) {
+      ShowAsmLine(e.what());
+      AssemblerPass.AsmErrorRaised = true;
+    }
+  }
+  ShowSummary(objWritten);
+  FreeModuleLabelLists();
+
+  if (!AssemblerPass.AsmErrorRaised) {
+    const std::string base = ProjectBase();
+    if (AsmSegments.E2RomSize > 0) {
+      SaveE2RomRaw(base + ".E2R");
+      ShowAsmLine("Project has initialized E2ROM data");
+      ShowAsmLine("Created " + base + ".E2R");
+    }
+    WriteReportFile(base + ".REF");
+    ShowAsmLine("Created " + base + ".REF");
+    ShowAsmLine("ROM size  : " + std::to_string(AsmSegments.RomSize) + " bytes");
+    ShowAsmLine("E2ROM size: " + std::to_string(AsmSegments.E2RomSize) + " bytes. (For image)");
+  }
+  if (AsmSegments.CodespAvailable)
+    WindowServices().ShowMessageBox(
+        TMessageBoxKind::Information,
+        "Warning: Your project does not have a constant section declared with \"CODESP\". One "
+        "of your sources needs to declare the location of the contant section if it is "
+        "required by your project. A missing \"CODESP\" can result in the overwriting of code "
+        "by constants as code cannot be located after the constant section by the linker due "
+        "to missing information.");
+  AssemblerPass.ModuleLines.clear();
+}

@@ -2,13 +2,20 @@
 
 #include "assembler/asm_errors.h"
 #include "assembler/avr_encoders.h"
+#include "assembler/build_driver.h"
 #include "assembler/code_emission.h"
 #include "assembler/data_directives.h"
 #include "assembler/labels.h"
+#include "assembler/operands.h"
 #include "assembler/pseudo_instructions.h"
 #include "assembler/register_tracking.h"
+#include "assembler/rsl_format.h"
+#include "compiler/compile_errors.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
+#include "platform/window_services.h"
+
+#include <algorithm>
 
 const std::array<const char*, MnemonicCount> AsmMnemonicTable = {
     ".CALL", ".CALLZ", ".JMP", ".JMPCC", ".JMPCS", ".JMPEQ", ".JMPNE", ".LDB",
@@ -79,7 +86,406 @@ void CallMnemonicHandler() {
     handler();
 }
 
-void AssembleModuleLines() {}
-void AssembleSourceLine() {}
-void AssembleFile(const std::string&) {}
-void AsmDirectiveMACRO() {}
+namespace {
+
+constexpr char MacroLineMark = '\xFF';
+constexpr uint16_t MaxMacroChain = 255;
+
+bool ContainsEndMacro(const std::string& line) { return line.find("ENDMACRO") != std::string::npos; }
+
+// Index of a macro's name line in MacroStore, or -1. Body lines begin with char 255 and never
+// match a name.
+int32_t FindMacro(const std::string& name) {
+  for (size_t i = 0; i < MacroStore.size(); ++i)
+    if (MacroStore[i] == name)
+      return static_cast<int32_t>(i);
+  return -1;
+}
+
+// The index, in its own source, of the line being assembled: the include file's or the module's.
+int32_t CurrentSourceIndex() {
+  return AsmModule.IncludeActive ? AsmModule.IncludeLineIndex : AsmModule.LineIndex;
+}
+
+void EndInclude() {
+  AsmModule.IncludeActive = false;
+  AsmModule.EndOfModule = false;
+  ++AsmModule.LineIndex;
+  AssemblerPass.SourceFileNumber = AsmModule.IncludeSavedFileNumber;
+}
+
+// Replaces @1..@9 by the macro's arguments. False after error 22 or 23.
+bool SubstituteMacroArguments(std::string& line) {
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] != '@' || i + 1 >= line.size()) {
+      ++i;
+      continue;
+    }
+    const char d = line[i + 1];
+    if (d < '1' || d > '9') {
+      AsmError(22);
+      return false;
+    }
+    const int n = d - '0';
+    if (n > AsmModule.MacroArgCount) {
+      AsmError(23);
+      return false;
+    }
+    const std::string& arg = AsmModule.MacroArgs[static_cast<size_t>(n - 1)];
+    line.replace(i, 2, arg);
+    i += arg.size();
+  }
+  return true;
+}
+
+void EndMacroExpansion() {
+  AsmModule.ExpandingMacro = false;
+  AsmModule.InMacro = false;
+  if (!AssemblerPass.AsmErrorRaised)
+    WriteRslLine("<\\D8>");
+}
+
+// Assembles the next body line of the macro being expanded.
+void AssembleMacroBodyLine() {
+  const int32_t size = static_cast<int32_t>(MacroStore.size());
+  if (AsmModule.MacroLineIndex < 0 || AsmModule.MacroLineIndex >= size) {
+    EndMacroExpansion();
+    return;
+  }
+  std::string line = MacroStore[static_cast<size_t>(AsmModule.MacroLineIndex)];
+  if (!line.empty() && line[0] == MacroLineMark)
+    line.erase(0, 1);
+  // An empty body (MACRO right before ENDMACRO) expands to nothing.
+  if (ContainsEndMacro(line)) {
+    EndMacroExpansion();
+    return;
+  }
+  if (line.size() > 255)
+    line.resize(255);
+  const int32_t next = AsmModule.MacroLineIndex + 1;
+  const bool isLast = next >= size || ContainsEndMacro(MacroStore[static_cast<size_t>(next)]);
+  ++AsmModule.MacroLineIndex;
+  Globals.CurrentLine = UpperCase(line);
+  if (!SubstituteMacroArguments(line))
+    return;
+  AsmModule.InMacro = true;
+  AsmLine.RawLine = line;
+  Globals.CurrentLine = UpperCase(line);
+  const uint16_t counterBefore = AsmModule.MacroCounter;
+  AssembleSourceLine();
+  // A macro called from the body replaces the rest of this body.
+  if (isLast && AsmModule.MacroCounter == counterBefore)
+    EndMacroExpansion();
+}
+
+void StartMacroExpansion(int32_t nameIndex, const std::string& labelSuffix) {
+  // A call from a body replaces the rest of that body, so a macro that calls itself (directly
+  // or through others) would expand for ever.
+  if (AsmModule.InMacro) {
+    if (++AsmModule.MacroChainLength > MaxMacroChain) {
+      Globals.AsmErrorText = "Macro expansion does not end: " + AsmLine.CurrentToken;
+      AsmError(100);
+      return;
+    }
+  } else {
+    AsmModule.MacroChainLength = 0;
+  }
+  AsmModule.MacroName = AsmLine.CurrentToken;
+  AsmModule.MacroArgCount = 0;
+  for (std::string& arg : AsmModule.MacroArgs)
+    arg.clear();
+  while (AsmModule.MacroArgCount < MacroArgMax && NextOperandToken(true))
+    AsmModule.MacroArgs[AsmModule.MacroArgCount++] = AsmLine.CurrentToken;
+  AsmModule.ExpandingMacro = true;
+  AsmModule.MacroLineIndex = nameIndex + 1;
+  ++AsmModule.MacroCounter;
+  AsmLine.SyntaxPending = false;
+  // A label on the call line gets its own record, so later passes keep its value up to date.
+  if (AsmLine.LineHasLabel)
+    WriteRslLine("<\\D1><\\T" + AsmLine.LineLabel + labelSuffix + "><\\D5>");
+  WriteRslLine("<\\D7><\\T" + std::to_string(AsmModule.MacroCounter) + ">");
+}
+
+void ShowPendingEventsEvery16(int32_t index) {
+  if (index % 16 == 0)
+    WindowServices().ProcessPendingEvents();
+}
+
+} // namespace
+
+void AssembleSourceLine() {
+  AsmLine.ScanPosition = 1;
+  if (Globals.CurrentLine.empty())
+    return;
+  AsmLine.LineStartAddress = AsmSegments.LocationCounter;
+  AsmLine.LineHasLabel = false;
+  AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
+  AsmLabels.LabelRedefined = false;
+  AsmLine.RslLinePending = false;
+  AsmLine.RslFieldText.clear();
+  if (Globals.CurrentLine[0] == ';')
+    return;
+  std::string suffix;
+  if (static_cast<unsigned char>(Globals.CurrentLine[0]) > ' ') {
+    NextOperandToken(false);
+    std::string label = AsmLine.CurrentToken;
+    const char llChar = AsmModule.LocalLabelChar;
+    if (llChar != ' ') {
+      if (!label.empty() && label[0] == llChar) {
+        if (label.back() == ':')
+          label.pop_back();
+        label = AsmModule.LastGlobalLabel + label;
+      } else if (!label.empty() && label.back() == ':') {
+        label.pop_back();
+        AsmModule.LastGlobalLabel = label;
+        suffix = ":";
+      }
+    }
+    if (!label.empty() && label.back() == ':')
+      label.pop_back();
+    DefineLabel(label, AsmLine.LineStartAddress, false);
+    AsmLine.LineLabel = label;
+    AsmLine.LineHasLabel = true;
+    if (AssemblerPass.AsmErrorRaised)
+      return;
+  }
+  AsmLine.SyntaxPending = true;
+  AsmLine.UndefinedPending = false;
+  if (!NextOperandToken(false)) {
+    if (AsmLine.LineHasLabel)
+      WriteRslLine("<\\D1><\\T" + AsmLine.LineLabel + suffix + "><\\D5>");
+    return;
+  }
+  const std::string token = AsmLine.CurrentToken;
+  const int32_t id = FindMnemonic(token);
+  if (id >= 0) {
+    AsmLine.CurrentMnemonicId = id;
+    AsmLine.RslFieldText.clear();
+    if (AsmLine.LineHasLabel)
+      AsmLine.RslFieldText = "<\\D1><\\T" + AsmLine.LineLabel + suffix + ">";
+    AsmLine.RslFieldText += "<\\D2><\\M" + std::to_string(id) + ">";
+    AsmLine.RslLinePending = true;
+    CallMnemonicHandler();
+    if (AsmLine.SyntaxPending)
+      AsmError(0);
+    else if (AsmLabels.LabelRedefined)
+      AsmError(3);
+    else if (GetOperand())
+      AsmError(0);
+    if (AsmLine.UndefinedPending)
+      AsmError(100);
+  } else {
+    const int32_t macroIndex = FindMacro(token);
+    if (macroIndex < 0) {
+      AsmError(1);
+      return;
+    }
+    StartMacroExpansion(macroIndex, suffix);
+  }
+  if (!AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending) {
+    const uint16_t lineIndex = static_cast<uint16_t>(AsmLine.LineSourceIndex);
+    WriteRslLine("<\\D9><\\F" + std::to_string(AsmLine.LineFileNumber) + "><\\S" +
+                 std::to_string(lineIndex) + ">" + AsmLine.RslFieldText);
+  }
+  AsmLine.RslLinePending = false;
+}
+
+void AssembleModuleLines() {
+  AsmModule.LocalLabelChar = ' ';
+  AsmModule.LastGlobalLabel.clear();
+  if (AssemblerPass.PassNumber == 1) {
+    if (AssemblerPass.ModuleNumber < 1 || AssemblerPass.ModuleNumber > MaxModules ||
+        !CreateModuleLabelList(AssemblerPass.ModuleNumber)) {
+      Globals.AsmErrorText = "Too many modules in project (at most " +
+                             std::to_string(MaxModules) + ")";
+      AsmError(100);
+      return;
+    }
+    AssemblerPass.MaxModuleNumber =
+        std::max<uint16_t>(AssemblerPass.MaxModuleNumber, AssemblerPass.ModuleNumber);
+    const int32_t changesBefore = AsmLabels.LabelChangeCount;
+    DefineLabel("LARGESTACK", Globals.Options.SmallStack ? 0 : 1, false);
+    DefineLabel("CPUHASMULTIPLY", Globals.Options.HasMult ? 1 : 0, false);
+    AsmLabels.LabelChangeCount = changesBefore;
+  }
+  AsmModule.IfDepth = 0;
+  AsmModule.SkipDepth = 0;
+  AsmModule.SkippingLines = false;
+  AsmModule.IfRefActive = false;
+  AsmModule.IncludeActive = false;
+  AsmModule.InMacro = false;
+  AsmModule.ExpandingMacro = false;
+  AsmLine.RslLinePending = false;
+  AsmModule.EndOfModule = false;
+  AsmModule.LineIndex = 0;
+  AsmModule.MacroCounter = 0;
+  AsmModule.MacroChainLength = 0;
+  ResetModuleTracking();
+  for (std::string& alias : AsmModule.RegisterAliases)
+    alias.clear();
+  AsmModule.ModuleCodeBase = AsmSegments.CodeCounter;
+  AsmModule.ModuleDataBase = AsmSegments.DataCounter;
+  AsmModule.ModuleConstBase = AsmSegments.ConstCounter;
+  AsmModule.ModuleEepromBase = AsmSegments.EepromCounter;
+  LeaveSegment();
+  EnterSegment(segCODE, AsmSegments.CodeCounter);
+  AssemblerPass.AsmErrorRaised = false;
+
+  const int32_t lineCount = static_cast<int32_t>(AssemblerPass.ModuleLines.size());
+  const bool fromSource = AssemblerPass.PassNumber == 1 && AssemblerPass.SourceMode;
+  // A macro called on the module's last line is still expanded.
+  while ((AsmModule.LineIndex < lineCount || (fromSource && AsmModule.ExpandingMacro)) &&
+         !AssemblerPass.AsmErrorRaised && !AsmModule.EndOfModule) {
+    if (!fromSource) {
+      Globals.CurrentLine = AssemblerPass.ModuleLines[static_cast<size_t>(AsmModule.LineIndex)];
+      AssembleRslLine();
+      ++AsmModule.LineIndex;
+      continue;
+    }
+    if (AsmModule.IncludeActive && !AsmModule.ExpandingMacro &&
+        (AsmModule.IncludeLineIndex < 0 ||
+         AsmModule.IncludeLineIndex >= static_cast<int32_t>(AsmModule.IncludeLines.size()))) {
+      EndInclude();
+      continue;
+    }
+    AsmLine.LineSourceIndex = CurrentSourceIndex();
+    AsmLine.LineFileNumber = AssemblerPass.SourceFileNumber;
+    if (AsmModule.ExpandingMacro) {
+      ShowPendingEventsEvery16(AsmLine.LineSourceIndex);
+      AssembleMacroBodyLine();
+    } else {
+      const TTextLines& source =
+          AsmModule.IncludeActive ? AsmModule.IncludeLines : AssemblerPass.ModuleLines;
+      AsmLine.RawLine = source[static_cast<size_t>(AsmLine.LineSourceIndex)];
+      ShowPendingEventsEvery16(AsmLine.LineSourceIndex);
+      Globals.CurrentLine = UpperCase(AsmLine.RawLine);
+      AssembleSourceLine();
+      // An INCLUDE line activates its file: the loop then moves the include index (from -1 to
+      // the file's first line) and leaves LineIndex on the INCLUDE line until the file is done.
+      if (!AssemblerPass.AsmErrorRaised) {
+        if (AsmModule.IncludeActive)
+          ++AsmModule.IncludeLineIndex;
+        else
+          ++AsmModule.LineIndex;
+      }
+    }
+    if (AsmModule.IncludeActive &&
+        (AsmModule.IncludeLineIndex >= static_cast<int32_t>(AsmModule.IncludeLines.size()) ||
+         AsmModule.EndOfModule))
+      EndInclude();
+  }
+
+  if (!AssemblerPass.AsmErrorRaised)
+    FlushPendingDataByte();
+  if (AsmModule.IfDepth != 0)
+    AsmError(30);
+  if (AssemblerPass.IsFinalPass && !AssemblerPass.AsmErrorRaised)
+    CloseAllSegmentRanges();
+}
+
+void AsmDirectiveMACRO() {
+  if (AsmModule.InMacro) {
+    AsmError(9);
+    return;
+  }
+  std::string name = AsmLine.LineLabel;
+  if (!name.empty() && name.back() == ':')
+    name.pop_back();
+  MacroStore.push_back(name);
+  AsmLine.RslLinePending = false;
+  const bool inInclude = AsmModule.IncludeActive;
+  const TTextLines& source = inInclude ? AsmModule.IncludeLines : AssemblerPass.ModuleLines;
+  int32_t& index = inInclude ? AsmModule.IncludeLineIndex : AsmModule.LineIndex;
+  const int32_t count = static_cast<int32_t>(source.size());
+  if (index + 1 >= count)
+    return;  // nothing follows: the name alone is stored and the line stays unaccepted
+  int32_t i = index + 1;
+  for (; i < count; ++i) {
+    const std::string line = UpperCase(source[static_cast<size_t>(i)]);
+    if (line.empty())
+      continue;
+    MacroStore.push_back(MacroLineMark + line);
+    if (ContainsEndMacro(line))
+      break;
+  }
+  MacroStore.push_back(std::string(1, MacroLineMark) + " ENDMACRO");
+  // The body is consumed: the line loop moves on from the ENDMACRO line (or the last line).
+  index = std::min(i, count - 1);
+  AsmLine.SyntaxPending = false;
+}
+
+void PositionAssemblyError(const std::string& moduleFile) {
+  if (AssemblerPass.PassNumber > 1 || !AssemblerPass.SourceMode) {
+    const int32_t file = AssemblerPass.SourceFileNumber;
+    if (file >= 1 && file <= static_cast<int32_t>(AssemblerPass.SourceFileList.size()))
+      PositionErrorLine(AssemblerPass.SourceFileList[static_cast<size_t>(file - 1)],
+                        AssemblerPass.SourceLineNumber, 0);
+    return;
+  }
+  if (AsmModule.IncludeActive)
+    PositionErrorLine(AsmModule.AsmIncludeFileName, std::max(AsmModule.IncludeLineIndex, 0), 0);
+  else
+    PositionErrorLine(moduleFile, AsmModule.LineIndex, 0);
+}
+
+void AssembleFile(const std::string& fileName) {
+  InitAsmTables();
+  AssemblerPass.SingleFileMode = true;
+  AssemblerPass.ModuleNumber = 1;
+  AsmSegments.RomSize = 0;
+  AssemblerPass.ExtendedLpm = false;
+  AssemblerPass.RunEndList.clear();
+  ClearRegisterTracking();
+
+  AssemblerPass.SourceFileList = {fileName};
+  AssemblerPass.SourceFileNumber = 1;
+  AssemblerPass.CurrentModuleFile = fileName;
+  AssemblerPass.PassNumber = 1;
+  AssemblerPass.FinalPass = 2;
+  AssemblerPass.AsmErrorRaised = false;
+  AssemblerPass.IsFinalPass = false;
+  AssemblerPass.ObjActive = false;
+  AssemblerPass.RslLines.clear();
+  const std::string rslName = ChangeFileExt(fileName, ".RSL");
+  try {
+    AssemblerPass.ModuleLines = LoadTextFile(fileName);
+  } catch (const EFileError&) {
+    ShowAsmLine("File \"" + fileName + "\" cannot be located");
+    AssemblerPass.AsmErrorRaised = true;
+    return;
+  }
+  ShowAsmLine("Assemble: " + fileName);
+
+  while (true) {
+    if (AssemblerPass.PassNumber == 2) {
+      WindowServices().ProcessPendingEvents();
+      AssemblerPass.CurrentModuleFile = rslName;
+      try {
+        AssemblerPass.ModuleLines = LoadTextFile(rslName);
+      } catch (const EFileError&) {
+        ShowAsmLine("File \"" + rslName + "\" cannot be located");
+        AssemblerPass.AsmErrorRaised = true;
+        break;
+      }
+    }
+    AsmSegments.CodespAvailable = true;
+    AsmLabels.LabelsChanged = false;
+    ShowAsmLine("Processing pass " + std::to_string(AssemblerPass.PassNumber));
+    AssemblerPass.SourceMode = true;
+    ResetPass();
+    AssembleModuleLines();
+    if (AssemblerPass.PassNumber == 1)
+      SaveTextFile(rslName, AssemblerPass.RslLines);
+    if (AssemblerPass.AsmErrorRaised)
+      break;
+    ++AssemblerPass.PassNumber;
+    if (AssemblerPass.PassNumber > 2)
+      break;
+  }
+  FreeModuleLabelLists();
+  if (AssemblerPass.AsmErrorRaised)
+    PositionAssemblyError(fileName);
+  else
+    ShowAsmLine("Completed. No fatal errors...");
+}

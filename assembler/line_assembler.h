@@ -236,5 +236,7 @@ void AssembleModuleLines();
 void AssembleSourceLine();
 // The editor's entry for assembling one .ASM file alone (two passes, writes its .RSL only).
 void AssembleFile(const std::string& fileName);
+// After an error: brings the editor to the offending line of the module (or include file).
+void PositionAssemblyError(const std::string& moduleFile);
 // The MACRO directive.
 void AsmDirectiveMACRO();

@@ -1,0 +1,290 @@
+#include "asm_build_fixture.h"
+
+#include "assembler/asm_errors.h"
+
+using TBuildDriver = TAsmBuildFixture;
+
+TEST_F(TBuildDriver, OneModuleWithoutForwardReferencesRunsThreePassesAndReportsEveryPhase) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"START: LDI R16,$10", "\tNOP"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  const std::string f = Dir.Path();
+  const std::vector<std::string> expected = {
+      "Assembly phase, creating RSL files (where required)",
+      "Validation and mapping phase",
+      "Fitting attempt succeeded",
+      "Code creation phase",
+      "MAIN.ASM at start Code 0000H Data 00H",
+      "Link: MAIN.RSL",
+      "MAIN.ASM at end Code 0004H Data 00H",
+      "Code merging complete. No Errors",
+      "Created " + f + "OUT.ROM",
+      "Created " + f + "OUT.HEX",
+      "Created " + f + "PROJ.REF",
+      "ROM size  : 4 bytes",
+      "E2ROM size: 0 bytes. (For image)",
+  };
+  EXPECT_EQ(Recorder.Messages, expected);
+  EXPECT_EQ(CodeImage[0], 0x00);
+  EXPECT_EQ(CodeImage[1], 0xE1);
+  EXPECT_EQ(CodeImage[4], 0xFF);
+  EXPECT_TRUE(FileExists(Dir / "OUT.ROM"));
+  EXPECT_EQ(ReadLines("PROJ.REF"), TTextLines{"No conditional code on reference in project"});
+  // The intermediate module of pass 1, and the CODESP warning of a project without one.
+  EXPECT_EQ(ReadLines("MAIN.RSL"),
+            (TTextLines{"<\\D9><\\F1><\\S0><\\D1><\\TSTART><\\D2><\\M122><\\D3><\\TR16><\\D4>"
+                        "<\\T$10><\\N><\\OSTART: LDI R16,$10>",
+                        "<\\D9><\\F1><\\S1><\\D2><\\M140><\\N><\\O\tNOP>"}));
+  ASSERT_EQ(Recorder.MessageBoxes.size(), 1u);
+  EXPECT_EQ(Recorder.MessageBoxes[0].Text.rfind("Warning: Your project does not have a constant "
+                                                "section declared with \"CODESP\".", 0),
+            0u);
+}
+
+TEST_F(TBuildDriver, ForwardJumpThatGrowsNeedsOneFittingAttempt) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\t.JMP THERE", "\tNOP", "\tNOP", "\tNOP", "\tNOP", "\tNOP", "THERE:",
+                          "\tNOP"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  const int validation = MessageIndex("Validation and mapping phase");
+  const int attempt = MessageIndex("Fitting attempt 1");
+  ASSERT_GE(validation, 0);
+  ASSERT_EQ(attempt, validation + 1);  // labels changed in pass 2: no success line after it
+  EXPECT_EQ(Recorder.Messages[static_cast<size_t>(attempt) + 1], "Fitting attempt succeeded");
+  EXPECT_EQ(Recorder.Messages[static_cast<size_t>(attempt) + 2], "Code creation phase");
+  EXPECT_EQ(CountMessagesStartingWith("Fitting attempt "), 2);
+  EXPECT_EQ(MessageIndex("ROM size  : 16 bytes") >= 0, true);
+}
+
+TEST_F(TBuildDriver, LabelsThatNeverSettleFailTheBuildInsteadOfWritingStaleCode) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\t.CALL THERE", "\tNOP", "\tNOP", "\tNOP", "\tNOP", "THERE: NOP"});
+  LinkProject();
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  // Passes 3 to 49 each report the label that moved; pass 50 is the code creation phase.
+  EXPECT_EQ(CountMessagesStartingWith("Fitting attempt ended with 1 unresolved references"), 47);
+  EXPECT_GE(MessageIndex("Code creation phase"), 0);
+  EXPECT_GE(MessageIndex("Code creation not completed"), 0);
+  EXPECT_EQ(MessageIndex("Code merging complete. No Errors"), -1);
+  EXPECT_FALSE(FileExists(Dir / "OUT.ROM"));
+  EXPECT_FALSE(FileExists(Dir / "PROJ.REF"));
+}
+
+TEST_F(TBuildDriver, LibraryLinesAppendModulesAssembledAfterTheProjectModulesInEveryPass) {
+  SetProject({"A.ASM", "B.ASM"});
+  WriteLines("A.ASM", {"\tLIBRARY RUNTIME", "\tLIBRARY runtime", "\tNOP"});
+  WriteLines("B.ASM", {"\tNOP"});
+  Dir.Write("exe/Lib/RUNTIME.Asm", "\tNOP\r\n\tNOP\r\n");
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  const std::string runtime = ResolveFileName(Dir / "exe/Lib/RUNTIME.Asm");
+  EXPECT_EQ(AssemblerPass.SourceFileList,
+            (TTextLines{Dir / "A.ASM", Dir / "B.ASM", runtime}));
+  EXPECT_EQ(AssemblerPass.LinkList.size(), 7u);
+  EXPECT_EQ(AssemblerPass.LinkList.back(), "RUNTIME.ASM");
+  EXPECT_GE(MessageIndex("RUNTIME.ASM at start Code 0004H Data 00H"), 0);
+  EXPECT_GE(MessageIndex("RUNTIME.ASM at end Code 0008H Data 00H"), 0);
+  EXPECT_TRUE(FileExists(Dir / "exe/Lib/RUNTIME.RSL"));
+}
+
+TEST_F(TBuildDriver, ModulesAreSearchedBesideTheProjectThenInLibThenInDefault) {
+  struct TCase {
+    const char* Entry;
+    std::vector<std::string> Files;  // relative to the temporary folder
+    const char* Found;               // the file assembled in pass 1 ("" = not found)
+  } cases[] = {
+      {"M.ASM", {"M.ASM", "exe/Lib/M.Asm"}, "M.ASM"},
+      {"M.PAS", {"M.PAS", "M.ASM"}, "M.ASM"},
+      {"M", {"M.Asm", "M.RSL"}, "M.Asm"},
+      {"M", {"M.RSL", "exe/Lib/M.Asm"}, "M.RSL"},
+      {"M.ASM", {"exe/Lib/M.Asm", "exe/Default/M.Asm"}, "exe/Lib/M.Asm"},
+      {"M.ASM", {"exe/Lib/M.RSL", "exe/Default/M.Asm"}, "exe/Lib/M.RSL"},
+      {"M.ASM", {"exe/Default/M.RSL"}, "exe/Default/M.RSL"},
+      {"M.ASM", {"exe/Default/m.asm"}, "exe/Default/m.asm"},
+      {"M.ASM", {"exe/Other/M.Asm"}, ""},
+  };
+  const std::string rsl = "<\\D9><\\F1><\\S0><\\D2><\\M140><\\N><\\O NOP>\r\n";
+  for (const TCase& c : cases) {
+    TTempDir dir;
+    SetExeDir(dir / "exe/");
+    for (const std::string& file : c.Files)
+      dir.Write(file, ExtractFileExt(file) == ".RSL" ? rsl : "\tNOP\r\n");
+    Globals.ProjectList = {"PROJ", dir.Path(), "", "DEVICE.INC", c.Entry};
+    Recorder.Messages.clear();
+    LinkProject();
+    if (*c.Found == '\0') {
+      EXPECT_TRUE(AssemblerPass.AsmErrorRaised) << c.Entry;
+      EXPECT_EQ(Recorder.Messages.front(), "Assembly phase, creating RSL files (where required)");
+      EXPECT_EQ(Recorder.Messages[1], "File \"" + dir.Path() + c.Entry + "\" cannot be located");
+      EXPECT_EQ(Recorder.Messages[2], "Code creation not completed");
+      continue;
+    }
+    EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << c.Entry << " " << c.Found;
+    ASSERT_EQ(AssemblerPass.SourceFileList.size(), 1u) << c.Found;
+    EXPECT_EQ(AssemblerPass.SourceFileList[0], dir / c.Found);
+  }
+}
+
+TEST_F(TBuildDriver, MissingOrVanishedFilesEndTheBuildWithACannotBeLocatedLine) {
+  // A Pascal entry whose assembly text was never written.
+  SetProject({"MAIN.PAS"});
+  Dir.Write("MAIN.PAS", "program Main; begin end.\r\n");
+  LinkProject();
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  EXPECT_GE(MessageIndex("File \"" + Dir.Path() + "MAIN.ASM\" cannot be located"), 0);
+  EXPECT_GE(MessageIndex("Code creation not completed"), 0);
+
+  // An intermediate module deleted while the build lets pending events run.
+  struct TDeletingRecorder : TRecordingWindowServices {
+    std::string Victim;
+    void ProcessPendingEvents() override {
+      if (AssemblerPass.PassNumber == 2)
+        DeleteFileAnyCase(Victim);
+    }
+  } deleting;
+  deleting.Victim = Dir / "MAIN.RSL";
+  SetWindowServices(&deleting);
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\tNOP"});
+  LinkProject();
+  SetWindowServices(&Recorder);
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  const auto& m = deleting.Messages;
+  EXPECT_NE(std::find(m.begin(), m.end(), "File \"" + Dir.Path() + "MAIN.RSL\" cannot be located"),
+            m.end());
+  EXPECT_EQ(m.back(), "Code creation not completed");
+}
+
+TEST_F(TBuildDriver, FirstErrorOfPassOneIsShownWithItsLineAndMarkedInTheEditor) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\tNOP", "\tnop", "\tbogus r1", "\tFOO"});
+  Recorder.OpenPages = {"other.pas", Dir / "main.asm"};
+  LinkProject();
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  const std::vector<std::string> expected = {
+      "Assembly phase, creating RSL files (where required)",
+      "Not a Mnemonic or Directive",
+      "        BOGUS R1",
+      "Code creation not completed",
+  };
+  EXPECT_EQ(Recorder.Messages, expected);
+  ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
+  EXPECT_EQ(Recorder.ErrorMarks[0].Page, 1);
+  EXPECT_EQ(Recorder.ErrorMarks[0].Line, 3);  // the editor counts from 1
+  // The intermediate module is saved up to the failing line; the warning box still comes.
+  EXPECT_EQ(ReadLines("MAIN.RSL").size(), 2u);
+  EXPECT_EQ(Recorder.MessageBoxes.size(), 1u);
+}
+
+TEST_F(TBuildDriver, ErrorInAnIncludeFileNamesTheIncludeFile) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\tNOP", "\tINCLUDE SUB\\PART.INC", "\tNOP"});
+  WriteLines("PART.INC", {"\tNOP", "\tLDI R1,1"});
+  Recorder.OpenPages = {Dir / "PART.INC"};
+  LinkProject();
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  ASSERT_GE(Recorder.Messages.size(), 3u);
+  EXPECT_EQ(Recorder.Messages[1], Dir / "PART.INC" + ": Syntax error");
+  EXPECT_EQ(Recorder.Messages[2], "        LDI R1,1");
+  ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
+  EXPECT_EQ(Recorder.ErrorMarks[0].Line, 2);
+}
+
+TEST_F(TBuildDriver, IncludedLinesCarryTheirOwnFileAndLineThroughEveryPass) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\tINCLUDE PART.INC", "\tNOP"});
+  WriteLines("PART.INC", {"", "\tLDI R16,1"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  EXPECT_EQ(AssemblerPass.SourceFileList, (TTextLines{Dir / "MAIN.ASM", Dir / "PART.INC"}));
+  const TTextLines rsl = ReadLines("MAIN.RSL");
+  ASSERT_EQ(rsl.size(), 3u);
+  EXPECT_EQ(rsl[0].rfind("<\\D9><\\F1><\\S0><\\D2><\\M118>", 0), 0u);
+  EXPECT_EQ(rsl[1].rfind("<\\D9><\\F2><\\S1><\\D2><\\M122>", 0), 0u);
+  EXPECT_EQ(rsl[2].rfind("<\\D9><\\F1><\\S1><\\D2><\\M140>", 0), 0u);
+  EXPECT_GE(MessageIndex("ROM size  : 4 bytes"), 0);
+}
+
+TEST_F(TBuildDriver, ErrorInALaterPassShowsTheIntermediateModuleLine) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\tNOP", "\tNOP", "\tLDI R16,NOWHERE", "\tNOP", "\tNOP"});
+  Recorder.OpenPages = {Dir / "MAIN.ASM"};
+  LinkProject();
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  const std::vector<std::string> expected = {
+      "Assembly phase, creating RSL files (where required)",
+      "Validation and mapping phase",
+      "Identifier not defined: NOWHERE",
+      "File: MAIN.RSL   Line #3",
+      ExpandTabs("<\\D9><\\F1><\\S2><\\D2><\\M122><\\D3><\\TR16><\\D4><\\TNOWHERE><\\N><\\O\tLDI "
+                 "R16,NOWHERE>"),
+      "Code creation not completed",
+  };
+  EXPECT_EQ(Recorder.Messages, expected);
+  ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
+  EXPECT_EQ(Recorder.ErrorMarks[0].Line, 3);
+}
+
+TEST_F(TBuildDriver, MacroModuleBuildsThroughEveryPass) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"TWICE MACRO", "\tINC @1", "\tINC @1", "\tENDMACRO", "\tTWICE R16",
+                          "HERE: TWICE R17", "\tNOP"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << Recorder.Messages.back();
+  const uint8_t expected[] = {0x03, 0x95, 0x03, 0x95, 0x13, 0x95, 0x13, 0x95, 0x00, 0x00, 0xFF};
+  EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), CodeImage.begin()));
+  EXPECT_GE(MessageIndex("ROM size  : 10 bytes"), 0);
+  const TTextLines rsl = ReadLines("MAIN.RSL");
+  ASSERT_GE(rsl.size(), 5u);
+  EXPECT_EQ(rsl[0], "<\\D7><\\T1><\\N><\\O\tTWICE R16>");
+  EXPECT_EQ(rsl[3], "<\\D8><\\N><\\O\tINC R16>");
+}
+
+TEST_F(TBuildDriver, MoreModulesThanLabelListSlotsIsAnErrorNotACrash) {
+  std::vector<std::string> modules;
+  for (int i = 0; i < 101; ++i) {
+    modules.push_back("M" + std::to_string(i) + ".ASM");
+    WriteLines(modules.back(), {"\tNOP"});
+  }
+  SetProject(modules);
+  LinkProject();
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  EXPECT_GE(MessageIndex("Too many modules in project (at most 100)"), 0);
+  EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed");
+}
+
+TEST_F(TBuildDriver, ProjectWithoutModulesRunsNoPass) {
+  SetProject({});
+  LinkProject();
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  EXPECT_EQ(Recorder.Messages, std::vector<std::string>{"No sources in project..."});
+}
+
+TEST_F(TBuildDriver, SymbolAndObjectFilesAreNamedAfterTheProject) {
+  Globals.Options.WriteSym = true;
+  Globals.Options.OBJEnabled = true;
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\tNOP", "\tLDI R16,2"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  EXPECT_GE(MessageIndex("Created " + Dir.Path() + "PROJ.OBJ"), 0);
+  EXPECT_GE(MessageIndex("Created " + Dir.Path() + "PROJ.SYM"), 0);
+  EXPECT_EQ(ReadLines("PROJ.SYM").front(), "Quillon AVR, Format version 1");
+  const std::string obj = ReadFileBytes(Dir / "PROJ.obj");
+  const std::string name = Dir / "MAIN.ASM";
+  ASSERT_EQ(obj.size(), 26u + 2 * 9 + name.size() + 1);
+  EXPECT_EQ(obj.substr(0, 10), std::string("\0\0\0\x2C\0\0\0\x1A\x09\x01", 10));
+  EXPECT_EQ(obj.substr(10, 16), std::string("AVR Object File\0", 16));
+  EXPECT_EQ(obj.substr(44), name + '\0');
+
+  // A module known only by its intermediate module has no source for the object file.
+  Recorder.Messages.clear();
+  DeleteFileAnyCase(Dir / "MAIN.ASM");
+  DeleteFileAnyCase(Dir / "PROJ.obj");
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  EXPECT_GE(MessageIndex(Dir.Path() + "PROJ.OBJ not created due to missing source"), 0);
+  EXPECT_FALSE(FileExists(Dir / "PROJ.obj"));
+}

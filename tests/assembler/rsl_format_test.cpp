@@ -1,0 +1,120 @@
+#include "asm_build_fixture.h"
+
+#include "assembler/labels.h"
+#include "assembler/rsl_format.h"
+
+using TRslFormat = TAsmBuildFixture;
+using asm_test::SeenTokens;
+using asm_test::TSeenToken;
+
+TEST(ParseXMLField, ReadsOneTaggedFieldAndKeepsQuotedPartsWhole) {
+  struct TCase {
+    const char* Line;
+    char Tag;
+    const char* Data;
+    uint16_t PosAfter;
+  } cases[] = {
+      {"<\\TAB>", 'T', "AB", 7},
+      {"xx<\\D3><\\T1>", 'D', "D3", 8},
+      {"<\\T'A>B'>", 'T', "'A>B'", 10},
+      {"<\\T'<'>", 'T', "'<'", 8},
+      {"<\\T'IT''S'>", 'T', "'IT'S'", 12},
+      {"<\\T''''>", 'T', "'''", 9},
+      {"<\\T'open", 'T', "'open", 9},
+      {"<x>", 0, "", 2},
+      {"no field", 0, "", 9},
+  };
+  for (const TCase& c : cases) {
+    uint16_t pos = 1;
+    TXMLField field;
+    ParseXMLField(c.Line, pos, field);
+    EXPECT_EQ(field.DataType, c.Tag) << c.Line;
+    EXPECT_EQ(field.Data, c.Data) << c.Line;
+    EXPECT_EQ(pos, c.PosAfter) << c.Line;
+  }
+}
+
+TEST_F(TRslFormat, OperandsReadInLaterPassesAreTheTokensThatPassOneRead) {
+  struct TCase {
+    const char* Line;
+    std::vector<TSeenToken> Tokens;
+  } cases[] = {
+      {"L2: DB 1,2,3 ; three", {{"1", true}, {"2", true}, {"3", false}}},
+      {"\tDB 'A>B','<'", {{"'A>B'", true}, {"'<'", false}}},
+      {"\tDB 'It''s',''''", {{"'It's'", true}, {"'''", false}}},
+      {"\tDB 'x;y<\\N>' ;c", {{"'x;y<\\N>'", false}}},
+      {"\tDB LOOP + 1 , 2", {{"LOOP+1", false}, {"2", false}}},
+  };
+  for (const TCase& c : cases) {
+    SeenTokens.clear();
+    AssembleLines({"LOOP:", c.Line}, 1);
+    ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << c.Line << ": " << FirstMessage();
+    EXPECT_EQ(SeenTokens, c.Tokens) << c.Line;
+    SaveTextFile(Dir / "MAIN.RSL", AssemblerPass.RslLines);
+    SeenTokens.clear();
+    AssembleLines(LoadTextFile(Dir / "MAIN.RSL"), 2);
+    ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << c.Line << ": " << FirstMessage();
+    EXPECT_EQ(SeenTokens, c.Tokens) << c.Line;
+  }
+}
+
+TEST_F(TRslFormat, LocalLabelsAreQualifiedOnceAndRestoredInLaterPasses) {
+  AssembleTwoPasses({"\tLLCHAR _", "LOOP: NOP", "_1 NOP", "NEXT: NOP", "_1: DB _1"});
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+  const TTextLines rsl = LoadTextFile(Dir / "MAIN.RSL");
+  ASSERT_EQ(rsl.size(), 5u);
+  EXPECT_NE(rsl[1].find("<\\D1><\\TLOOP:><\\D2>"), std::string::npos);
+  EXPECT_NE(rsl[2].find("<\\D1><\\TLOOP_1><\\D2>"), std::string::npos);
+  EXPECT_NE(rsl[4].find("<\\D1><\\TNEXT_1><\\D2>"), std::string::npos);
+  for (const char* name : {"LOOP", "LOOP_1", "NEXT", "NEXT_1"})
+    EXPECT_GE(FindModuleLabel(1, name), 0) << name;
+  EXPECT_EQ(AsmLabels.LabelTable[static_cast<size_t>(FindModuleLabel(1, "LOOP_1"))].Value, 2);
+  EXPECT_EQ(AsmLabels.LabelTable[static_cast<size_t>(FindModuleLabel(1, "NEXT_1"))].Value, 6);
+  EXPECT_FALSE(AsmLabels.LabelsChanged);
+}
+
+TEST_F(TRslFormat, DamagedRecordsReportErrorInRslWithTheirLineIndex) {
+  const std::string head = "<\\D9><\\F1><\\S1>";
+  std::string manyFields = head + "<\\D2><\\M87>";
+  for (int i = 0; i < 13; ++i)
+    manyFields += "<\\D3><\\T1>";
+  struct TCase {
+    std::string Record;
+    const char* Detail;
+  } cases[] = {
+      {"<\\D9><\\D2><\\M140><\\N>", "Missing source file number"},
+      {"<\\D9><\\Fx><\\S1><\\D2><\\M140><\\N>", "Invalid source file number"},
+      {"<\\D9><\\F1><\\D2><\\M140><\\N>", "Missing source line number"},
+      {"<\\D9><\\F1><\\S1a><\\D2><\\M140><\\N>", "Invalid source line number"},
+      {head + "<\\D1><\\D2><\\M140><\\N>", "Data field missing"},
+      {head + "<\\D2><\\T140><\\N>", "Missing Mnemonic ID"},
+      {head + "<\\D2><\\MNOP><\\N>", "Invalid Mnemonic ID"},
+      {head + "<\\D2><\\M189><\\N>", "Invalid Mnemonic ID"},
+      {head + "<\\D2><\\M-1><\\N>", "Invalid Mnemonic ID"},
+      {head + "<\\D2><\\M87><\\D3><\\N>", "Data field not found"},
+      {manyFields + "<\\N>", "Too many fields in record"},
+      {"<\\D7><\\T>", "Invalid macro counter"},
+  };
+  for (const TCase& c : cases) {
+    Recorder.Messages.clear();
+    const std::string nop = "<\\D9><\\F1><\\S0><\\D2><\\M140><\\N>";
+    AssembleLines({nop, nop, nop, nop, c.Record}, 2);
+    EXPECT_TRUE(AssemblerPass.AsmErrorRaised) << c.Record;
+    EXPECT_EQ(FirstMessage(), std::string("Error in RSL on line 4: ") + c.Detail) << c.Record;
+  }
+  ASSERT_EQ(Recorder.Messages.size(), 3u);
+  EXPECT_EQ(Recorder.Messages[1], "File: MAIN.RSL   Line #5");
+  EXPECT_EQ(Recorder.Messages[2], "<\\D7><\\T>");
+}
+
+TEST_F(TRslFormat, MacroRecordsSetTheExpansionState) {
+  AssembleLines({"<\\D7><\\T300><\\N><\\O X>"}, 2);
+  EXPECT_TRUE(AsmModule.InMacro);
+  EXPECT_EQ(AsmModule.MacroCounter, 300);
+  // A label inside an expansion is refused in later passes too.
+  AssembleLines({"<\\D7><\\T1><\\N>", "<\\D1><\\TX><\\D5><\\N>"}, 2);
+  EXPECT_EQ(FirstMessage(), "Labels not permitted inside Macros");
+  Recorder.Messages.clear();
+  AssembleLines({"<\\D7><\\T1><\\N>", "<\\D8><\\N>", "<\\D1><\\TX><\\D5><\\N>"}, 2);
+  EXPECT_FALSE(AsmModule.InMacro);
+}
