@@ -5,6 +5,7 @@
 #include "assembler/build_driver.h"
 #include "assembler/code_emission.h"
 #include "assembler/data_directives.h"
+#include "assembler/device_equates.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
 #include "assembler/pseudo_instructions.h"
@@ -305,6 +306,7 @@ void AssembleModuleLines() {
     AssemblerPass.MaxModuleNumber =
         std::max<uint16_t>(AssemblerPass.MaxModuleNumber, AssemblerPass.ModuleNumber);
     const int32_t changesBefore = AsmLabels.LabelChangeCount;
+    ReadDeviceEquates();
     DefineLabel("LARGESTACK", Globals.Options.SmallStack ? 0 : 1, false);
     DefineLabel("CPUHASMULTIPLY", Globals.Options.HasMult ? 1 : 0, false);
     AsmLabels.LabelChangeCount = changesBefore;

@@ -1,8 +1,8 @@
 #pragma once
-// Builds small projects of hand-written assembly in a temporary folder. The fixture installs a
-// few stand-in handlers (a one-word NOP, LDI, INC, a jump whose size depends on its target, a
-// data line that records its tokens, INCLUDE and LIBRARY) so the driver and the line assembler
-// are exercised without depending on the real encoders; the table is restored afterwards.
+// Builds small projects of hand-written assembly in a temporary folder with the real handlers,
+// except for two stand-ins whose behaviour the tests need to control: a jump whose size depends
+// on its target (".JMP", ".CALL") and a data line that records the tokens it reads (DB). The
+// handler table is restored afterwards.
 
 #include "assembler/assembler_state.h"
 #include "assembler/build_driver.h"
@@ -30,24 +30,6 @@ struct TSeenToken {
 };
 inline std::vector<TSeenToken> SeenTokens;
 
-inline void TestNOP() { EmitWord(0x0000); }
-
-inline void TestINC() {
-  if (!GetLastOperand() || AsmOperands.OperandKind != okRegister)
-    return;
-  EmitWord(static_cast<uint16_t>(0x9403 | (AsmOperands.OperandRegister << 4)));
-}
-
-inline void TestLDI() {
-  if (!GetOperandWithComma() || AsmOperands.OperandKind != okRegister)
-    return;
-  const uint8_t r = AsmOperands.OperandRegister;
-  if (!GetLastOperand() || AsmOperands.OperandKind != okValue || r < 16)
-    return;
-  const int32_t v = AsmOperands.OperandValue & 0xFF;
-  EmitWord(static_cast<uint16_t>(0xE000 | ((v & 0xF0) << 4) | ((r - 16) << 4) | (v & 0x0F)));
-}
-
 // ".JMP target": one word, or two when the target lies more than 8 bytes ahead.
 inline void TestFarJump() {
   if (!GetLastOperand())
@@ -74,61 +56,6 @@ inline void TestDB() {
   AsmLine.SyntaxPending = false;
 }
 
-// INCLUDE as the data directives do it: one level, project folder, file numbered in
-// SourceFileList; later passes only read the operand.
-inline void TestINCLUDE() {
-  if (!NextOperandToken(false) || AsmLine.CommaFollows)
-    return;
-  if (AssemblerPass.PassNumber != 1) {
-    AsmLine.SyntaxPending = false;
-    return;
-  }
-  const std::string name = AssemblerPass.LinkList.size() > 1
-                               ? AssemblerPass.LinkList[1] + ExtractFileName(AsmLine.CurrentToken)
-                               : AsmLine.CurrentToken;
-  AsmModule.AsmIncludeFileName = name;
-  AsmModule.IncludeLines = LoadTextFile(name);
-  if (AsmModule.IncludeLines.empty())
-    return;
-  AsmModule.IncludeActive = true;
-  AsmModule.IncludeLineIndex = -1;
-  AsmLine.SyntaxPending = false;
-  TTextLines& list = AssemblerPass.SourceFileList;
-  auto it = std::find(list.begin(), list.end(), name);
-  if (it == list.end())
-    it = list.insert(list.end(), name);
-  AsmModule.IncludeSavedFileNumber = AssemblerPass.SourceFileNumber;
-  AssemblerPass.SourceFileNumber = static_cast<uint8_t>(it - list.begin() + 1);
-}
-
-inline void TestLIBRARY() {
-  AsmLine.SyntaxPending = false;
-  if (!NextOperandToken(false) || AssemblerPass.PassNumber != 1 || AssemblerPass.SingleFileMode)
-    return;
-  const std::string asmName = ChangeFileExt(AsmLine.CurrentToken, ".ASM");
-  const std::string rslName = ChangeFileExt(AsmLine.CurrentToken, ".RSL");
-  TTextLines& list = AssemblerPass.LinkList;
-  for (size_t i = 4; i < list.size(); ++i)
-    if (SameText(ExtractFileName(list[i]), asmName) || SameText(ExtractFileName(list[i]), rslName))
-      return;
-  list.push_back(asmName);
-  ++AssemblerPass.LibraryModulesAdded;
-}
-
-inline void TestLLCHAR() {
-  if (!NextOperandToken(false) || AsmLine.CurrentToken.size() != 1)
-    return;
-  AsmModule.LocalLabelChar = AsmLine.CurrentToken[0];
-  AsmLine.SyntaxPending = false;
-}
-
-// IFTRUE that only opens a block, for the end-of-module balance check.
-inline void TestIFTRUE() {
-  GetLastOperand();
-  ++AsmModule.IfDepth;
-  AsmLine.SyntaxPending = false;
-}
-
 } // namespace asm_test
 
 class TAsmBuildFixture : public ::testing::Test {
@@ -137,16 +64,9 @@ protected:
     InitAsmTables();
     savedHandlers_ = AsmHandlerTable;
     savedExeDir_ = ExeDir();
-    RegisterAsmHandler(mnNOP, asm_test::TestNOP);
-    RegisterAsmHandler(mnINC, asm_test::TestINC);
-    RegisterAsmHandler(mnLDI, asm_test::TestLDI);
     RegisterAsmHandler(mnDotJMP, asm_test::TestFarJump);
     RegisterAsmHandler(mnDotCALL, asm_test::TestOscillatingJump);
     RegisterAsmHandler(mnDB, asm_test::TestDB);
-    RegisterAsmHandler(mnINCLUDE, asm_test::TestINCLUDE);
-    RegisterAsmHandler(mnLIBRARY, asm_test::TestLIBRARY);
-    RegisterAsmHandler(mnLLCHAR, asm_test::TestLLCHAR);
-    RegisterAsmHandler(mnIFTRUE, asm_test::TestIFTRUE);
     asm_test::SeenTokens.clear();
     AssemblerPass = TAssemblerPass{};
     AssemblerPass.HandlerTablesReady = true;
@@ -159,6 +79,7 @@ protected:
     Globals.AsmErrorText.clear();
     Globals.OutputFileName = "OUT";
     SetExeDir(Dir / "exe/");
+    Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n");
   }
 
   void TearDown() override {
@@ -186,7 +107,8 @@ protected:
   // Module 1 of a build in pass `pass`, its lines assembled as AssembleModule does it (from
   // source in pass 1, as intermediate-module records after it).
   void AssembleLines(const TTextLines& lines, uint16_t pass = 1) {
-    AssemblerPass.LinkList = {"PROJ", Dir.Path(), "", "DEVICE.INC", "MAIN.ASM"};
+    SetProject({"MAIN.ASM"});
+    AssemblerPass.LinkList = Globals.ProjectList;
     AssemblerPass.PassNumber = pass;
     AssemblerPass.SourceMode = pass == 1;
     AssemblerPass.ModuleNumber = 1;

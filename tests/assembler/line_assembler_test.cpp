@@ -190,3 +190,19 @@ TEST_F(TLineAssembler, AssembleFileRunsTwoPassesAndWritesOnlyTheIntermediateModu
   ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
   EXPECT_EQ(Recorder.ErrorMarks[0].Line, 2);
 }
+
+TEST_F(TLineAssembler, EveryModuleStartsWithDeviceEquatesAndCpuLabelsThatAreNoChanges) {
+  Globals.Options.SmallStack = true;
+  Globals.Options.HasMult = true;
+  AssembleLines({"\tLDI R16,PORTB+LARGESTACK+CPUHASMULTIPLY"});
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+  const auto value = [](const char* name) {
+    const int32_t index = FindModuleLabel(1, name);
+    return index < 0 ? -1 : AsmLabels.LabelTable[static_cast<size_t>(index)].Value;
+  };
+  EXPECT_EQ(value("PORTB"), 0x18);
+  EXPECT_EQ(value("LARGESTACK"), 0);
+  EXPECT_EQ(value("CPUHASMULTIPLY"), 1);
+  EXPECT_EQ(AsmLabels.LabelChangeCount, 0);
+  EXPECT_EQ(Globals.DeviceName, "TESTCHIP");
+}
