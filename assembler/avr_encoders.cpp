@@ -34,6 +34,12 @@ bool ReadValueOperand(bool last, int32_t& value) {
 
 namespace {
 
+// The address after a one-word instruction; wraps instead of overflowing at the top of the
+// 32-bit range that ABS can set.
+int32_t NextWordAddress() {
+  return static_cast<int32_t>(static_cast<uint32_t>(AsmLine.LineStartAddress) + 2u);
+}
+
 void MarkPair(uint8_t low) {
   MarkRegisterUsed(low);
   MarkRegisterUsed(static_cast<uint8_t>(low + 1));
@@ -147,7 +153,7 @@ void FixedForm(uint16_t opcode) { EmitWord(opcode); }
 // A 7-bit branch to `target`: out of reach before the final pass a zero word keeps the size,
 // in the final pass it is error 8.
 void EmitBranch7(uint16_t opcode, uint8_t flag, int32_t target) {
-  if (BranchOffset7(AsmLine.LineStartAddress + 2, target)) {
+  if (BranchOffset7(NextWordAddress(), target)) {
     EmitWord(BranchWord7(opcode, flag, AsmSegments.BranchOffset));
     return;
   }
@@ -180,7 +186,7 @@ void BitBranchForm(uint16_t opcode) {
 void RelativeForm(uint16_t opcode) {
   int32_t target = 0;
   if (!ReadValueOperand(true, target)) return;
-  if (BranchOffset12(AsmLine.LineStartAddress + 2, target)) {
+  if (BranchOffset12(NextWordAddress(), target)) {
     EmitWord(RelativeWord12(opcode, AsmSegments.BranchOffset));
     return;
   }

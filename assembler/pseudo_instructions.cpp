@@ -12,6 +12,11 @@
 
 namespace {
 
+// Address arithmetic wraps like the 32-bit values it works on, whatever the operand was.
+int32_t Offset(int32_t address, int32_t delta) {
+  return static_cast<int32_t>(static_cast<uint32_t>(address) + static_cast<uint32_t>(delta));
+}
+
 bool IsRegisterFile(int32_t address) { return address >= 0 && address <= 31; }
 bool IsIoSpace(int32_t address) { return address >= 32 && address <= 95; }
 
@@ -19,9 +24,9 @@ void MoveBytes(int32_t address, uint8_t reg, int count, bool load) {
   for (int i = 0; i < count; ++i) {
     const uint8_t r = static_cast<uint8_t>((reg + i) & 31);
     if (load)
-      LoadByteReg(address + i, r);
+      LoadByteReg(Offset(address, i), r);
     else
-      StoreByteReg(address + i, r);
+      StoreByteReg(Offset(address, i), r);
   }
 }
 
@@ -113,7 +118,7 @@ void LoadZWithTarget(int32_t target) {
 void CallOrJump(uint16_t relativeOpcode, uint16_t farOpcode, uint16_t indirectOpcode) {
   int32_t target = 0;
   if (!ReadValueOperand(true, target)) return;
-  if (BranchOffset12(AsmLine.LineStartAddress + 2, target)) {
+  if (BranchOffset12(Offset(AsmLine.LineStartAddress, 2), target)) {
     EmitWord(RelativeWord12(relativeOpcode, AsmSegments.BranchOffset));
     return;
   }
@@ -132,11 +137,11 @@ void ConditionalJump(uint16_t branchOpcode, uint8_t flag) {
   int32_t target = 0;
   if (!ReadValueOperand(true, target)) return;
   const int32_t lineStart = AsmLine.LineStartAddress;
-  if (BranchOffset7(lineStart + 2, target)) {
+  if (BranchOffset7(Offset(lineStart, 2), target)) {
     EmitWord(BranchWord7(branchOpcode, flag, AsmSegments.BranchOffset));
     return;
   }
-  if (BranchOffset12(lineStart + 4, target)) {
+  if (BranchOffset12(Offset(lineStart, 4), target)) {
     const int32_t offset = AsmSegments.BranchOffset;
     EmitWord(BranchWord7(invertedOpcode, flag, 1));
     EmitWord(RelativeWord12(AvrOp::RJMP, offset));
@@ -241,7 +246,7 @@ void AsmPseudoJMP() { CallOrJump(AvrOp::RJMP, AvrOp::JMP, AvrOp::IJMP); }
 void AsmPseudoCALLZ() {
   int32_t target = 0;
   if (!ReadValueOperand(true, target)) return;
-  if (BranchOffset12(AsmLine.LineStartAddress + 2, target)) {
+  if (BranchOffset12(Offset(AsmLine.LineStartAddress, 2), target)) {
     EmitWord(RelativeWord12(AvrOp::RCALL, AsmSegments.BranchOffset));
     return;
   }
