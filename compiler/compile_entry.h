@@ -12,7 +12,9 @@ struct TModuleState {
   int32_t LinkCodeAddress = 0x10000000;     // LINK code value; $10000001 CODEADD; none $10000000
   int32_t LinkDataAddress = 0x10000000;     // LINK data value; $10000001 DATAADD
   int32_t ConstSectionAddress = 0xFFFFFF;   // PLACECONST or _CONSTSECTIONADDR; $FFFFFF none
-  int32_t DynamicStackSize = 0;  // largest run-time stack need of a routine body (statistics)
+  // Statistics the IDE prints after a compile (with CodeGen's counters).
+  int32_t DynamicStackSize = 0;  // largest run-time stack need of a routine body
+  bool StringsConcatenated = false; // the module concatenates strings
 };
 
 extern TModuleState Module;
