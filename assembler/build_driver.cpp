@@ -220,7 +220,8 @@ void RunPasses() {
       ShowAsmLine("Fitting attempt ended with " + std::to_string(AsmLabels.LabelChangeCount) +
                   " unresolved references");
     // Code written with label values that still moved would be wrong on the target.
-    if (finalPass && changed && !error) {
+    const bool unsettled = finalPass && changed && !error;
+    if (unsettled) {
       ShowAsmLine("Label values still changed in the code creation phase (" +
                   std::to_string(AsmLabels.LabelChangeCount) + " changes)");
       AssemblerPass.AsmErrorRaised = true;
@@ -231,8 +232,8 @@ void RunPasses() {
         FinishObjFile();
       if (AssemblerPass.ObjFileOpen)
         CloseObjFile();
-      if (AssemblerPass.AsmErrorRaised)
-        AssemblerPass.SymFileOpen = false;  // no symbol file from a failed build
+      if (unsettled)
+        AssemblerPass.SymFileOpen = false;  // its values are those that did not settle
       else
         CloseSymFile();
     }

@@ -266,12 +266,14 @@ TEST_F(TBuildDriver, SymbolAndObjectFilesAreNamedAfterTheProject) {
   Globals.Options.WriteSym = true;
   Globals.Options.OBJEnabled = true;
   SetProject({"MAIN.ASM"});
-  WriteLines("MAIN.ASM", {"\tNOP", "\tLDI R16,2"});
+  WriteLines("MAIN.ASM", {"\tNOP", "NEXT: LDI R16,NEXT", "UNUSED:"});
   LinkProject();
   ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
   EXPECT_GE(MessageIndex("Created " + Dir.Path() + "PROJ.OBJ"), 0);
   EXPECT_GE(MessageIndex("Created " + Dir.Path() + "PROJ.SYM"), 0);
-  EXPECT_EQ(ReadLines("PROJ.SYM").front(), "Quillon AVR, Format version 1");
+  // The label line follows the line that defines it; labels nothing uses are left out.
+  EXPECT_EQ(ReadLines("PROJ.SYM"),
+            (TTextLines{"Quillon AVR, Format version 1", "C:00000002 NEXT"}));
   const std::string obj = ReadFileBytes(Dir / "PROJ.obj");
   const std::string name = Dir / "MAIN.ASM";
   ASSERT_EQ(obj.size(), 26u + 2 * 9 + name.size() + 1);
