@@ -89,9 +89,18 @@ std::string DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian) 
 }
 
 std::string ReadWholeFile(const std::string& fileName) {
-  std::ifstream in(ResolveFileName(fileName), std::ios::binary);
+  std::ifstream in(ResolveFileName(fileName), std::ios::binary | std::ios::ate);
   if (!in)
     throw EFileError("Cannot open file", fileName);
+  // One read of the whole file; streams without a size are read to their end.
+  const std::streamoff size = in.tellg();
+  if (size >= 0 && in.seekg(0)) {
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (in.read(bytes.data(), size))
+      return bytes;
+  }
+  in.clear();
+  in.seekg(0);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -127,31 +136,29 @@ std::string Cp1252ToUtf8(const std::string& text) {
 std::string Utf8ToCp1252(const std::string& text) { return DecodeUtf8(text, 0); }
 
 TTextLines SplitTextContents(const std::string& bytes) {
-  std::string text;
+  std::string decoded;
+  const std::string* text = &bytes;
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-    text = DecodeUtf8(bytes, 3);
+    text = &(decoded = DecodeUtf8(bytes, 3));
   else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
-    text = DecodeUtf16(bytes, 2, false);
+    text = &(decoded = DecodeUtf16(bytes, 2, false));
   else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0)
-    text = DecodeUtf16(bytes, 2, true);
-  else
-    text = bytes;
+    text = &(decoded = DecodeUtf16(bytes, 2, true));
 
   TTextLines lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-        ++i;
+  const std::string& t = *text;
+  size_t start = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c != '\r' && c != '\n')
       continue;
-    }
-    line += c;
+    lines.emplace_back(t, start, i - start);
+    if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n')
+      ++i;
+    start = i + 1;
   }
-  if (!line.empty())
-    lines.push_back(line);
+  if (start < t.size())
+    lines.emplace_back(t, start, t.size() - start);
   return lines;
 }
 
@@ -159,6 +166,10 @@ TTextLines LoadTextFile(const std::string& fileName) { return SplitTextContents(
 
 void SaveTextFile(const std::string& fileName, const TTextLines& lines) {
   std::string out;
+  size_t total = 0;
+  for (const auto& line : lines)
+    total += line.size() + 2;
+  out.reserve(total);
   for (const auto& line : lines) {
     out += line;
     out += "\r\n";
