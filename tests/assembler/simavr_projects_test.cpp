@@ -1,0 +1,163 @@
+// Hand-written multi-module projects built through LinkProject and run on the simavr
+// ATmega328P: the results are read from SRAM, the EEPROM and the bytes UART0 sent.
+#include "assembler/assembler_state.h"
+#include "assembler/build_driver.h"
+#include "assembler/register_tracking.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "support/recording_window_services.h"
+#include "support/simavr_harness.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+struct TModule {
+  std::string Name;
+  std::vector<std::string> Lines;
+};
+
+class SimavrProjects : public ::testing::Test {
+protected:
+  void SetUp() override { Globals.Options = TOptionFlags{}; }
+  void TearDown() override { Globals.ProjectList.clear(); }
+
+  // Builds the modules as project PROJ (output OUT) for the ATmega328P; true without errors.
+  bool Build(const std::vector<TModule>& modules) {
+    Globals.ProjectList = {"PROJ", dir.Path(), "Standard Targets", "ATmega328P.inc"};
+    for (const TModule& m : modules) {
+      std::string text;
+      for (const std::string& line : m.Lines) text += line + "\r\n";
+      dir.Write(m.Name, text);
+      Globals.ProjectList.push_back(m.Name);
+    }
+    Globals.OutputFileName = "OUT";
+    LinkProject();
+    return !AssemblerPass.AsmErrorRaised;
+  }
+
+  std::string Messages() const {
+    std::string all;
+    for (const std::string& m : recorder.Recorder.Messages) all += m + "\n";
+    return all;
+  }
+
+  bool HasMessage(const std::string& text) const {
+    const auto& m = recorder.Recorder.Messages;
+    return std::find(m.begin(), m.end(), text) != m.end();
+  }
+
+  // srecord reads the HEX image as the same bytes as the raw image.
+  bool SameImage(const std::string& hexName, const std::string& rawName) const {
+    const std::string command =
+        "srec_cmp '" + (dir / hexName) + "' -intel '" + (dir / rawName) + "' -binary >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+  }
+
+  // Loads the images into a fresh ATmega328P and runs it to its final CLI; SLEEP.
+  void Run(TSimulatedAvr& avr, bool withEeprom = false) {
+    ASSERT_TRUE(avr.Valid()) << avr.Error();
+    ASSERT_TRUE(avr.LoadFlashHex(dir / "OUT.hex")) << avr.Error();
+    if (withEeprom) {
+      ASSERT_TRUE(avr.LoadEepromHex(dir / "OUTE2R.HEX")) << avr.Error();
+    }
+    ASSERT_EQ(avr.Run(2000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  }
+
+  TTempDir dir;
+  TScopedRecorder recorder;
+};
+
+const std::vector<std::string> kStackSetup = {
+    "\tLDI\tR16,$08", "\tOUT\tSPH,R16", "\tLDI\tR16,$FF", "\tOUT\tSPL,R16",
+};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+} // namespace
+
+TEST_F(SimavrProjects, AForwardCallAcrossModulesGrowsWhileFitting) {
+  // The callee lies beyond RCALL's reach: pass 1 sees the external as 0 and chooses RCALL, the
+  // validation pass moves to the long form and the labels behind it move with it.
+  const TModule mainModule{"MAIN.ASM", Join(Join({"; far call", "\tEXT\tFARSUB"}, kStackSetup),
+                                            {"\tLDI\tR24,1", "\t.CALL\tFARSUB", "\tSTS\t$0100,R24",
+                                             "\tSTS\t$0101,R25", "\tCLI", "\tSLEEP"})};
+  const TModule farModule{"FAR.ASM", {"\tGLOBAL\tFARSUB", "\tDS\t5000", "FARSUB:\tLDI\tR25,$A5", "\tINC\tR24", "\tRET"}};
+  for (const bool hasFarCall : {true, false}) {
+    SCOPED_TRACE(hasFarCall ? "CALL" : "LDI, LDI, ICALL");
+    recorder.Recorder.Messages.clear();
+    Globals.Options.HasFarCall = hasFarCall;
+    ASSERT_TRUE(Build({mainModule, farModule})) << Messages();
+    EXPECT_TRUE(HasMessage("Fitting attempt 1")) << Messages();
+    EXPECT_TRUE(SameImage("OUT.hex", "OUT.ROM"));
+    TSimulatedAvr avr("atmega328p");
+    Run(avr);
+    EXPECT_EQ(avr.Data(0x100), 2);
+    EXPECT_EQ(avr.Data(0x101), 0xA5);
+    EXPECT_EQ(avr.StackPointer(), 0x08FF);
+  }
+}
+
+TEST_F(SimavrProjects, AnInterruptHandlerSavesExactlyItsTrackedRegisters) {
+  // Timer 0 overflows every 256 cycles while the main loop keeps checking R16..R18; the
+  // handler writes R16..R18 too and saves them through its tracking variable, whose .PUSH
+  // stands before the code that fills the set.
+  const TModule mainModule{
+      "MAIN.ASM",
+      Join(Join({"\tEXT\tONTIMER", "COUNT\tEQU\t$0100", "\tRJMP\tSTART", "\tORG\tTIMER0_OVF", "\tRJMP\tONTIMER",
+                 "\tORG\t$34", "START:"},
+                kStackSetup),
+           {"\tCLR\tR2", "\tSTS\tCOUNT,R2", "\tLDI\tR16,1", "\tOUT\tTCCR0B,R16", "\tSTS\tTIMSK0,R16",
+            "\tLDI\tR16,$11", "\tLDI\tR17,$22", "\tLDI\tR18,$33", "\tCLR\tR19", "\tSEI", "LOOP:\tCPI\tR16,$11",
+            "\tBRNE\tBAD", "\tCPI\tR17,$22", "\tBRNE\tBAD", "\tCPI\tR18,$33", "\tBRNE\tBAD", "\tLDS\tR20,COUNT",
+            "\tCPI\tR20,20", "\tBRLO\tLOOP", "\tRJMP\tDONE", "BAD:\tLDI\tR19,1", "DONE:\tCLI", "\tSTS\t$0101,R16",
+            "\tSTS\t$0102,R17", "\tSTS\t$0103,R18", "\tSTS\t$0104,R19", "\tSLEEP"})};
+  const TModule isrModule{"ISR.ASM",
+                          {"\tGLOBAL\tONTIMER", "ONTIMER:", "\t.PUSH\tT0SAVE", "\tREGUSE\tT0SAVE", "\tIN\tR16,SREG",
+                           "\tLDS\tR17,$0100", "\tINC\tR17", "\tSTS\t$0100,R17", "\tLDI\tR18,$99", "\tOUT\tSREG,R16",
+                           "\tREGEND", "\t.POP\tT0SAVE", "\tRETI"}};
+  ASSERT_TRUE(Build({mainModule, isrModule})) << Messages();
+  EXPECT_TRUE(SameImage("OUT.hex", "OUT.ROM"));
+  EXPECT_EQ(RegisterTracking.InterruptReport,
+            (TTextLines{"Interrupt_Entry at line 3, File ISR.ASM", "Saved R16 R17 R18 ",
+                        "Interrupt_Exit at line 12, File ISR.ASM", "Restored R18 R17 R16 "}));
+  TSimulatedAvr avr("atmega328p");
+  Run(avr);
+  EXPECT_GE(avr.Data(0x100), 20);
+  EXPECT_EQ(avr.Data(0x101), 0x11);
+  EXPECT_EQ(avr.Data(0x102), 0x22);
+  EXPECT_EQ(avr.Data(0x103), 0x33);
+  EXPECT_EQ(avr.Data(0x104), 0) << "the main loop saw its registers change";
+  EXPECT_EQ(avr.StackPointer(), 0x08FF);
+}
+
+TEST_F(SimavrProjects, EepromDataOfTwoModulesReachesTheDevice) {
+  const TModule mainModule{
+      "MAIN.ASM",
+      Join(Join({"\tEXT\tSEND", "\tE2DATA", "MSG:\tDB\t'Hi!',0", "\tCODE"}, kStackSetup),
+           {"\tLDI\tR16,8", "\tSTS\tUBRR0L,R16", "\tSTS\tUCSR0B,R16", "\tLDI\tR26,MSG", "\tCLR\tR27",
+            "NEXT:\tOUT\tEEARH,R27", "\tOUT\tEEARL,R26", "\tSBI\tEECR,EERE", "\tIN\tR24,EEDR", "\tTST\tR24",
+            "\tBREQ\tDONE", "\t.CALL\tSEND", "\tINC\tR26", "\tRJMP\tNEXT", "DONE:\tCLI", "\tSLEEP"})};
+  const TModule uartModule{"UART.ASM",
+                           {"\tGLOBAL\tSEND", "\tE2DATA", "\tDB\t'?'", "\tCODE", "SEND:\tLDS\tR25,UCSR0A",
+                            "\tSBRS\tR25,UDRE0", "\tRJMP\tSEND", "\tSTS\tUDR0,R24", "\tRET"}};
+  ASSERT_TRUE(Build({mainModule, uartModule})) << Messages();
+  EXPECT_TRUE(HasMessage("Project has initialized E2ROM data"));
+  EXPECT_EQ(ReadFileBytes(dir / "PROJ.E2R"), std::string("Hi!\0?", 5));
+  EXPECT_TRUE(SameImage("OUTE2R.HEX", "PROJ.E2R"));
+  EXPECT_TRUE(SameImage("OUT.hex", "OUT.ROM"));
+  TSimulatedAvr avr("atmega328p");
+  Run(avr, true);
+  EXPECT_EQ(avr.UartOutput(), "Hi!");
+  const std::vector<uint8_t> eeprom = avr.Eeprom();
+  ASSERT_GE(eeprom.size(), 6u);
+  EXPECT_EQ(eeprom[4], '?');
+  EXPECT_EQ(eeprom[5], 0xFF);
+}
