@@ -2,12 +2,10 @@
 
 #include "codegen/asm_output.h"
 #include "compiler/block_parser.h"
-#include "codegen/asm_output.h"
 #include "compiler/compile_errors.h"
 #include "compiler/device_definition.h"
 #include "compiler/directives.h"
 #include "compiler/source_reader.h"
-#include "compiler/unit_interface.h"
 #include "compiler/unit_interface.h"
 
 namespace {

@@ -1,0 +1,427 @@
+#include "compiler/block_parser.h"
+
+#include "codegen/asm_names.h"
+#include "codegen/asm_output.h"
+#include "codegen/debug_markers.h"
+#include "codegen/routine_entry.h"
+#include "compiler/compile_entry.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_init.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+#include "compiler/source_reader.h"
+#include "compiler/unit_interface.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+
+#include <algorithm>
+
+void TestSymbol(const TSymbolSet& accepted, const TSymbolSet& follow, int n) {
+  if (!accepted.Contains(Scanner.CurrentSymbol))
+    SkipTo(accepted + follow, n);
+}
+
+void SkipTo(const TSymbolSet&, int n) {
+  ReportError(n);
+}
+
+void TestSemicolon(const TBlockContext& context) {
+  if (Scanner.CurrentSymbol != sySemicolon)
+    ReportError(14);
+  GetSymbol();
+  TestSymbol(TSymbolSet{syIdent, syImplementation} + BlockBegSys, context.Fsys, 6);
+}
+
+namespace {
+
+TIdentifierEntry& Entry(uint16_t id) {
+  return CompilerTables.IdentifierTable[id];
+}
+
+uint16_t LastIdentifier() {
+  return static_cast<uint16_t>(CompilerTables.LastIdentifier);
+}
+
+void Expect(TSymbolCode symbol, int n) {
+  if (Scanner.CurrentSymbol != symbol)
+    ReportError(n);
+}
+
+bool IsIntegerConstant(TSymbolCode symbol) {
+  return symbol == syByteConst || symbol == syIntConst || symbol == syWordConst ||
+         symbol == syLongConst;
+}
+
+bool InterfaceBeingWritten() {
+  return Module.CompilingUnit && UnitInterface.InterfaceOpen && !Reader.ReadingInterfaces;
+}
+
+// "SHORTJMP", "LONGJMP" or "NOJMP" after VECTOR; the symbol after it is read.
+uint8_t ParseVectorMode() {
+  GetSymbol();
+  Expect(syIdent, 2);
+  uint8_t kind = vkNoJmp;
+  if (Scanner.CurrentIdent == "SHORTJMP") {
+    kind = vkShortJmp;
+  } else if (Scanner.CurrentIdent == "LONGJMP") {
+    kind = vkLongJmp;
+  } else if (Scanner.CurrentIdent != "NOJMP") {
+    CustomErrorText = "Expected SHORTJMP,LONGJMP or NOJMP";
+    ReportError(126);
+  }
+  GetSymbol();
+  return kind;
+}
+
+void ExpectSemicolonAndRead() {
+  Expect(sySemicolon, 14);
+  GetSymbol();
+}
+
+// The first `count` entries of the heading, from the routine itself on (clamped to the table).
+template <typename TMark>
+void MarkHeadingEntries(const TBlockContext& context, TMark mark) {
+  const int32_t last = std::min<int32_t>(context.FirstHeadingEntry + context.HeadingEntryCount - 1,
+                                         CompilerTables.LastIdentifier);
+  for (int32_t id = context.FirstHeadingEntry; id <= last; ++id)
+    mark(Entry(static_cast<uint16_t>(id)));
+}
+
+void ExportHeading(TBlockContext& context) {
+  const uint16_t routine = context.RoutineIndex;
+  AddGlobalName("@" + SymbolAsmName(routine));
+  if (context.IsFunction)
+    AddGlobalName(SymbolAsmName(routine));
+  ++context.HeadingEntryCount;
+  MarkHeadingEntries(context, [](TIdentifierEntry& entry) { entry.IsGlobal = true; });
+}
+
+// GLOBAL after a heading: exported, ";" read over, and EXTERNAL may not follow.
+void ParseGlobalClause(TBlockContext& context) {
+  if (InterfaceBeingWritten())
+    ReportError(128);
+  GetSymbol();
+  ExportHeading(context);
+  ExpectSemicolonAndRead();
+  if (Scanner.CurrentSymbol == syExternal)
+    ReportError(66);
+}
+
+void ParseFunctionResult(TBlockContext& context) {
+  Expect(syColon, 5);
+  GetSymbol();
+  Expect(syIdent, 2);
+  if (context.Level == 2)
+    WriteInterface(Scanner.CurrentIdent + ";");
+  const uint16_t type = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
+  GetSymbol();
+  if (Entry(type).Obj != ikType)
+    ReportError(29);
+  TIdentifierEntry& routine = Entry(context.RoutineIndex);
+  const TIdentifierEntry& result = Entry(type);
+  routine.Typ = result.Typ;
+  routine.Size = result.Size;
+  routine.PointeeSize = result.PointeeSize;
+  routine.IsPointer = result.IsPointer;
+  routine.Ref = result.Ref;
+  routine.Lev = static_cast<uint8_t>(context.Level);
+  routine.Normal = 1;
+  routine.IsDynamic = Directives.DynamicVars;
+  routine.FrameOffset = 0;
+  context.ResultSize = routine.Size;
+  BlockState.ShareAreaSize = static_cast<uint16_t>(BlockState.ShareAreaSize + routine.Size);
+  if (routine.ShareVar != 0) {
+    TIdentifierEntry& share = Entry(routine.ShareVar);
+    if (share.Typ == tyTShare && share.Size < BlockState.ShareAreaSize)
+      share.Size = BlockState.ShareAreaSize;
+  }
+}
+
+// "RESULT" names the function's result inside its body.
+void EnterResultAlias(const TBlockContext& context) {
+  const int32_t index = EnterIdentifier("RESULT", ikVariable, context.Level);
+  TIdentifierEntry& alias = Entry(static_cast<uint16_t>(index));
+  const TIdentifierEntry& routine = Entry(context.RoutineIndex);
+  alias.Typ = routine.Typ;
+  alias.Size = routine.Size;
+  alias.PointeeSize = routine.PointeeSize;
+  alias.Ref = routine.Ref;
+  alias.IsPointer = routine.IsPointer;
+  alias.AbsKind = 2;
+  alias.AbsTarget = context.RoutineIndex;
+  alias.Normal = 1;
+  alias.FrameOffset = 0;
+  alias.IsDynamic = Directives.DynamicVars;
+}
+
+void ParseNewHeading(TBlockContext& context) {
+  if (context.Level > 7)
+    Fatal(5);
+  TestSymbol(TSymbolSet{syLParent, sySemicolon, syColon}, context.Fsys, 14);
+  const int32_t block = EnterBlock();
+  SetDisplay(context.Level, block);
+  context.BlockNumber = static_cast<uint16_t>(block);
+  TIdentifierEntry& routine = Entry(context.RoutineIndex);
+  routine.Typ = tyNone;
+  routine.BlockIndex = context.BlockNumber;
+  context.FirstHeadingEntry = LastIdentifier();
+  context.HeadingEntryCount = 0;
+  context.FrameBytes = 0;
+  uint8_t paramCount = 0;
+  // A parameter list is read by the routine declarations; at level 1 it stays unread, and the
+  // heading end below refuses it.
+  if (Scanner.CurrentSymbol != syLParent)
+    WriteInterface(Scanner.CurrentSymbol == syColon ? ":" : ";");
+  TBlockEntry& entry = CompilerTables.BlockTable[context.BlockNumber];
+  entry.LastPar = LastIdentifier();
+  entry.PSize = static_cast<uint16_t>(context.OffsetCounter);
+  routine.Blk = context.FirstHeadingEntry;
+  routine.ParamCount = paramCount;
+  routine.IsDynamic = false;
+  routine.ParamBytes = context.FrameBytes;
+  if (context.IsFunction) {
+    ParseFunctionResult(context);
+    EnterResultAlias(context);
+  }
+  if (context.Level > 1) {
+    WriteInterface("External;");
+    WriteInterface("");
+  }
+  context.HeadingEntryCount = static_cast<uint16_t>(LastIdentifier() - context.FirstHeadingEntry);
+  if (Module.CompilingUnit && UnitInterface.InterfaceOpen && context.Level <= 2 &&
+      !Reader.ReadingInterfaces)
+    ExportHeading(context);
+}
+
+// VECTOR mode target ";" at level 1: the vector leads to the main program.
+void ParseProgramVector() {
+  const uint8_t kind = ParseVectorMode();
+  std::string target;
+  if (Scanner.CurrentSymbol == syIdent)
+    target = Scanner.CurrentIdent;
+  else if (IsIntegerConstant(Scanner.CurrentSymbol))
+    target = std::to_string(Scanner.CurrentNumber);
+  else
+    ReportError(2);
+  EmitVectorByName(target, Module.ProgramName, kind);
+  GetSymbol();
+  ExpectSemicolonAndRead();
+}
+
+void OpenUnitInterfaceFile() {
+  Expect(syInterface, 125);
+  const std::string folder = Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
+  OpenInterfaceFile(folder + Module.ProgramName + ".QBI");
+  WriteInterfaceLn(Directives.DynamicVars ? "{#K+}" : "{#K-}");
+  WriteInterfaceLn(Directives.ConstInData ? "{#X Data}" : "{#X Code}");
+  GetSymbol();
+}
+
+// USES name {"," name} ";": each unit becomes a "library" line, and its interface file is read
+// next as part of this block's declarations.
+void ParseUsesClause() {
+  Reader.SavedDynamicVars = Directives.DynamicVars;
+  Reader.SavedConstInData = Directives.ConstInData;
+  Reader.UsesList.clear();
+  do {
+    GetSymbol();
+    Expect(syIdent, 2);
+    CodeGen.AsmOutput.Add("\tlibrary " + Scanner.CurrentIdent);
+    Reader.UsesList.push_back(Scanner.CurrentIdent);
+    GetSymbol();
+  } while (Scanner.CurrentSymbol == syComma);
+  Expect(sySemicolon, 14);
+  if (!Reader.UsesList.empty()) {
+    Reader.UsesFed = false;
+    Reader.UsesIndex = 0;
+    Reader.ReadingInterfaces = true;
+  }
+  GetSymbol();
+}
+
+// VECTOR mode name ";": the routine becomes the handler of that vector.
+void ParseRoutineVector(const TBlockContext& context) {
+  const uint8_t kind = ParseVectorMode();
+  Expect(syIdent, 2);
+  EmitVector(Scanner.CurrentIdent, context.RoutineIndex, kind);
+  GetSymbol();
+  ExpectSemicolonAndRead();
+}
+
+// ABSOLUTE target ";" [GLOBAL ";"]: the routine lives at a code address or is another name.
+void ParseAbsoluteClause(TBlockContext& context) {
+  GetSymbol();
+  TIdentifierEntry& routine = Entry(context.RoutineIndex);
+  const TSymbolCode symbol = Scanner.CurrentSymbol;
+  if (symbol == syByteConst || symbol == syIntConst || symbol == syWordConst) {
+    routine.AbsKind = 1;
+    routine.AbsTarget = static_cast<uint16_t>(Scanner.CurrentNumber);
+  } else if (symbol == syIdent) {
+    const uint16_t target = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
+    routine.AbsKind = 2;
+    routine.AbsTarget = target;
+  } else if (symbol == syLongConst) {
+    ReportError(61);
+  } else {
+    ReportError(44);
+  }
+  GetSymbol();
+  ExpectSemicolonAndRead();
+  if (Scanner.CurrentSymbol == syGlobal)
+    ParseGlobalClause(context);
+}
+
+void ParseBodilessEnd(TBlockContext& context) {
+  if (Scanner.CurrentSymbol == syExternal) {
+    ++context.HeadingEntryCount;
+    MarkHeadingEntries(context, [](TIdentifierEntry& entry) { entry.IsExternal = true; });
+    const std::string name = IdentifierName(context.RoutineIndex);
+    UseExternName("@" + name);
+    if (context.IsFunction)
+      UseExternName(name);
+    GetSymbol();
+    Expect(sySemicolon, 14);
+    return;
+  }
+  // Forward headings and interface headings are completed by the routine declarations later.
+  if (Scanner.CurrentIdent == "FORWARD") {
+    GetSymbol();
+    Expect(sySemicolon, 14);
+  }
+}
+
+// The declaration sections and nested routines; false when a unit's END ended the block.
+bool ParseDeclarations(TBlockContext& context) {
+  for (;;) {
+    const TSymbolCode symbol = Scanner.CurrentSymbol;
+    if (Module.CompilingUnit && context.Level == 1 && UnitInterface.InterfaceOpen &&
+        symbol == syImplementation) {
+      GetSymbol();
+      CloseInterfaceFile();
+      continue;
+    }
+    CompilerTables.BlockTable[context.BlockNumber].VSize = static_cast<uint16_t>(context.OffsetCounter);
+    if (Module.CompilingUnit && context.Level == 1) {
+      if (symbol != syEnd)
+        ReportError(57);
+      GetSymbol();
+      return false;
+    }
+    TestSymbol(TSymbolSet{syBegin}, BlockBegSys + StatBegSys, 56);
+    if (StatBegSys.Contains(Scanner.CurrentSymbol))
+      return true;
+  }
+}
+
+void EnterBody(TBlockContext& context) {
+  const uint16_t routineIndex = context.RoutineIndex;
+  EmitRegUse(RoutineBlockName(routineIndex));
+  TIdentifierEntry& routine = Entry(routineIndex);
+  if (IdentifierName(routineIndex).empty()) {
+    EmitRawLine("@" + Module.ProgramName + ":");
+    routine.StackNeed = 0;
+    context.OwnStackNeed = 0;
+    return;
+  }
+  EmitProcLabel(routineIndex);
+  if (!Directives.DynamicVars) {
+    routine.StackNeed = 0;
+    context.OwnStackNeed = 0;
+    return;
+  }
+  BlockState.LevelParamSize[static_cast<size_t>(context.Level)] = context.FrameBytes;
+  BlockState.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
+  context.ExitFrameBytes = context.FrameBytes;
+  EmitProcEntry(context.LocalBytes);
+  if (context.IsFunction)
+    routine.FrameOffset = 0;
+  routine.StackNeed = static_cast<uint16_t>(context.FrameBytes + context.ResultSize);
+  context.OwnStackNeed = routine.StackNeed;
+}
+
+void ParseBody(TBlockContext& context) {
+  GetSymbol();
+  // The statement parser takes each statement here; an empty statement needs none.
+  while (Scanner.CurrentSymbol == sySemicolon || StatBegSys.Contains(Scanner.CurrentSymbol)) {
+    Expect(sySemicolon, 14);
+    GetSymbol();
+  }
+  Expect(syEnd, 57);
+  GetSymbol();
+  Module.DynamicStackSize = std::max<int32_t>(Module.DynamicStackSize, Entry(context.RoutineIndex).StackNeed);
+}
+
+// The main program ends with "ret" unless it already ends like an interrupt handler.
+bool EndsWithReti() {
+  const TAsmText& text = CodeGen.AsmOutput;
+  const size_t count = text.Count();
+  for (size_t back = 1; back <= 2 && back <= count; ++back)
+    if (text.Text(count - back).find("reti") != std::string::npos)
+      return true;
+  return false;
+}
+
+void LeaveBody(const TBlockContext& context) {
+  if (IdentifierName(context.RoutineIndex).empty() && !EndsWithReti())
+    EmitLine("ret");
+  EmitRegEnd();
+}
+
+} // namespace
+
+void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabel, bool& noBody,
+           uint16_t& exitFrameBytes) {
+  TBlockContext context;
+  context.Fsys = fsys;
+  context.IsFunction = isFunction;
+  context.Level = level;
+  context.ExitLabel = exitLabel;
+  EmitCoffFunctionBegin(level == 1 ? Module.ProgramName : Scanner.CurrentIdent);
+  if (level == 2)
+    BlockState.ShareAreaSize = 0;
+  CompilerTables.CurrentLevel = static_cast<uint16_t>(level);
+  context.RoutineIndex = LastIdentifier();
+
+  ParseNewHeading(context);
+
+  bool absoluteSeen = false;
+  if (Scanner.CurrentSymbol == sySemicolon)
+    GetSymbol();
+  else
+    Expect(syAbsolute, 14);
+  if (level == 1 && Scanner.CurrentSymbol == syVector)
+    ParseProgramVector();
+  if (level == 1 && Module.CompilingUnit)
+    OpenUnitInterfaceFile();
+  if (level == 1 && Scanner.CurrentSymbol == syUses)
+    ParseUsesClause();
+  if (Scanner.CurrentSymbol == syVector)
+    ParseRoutineVector(context);
+  if (Scanner.CurrentSymbol == syAbsolute) {
+    ParseAbsoluteClause(context);
+    absoluteSeen = true;
+  } else if (Scanner.CurrentSymbol == syGlobal) {
+    ParseGlobalClause(context);
+  }
+
+  context.NoBody = Scanner.CurrentSymbol == syExternal || Scanner.CurrentSymbol == syForward ||
+                   absoluteSeen || (InterfaceBeingWritten() && level > 1);
+  if (context.NoBody) {
+    ParseBodilessEnd(context);
+  } else {
+    if (!ParseDeclarations(context)) {
+      noBody = context.NoBody;
+      exitFrameBytes = context.ExitFrameBytes;
+      return;
+    }
+    EnterBody(context);
+    ParseBody(context);
+    LeaveBody(context);
+  }
+
+  TestSymbol(fsys + TSymbolSet{sySemicolon, syPeriod, syImplementation}, TSymbolSet{}, 6);
+  CompilerTables.CurrentLevel = static_cast<uint16_t>(CompilerTables.CurrentLevel - 1);
+  EmitCoffFunctionEnd();
+  noBody = context.NoBody;
+  exitFrameBytes = context.ExitFrameBytes;
+}

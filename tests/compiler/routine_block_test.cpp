@@ -1,0 +1,163 @@
+// The block parser on routine headings: the clauses after a heading, exports and imports, the
+// function result and the body's entry lines. The routine entry is made here the way the
+// routine declarations make it, and Block parses from the symbol after the routine's name.
+
+#include "codegen/asm_output.h"
+#include "compiler/block_parser.h"
+#include "compiler/compile_entry.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_init.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+#include "compiler/source_reader.h"
+#include "compiler/symbol_reader.h"
+#include "platform/globals.h"
+#include "support/recording_window_services.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines_t = std::vector<std::string>;
+
+class RoutineBlockTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Globals.Options = TOptionFlags{};
+    ResetReaderForSource();
+    Reader.SourceFileName.clear(); // no table dump on an error
+    Reader.CurrentFileName = "m.pas";
+    InitCompiler();
+    Module = TModuleState{};
+    Module.ProgramName = "M";
+    EnterStandard("", ikVariable, tyNone, 0, 0);
+    EnterStandard("BYTE", ikType, tyByte, 1, 0);
+    CompilerTables.BlockTable[1].Last = static_cast<uint16_t>(CompilerTables.LastIdentifier);
+    SetDisplay(1, EnterBlock());
+    CompilerTables.CurrentLevel = 1;
+  }
+  void TearDown() override { Module = TModuleState{}; }
+
+  // Enters routine `name` at level 1 and parses its block from `rest`.
+  uint16_t Routine(const std::string& name, TIdentifierKind kind, const std::string& rest, int level = 2) {
+    const uint16_t id = static_cast<uint16_t>(EnterIdentifier(name, kind, 1));
+    CompilerTables.CurrentProcedure = id;
+    ResetReaderForSource();
+    ResetSourceReader();
+    Reader.SourceLines = {rest};
+    GetSymbol();
+    Block(BlockBegSys + StatBegSys + TSymbolSet{sySemicolon}, kind == ikFunction, level, 7, noBody,
+          exitFrameBytes);
+    return id;
+  }
+  std::string ErrorOf(const std::string& name, TIdentifierKind kind, const std::string& rest, int level = 2) {
+    try {
+      Routine(name, kind, rest, level);
+    } catch (const ECompileError&) {
+      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
+    }
+    return "";
+  }
+  static TIdentifierEntry& Entry(uint16_t id) { return CompilerTables.IdentifierTable[id]; }
+  static Lines_t Lines() { return CodeGen.AsmOutput.Texts(); }
+
+  TScopedRecorder recorder;
+  bool noBody = false;
+  uint16_t exitFrameBytes = 0;
+};
+
+TEST_F(RoutineBlockTest, ExternalHeadingsAreImportedWithTheirResult) {
+  const uint16_t p = Routine("P", ikProcedure, "; EXTERNAL;");
+  EXPECT_TRUE(noBody);
+  EXPECT_TRUE(Entry(p).IsExternal);
+  const uint16_t f = Routine("F", ikFunction, ": BYTE; EXTERNAL;");
+  EXPECT_TRUE(Entry(f).IsExternal);
+  EXPECT_TRUE(Entry(f + 1).IsExternal) << "RESULT";
+  EXPECT_EQ(IdentifierName(f + 1), "RESULT");
+  EXPECT_EQ(CodeGen.ExternList.Names(), (Lines_t{"@P", "@F", "F"}));
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(CompilerTables.CurrentLevel, 1);
+}
+
+TEST_F(RoutineBlockTest, GlobalRoutineBodyIsABlockOfItsOwn) {
+  const uint16_t p = Routine("P", ikProcedure, "; GLOBAL; BEGIN END;");
+  EXPECT_FALSE(noBody);
+  EXPECT_TRUE(Entry(p).IsGlobal);
+  EXPECT_EQ(CodeGen.GlobalList.Names(), Lines_t{"@M|P"});
+  // The exit and its return come from the routine declaration, after the block.
+  EXPECT_EQ(Lines(), (Lines_t{"\tRegUse #@M|P", "@M|P:", "\tRegEnd ;#@M|P"}));
+}
+
+TEST_F(RoutineBlockTest, FunctionInFrameSetsUpItsLevelAndResult) {
+  Directives.DynamicVars = true;
+  const uint16_t f = Routine("F", ikFunction, ": BYTE; BEGIN END;");
+  EXPECT_EQ(Entry(f).Typ, tyByte);
+  EXPECT_EQ(Entry(f).Size, 1);
+  EXPECT_EQ(Entry(f + 1).AbsKind, 2);
+  EXPECT_EQ(Entry(f + 1).AbsTarget, f);
+  EXPECT_EQ(BlockState.LevelLocalSize[2], 1);
+  EXPECT_EQ(Entry(f).StackNeed, 1);
+  EXPECT_EQ(Lines(), (Lines_t{"\tRegUse @M|F", "@M|F:", "\t.call __SimpleProcEntry",
+                              "\tRegAdd @M|F,#__SimpleProcEntry", "\tRegEnd ;@M|F"}));
+}
+
+TEST_F(RoutineBlockTest, AbsoluteRoutinesHaveNoBody) {
+  const uint16_t a = Routine("A", ikProcedure, "; ABSOLUTE $100; BEGIN");
+  EXPECT_TRUE(noBody);
+  EXPECT_EQ(Entry(a).AbsKind, 1);
+  EXPECT_EQ(Entry(a).AbsTarget, 0x100);
+  const uint16_t b = Routine("B", ikProcedure, "; ABSOLUTE A; GLOBAL; BEGIN");
+  EXPECT_EQ(Entry(b).AbsKind, 2);
+  EXPECT_EQ(Entry(b).AbsTarget, a);
+  EXPECT_EQ(CodeGen.GlobalList.Names(), Lines_t{"@M|B"});
+  // A function result may be followed by ABSOLUTE without a ";".
+  const uint16_t c = Routine("C", ikFunction, ": BYTE ABSOLUTE 4; BEGIN");
+  EXPECT_EQ(Entry(c).AbsKind, 1);
+  EXPECT_TRUE(noBody);
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(RoutineBlockTest, VectorClauseMakesTheRoutineAHandler) {
+  Routine("T", ikProcedure, "; VECTOR LONGJMP TIMER0; FORWARD;");
+  EXPECT_TRUE(noBody);
+  EXPECT_EQ(Lines(), (Lines_t{"\tABS TIMER0*2", "\tjmp @M|T", "\tCODE"}));
+}
+
+TEST_F(RoutineBlockTest, ClauseErrors) {
+  EnterIdentifier("V", ikVariable, 1);
+  struct TCase {
+    const char* Rest;
+    TIdentifierKind Kind;
+    std::string Message;
+  } cases[] = {
+      {" BEGIN END;", ikProcedure, ErrorMessages[14]},
+      {"; ABSOLUTE 100000;", ikProcedure, ErrorMessages[61]},
+      {"; ABSOLUTE 'x';", ikProcedure, ErrorMessages[44]},
+      {"; ABSOLUTE 5 GLOBAL;", ikProcedure, ErrorMessages[14]},
+      {"; GLOBAL; EXTERNAL;", ikProcedure, ErrorMessages[66]},
+      {"; ABSOLUTE 5; GLOBAL; EXTERNAL;", ikProcedure, ErrorMessages[66]},
+      {"; VECTOR JUMP X;", ikProcedure, "Expected SHORTJMP,LONGJMP or NOJMP"},
+      {"; VECTOR NOJMP 5;", ikProcedure, ErrorMessages[2]},
+      {"; FORWARD BEGIN", ikProcedure, ErrorMessages[14]},
+      {"; EXTERNAL BEGIN", ikProcedure, ErrorMessages[14]},
+      {"; BEGIN END;", ikFunction, ErrorMessages[5]},
+      {": 5; BEGIN END;", ikFunction, ErrorMessages[2]},
+      {": V; BEGIN END;", ikFunction, ErrorMessages[29]},
+      {"; BEGIN END END", ikProcedure, ErrorMessages[6]},
+  };
+  int n = 0;
+  for (const TCase& c : cases)
+    EXPECT_EQ(ErrorOf("R" + std::to_string(n++), c.Kind, c.Rest), c.Message) << c.Rest;
+}
+
+TEST_F(RoutineBlockTest, AnEighthLevelOverflowsTheDisplay) {
+  EXPECT_EQ(ErrorOf("DEEP", ikProcedure, "; BEGIN END;", 8), " Fatal termination of Quillon");
+  const Lines_t& messages = recorder.Recorder.Messages;
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[messages.size() - 2], "Compiler table for LEVELS overflowed");
+}
+
+} // namespace
