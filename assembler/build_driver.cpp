@@ -387,15 +387,20 @@ void LinkProject() {
 
   if (!AssemblerPass.AsmErrorRaised) {
     const std::string base = ProjectBase();
+    // The raw EEPROM image was written with the other images (CreateOutputs).
     if (AsmSegments.E2RomSize > 0) {
-      SaveE2RomRaw(base + ".E2R");
       ShowAsmLine("Project has initialized E2ROM data");
       ShowAsmLine("Created " + base + ".E2R");
     }
-    WriteReportFile(base + ".REF");
-    ShowAsmLine("Created " + base + ".REF");
-    ShowAsmLine("ROM size  : " + std::to_string(AsmSegments.RomSize) + " bytes");
-    ShowAsmLine("E2ROM size: " + std::to_string(AsmSegments.E2RomSize) + " bytes. (For image)");
+    try {
+      WriteReportFile(base + ".REF");
+      ShowAsmLine("Created " + base + ".REF");
+      ShowAsmLine("ROM size  : " + std::to_string(AsmSegments.RomSize) + " bytes");
+      ShowAsmLine("E2ROM size: " + std::to_string(AsmSegments.E2RomSize) + " bytes. (For image)");
+    } catch (const std::exception& e) {
+      ShowAsmLine(e.what());
+      AssemblerPass.AsmErrorRaised = true;
+    }
   }
   if (AsmSegments.CodespAvailable)
     WindowServices().ShowMessageBox(

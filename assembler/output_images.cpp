@@ -27,6 +27,8 @@ std::string ProjectFolder() {
   return Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
 }
 
+std::string ProjectName() { return Globals.ProjectList.empty() ? std::string() : Globals.ProjectList[0]; }
+
 // The EEPROM image holds 65536 bytes; a size counted beyond it covers nothing more to write.
 size_t E2RomBytes() {
   const int32_t size = AsmSegments.E2RomSize;
@@ -117,6 +119,11 @@ void CreateOutputs() {
       ShowAsmLine("Created " + base + "E2R.HEX");
       written.Add(base + "E2R.HEX");
       SaveE2RomHex(base + "E2R.HEX");
+      // The raw EEPROM image is written here too, so that every image exists before a RUNEND
+      // program starts and a failure leaves none of them.
+      const std::string raw = ProjectFolder() + ProjectName() + ".E2R";
+      written.Add(raw);
+      SaveE2RomRaw(raw);
     }
     written.Add(base + ".ROM");
     SaveRomImage(base + ".ROM");

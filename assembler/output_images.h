@@ -10,8 +10,9 @@
 #include <string>
 #include <sys/types.h>
 
-// Called once after a build without errors: EEPROM HEX image (when the sources define EEPROM
-// data), ROM image, HEX image, then the RUNEND programs.
+// Called once after a build without errors: the EEPROM images (HEX as OutputFileName + "E2R.HEX",
+// raw as project name + ".E2R"; only when the sources define EEPROM data), the ROM image, the
+// HEX image, then the RUNEND programs.
 void CreateOutputs();
 // Converts the ROM image file into the HEX image file.
 void RomToHex();

@@ -1,4 +1,5 @@
 #include "assembler/assembler_state.h"
+#include "assembler/build_driver.h"
 #include "assembler/output_images.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
@@ -111,7 +112,6 @@ TEST_F(OutputImages, EepromImages) {
     const TTextLines lines = LoadTextFile(dir / "OUTE2R.HEX");
     ASSERT_EQ(lines.size(), c.records + 1);
     EXPECT_EQ(lines.back(), ":00000001FF");
-    SaveE2RomRaw(dir / "P.E2R");
     EXPECT_EQ(ReadFileBytes(dir / "P.E2R").size(), static_cast<size_t>(c.size));
     EXPECT_TRUE(SrecSame(dir / "OUTE2R.HEX", "-binary", dir / "P.E2R"));
   }
@@ -124,7 +124,6 @@ TEST_F(OutputImages, EepromImages) {
 TEST_F(OutputImages, EepromSizeBeyondTheImageWritesTheImageOnly) {
   AsmSegments.E2RomSize = 70000;
   CreateOutputs();
-  SaveE2RomRaw(dir / "P.E2R");
   EXPECT_EQ(ReadFileBytes(dir / "P.E2R").size(), 65536u);
   EXPECT_TRUE(SrecSame(dir / "OUTE2R.HEX", "-binary", dir / "P.E2R"));
 }
@@ -141,6 +140,7 @@ TEST_F(OutputImages, AnUnwritableImageRaisesAndLeavesNoImages) {
     EXPECT_NE(std::string(e.what()).find("OUT.ROM"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(FileExists(dir / "OUTE2R.HEX"));
+  EXPECT_FALSE(FileExists(dir / "P.E2R"));
   EXPECT_FALSE(FileExists(dir / "OUT.hex"));
 }
 
@@ -185,4 +185,22 @@ TEST_F(OutputImages, ASpawnedProgramIsReaped) {
   }
   EXPECT_TRUE(gone);
   EXPECT_EQ(SpawnDetachedProgram(dir / "missing", dir.Path()), -1);
+}
+
+TEST_F(OutputImages, ABuildWhoseImageCannotBeWrittenFailsWithoutImages) {
+  Globals.ProjectList = {"P", dir.Path(), "Standard Targets", "ATmega328P.inc", "MAIN.ASM"};
+  dir.Write("MAIN.ASM", "\tE2DATA\r\n\tDB 1\r\n\tCODE\r\n\tNOP\r\n\tRUNEND 'TOOL.SH'\r\n");
+  dir.Write("TOOL.SH", "#!/bin/sh\ntouch ran.txt\n");
+  ASSERT_EQ(chmod((dir / "TOOL.SH").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir / "OUT.hex").c_str(), 0700), 0);
+  EXPECT_NO_THROW(LinkProject());
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  const TTextLines& messages = recorder.Recorder.Messages;
+  EXPECT_NE(std::find_if(messages.begin(), messages.end(),
+                         [](const std::string& m) { return m.find("OUT.hex") != std::string::npos; }),
+            messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Code creation not completed"), messages.end());
+  for (const char* image : {"OUT.ROM", "OUTE2R.HEX", "P.E2R", "P.REF"}) EXPECT_FALSE(FileExists(dir / image)) << image;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(FileExists(dir / "ran.txt")) << "no program starts after a failed build";
 }
