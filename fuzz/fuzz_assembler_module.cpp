@@ -5,6 +5,7 @@
 #include "assembler/build_driver.h"
 #include "assembler/labels.h"
 #include "assembler/line_assembler.h"
+#include "platform/globals.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"
 
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MacroStore.clear();
   // A folder that does not exist, so INCLUDE and LOAD lines find no files.
   AssemblerPass.LinkList = {"FUZZ", "/nonexistent-quillon-fuzz/", "", "NONE.INC", "FUZZ.ASM"};
+  Globals.ProjectList = AssemblerPass.LinkList;
   AssemblerPass.SourceFileList = {"/nonexistent-quillon-fuzz/FUZZ.ASM"};
   AssemblerPass.SourceFileNumber = 1;
   AssemblerPass.CurrentModuleFile = AssemblerPass.SourceFileList[0];
