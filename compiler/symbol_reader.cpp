@@ -90,6 +90,7 @@ int HexDigitValue(char c) {
     return c - '0';
   return (c & 0x5F) - 'A' + 10;
 }
+bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -233,7 +234,7 @@ void PrepareConstExpression() {
         continue;
       }
       size_t giveBackFrom = start;
-      while (!result.empty() && std::strchr(" (*+-/", result.back()) != nullptr) {
+      while (!result.empty() && IsOneOf(result.back(), " (*+-/")) {
         giveBackFrom = sourcePos.back();
         result.pop_back();
         sourcePos.pop_back();
@@ -255,7 +256,7 @@ void CollectConstExpr(bool expressionMode) {
     const char c = Ch();
     bool take;
     if (expressionMode) {
-      take = IsWordChar(c) || std::strchr("$%()*+-/", c) != nullptr ||
+      take = IsWordChar(c) || IsOneOf(c, "$%()*+-/") ||
              (c == ' ' && Scanner.ConstExprMode);
       if (c == '/' && !Scanner.ConstExprText.empty() && Scanner.ConstExprText.back() == '/')
         take = false;
