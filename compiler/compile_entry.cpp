@@ -1,3 +1,197 @@
 #include "compiler/compile_entry.h"
 
+#include "codegen/asm_output.h"
+#include "codegen/debug_markers.h"
+#include "codegen/module_epilogue.h"
+#include "compiler/block_parser.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_init.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+#include "compiler/source_reader.h"
+#include "compiler/symbol_reader.h"
+#include "compiler/unit_interface.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "platform/text_file.h"
+#include "platform/window_services.h"
+
+#include <cstdio>
+
 TModuleState Module;
+
+namespace {
+
+constexpr int32_t NoLink = 0x10000000;
+constexpr int32_t LinkByAssembler = 0x10000001; // CODEADD or DATAADD
+constexpr int32_t NoConstSection = 0xFFFFFF;
+
+// Upper-case hexadecimal digits of the 32-bit value, at least `minDigits` of them.
+std::string HexDigits(uint32_t value, int minDigits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*X", minDigits, value);
+  return buffer;
+}
+
+bool IsUnsignedConst(TSymbolCode symbol) {
+  return symbol == syByteConst || symbol == syWordConst || symbol == syLongConst;
+}
+
+bool IsIdent(const char* text) {
+  return Scanner.CurrentSymbol == syIdent && Scanner.CurrentIdent == text;
+}
+
+// The code or data value of a LINK clause: a constant, or the word that leaves the placement to
+// the assembler.
+int32_t LinkValue(const char* word, int errorNumber) {
+  if (IsUnsignedConst(Scanner.CurrentSymbol))
+    return Scanner.CurrentNumber;
+  if (IsIdent(word))
+    return LinkByAssembler;
+  ReportError(errorNumber);
+}
+
+// LINK ( number | CODEADD ) "," ( number | DATAADD ) [ "," number ]
+void LinkClause() {
+  GetSymbol();
+  Module.LinkCodeAddress = LinkValue("CODEADD", 93);
+  GetSymbol();
+  if (Scanner.CurrentSymbol != syComma)
+    ReportError(78);
+  GetSymbol();
+  Module.LinkDataAddress = LinkValue("DATAADD", 94);
+  GetSymbol();
+  if (Scanner.CurrentSymbol != syComma)
+    return;
+  GetSymbol();
+  if (!IsUnsignedConst(Scanner.CurrentSymbol))
+    ReportError(94);
+  GetSymbol();
+}
+
+void PlaceConstClause() {
+  if (Scanner.CurrentIdent != "PLACECONST")
+    ReportError(20);
+  GetSymbol();
+  if (!IsUnsignedConst(Scanner.CurrentSymbol) && Scanner.CurrentSymbol != syIntConst)
+    ReportError(25);
+  Module.ConstSectionAddress = Scanner.CurrentNumber;
+  GetSymbol();
+}
+
+// The constant section a device may fix with _CONSTSECTIONADDR when the source does not.
+void DeviceConstSection() {
+  if (Module.ConstSectionAddress != NoConstSection)
+    return;
+  CompilerTables.CurrentLevel = 1; // nothing is searched at level 0
+  const uint16_t index = FindIdentifier("_CONSTSECTIONADDR");
+  if (index != 0)
+    Module.ConstSectionAddress = CompilerTables.IdentifierTable[index].AbsTarget;
+}
+
+void EmitConstSectionLine() {
+  if (Module.ConstSectionAddress >= 0x20000) {
+    EmitLine("CODE");
+    return;
+  }
+  if (Module.CompilingUnit)
+    return;
+  EmitLine("CONST 0" + HexDigits(static_cast<uint32_t>(Module.ConstSectionAddress), 4) + "H");
+  EmitLine("CODESP");
+}
+
+std::string LinkLine() {
+  std::string line = "\tLink ";
+  if (Module.LinkCodeAddress < 0x20000)
+    line += "0" + HexDigits(static_cast<uint32_t>(Module.LinkCodeAddress) & 0x1FFFF, 4) + "H,";
+  else
+    line += "CODEADD,";
+  if (Module.LinkDataAddress < 0x10000)
+    line += "0" + HexDigits(static_cast<uint32_t>(Module.LinkDataAddress) & 0xFFFF, 4) + "H";
+  else
+    line += "DATAADD";
+  return line;
+}
+
+} // namespace
+
+void ResetCompiler() {
+  ResetReaderForSource();
+  ClearBlockTable();
+}
+
+void CompileProgram() {
+  InitCompiler();
+  Module.StringsConcatenated = false;
+  GetSymbol();
+
+  Module.LinkCodeAddress = NoLink;
+  Module.LinkDataAddress = NoLink;
+  if (IsIdent("LINK"))
+    LinkClause();
+  Module.ConstSectionAddress = NoConstSection;
+  if (Scanner.CurrentSymbol == syIdent)
+    PlaceConstClause();
+
+  const TSymbolCode heading = Scanner.CurrentSymbol;
+  if (heading != syProcedure && heading != syProgram && heading != syUnit)
+    ReportError(3);
+  Module.CompilingUnit = heading == syUnit;
+  GetSymbol();
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(2);
+  Module.ProgramName = Scanner.CurrentIdent;
+  if (Module.CompilingUnit) {
+    if (UpperCase(Module.ProgramName) != UpperCase(ChangeFileExt(Reader.CurrentFileName, ""))) {
+      CustomErrorText = "Unit name must be same as filename";
+      ReportError(126);
+    }
+    Directives.ScopedNames = false;
+  }
+  AddGlobalName("@" + Module.ProgramName);
+  UseExternName("HeapPtr");
+  UseExternName("_ADRCache_");
+  GetSymbol();
+  if (Scanner.CurrentSymbol != sySemicolon)
+    ReportError(14);
+
+  EnterStandardIdentifiers();
+  CompilerTables.BlockTable[1] = TBlockEntry{static_cast<uint16_t>(CompilerTables.LastIdentifier), 1, 0, 0};
+  DeviceConstSection();
+  EmitConstSectionLine();
+  EmitFileMarker(Reader.SourceFileName);
+  Module.DynamicStackSize = 0;
+
+  bool noBody = false;
+  uint16_t exitFrameBytes = 0;
+  Block(BlockBegSys + StatBegSys, false, 1, 0, noBody, exitFrameBytes);
+  if (Scanner.CurrentSymbol != syPeriod && Scanner.CurrentSymbol != sySemicolon)
+    ReportError(22);
+  DumpTables();
+}
+
+void CompileFile(const std::string& fileName, int32_t& codeSize, int32_t& dataSize) {
+  Reader.SourceFileName = fileName;
+  Reader.CurrentFileName = ExtractFileName(fileName);
+  WindowServices().ShowCompilerStatus(Reader.CurrentFileName, 0);
+  ResetCompiler();
+  Reader.SourceLines = LoadTextFile(fileName);
+  ShowAsmLine("   Quillon AVR Windows 95/98/NT");
+  CompileProgram();
+
+  if (Module.CompilingUnit && UnitInterface.InterfaceOpen)
+    CloseInterfaceFile();
+  if (Module.LinkCodeAddress != NoLink)
+    CodeGen.AsmOutput.Insert(0, LinkLine());
+  FinishModule();
+  EmitGlobalList();
+  EmitExternList();
+  if (!CodeGen.AsmOutput.Empty())
+    SaveTextFile(ChangeFileExt(fileName, ".ASM"), CodeGen.AsmOutput.Texts());
+  if (UnitInterface.Pending)
+    CommitInterfaceFile();
+  codeSize = CodeGen.InstrCount;
+  dataSize = CodeGen.DataSectionSize;
+  CodeGen.AsmOutput.Clear();
+  DumpTables();
+}

@@ -1,0 +1,195 @@
+#include "compiler/compile_entry.h"
+
+#include "codegen/asm_output.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/source_reader.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "platform/text_file.h"
+#include "support/recording_window_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TCompileEntryTest : public ::testing::Test {
+protected:
+  TScopedRecorder recorder;
+  TTempDir dir;
+  std::string exeDir;
+
+  void SetUp() override {
+    exeDir = ExeDir();
+    SetExeDir(dir.Path());
+    Globals = TSharedGlobals{};
+    Globals.ProjectList = {"prog", dir.Path(), "Standard Targets", "test.inc"};
+    Device({});
+  }
+  void TearDown() override { SetExeDir(exeDir); }
+
+  // The device definition file with the given CPU constants.
+  void Device(const std::vector<std::string>& cpuConstants) {
+    std::string text = ".DEVICE TEST\r\n.CPUDEF\r\n";
+    for (const std::string& line : cpuConstants)
+      text += line + "\r\n";
+    dir.Write("Lib/test.inc", text);
+  }
+
+  // Compiles the text as fileName; returns the saved assembly lines.
+  std::vector<std::string> Compile(const std::string& text, const std::string& fileName = "prog.pas") {
+    dir.Write(fileName, text);
+    int32_t codeSize = -1;
+    int32_t dataSize = -1;
+    CompileFile(dir / fileName, codeSize, dataSize);
+    EXPECT_EQ(codeSize, CodeGen.InstrCount);
+    return LoadTextFile(ChangeFileExt(dir / fileName, ".ASM"));
+  }
+
+  // The message that ended a compile of the text.
+  std::string CompileError(const std::string& text, const std::string& fileName = "prog.pas") {
+    dir.Write(fileName, text);
+    int32_t codeSize = -1;
+    int32_t dataSize = -1;
+    try {
+      CompileFile(dir / fileName, codeSize, dataSize);
+    } catch (const ECompileError&) {
+      EXPECT_EQ(codeSize, -1);
+      EXPECT_FALSE(FileExists(ChangeFileExt(dir / fileName, ".ASM")));
+      return recorder.Recorder.Messages.back();
+    }
+    return "(no error)";
+  }
+
+  // The lines after the EXTERN and GLOBAL blocks, each closed by an empty line.
+  static std::vector<std::string> Body(const std::vector<std::string>& lines) {
+    auto it = lines.begin();
+    for (const char* head : {" EXTERN ", " GLOBAL "}) {
+      if (it != lines.end() && it->rfind(head, 0) == 0) {
+        it = std::find(it, lines.end(), "");
+        if (it != lines.end())
+          ++it;
+      }
+    }
+    return std::vector<std::string>(it, lines.end());
+  }
+  static std::string Msg(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
+};
+
+TEST_F(TCompileEntryTest, HeadingErrors) {
+  struct TCase {
+    const char* source;
+    int error;
+  } cases[] = {
+      {"BEGIN END.", 3},
+      {"FOO PROGRAM P; BEGIN END.", 20},
+      {"PROGRAM ; BEGIN END.", 2},
+      {"PROGRAM P BEGIN END.", 14},
+      {"LINK -5, 0 PROGRAM P; BEGIN END.", 93},
+      {"LINK $FFFFFFFB, 0 PROGRAM P; BEGIN END.", 93},
+      {"PLACECONST -5 PROGRAM P; BEGIN END.", 25},
+      {"LINK X, 0 PROGRAM P; BEGIN END.", 93},
+      {"LINK 5 6 PROGRAM P; BEGIN END.", 78},
+      {"LINK 5, X PROGRAM P; BEGIN END.", 94},
+      {"LINK 5, 6, X PROGRAM P; BEGIN END.", 94},
+      {"PLACECONST X PROGRAM P; BEGIN END.", 25},
+      {"LINK 5, 6 FOO PROGRAM P; BEGIN END.", 20},
+      {"PLACECONST 5 LINK 5, 6 PROGRAM P; BEGIN END.", 3},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(CompileError(c.source), Msg(c.error)) << c.source;
+}
+
+TEST_F(TCompileEntryTest, UnitNameMustMatchTheFileName) {
+  EXPECT_EQ(CompileError("UNIT LIB1; INTERFACE IMPLEMENTATION END.", "other.pas"),
+            "Unit name must be same as filename");
+  EXPECT_EQ(CompileError("UNIT LIB1; INTERFACE IMPLEMENTATION END.", "lib1.pas"), "(no error)");
+  EXPECT_TRUE(Module.CompilingUnit);
+  EXPECT_EQ(Module.ProgramName, "LIB1");
+}
+
+TEST_F(TCompileEntryTest, BannerAndEntryLabel) {
+  const auto lines = Compile("PROGRAM P; BEGIN END.");
+  ASSERT_FALSE(recorder.Recorder.Messages.empty());
+  EXPECT_EQ(recorder.Recorder.Messages.front(), "   Quillon AVR Windows 95/98/NT");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " GLOBAL @P"), lines.end());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().rfind(" EXTERN HeapPtr,_ADRCache_", 0), 0u) << lines.front();
+  EXPECT_EQ(recorder.Recorder.StatusTexts.front(), "prog.pas: 0");
+  EXPECT_TRUE(FileExists(dir / "prog.TBL"));
+  EXPECT_TRUE(CodeGen.AsmOutput.Empty());
+}
+
+TEST_F(TCompileEntryTest, LinkAndConstantSectionLines) {
+  struct TCase {
+    const char* heading;
+    std::vector<std::string> first; // first lines of the body
+  } cases[] = {
+      {"PROGRAM P;", {"\tCODE"}},
+      {"LINK $1000, $60 PROGRAM P;", {"\tLink 01000H,00060H", "\tCODE"}},
+      {"LINK CODEADD, DATAADD PROCEDURE P;", {"\tLink CODEADD,DATAADD", "\tCODE"}},
+      {"LINK $30000, $60 PROGRAM P;", {"\tLink CODEADD,00060H", "\tCODE"}},
+      {"LINK CODEADD, $100 PROGRAM P;", {"\tLink CODEADD,00100H", "\tCODE"}},
+      {"LINK $1000, $12345 PROGRAM P;", {"\tLink 01000H,DATAADD", "\tCODE"}},
+      {"LINK 5, 6, 7 PROGRAM P;", {"\tLink 00005H,00006H", "\tCODE"}},
+      {"PLACECONST $1000 PROGRAM P;", {"\tCONST 01000H", "\tCODESP"}},
+      {"PLACECONST $FFFFFFFB PROGRAM P;", {"\tCONST 0FFFFFFFBH", "\tCODESP"}},
+      {"PLACECONST $20000 PROGRAM P;", {"\tCODE"}},
+      {"LINK 0, 0 PLACECONST 0 PROGRAM P;", {"\tLink 00000H,00000H", "\tCONST 00000H", "\tCODESP"}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> lines;
+    const std::string text = std::string(c.heading) + " BEGIN END.";
+    try {
+      lines = Compile(text);
+    } catch (const ECompileError&) {
+      ADD_FAILURE() << c.heading << ": " << recorder.Recorder.Messages.back();
+      continue;
+    }
+    const auto body = Body(lines);
+    ASSERT_GE(body.size(), c.first.size()) << c.heading;
+    EXPECT_EQ(std::vector<std::string>(body.begin(), body.begin() + c.first.size()), c.first)
+        << c.heading;
+  }
+}
+
+TEST_F(TCompileEntryTest, UnitWritesNoConstantSection) {
+  const auto body = Body(Compile("PLACECONST $1000 UNIT LIB1; INTERFACE IMPLEMENTATION END.", "lib1.pas"));
+  ASSERT_FALSE(body.empty());
+  EXPECT_EQ(std::count(body.begin(), body.end(), "\tCODESP"), 0);
+  EXPECT_EQ(std::count(body.begin(), body.end(), "\tCONST 01000H"), 0);
+}
+
+TEST_F(TCompileEntryTest, DeviceFixesTheConstantSection) {
+  Device({".EQU CONSTSECTIONADDR = $2000"});
+  const auto body = Body(Compile("PROGRAM P; BEGIN END;"));
+  ASSERT_GE(body.size(), 2u);
+  EXPECT_EQ(body[0], "\tCONST 02000H");
+  EXPECT_EQ(body[1], "\tCODESP");
+  EXPECT_EQ(Module.ConstSectionAddress, 0x2000);
+}
+
+TEST_F(TCompileEntryTest, ModuleMustEndWithPeriodOrSemicolon) {
+  EXPECT_EQ(CompileError("PROGRAM P; BEGIN END BEGIN"), Msg(22));
+}
+
+TEST_F(TCompileEntryTest, AFailedCompileLeavesNoTraceInTheNext) {
+  const std::string good = "LINK 5, 6 PROGRAM P; {#K+}{#C DEFINE A} BEGIN END.";
+  const auto first = Compile(good);
+  EXPECT_EQ(CompileError("LINK 5, 6 PROGRAM P; {#C DEFINE A}{#C IFDEFINED A} BEGIN", "bad.pas"),
+            Msg(103));
+  EXPECT_EQ(Compile(good), first);
+}
+
+TEST_F(TCompileEntryTest, MissingSourceRaisesTheFileError) {
+  int32_t codeSize = 0;
+  int32_t dataSize = 0;
+  EXPECT_THROW(CompileFile(dir / "none.pas", codeSize, dataSize), EFileError);
+}
+
+} // namespace
