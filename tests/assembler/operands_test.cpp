@@ -158,6 +158,15 @@ TEST_F(OperandsTest, SourceTokensSkipCommasStopAtCommentsAndKeepQuotedCase) {
   }
 }
 
+TEST_F(OperandsTest, PassOneRecordFieldsCarryTheOperandsWithQuotesDoubled) {
+  SourceOperands("R16, 'It''s' ,LOOP");
+  AsmLine.RslLinePending = true;
+  while (NextOperandToken(true)) {
+  }
+  EXPECT_EQ(AsmLine.RslFieldText, "<\\D3><\\TR16><\\D4><\\T'It''s'><\\D4><\\TLOOP>")
+      << "a blank before a comma: no comma follows the operand";
+}
+
 TEST_F(OperandsTest, RecordFieldsDeliverTheTokensOfPassOne) {
   StartPass(2);
   RecordOperands({{"R16", true}, {"'It's'", false}});

@@ -1,0 +1,179 @@
+// Whole builds of small hand-written projects through LinkProject with the real handlers: code
+// placed across modules and segments, labels shared between modules, and the errors a user sees.
+// Instruction words are checked against GNU avr-as where it is installed.
+
+#include "assembler/assembler_state.h"
+#include "assembler/build_driver.h"
+#include "assembler/line_assembler.h"
+#include "gnu_avr_tools.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "support/recording_window_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SegmentsAndLabelsBuild : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InitAsmTables();
+    AssemblerPass = TAssemblerPass{};
+    AssemblerPass.HandlerTablesReady = true;
+    AsmLine = TAsmLineState{};
+    AsmModule = TAsmModuleState{};
+    AsmSegments = TAsmSegmentState{};
+    AsmLabels = TAsmLabelState{};
+    MacroStore.clear();
+    Globals.Options = TOptionFlags{};
+    Globals.AsmErrorText.clear();
+    Globals.OutputFileName = "OUT";
+    savedExeDir_ = ExeDir();
+    SetExeDir(Dir / "exe/");
+    Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n");
+  }
+  void TearDown() override { SetExeDir(savedExeDir_); }
+
+  // Writes the modules (name, lines) and builds them in this order.
+  void Build(const std::vector<std::pair<std::string, std::vector<std::string>>>& modules) {
+    Globals.ProjectList = {"PROJ", Dir.Path(), "Standard Targets", "DEVICE.INC"};
+    for (const auto& [name, lines] : modules) {
+      std::string text;
+      for (const std::string& line : lines)
+        text += line + "\r\n";
+      Dir.Write(name, text);
+      Globals.ProjectList.push_back(name);
+    }
+    LinkProject();
+  }
+
+  std::vector<uint8_t> Rom() const {
+    const std::string bytes = ReadFileBytes(Dir / "OUT.ROM");
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  }
+
+  // The words of a GNU-syntax program, or an empty list when the tools are missing.
+  std::vector<uint8_t> GnuBytes(const std::vector<std::string>& lines) {
+    std::vector<uint16_t> words;
+    std::string diagnostics;
+    if (!GnuAvrToolsAvailable())
+      return {};
+    EXPECT_TRUE(AssembleWithGnu(lines, 0, words, diagnostics)) << diagnostics;
+    std::vector<uint8_t> bytes;
+    for (uint16_t w : words) {
+      bytes.push_back(static_cast<uint8_t>(w));
+      bytes.push_back(static_cast<uint8_t>(w >> 8));
+    }
+    return bytes;
+  }
+
+  bool HasMessage(const std::string& text) const {
+    const auto& m = Recorder.Messages;
+    return std::find(m.begin(), m.end(), text) != m.end();
+  }
+
+  std::string Messages() const {
+    std::string all;
+    for (const std::string& m : Recorder.Messages)
+      all += m + "\n";
+    return all;
+  }
+
+  TTempDir Dir;
+  TScopedRecorder Scope;
+  TRecordingWindowServices& Recorder = Scope.Recorder;
+
+private:
+  std::string savedExeDir_;
+};
+
+TEST_F(SegmentsAndLabelsBuild, ExportedLabelsAndOrgPlaceCodeAcrossModules) {
+  Build({{"MAIN.ASM", {"\tEXT FUNC", "START:\tRCALL FUNC", "\tRJMP START"}},
+         {"LIB.ASM", {"\tGLOBAL FUNC", "\tNOP", "\tORG 2", "FUNC:\tRET"}}});
+  ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
+  // The library starts at byte 4; its ORG 2 is word 2 of the module, byte 4 + 4.
+  const std::vector<uint8_t> expected = {0x03, 0xD0, 0xFE, 0xCF, 0x00, 0x00,
+                                         0xFF, 0xFF, 0x08, 0x95};
+  EXPECT_EQ(Rom(), expected);
+  const auto gnu = GnuBytes({"start: rcall func", "rjmp start", "nop", ".org 8, 0xff",
+                             "func: ret"});
+  if (!gnu.empty())
+    EXPECT_EQ(Rom(), gnu);
+}
+
+TEST_F(SegmentsAndLabelsBuild, CodespPlacesCodeAfterTheConstantsOfThePreviousPass) {
+  Build({{"MAIN.ASM",
+          {"\tRJMP GO", "\tCONST", "MSG:\tDB 'ABC'", "\tCODESP", "GO:\tNOP", "\tRJMP GO"}}});
+  ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
+  EXPECT_TRUE(HasMessage("Fitting attempt 1")) << "GO moves once the constants are known";
+  EXPECT_TRUE(Recorder.MessageBoxes.empty()) << "CODESP was declared";
+  const std::vector<uint8_t> expected = {0x02, 0xC0, 'A', 'B', 'C', 0x00,
+                                         0x00, 0x00, 0xFE, 0xCF};
+  EXPECT_EQ(Rom(), expected);
+  const auto gnu =
+      GnuBytes({"rjmp go", ".byte 0x41, 0x42, 0x43, 0", "go: nop", "rjmp go"});
+  if (!gnu.empty())
+    EXPECT_EQ(Rom(), gnu);
+}
+
+TEST_F(SegmentsAndLabelsBuild, EepromDataGoesToItsOwnImage) {
+  Build({{"MAIN.ASM", {"\tNOP", "\tE2DATA", "\tDB 1,2,3", "\tCODE", "\tCODESP"}}});
+  ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
+  EXPECT_EQ(ReadFileBytes(Dir / "PROJ.E2R"), std::string("\x01\x02\x03", 3));
+  EXPECT_TRUE(HasMessage("E2ROM size: 3 bytes. (For image)"));
+}
+
+TEST_F(SegmentsAndLabelsBuild, BuildErrorsOfPlacementAndLabels) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<std::string, std::vector<std::string>>> Modules;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"EEPROM data past its image",
+       {{"MAIN.ASM", {"\tE2DATA", "\tORG 65535", "\tDB 1,2"}}},
+       "Byte allocated ouside of memory range"},
+      {"ABS past the code image",
+       {{"MAIN.ASM", {"\tABS 255999", "\tNOP"}}},
+       "Byte allocated ouside of memory range"},
+      {"an import nobody exports",
+       {{"MAIN.ASM", {"\tEXT NOBODY", "\tRJMP NOBODY"}}},
+       "External identifier not defined global: NOBODY"},
+      {"an export never defined",
+       {{"MAIN.ASM", {"\tEXT HALF", "\tRJMP HALF"}}, {"LIB.ASM", {"\tGLOBAL HALF", "\tNOP"}}},
+       "Global label never defined"},
+      {"two exports of one name",
+       {{"MAIN.ASM", {"\tGLOBAL START", "START:\tNOP"}},
+        {"LIB.ASM", {"\tGLOBAL START", "START:\tNOP"}}},
+       "Global label multiple definition - START"},
+      {"a name nobody defines",
+       {{"MAIN.ASM", {"\tRJMP NOWHERE"}}},
+       "Identifier not defined: NOWHERE"},
+      {"ORG of a register",
+       {{"MAIN.ASM", {"\tORG R5"}}},
+       "Unsupported argument for ORG directive"},
+      {"two CODESP in a pass",
+       {{"MAIN.ASM", {"\tCODESP", "\tCODESP"}}},
+       "Multiple use of CODESP not valid"},
+  };
+  for (const auto& c : cases) {
+    Recorder.Messages.clear();
+    Build(c.Modules);
+    EXPECT_TRUE(HasMessage(c.Message)) << c.Name << "\n" << Messages();
+    EXPECT_TRUE(HasMessage("Code creation not completed")) << c.Name;
+  }
+}
+
+TEST_F(SegmentsAndLabelsBuild, ModulesWithTheirOwnStartDoNotClash) {
+  Build({{"MAIN.ASM", {"START:\tRJMP START"}}, {"LIB.ASM", {"\tNOP", "START:\tRJMP START"}}});
+  ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
+  const std::vector<uint8_t> expected = {0xFF, 0xCF, 0x00, 0x00, 0xFF, 0xCF};
+  EXPECT_EQ(Rom(), expected);
+}
+
+}  // namespace
