@@ -98,6 +98,9 @@ const TExpansionCase ExpansionCases[] = {
     {".JMPCS $+4100", {"brcc .+4", "jmp 4100"}, FarCall},
     {".JMPCC $+6000", {"brcs .+2", "rjmp .-2196"}, Rom4K},  // from 4: 5996 / 2 wraps
     {".JMPCC $+130", {"brcs .+2", "rjmp .+126"}, FarCall},
+    // The plain relative instructions wrap the same way with ROM4K.
+    {"RJMP $+6000", {"rjmp .-2194"}, Rom4K},
+    {"RCALL $-6000", {"rcall .+2190"}, Rom4K},  // -6002 bytes + 8192
 };
 
 }  // namespace
@@ -125,6 +128,19 @@ TEST(PseudoInstructions, ExpansionsMatchGnuAssembler) {
     EXPECT_EQ(ours, theirs) << c.Line << (c.Options.HasFarCall ? " with far calls" : "")
                             << (c.Options.ROM4K ? " with ROM4K" : "");
   }
+}
+
+TEST(PseudoInstructions, ProgramMemoryLoadsFollowExlpm) {
+  if (!GnuAvrToolsAvailable()) GTEST_SKIP() << "avr-as/avr-ld/avr-objcopy not installed";
+  std::vector<uint16_t> expected;
+  std::string diagnostics;
+  ASSERT_TRUE(AssembleWithGnu({"lpm", "elpm", "elpm r5,Z+", "elpm r6,Z", "lpm r7,Z"}, 0x10000,
+                              expected, diagnostics))
+      << diagnostics;
+  const TBuildResult built = BuildLines(
+      {"\t.LPM", "\tEXLPM +", "\t.LPM", "\t.LPM R5,Z+", "\t.LPM R6,Z", "\tEXLPM -", "\t.LPM R7,Z"});
+  ASSERT_FALSE(built.Failed) << MessagesText(built);
+  EXPECT_EQ(built.Words, expected);
 }
 
 TEST(PseudoInstructions, RefusedOperands) {
