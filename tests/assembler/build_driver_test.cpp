@@ -84,6 +84,7 @@ TEST_F(TBuildDriver, LibraryLinesAppendModulesAssembledAfterTheProjectModulesInE
             (TTextLines{Dir / "A.ASM", Dir / "B.ASM", runtime}));
   EXPECT_EQ(AssemblerPass.LinkList.size(), 7u);
   EXPECT_EQ(AssemblerPass.LinkList.back(), "RUNTIME.ASM");
+  EXPECT_EQ(AssemblerPass.MaxModuleNumber, 3);  // the appended module is module 3
   EXPECT_GE(MessageIndex("RUNTIME.ASM at start Code 0004H Data 00H"), 0);
   EXPECT_GE(MessageIndex("RUNTIME.ASM at end Code 0008H Data 00H"), 0);
   EXPECT_TRUE(FileExists(Dir / "exe/Lib/RUNTIME.RSL"));
