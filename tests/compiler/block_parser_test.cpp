@@ -1,0 +1,197 @@
+// Whole compiles of modules without declarations: the assembly text, the sizes, the table dump
+// and the unit interface file, each checked line by line.
+
+#include "codegen/asm_output.h"
+#include "compiler/compile_entry.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "platform/text_file.h"
+#include "support/recording_window_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines_t = std::vector<std::string>;
+
+const char* const DeviceFile =
+    ".DEVICE TESTDEV\r\n"
+    ".IODEF\r\n"
+    ".EQU PORTB = $05\r\n";
+
+class BlockParserTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedExeDir_ = ExeDir();
+    SetExeDir(exe.Path());
+    exe.Write("Lib/TEST.INC", DeviceFile);
+    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
+    Globals.Options = TOptionFlags{};
+  }
+  void TearDown() override {
+    SetExeDir(savedExeDir_);
+    Globals.ProjectList.clear();
+  }
+
+  // Compiles `source` saved as `name` in the project folder; the .ASM lines, or a failure.
+  Lines_t Compile(const std::string& name, const std::string& source) {
+    project.Write(name, source);
+    CompileFile(project / name, codeSize, dataSize);
+    return LoadTextFile(ChangeFileExt(project / name, ".ASM"));
+  }
+  // The message a compile stops with ("" when it succeeds).
+  std::string ErrorOf(const std::string& name, const std::string& source) {
+    recorder.Recorder.Messages.clear();
+    try {
+      Compile(name, source);
+    } catch (const ECompileError&) {
+      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
+    }
+    return "";
+  }
+  static std::string Message(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
+
+  TTempDir exe;
+  TTempDir project;
+  TScopedRecorder recorder;
+  int32_t codeSize = -1;
+  int32_t dataSize = -1;
+
+private:
+  std::string savedExeDir_;
+};
+
+TEST_F(BlockParserTest, EmptyProgram) {
+  EXPECT_EQ(Compile("p.pas", "PROGRAM P; BEGIN END."),
+            (Lines_t{" EXTERN HeapPtr,_ADRCache_", "", " GLOBAL @P", "", "\tCODE", "\tRegUse @P", "@P:",
+                     "\tret", "\tRegEnd ;@P", "", "", "\tDATA", "", "P|_PORTB\tDEF 0025H", "", "",
+                     "\tEND", ""}));
+  EXPECT_EQ(codeSize, 4);
+  EXPECT_EQ(dataSize, 0);
+  // No user identifiers; block 2 is the program's own, its offsets still at 5.
+  const std::string main = std::to_string(CompilerTables.BlockTable[1].Last);
+  const Lines_t table = LoadTextFile(project / "p.TBL");
+  const Lines_t expectedHead{"", " Identifiers         Link  Obj  Typ  Ref  NRM  Lev  Adr size  ptr  fld  blk ",
+                             " Blocks    Last LPar PSze Vsze",
+                             "    1" + std::string(5 - main.size(), ' ') + main + "    1    0    0",
+                             "    2    0" + std::string(5 - main.size(), ' ') + main + "    5    5", ""};
+  ASSERT_GE(table.size(), expectedHead.size());
+  EXPECT_EQ(Lines_t(table.begin(), table.begin() + 6), expectedHead);
+}
+
+Lines_t WithHeader(const std::string& module, const Lines_t& body) {
+  Lines_t lines{" EXTERN HeapPtr,_ADRCache_", "", " GLOBAL @" + module, ""};
+  lines.insert(lines.end(), body.begin(), body.end());
+  return lines;
+}
+
+TEST_F(BlockParserTest, LinkAndPlaceConstClausesPlaceTheModule) {
+  EXPECT_EQ(Compile("p.pas", "LINK $1000, $60 PLACECONST $2000 PROGRAM P; BEGIN END."),
+            WithHeader("P", {"\tLink 01000H,00060H", "\tCONST 02000H", "\tCODESP", "\tRegUse @P", "@P:",
+                             "\tret", "\tRegEnd ;@P", "", "", "\tDATA", "", "P|_PORTB\tDEF 0025H", "",
+                             "", "\tEND", ""}));
+  EXPECT_EQ(codeSize, 5);
+}
+
+TEST_F(BlockParserTest, DeviceConstSectionAddressPlacesTheConstants) {
+  exe.Write("Lib/TEST2.INC", std::string(DeviceFile) + ".CPUDEF\r\n.EQU CONSTSECTIONADDR = $1800\r\n");
+  Globals.ProjectList[3] = "TEST2.INC";
+  const Lines_t lines = Compile("p.pas", "PROGRAM P; BEGIN END.");
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(Lines_t(lines.begin() + 4, lines.begin() + 7), (Lines_t{"\tCONST 01800H", "\tCODESP", "\tRegUse @P"}));
+}
+
+TEST_F(BlockParserTest, EmptyUnitAndItsInterfaceFile) {
+  EXPECT_EQ(Compile("u.pas", "UNIT U; INTERFACE IMPLEMENTATION END."),
+            WithHeader("U", {"\tCODE", "", "", "\tDATA", "", "_PORTB\tDEF 0025H", "", "", "\tEND", ""}));
+  EXPECT_EQ(codeSize, 1);
+  EXPECT_EQ(ReadFileBytes(project / "U.QBI"), "{#K-}\r\n{#X Data}\r\n");
+  EXPECT_FALSE(FileExists(project / "U.QBI.tmp"));
+}
+
+TEST_F(BlockParserTest, AFailedUnitCompileKeepsThePreviousInterfaceFile) {
+  Compile("u.pas", "UNIT U; INTERFACE IMPLEMENTATION END.");
+  const std::string good = ReadFileBytes(project / "U.QBI");
+  EXPECT_EQ(ErrorOf("u.pas", "{#K+} UNIT U; INTERFACE IMPLEMENTATION BEGIN END."), Message(57));
+  EXPECT_EQ(ReadFileBytes(project / "U.QBI"), good);
+  EXPECT_FALSE(FileExists(project / "U.QBI.tmp"));
+}
+
+TEST_F(BlockParserTest, VectorClauseLeadsToTheMainProgram) {
+  const Lines_t lines = Compile("p.pas", "PROGRAM P; VECTOR LONGJMP 0; BEGIN END.");
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(Lines_t(lines.begin() + 4, lines.begin() + 9),
+            (Lines_t{"\tCODE", "\tABS 0*2", "\tjmp @P", "\tCODE", "\tRegUse @P"}));
+  EXPECT_EQ(codeSize, 7);
+  const Lines_t named = Compile("p.pas", "PROGRAM P; VECTOR NOJMP INT0ADDR; BEGIN END.");
+  ASSERT_GE(named.size(), 8u);
+  EXPECT_EQ(Lines_t(named.begin() + 5, named.begin() + 8), (Lines_t{"\tABS INT0ADDR*2", "\tDW @P", "\tCODE"}));
+}
+
+TEST_F(BlockParserTest, UsesClauseNamesEachUnitAndReadsItsInterface) {
+  project.Write("U.QBI", "{#K+}\r\n{#X Code}\r\n");
+  // The rest of the line that holds the clause is not read: the interfaces stand in for it.
+  const Lines_t lines = Compile("p.pas", "PROGRAM P; USES U, V;\r\nBEGIN END.");
+  // V has no interface file: it is passed over, but still linked.
+  EXPECT_EQ(lines, WithHeader("P", {"\tCODE", "\tlibrary U", "\tlibrary V",
+                                    ";Unit Interface file " + project.Path() + "U.QBI",
+                                    "; End of include file U.QBI", "\tRegUse @P", "@P:", "\tret",
+                                    "\tRegEnd ;@P", "", "", "\tDATA", "", "P|_PORTB\tDEF 0025H", "",
+                                    "", "\tEND", ""}));
+  EXPECT_EQ(codeSize, 4);
+
+  // The interface text is read as part of the program's declarations.
+  project.Write("U.QBI", "{#K-}\r\nIMPLEMENTATION\r\n");
+  EXPECT_EQ(ErrorOf("p.pas", "PROGRAM P; USES U;\r\nBEGIN END."), Message(56));
+  const Lines_t& messages = recorder.Recorder.Messages;
+  ASSERT_GE(messages.size(), 6u);
+  EXPECT_EQ(messages[messages.size() - 6], "U.QBI");
+}
+
+TEST_F(BlockParserTest, HeadingAndClauseErrors) {
+  struct TCase {
+    const char* Source;
+    const char* File;
+    std::string Message;
+  } cases[] = {
+      {"PROGRAM P(X); BEGIN END.", "p.pas", Message(14)},
+      {"PROGRAM P; VECTOR FARJMP 0; BEGIN END.", "p.pas", "Expected SHORTJMP,LONGJMP or NOJMP"},
+      {"PROGRAM P; VECTOR 5 0; BEGIN END.", "p.pas", Message(2)},
+      {"PROGRAM P; VECTOR LONGJMP 0 BEGIN END.", "p.pas", Message(14)},
+      {"PROGRAM P; USES ; BEGIN END.", "p.pas", Message(2)},
+      {"PROGRAM P; END.", "p.pas", Message(56)},
+      {"PROGRAM P; BEGIN .", "p.pas", Message(57)},
+      {"UNIT U; BEGIN END.", "u.pas", Message(125)},
+      {"UNIT U; INTERFACE IMPLEMENTATION BEGIN END.", "u.pas", Message(57)},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ErrorOf(c.File, c.Source), c.Message) << c.Source;
+}
+
+TEST_F(BlockParserTest, RepeatedCompilesGiveIdenticalFiles) {
+  const std::string source = "PROGRAM P; VECTOR SHORTJMP 1; BEGIN END.";
+  Compile("p.pas", source);
+  const std::string asmText = ReadFileBytes(project / "p.ASM");
+  const std::string table = ReadFileBytes(project / "p.TBL");
+  Compile("p.pas", source);
+  EXPECT_EQ(ReadFileBytes(project / "p.ASM"), asmText);
+  EXPECT_EQ(ReadFileBytes(project / "p.TBL"), table);
+  EXPECT_NE(ErrorOf("p.pas", "PROGRAM P; USES ; BEGIN END."), "");
+  Compile("p.pas", source);
+  EXPECT_EQ(ReadFileBytes(project / "p.ASM"), asmText);
+  EXPECT_EQ(ReadFileBytes(project / "p.TBL"), table);
+
+  Compile("u.pas", "UNIT U; INTERFACE IMPLEMENTATION END.");
+  const std::string unitText = ReadFileBytes(project / "u.ASM");
+  EXPECT_NE(ErrorOf("u.pas", "UNIT U; INTERFACE IMPLEMENTATION BEGIN END."), "");
+  Compile("u.pas", "UNIT U; INTERFACE IMPLEMENTATION END.");
+  EXPECT_EQ(ReadFileBytes(project / "u.ASM"), unitText);
+}
+
+} // namespace
