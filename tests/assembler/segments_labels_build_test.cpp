@@ -121,6 +121,23 @@ TEST_F(SegmentsAndLabelsBuild, CodespPlacesCodeAfterTheConstantsOfThePreviousPas
     EXPECT_EQ(Rom(), gnu);
 }
 
+TEST_F(SegmentsAndLabelsBuild, TheNextBuildStartsWithTheConstantEndOfTheLastOne) {
+  const std::vector<std::string> lines = {"\tRJMP GO", "\tCONST", "\tDB 1,2", "\tCODESP",
+                                          "GO:\tNOP"};
+  Build({{"MAIN.ASM", lines}});
+  EXPECT_TRUE(HasMessage("Fitting attempt 1"));
+  Recorder.Messages.clear();
+  Build({{"MAIN.ASM", lines}});
+  ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
+  EXPECT_FALSE(HasMessage("Fitting attempt 1")) << "pass 1 already placed GO behind the constants";
+}
+
+TEST_F(SegmentsAndLabelsBuild, QuotedOperandsKeepTheirCaseAndQuotesThroughEveryPass) {
+  Build({{"MAIN.ASM", {"\tDB 'It''s', '>', 'a'+1, ','", "\tCODESP"}}});
+  ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
+  EXPECT_EQ(Rom(), (std::vector<uint8_t>{'I', 't', '\'', 's', '>', 'b', ',', 0}));
+}
+
 TEST_F(SegmentsAndLabelsBuild, EepromDataGoesToItsOwnImage) {
   Build({{"MAIN.ASM", {"\tNOP", "\tE2DATA", "\tDB 1,2,3", "\tCODE", "\tCODESP"}}});
   ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
