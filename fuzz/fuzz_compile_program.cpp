@@ -1,0 +1,76 @@
+// Arbitrary text as a whole module through the compiler: heading, block parser, the code
+// generator's writers and the module end. Every input must end in a finished assembly text or
+// a compile error, never in a crash, an out-of-bounds access or undefined behaviour.
+#include "codegen/asm_output.h"
+#include "codegen/module_epilogue.h"
+#include "compiler/compile_entry.h"
+#include "compiler/compile_errors.h"
+#include "compiler/source_reader.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "platform/text_file.h"
+#include "platform/window_services.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class TSilentWindowServices : public TWindowServices {
+public:
+  void AddMessage(const std::string&) override {}
+  void ShowCompilerStatus(const std::string&, int) override {}
+  int FileIsOpen(const std::string&) override { return -1; }
+  void SetCurrentPage(int) override {}
+  void ShowError(int, int) override {}
+  void ProcessPendingEvents() override {}
+  void ShowMessageBox(TMessageBoxKind, const std::string&) override {}
+  bool AskYesNo(const std::string&) override { return false; }
+  void ShowAssemblerStatus() override {}
+  void ClearAssemblerStatus() override {}
+};
+
+TSilentWindowServices silent;
+std::string folder;
+
+// A program folder with a small device definition file, which is also the project folder.
+void MakeFolder() {
+  char pattern[] = "/tmp/quillon-fuzz-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr)
+    std::abort();
+  folder = IncludeTrailingSeparator(made);
+  ForceDirectories(folder + "Lib");
+  SaveTextFile(folder + "Lib/FUZZ.INC", {".DEVICE FUZZ", ".IODEF", ".EQU PORTB = $05", ".BITDEF",
+                                         ".EQU PB0 = 0", ".VECTORS", ".EQU INT0ADDR = 1", ".CPUDEF",
+                                         ".EQU RAMEND = $8FF"});
+  SetExeDir(folder);
+  std::atexit([] { std::filesystem::remove_all(folder); });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (folder.empty())
+    MakeFolder();
+  SetWindowServices(&silent);
+  Globals = TSharedGlobals{};
+  Globals.ProjectList = {"Fuzz", folder, "Standard Targets", "FUZZ.INC"};
+  Globals.Options.WriteSym = size > 0 && (data[0] & 1) != 0;
+  Globals.Options.COFFEnabled = size > 0 && (data[0] & 2) != 0;
+  ResetCompiler();
+  Reader.SourceFileName.clear(); // no table dump
+  Reader.CurrentFileName = "u.pas";
+  Reader.SourceLines = SplitTextContents(std::string(reinterpret_cast<const char*>(data), size));
+  try {
+    CompileProgram();
+    FinishModule();
+    EmitGlobalList();
+    EmitExternList();
+  } catch (const ECompileError&) {
+  }
+  return 0;
+}
