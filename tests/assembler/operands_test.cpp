@@ -51,7 +51,8 @@ TEST_F(OperandsTest, OperandsAreClassifiedAsRegistersValuesAndDisplacements) {
   const TCase cases[] = {
       {"R7", okRegister, 7},       {"R07", okRegister, 7},      {"R0", okRegister, 0},
       {"R31", okRegister, 31},     {"COUNT", okRegister, 7},    {"Z+5", okZDisplacement, 5},
-      {"Y+Q", okYDisplacement, 9}, {"Y+Q*2", okYDisplacement, 18}, {"$FF", okValue, 255},
+      {"Y+Q", okYDisplacement, 9}, {"Y+Q*2", okYDisplacement, 18}, {"Z+$3F", okZDisplacement, 63},
+      {"Y+0", okYDisplacement, 0}, {"Y+-1", okYDisplacement, -1}, {"$FF", okValue, 255},
       {"'+'", okValue, 43},        {"Q+1", okValue, 10},        {".LO(1234)", okValue, 210},
       {".B0(1234)", okValue, 210}, {".HI(1234)", okValue, 4},   {".B1(1234)", okValue, 4},
       {".B2($123456)", okValue, 0x12}, {".W1($12345678)", okValue, 0x1234},
@@ -92,7 +93,7 @@ TEST_F(OperandsTest, ExpressionsOverLabelsAndTheLocationCounter) {
 
 TEST_F(OperandsTest, WhatIsNoRegisterIsReadAsAnExpression) {
   // Pass 1: names not yet defined read as 0 and the operand is accepted as a value.
-  for (const char* operand : {"R32", "R", "XY", "Z+", "R1A", "R-1"}) {
+  for (const char* operand : {"R32", "R", "XY", "Z+", "R1A", "R-1", "X+", "-Y", "Y"}) {
     RecordOperands({{operand, false}});
     AssemblerPass.SourceMode = false;  // a module read from its record in pass 1
     ASSERT_TRUE(GetOperand()) << operand;
