@@ -1,6 +1,8 @@
 // Whole compiles of modules without declarations: the assembly text, the sizes, the table dump
 // and the unit interface file, each checked line by line.
 
+#include "assembler/assembler_state.h"
+#include "assembler/line_assembler.h"
 #include "codegen/asm_output.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compile_errors.h"
@@ -192,6 +194,25 @@ TEST_F(BlockParserTest, RepeatedCompilesGiveIdenticalFiles) {
   EXPECT_NE(ErrorOf("u.pas", "UNIT U; INTERFACE IMPLEMENTATION BEGIN END."), "");
   Compile("u.pas", "UNIT U; INTERFACE IMPLEMENTATION END.");
   EXPECT_EQ(ReadFileBytes(project / "u.ASM"), unitText);
+}
+
+// The text the compiler writes is text the assembler takes: every module assembles without an
+// error.
+TEST_F(BlockParserTest, WrittenModulesAssemble) {
+  Globals.Options.HasFarCall = true;
+  project.Write("U.QBI", "{#K-}\r\n{#X Data}\r\n");
+  const std::pair<const char*, const char*> modules[] = {
+      {"p.pas", "PROGRAM P; BEGIN END."},
+      {"l.pas", "LINK $1000, $60 PLACECONST $2000 PROGRAM L; VECTOR LONGJMP 2; BEGIN END."},
+      {"v.pas", "PROGRAM V; VECTOR SHORTJMP 1; USES U;\r\nBEGIN END."},
+      {"u.pas", "UNIT U; INTERFACE IMPLEMENTATION END."},
+  };
+  for (const auto& [name, source] : modules) {
+    Compile(name, source);
+    recorder.Recorder.Messages.clear();
+    AssembleFile(ChangeFileExt(project / name, ".ASM"));
+    EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << name << ": " << recorder.Recorder.Messages.back();
+  }
 }
 
 } // namespace
