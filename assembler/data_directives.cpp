@@ -19,6 +19,14 @@ namespace {
 
 void Accept() { AsmLine.SyntaxPending = false; }
 
+// Counter arithmetic wraps around in 32 bits, as the counters themselves do.
+int32_t WrappingAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t WrappingSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 std::string ProjectFolder() {
   return Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
 }
@@ -157,7 +165,7 @@ void AsmDirectiveLINK() {
       if (!NextOperandToken(true)) return;
       int32_t place = 0;
       if (!EvalAsmExpression(place)) return;
-      AsmSegments.ModuleCodeOffset = place - AsmSegments.CodeCounter;
+      AsmSegments.ModuleCodeOffset = WrappingSub(place, AsmSegments.CodeCounter);
     }
   }
   Accept();
@@ -169,8 +177,8 @@ void AsmDirectiveDS() {
   Accept();
   if (count < 1 || AsmModule.SkippingLines) return;
   if (AsmSegments.CurrentSegment == segDATA) {
-    AsmSegments.LocationCounter += count;
-    AsmSegments.DataCounter += count;
+    AsmSegments.LocationCounter = WrappingAdd(AsmSegments.LocationCounter, count);
+    AsmSegments.DataCounter = WrappingAdd(AsmSegments.DataCounter, count);
     return;
   }
   // Reserved EEPROM bytes are no initialised EEPROM data.

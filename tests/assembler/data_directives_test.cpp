@@ -71,6 +71,9 @@ TEST_F(DataDirectivesTest, DsReservesInEachSegment) {
   ASSERT_TRUE(Line(AsmDirectiveDS, "3"));
   EXPECT_EQ(AsmSegments.LocationCounter, 0x103);
   EXPECT_EQ(AsmSegments.DataCounter, 0x103);
+  ASSERT_TRUE(Line(AsmDirectiveDS, "$7FFFFFFF"));
+  ASSERT_TRUE(Line(AsmDirectiveDS, "$7FFFFFFF"));
+  EXPECT_EQ(AsmSegments.DataCounter, 0x101) << "the counter wraps around in 32 bits";
 
   ASSERT_TRUE(Line(AsmDirectiveCODE, ""));
   std::fill(CodeImage.begin(), CodeImage.begin() + 8, 0xEE);

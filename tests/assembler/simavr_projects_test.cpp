@@ -161,3 +161,21 @@ TEST_F(SimavrProjects, EepromDataOfTwoModulesReachesTheDevice) {
   EXPECT_EQ(eeprom[4], '?');
   EXPECT_EQ(eeprom[5], 0xFF);
 }
+
+TEST_F(SimavrProjects, IfRefKeepsOnlyTheLibraryRoutinesInUse) {
+  // UNUSED is called by nobody, HELPER only from inside UNUSED's block: both blocks go from the
+  // validation pass on, and only DOUBLE, used from the other module, is kept and reported.
+  const TModule mainModule{"MAIN.ASM", Join(Join({"\tEXT\tDOUBLE"}, kStackSetup),
+                                            {"\tLDI\tR24,21", "\t.CALL\tDOUBLE", "\tSTS\t$0100,R24", "\tCLI", "\tSLEEP"})};
+  const TModule libModule{"LIB.ASM",
+                          {"\tGLOBAL\tDOUBLE,UNUSED", "\tIFREF\tDOUBLE", "DOUBLE:\tLSL\tR24", "\tRET", "\tENDIF",
+                           "\tIFREF\tUNUSED", "UNUSED:\tRCALL\tHELPER", "\tDS\t1000", "\tRET", "\tENDIF",
+                           "\tIFREF\tHELPER", "HELPER:\tRET", "\tENDIF"}};
+  ASSERT_TRUE(Build({mainModule, libModule})) << Messages();
+  EXPECT_EQ(AssemblerPass.ReferenceList, TTextLines{"DOUBLE"});
+  EXPECT_LT(ReadFileBytes(dir / "OUT.ROM").size(), 40u);
+  EXPECT_TRUE(SameImage("OUT.hex", "OUT.ROM"));
+  TSimulatedAvr avr("atmega328p");
+  Run(avr);
+  EXPECT_EQ(avr.Data(0x100), 42);
+}
