@@ -1,6 +1,5 @@
 #include "codegen/asm_output.h"
 
-#include "codegen/runtime_interface.h"
 #include "compiler/directives.h"
 #include "platform/file_names.h"
 
@@ -119,17 +118,4 @@ void EmitExternList() {
 
 void EmitGlobalList() {
   InsertAtTop(BuildNameListLines(" GLOBAL ", CodeGen.GlobalList));
-}
-
-void EmitRuntimeDotCall(const std::string& name) {
-  EmitLine(".call " + name);
-  UseExternName(name);
-  RegAddLastRoutine();
-}
-
-void EmitRuntimeJump(const std::string& name, bool withRegAdd) {
-  EmitLine(".jmp " + name);
-  UseExternName(name);
-  if (withRegAdd)
-    RegAddLastRoutine();
 }

@@ -1,0 +1,16 @@
+#include "codegen/runtime_interface.h"
+
+#include "codegen/asm_output.h"
+
+void EmitRuntimeDotCall(const std::string& name) {
+  EmitLine(".call " + name);
+  UseExternName(name);
+  RegAddLastRoutine();
+}
+
+void EmitRuntimeJump(const std::string& name, bool withRegAdd) {
+  EmitLine(".jmp " + name);
+  UseExternName(name);
+  if (withRegAdd)
+    RegAddLastRoutine();
+}
