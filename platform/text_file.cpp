@@ -2,6 +2,7 @@
 
 #include "platform/file_names.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -147,6 +148,8 @@ TTextLines SplitTextContents(const std::string& bytes) {
 
   TTextLines lines;
   const std::string& t = *text;
+  // Room for every line at once (files end their lines with LF or CR LF; CR alone is rare).
+  lines.reserve(static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 1);
   size_t start = 0;
   for (size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
