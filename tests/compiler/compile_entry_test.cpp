@@ -3,6 +3,7 @@
 #include "codegen/asm_output.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
 #include "compiler/source_reader.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
@@ -190,6 +191,26 @@ TEST_F(TCompileEntryTest, MissingSourceRaisesTheFileError) {
   int32_t codeSize = 0;
   int32_t dataSize = 0;
   EXPECT_THROW(CompileFile(dir / "none.pas", codeSize, dataSize), EFileError);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TCompileEntryTest, UsedUnitInterfaceIsReadAndItsSwitchesUndone) {
+  dir.Write("U1.QBI", "{#K+}\r\n{#X Code}\r\n");
+  Globals.Options.WriteSym = true;
+  const auto lines = Compile("PROGRAM P; USES U1, NONE; not read\r\nBEGIN END.");
+  const auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("\tlibrary U1"));
+  EXPECT_TRUE(has("\tlibrary NONE"));
+  EXPECT_TRUE(has(";Unit Interface file " + dir.Path() + "U1.QBI"));
+  EXPECT_TRUE(has("; End of include file U1.QBI"));
+  EXPECT_TRUE(has("\tFile '" + dir.Path() + "prog.pas'"));
+  EXPECT_FALSE(Directives.DynamicVars);
+  EXPECT_TRUE(Directives.ConstInData);
 }
 
 } // namespace
