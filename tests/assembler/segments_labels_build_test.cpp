@@ -102,8 +102,9 @@ TEST_F(SegmentsAndLabelsBuild, ExportedLabelsAndOrgPlaceCodeAcrossModules) {
   EXPECT_EQ(Rom(), expected);
   const auto gnu = GnuBytes({"start: rcall func", "rjmp start", "nop", ".org 8, 0xff",
                              "func: ret"});
-  if (!gnu.empty())
+  if (!gnu.empty()) {
     EXPECT_EQ(Rom(), gnu);
+  }
 }
 
 TEST_F(SegmentsAndLabelsBuild, CodespPlacesCodeAfterTheConstantsOfThePreviousPass) {
@@ -117,8 +118,9 @@ TEST_F(SegmentsAndLabelsBuild, CodespPlacesCodeAfterTheConstantsOfThePreviousPas
   EXPECT_EQ(Rom(), expected);
   const auto gnu =
       GnuBytes({"rjmp go", ".byte 0x41, 0x42, 0x43, 0", "go: nop", "rjmp go"});
-  if (!gnu.empty())
+  if (!gnu.empty()) {
     EXPECT_EQ(Rom(), gnu);
+  }
 }
 
 TEST_F(SegmentsAndLabelsBuild, TheNextBuildStartsWithTheConstantEndOfTheLastOne) {
