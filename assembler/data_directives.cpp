@@ -337,7 +337,8 @@ void AsmDirectiveRUNEND() {
   std::string program;
   if (!ReadText(program)) return;
   Accept();
-  if (AssemblerPass.IsFinalPass) AssemblerPass.RunEndList.push_back(program);
+  // A program named inside a false conditional block is not started.
+  if (AssemblerPass.IsFinalPass && !AsmModule.SkippingLines) AssemblerPass.RunEndList.push_back(program);
 }
 
 void AsmDirectiveLLCHAR() {

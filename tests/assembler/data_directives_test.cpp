@@ -307,6 +307,9 @@ TEST_F(DataDirectivesTest, SmallDirectivesAcceptOrRefuse) {
 TEST_F(DataDirectivesTest, FinalPassDirectives) {
   StartPass(BuildFinalPass, true);
   ASSERT_TRUE(Line(AsmDirectiveRUNEND, "'TOOL.EXE'"));
+  ASSERT_TRUE(Line(AsmDirectiveIFTRUE, "0"));
+  ASSERT_TRUE(Line(AsmDirectiveRUNEND, "DEBUG.EXE"));
+  ASSERT_TRUE(Line(AsmDirectiveENDIF, ""));
   EXPECT_EQ(AssemblerPass.RunEndList, TTextLines{"'TOOL.EXE'"});
   ASSERT_TRUE(Line(AsmDirectiveREPORT, "300,Size"));
   EXPECT_EQ(Recorder.Messages, TTextLines{"SIZE:300/012CH"});
