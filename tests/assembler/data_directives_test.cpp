@@ -1,5 +1,6 @@
 #include "assembler/code_emission.h"
 #include "assembler/data_directives.h"
+#include "assembler/line_assembler.h"
 #include "assembler/register_tracking.h"
 #include "directive_fixture.h"
 #include "platform/text_file.h"
@@ -344,4 +345,17 @@ TEST_F(DataDirectivesTest, LinkPlacesTheModule) {
   ASSERT_TRUE(Line(AsmDirectiveDW, "$1234"));
   EXPECT_EQ(WordAt(0x1000), 0x1234);
   EXPECT_EQ(AsmSegments.LocationCounter, 0x402);
+}
+
+TEST_F(DataDirectivesTest, ExlpmSwitchesTheProgramMemoryLoad) {
+  InitAsmTables();
+  const TAsmHandler lpm = AsmHandlerTable[mnDotLPM];
+  ASSERT_NE(lpm, nullptr);
+  StartPass(BuildFinalPass, true);
+  ASSERT_TRUE(Line(AsmDirectiveEXLPM, "+"));
+  ASSERT_TRUE(Line(lpm, ""));
+  ASSERT_TRUE(Line(AsmDirectiveEXLPM, "-"));
+  ASSERT_TRUE(Line(lpm, ""));
+  EXPECT_EQ(WordAt(0), 0x95D8); // ELPM
+  EXPECT_EQ(WordAt(2), 0x95C8); // LPM
 }
