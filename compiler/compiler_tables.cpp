@@ -4,6 +4,8 @@
 
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
+#include "compiler/symbol_reader.h"
+#include "compiler/unit_interface.h"
 
 TCompilerTables CompilerTables;
 
@@ -124,6 +126,16 @@ int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level
   }
   owner.Last = static_cast<uint16_t>(newIndex);
   return newIndex;
+}
+
+int32_t EnterVariable(int level) {
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(2);
+  if (level < 3)
+    WriteInterface(Scanner.CurrentIdent);
+  const int32_t index = EnterIdentifier(Scanner.CurrentIdent, ikVariable, level);
+  GetSymbol();
+  return index;
 }
 
 int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode typ,

@@ -141,6 +141,9 @@ void DeleteLastChar(std::string& text);
 // Enters name into the block Display[level]; error 1 when the block already holds it, Fatal(1)
 // when the table is full. The caller counts the entries its block made. Returns the new index.
 int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level);
+// Enters the current symbol, which must be an identifier (error 2), as a variable at level and
+// reads the next symbol; below level 3 the name also goes to the unit's interface text.
+int32_t EnterVariable(int level);
 // Appends a predeclared entry at level 0 without a duplicate check: Adr, Value and Size take
 // number, Normal is 1, every other field 0. Fatal(1) when the table is full.
 int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode typ,

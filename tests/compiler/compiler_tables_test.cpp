@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/compile_entry.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/directives.h"
 #include "compiler/source_reader.h"
+#include "compiler/symbol_reader.h"
+#include "compiler/unit_interface.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 #include "platform/file_names.h"
@@ -283,4 +286,26 @@ TEST(StringTypes, ArraysOfArraysLeadToTheirCharArray) {
   // A damaged self-referencing array ends the walk instead of looping.
   CompilerTables.ArrayTable[static_cast<size_t>(rows)].ElRef = static_cast<uint16_t>(rows);
   EXPECT_FALSE(StringElementRef(table, ref));
+}
+
+TEST(EnterVariable, EntersTheIdentifierReadAndMovesOn) {
+  TScopedRecorder scope;
+  ResetReaderForSource();
+  Reader.SourceLines = {"COUNT, 5"};
+  FreshTables();
+  EnterStandard("", ikVariable, tyNone, 0, 0);
+  OpenLevel(1);
+  Module.CompilingUnit = true;
+  OpenInterfaceFile("unit.qbi");
+  GetSymbol();
+  const int32_t count = EnterVariable(1);
+  EXPECT_EQ(IdentifierName(count), "COUNT");
+  EXPECT_EQ(Entry(count).Obj, ikVariable);
+  EXPECT_EQ(Scanner.CurrentSymbol, syComma);
+  EXPECT_EQ(UnitInterface.CurrentLine, "COUNT");
+  GetSymbol();
+  EXPECT_THROW(EnterVariable(1), ECompileError); // a number is no identifier
+  EXPECT_EQ(scope.Recorder.Messages.back(), "Expected an identifier");
+  Module.CompilingUnit = false;
+  ResetUnitInterface();
 }
