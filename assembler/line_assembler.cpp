@@ -254,7 +254,11 @@ void AssembleSourceLine() {
   AsmLine.SyntaxPending = true;
   AsmLine.UndefinedPending = false;
   if (!NextOperandToken(false)) {
-    if (AsmLine.LineHasLabel)
+    // A label alone on its line counts as a definition like any other: defined twice, it would
+    // take both values in every later pass and never settle.
+    if (AsmLine.LineHasLabel && AsmLabels.LabelRedefined)
+      AsmError(3);
+    else if (AsmLine.LineHasLabel)
       WriteRslLine("<\\D1><\\T" + AsmLine.LineLabel + suffix + "><\\D5>");
     return;
   }

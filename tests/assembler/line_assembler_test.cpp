@@ -40,6 +40,7 @@ TEST_F(TLineAssembler, LabelsMnemonicsAndOperandSyntax) {
       {{"\tNOP 5"}, "", "Syntax error"},
       {{"\tNOP ; 5"}, "", ""},
       {{"X: NOP", "X: NOP"}, "X", "Multiple definition of this label: X"},
+      {{"X: NOP", "X:"}, "X", "Multiple definition of this label: X"},
       {{"\tIFTRUE 1", "\tNOP"}, "", "Unbalanced \"if\" statement in source"},
       {{"\tMACRO"}, "", "Syntax error"},
       {{"\tCODE"}, "", ""},
