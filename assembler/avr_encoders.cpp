@@ -207,6 +207,9 @@ void FarForm(uint16_t opcode) {
 
 void AssembleLpmForms(bool extended) {
   if (!GetOperandWithComma()) {
+    // "LPM R5" names a destination but no pointer: taking it as the implied form would load R0
+    // instead of R5 without a word of warning, so the line is refused.
+    if (!AsmLine.CurrentToken.empty()) return;
     MarkRegisterUsed(0);
     EmitInstrWords(EncodeLpmImplied(extended));
     return;

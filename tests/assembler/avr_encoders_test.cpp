@@ -170,6 +170,7 @@ TEST(AvrEncoders, EveryErrorOfTheInstructions) {
       {"ADD R1,R2,R3", 0},    {"LD R0,W", 0},         {"LD R0,X-", 0},
       {"ST X+ R0", 0},        {"LDD R0,X+1", 0},      {"LPM R0,X", 0},
       {"LDS R0,R1", 0},       {"NOP R0", 0},          {"BREQ R1", 0},
+      {"LPM R5", 0},          {"ELPM R5", 0},
       // Values out of their ranges.
       {"LDI R16,256", 26},    {"LDI R16,-1", 26},     {"CPI R31,$100", 26},
       {"CBR R16,256", 26},    {"ADIW R24,64", 26},    {"SBIW R30,-1", 26},
