@@ -155,8 +155,13 @@ void AssembleMacroBodyLine() {
     return;
   }
   std::string line = MacroStore[static_cast<size_t>(AsmModule.MacroLineIndex)];
-  if (!line.empty() && line[0] == MacroLineMark)
-    line.erase(0, 1);
+  // A macro stored by its name alone (MACRO on the last line of its source) has no body: the
+  // line after its name belongs to the next definition, or to the compiler's address code.
+  if (line.empty() || line[0] != MacroLineMark) {
+    EndMacroExpansion();
+    return;
+  }
+  line.erase(0, 1);
   // An empty body (MACRO right before ENDMACRO) expands to nothing.
   if (ContainsEndMacro(line)) {
     EndMacroExpansion();

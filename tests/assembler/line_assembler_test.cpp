@@ -116,6 +116,15 @@ TEST_F(TLineAssembler, MacroDefinitionAndExpansion) {
   }
 }
 
+TEST_F(TLineAssembler, AMacroStoredWithoutBodyExpandsToNothing) {
+  // LONE was stored by its name alone (its MACRO line ended its source); NEXT follows it.
+  MacroStore = {"LONE", "NEXT", "\xFF\tINC R9", "\xFF ENDMACRO"};
+  AssembleLines({"\tLONE", "\tINC R3"});
+  EXPECT_EQ(FirstMessage(), "");
+  EXPECT_EQ(IncOperands(AssemblerPass.RslLines), std::vector<std::string>{"R3"});
+  MacroStore.clear();
+}
+
 TEST_F(TLineAssembler, MacroExpansionIsRecordedBetweenStartAndEndRecords) {
   AssembleTwoPasses({"M MACRO", "\tINC @1", "\tENDMACRO", "\tM R1", "L: M R2", "\tNOP"});
   ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
