@@ -215,4 +215,22 @@ TEST_F(BlockParserTest, WrittenModulesAssemble) {
   }
 }
 
+// A shipped device file gives DEF lines for its registers, bits and vectors (some names twice);
+// the module still assembles, and none of them reserves data.
+TEST_F(BlockParserTest, ShippedDeviceDefinitionsAssemble) {
+  exe.Write("Lib/ATmega8.inc", ReadFileBytes(std::string(QUILLON_BIN_DIR) + "/Lib/ATmega8.inc"));
+  Globals.ProjectList[3] = "ATmega8.inc";
+  const Lines_t lines = Compile("p.pas", "PROGRAM P; BEGIN END.");
+  const auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("P|_PORTB\tDEF 0038H"));
+  EXPECT_TRUE(has("P|_INT0\tDEF 0002H"));
+  EXPECT_TRUE(has("P|__PB3\tDEF 0008H"));
+  EXPECT_EQ(dataSize, 0);
+  recorder.Recorder.Messages.clear();
+  AssembleFile(project / "p.ASM");
+  EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << recorder.Recorder.Messages.back();
+}
+
 } // namespace
