@@ -243,7 +243,11 @@ void ParseUsesClause() {
 void ParseRoutineVector(const TBlockContext& context) {
   const uint8_t kind = ParseVectorMode();
   Expect(syIdent, 2);
-  EmitVector(Scanner.CurrentIdent, context.RoutineIndex, kind);
+  // The main program's entry has no name of its own: its code stands under the program label.
+  if (IdentifierName(context.RoutineIndex).empty())
+    EmitVectorByName(Scanner.CurrentIdent, Module.ProgramName, kind);
+  else
+    EmitVector(Scanner.CurrentIdent, context.RoutineIndex, kind);
   GetSymbol();
   ExpectSemicolonAndRead();
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,10 @@ TEST_F(BlockParserTest, VectorClauseLeadsToTheMainProgram) {
   const Lines_t named = Compile("p.pas", "PROGRAM P; VECTOR NOJMP INT0ADDR; BEGIN END.");
   ASSERT_GE(named.size(), 8u);
   EXPECT_EQ(Lines_t(named.begin() + 5, named.begin() + 8), (Lines_t{"\tABS INT0ADDR*2", "\tDW @P", "\tCODE"}));
+  // A vector named after the USES clause leads to the program label too.
+  const Lines_t late = Compile("p.pas", "PROGRAM P; USES U;\r\nVECTOR LONGJMP INT0ADDR; BEGIN END.");
+  ASSERT_GE(late.size(), 9u);
+  EXPECT_EQ(Lines_t(late.begin() + 6, late.begin() + 9), (Lines_t{"\tABS INT0ADDR*2", "\tjmp @P", "\tCODE"}));
 }
 
 TEST_F(BlockParserTest, UsesClauseNamesEachUnitAndReadsItsInterface) {
@@ -205,6 +210,7 @@ TEST_F(BlockParserTest, WrittenModulesAssemble) {
       {"p.pas", "PROGRAM P; BEGIN END."},
       {"l.pas", "LINK $1000, $60 PLACECONST $2000 PROGRAM L; VECTOR LONGJMP 2; BEGIN END."},
       {"v.pas", "PROGRAM V; VECTOR SHORTJMP 1; USES U;\r\nBEGIN END."},
+      {"w.pas", "PROGRAM W; USES U;\r\nVECTOR LONGJMP PORTB; BEGIN END."},
       {"u.pas", "UNIT U; INTERFACE IMPLEMENTATION END."},
   };
   for (const auto& [name, source] : modules) {
