@@ -221,7 +221,7 @@ TEST_F(BlockParserTest, WrittenModulesAssemble) {
   }
 }
 
-// A shipped device file gives DEF lines for its registers, bits and vectors (some names twice);
+// A shipped device file gives DEF lines for its registers, bits and vectors;
 // the module still assembles, and none of them reserves data.
 TEST_F(BlockParserTest, ShippedDeviceDefinitionsAssemble) {
   exe.Write("Lib/ATmega8.inc", ReadFileBytes(std::string(QUILLON_BIN_DIR) + "/Lib/ATmega8.inc"));
