@@ -400,6 +400,9 @@ void AsmDirectiveMACRO() {
     AsmError(9);
     return;
   }
+  // The macro's name is the line's label; without one, LineLabel still holds an earlier line's.
+  if (!AsmLine.LineHasLabel)
+    return;
   std::string name = AsmLine.LineLabel;
   if (!name.empty() && name.back() == ':')
     name.pop_back();

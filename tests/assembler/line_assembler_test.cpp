@@ -43,6 +43,7 @@ TEST_F(TLineAssembler, LabelsMnemonicsAndOperandSyntax) {
       {{"X: NOP", "X:"}, "X", "Multiple definition of this label: X"},
       {{"\tIFTRUE 1", "\tNOP"}, "", "Unbalanced \"if\" statement in source"},
       {{"\tMACRO"}, "", "Syntax error"},
+      {{"L: NOP", "\tMACRO", "\tINC @1", "ENDMACRO"}, "L", "Syntax error"},
       {{"\tCODE"}, "", ""},
   };
   for (const TCase& c : cases) {
