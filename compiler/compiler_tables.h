@@ -168,7 +168,9 @@ uint16_t FindIdentifier(const std::string& name);
 std::string IdentifierName(int32_t index);
 
 // Looks name up among the fields of the open WITH records, innermost first. On a match: index
-// := the field's entry, withLevel := the WITH level (from 0) whose record holds it, True.
+// := the field's entry, withLevel := the WITH level (from 0) whose record holds it, True. The
+// statement parser then marks the start of an address computation and loads that level's WITH
+// cell plus the field's Adr (the code generator's part of a WITH field reference).
 bool FindWithFieldEntry(const std::string& name, uint16_t& index, int& withLevel);
 
 bool IsStringType(TTypeCode typ, uint16_t ref);
