@@ -1,5 +1,7 @@
 #include "scanner_test_support.h"
 
+#include <cmath>
+
 namespace {
 
 struct TSymbolCase {
@@ -160,6 +162,35 @@ TEST_F(TSymbolReaderTest, RealValueIsKeptBesideItsTargetBits) {
   GetSymbol();
   EXPECT_DOUBLE_EQ(Scanner.CurrentReal, 0.0025);
   EXPECT_FLOAT_EQ(Scanner.CurrentSingle, 0.0025f);
+}
+
+// The target bits of a real constant, read back through the target format itself (sign, 7-bit
+// exponent biased by 64 for a mantissa below 1, 24-bit mantissa with its leading 1), must give
+// exactly the single that the host compiler makes of the same text.
+TEST_F(TSymbolReaderTest, RealsReadBackAsTheHostSingleOfTheirText) {
+  struct TCase {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"1.0", 1.0f},         {"0.1", 0.1f},           {"3.14159", 3.14159f},
+      {"2.5E-3", 2.5E-3f},   {"123456.789", 123456.789f}, {"6.02E17", 6.02E17f},
+      {"1.0E-18", 1.0E-18f}, {"9.0E18", 9.0E18f},     {"16777217.0", 16777217.0f},
+      {"0.333333333333", 0.333333333333f}, {"65535.5", 65535.5f}, {"7.0E-10", 7.0E-10f},
+      {"4294.967295", 4294.967295f}, {"0.000030517578125", 0.000030517578125f},
+      {"5.42101086E-20", 5.42101086E-20f}, {"8.5E+2", 8.5E+2f}, {"1000000.0", 1000000.0f},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    Source({std::string(c.text) + ";"});
+    GetSymbol();
+    ASSERT_EQ(Scanner.CurrentSymbol, syRealConst) << c.text;
+    const uint32_t bits = static_cast<uint32_t>(Scanner.CurrentNumber);
+    const uint32_t mantissa = bits & 0xFFFFFF;
+    const int exponent = static_cast<int>((bits >> 24) & 0x7F);
+    EXPECT_NE(mantissa & 0x800000, 0u) << c.text;
+    const double magnitude = std::ldexp(static_cast<double>(mantissa), exponent - 64 - 24);
+    EXPECT_EQ((bits >> 31) != 0 ? -magnitude : magnitude, static_cast<double>(c.value)) << c.text;
+  }
 }
 
 TEST_F(TSymbolReaderTest, DeeplyNestedOrdIsRefused) {
