@@ -79,6 +79,17 @@ TEST_F(TSourceReaderTest, EchoesSourceLinesAsComments) {
   Source({"AB", "", "CD"});
   ErrorShown([] { Chars(20); });
   EXPECT_EQ(AsmLines(), (std::vector<std::string>{";AB", ";CD"}));
+
+  // Lines of an include file are echoed too; the line holding the directive is cut off there.
+  SetUp();
+  TTempDir dir;
+  Globals.ProjectList = {"p", dir.Path()};
+  Globals.Options.IncludePAS = true;
+  dir.Write("inc.pas", "X\r\n\r\nY\r\n");
+  Source({"{#I inc.pas}", "CD"});
+  EXPECT_EQ(ErrorReading(), Msg(103));
+  EXPECT_EQ(AsmLines(), (std::vector<std::string>{"; Include file " + dir.Path() + "inc.pas", ";X", ";Y",
+                                                  "; End of include file inc.pas", ";CD"}));
 }
 
 TEST_F(TSourceReaderTest, IncludeFileSearchOrder) {
