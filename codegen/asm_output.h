@@ -92,6 +92,7 @@ struct TCodeGenState {
   int32_t DataSectionSize = 0;
   int32_t E2DataSectionSize = 0;
   uint16_t MaxStringSize = 0;
+  bool StringsConcatenated = false; // the module concatenates strings (doubles the string stack)
   uint16_t WithCellCount = 0; // WITH pointer cells the module needs
   std::vector<TConstEntry> ConstList; // the module's distinct string constants
   // The module end's section in force (E2DATA or DATA) and the running offset inside a

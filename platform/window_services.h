@@ -12,6 +12,8 @@ public:
 
   // One line of the message panel (reached only through ShowAsmLine).
   virtual void AddMessage(const std::string& line) = 0;
+  // Empties the message panel (a build starts with an empty panel).
+  virtual void ClearMessages() {}
   // Status-bar progress of a compile: "Compiling <file>: <lines>".
   virtual void ShowCompilerStatus(const std::string& fileName, int linesCompiled) = 0;
   // Index of the first editor page showing fileName (compared ignoring ASCII case), or -1.

@@ -4,6 +4,11 @@
 
 void TRecordingWindowServices::AddMessage(const std::string& line) { Messages.push_back(line); }
 
+void TRecordingWindowServices::ClearMessages() {
+  Messages.clear();
+  ++MessagesCleared;
+}
+
 void TRecordingWindowServices::ShowCompilerStatus(const std::string& fileName, int linesCompiled) {
   StatusTexts.push_back(fileName + ": " + std::to_string(linesCompiled));
 }

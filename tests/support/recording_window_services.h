@@ -28,9 +28,11 @@ public:
   int PendingEventCalls = 0;
   int AssemblerStatusShown = 0;
   int AssemblerStatusCleared = 0;
+  int MessagesCleared = 0;                 // ClearMessages calls (each empties Messages)
   bool Answer = false;                     // reply to AskYesNo
 
   void AddMessage(const std::string& line) override;
+  void ClearMessages() override;
   void ShowCompilerStatus(const std::string& fileName, int linesCompiled) override;
   int FileIsOpen(const std::string& fileName) override;
   void SetCurrentPage(int page) override;
