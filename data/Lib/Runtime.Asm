@@ -1,0 +1,11 @@
+; Runtime library of compiled programs, first module: the data cells that every compiled module
+; names in its EXTERN line. A project links it by listing "Runtime.Asm" among its sources, after
+; the main program; the linker finds it here in Lib when the project folder has no such file.
+;
+; HeapPtr     next free byte of the heap (2 bytes); the heap routines keep it.
+; _ADRCache_  the generated code's cached address (2 bytes).
+	GLOBAL	HeapPtr,_ADRCache_
+	DATA
+HeapPtr:	DS	2
+_ADRCache_:	DS	2
+	END
