@@ -5,6 +5,7 @@
 #include "assembler/build_driver.h"
 #include "assembler/labels.h"
 #include "assembler/line_assembler.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"
@@ -15,21 +16,7 @@
 
 namespace {
 
-class TQuietWindowServices : public TWindowServices {
-public:
-  void AddMessage(const std::string&) override {}
-  void ShowCompilerStatus(const std::string&, int) override {}
-  int FileIsOpen(const std::string&) override { return -1; }
-  void SetCurrentPage(int) override {}
-  void ShowError(int, int) override {}
-  void ProcessPendingEvents() override {}
-  void ShowMessageBox(TMessageBoxKind, const std::string&) override {}
-  bool AskYesNo(const std::string&) override { return false; }
-  void ShowAssemblerStatus() override {}
-  void ClearAssemblerStatus() override {}
-};
-
-TQuietWindowServices quiet;
+TSilentWindowServices quiet;
 
 void RunPass(uint16_t pass, const TTextLines& lines) {
   AssemblerPass.PassNumber = pass;

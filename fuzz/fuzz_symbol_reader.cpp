@@ -6,6 +6,7 @@
 #include "compiler/compiler_tables.h"
 #include "compiler/source_reader.h"
 #include "compiler/symbol_reader.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"
@@ -15,20 +16,6 @@
 #include <string>
 
 namespace {
-
-class TSilentWindowServices : public TWindowServices {
-public:
-  void AddMessage(const std::string&) override {}
-  void ShowCompilerStatus(const std::string&, int) override {}
-  int FileIsOpen(const std::string&) override { return -1; }
-  void SetCurrentPage(int) override {}
-  void ShowError(int, int) override {}
-  void ProcessPendingEvents() override {}
-  void ShowMessageBox(TMessageBoxKind, const std::string&) override {}
-  bool AskYesNo(const std::string&) override { return false; }
-  void ShowAssemblerStatus() override {}
-  void ClearAssemblerStatus() override {}
-};
 
 TSilentWindowServices silent;
 
