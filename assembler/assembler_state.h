@@ -44,6 +44,15 @@ struct TAssemblerPass {
   std::string CurrentModuleFile;       // the .RSL name from pass 2 on
   TTextLines ModuleLines;              // the module's lines (source or .RSL)
   TTextLines RslLines;                 // the .RSL records collected in pass 1
+  // The lines of each .RSL file as this build wrote or read it, by file name, with the file's
+  // size and modification time then: later passes take the lines from here instead of reading
+  // the file again while the file is still the same.
+  struct TRslFileCopy {
+    TTextLines Lines;
+    int64_t Size = -1;
+    int64_t WriteTime = 0;  // nanoseconds
+  };
+  std::map<std::string, TRslFileCopy> RslFileCache;
   bool SourceMode = false;             // lines are source lines (pass 1 of a module with source)
   bool AsmErrorRaised = false;         // the stop flag: set by the first AsmError
   bool SingleFileMode = false;         // one .ASM file assembled from the editor

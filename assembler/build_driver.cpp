@@ -12,6 +12,8 @@
 #include "platform/text_file.h"
 #include "platform/window_services.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -43,16 +45,74 @@ void CannotBeLocated(const std::string& name) {
   AssemblerPass.AsmErrorRaised = true;
 }
 
+// True when reading back the file SaveTextFile makes of `lines` gives `lines` again: no line
+// holds a line break and the first does not begin with a byte-order mark.
+bool ReadsBackUnchanged(const TTextLines& lines) {
+  if (!lines.empty()) {
+    const std::string& first = lines.front();
+    if (first.compare(0, 3, "\xEF\xBB\xBF") == 0 || first.compare(0, 2, "\xFF\xFE") == 0 ||
+        first.compare(0, 2, "\xFE\xFF") == 0)
+      return false;
+  }
+  for (const std::string& line : lines)
+    for (const char c : line)
+      if (c == '\r' || c == '\n')
+        return false;
+  return true;
+}
+
+// The size and modification time of a file; false when it cannot be read.
+bool FileStamp(const std::string& name, int64_t& size, int64_t& writeTime) {
+  struct stat info {};
+  if (stat(name.c_str(), &info) != 0)
+    return false;
+  size = static_cast<int64_t>(info.st_size);
+  writeTime = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
+}
+
+// Keeps `lines` as the contents of the intermediate module `name` as it is on disk now.
+void KeepRslFile(const std::string& name, const TTextLines& lines) {
+  TAssemblerPass::TRslFileCopy copy;
+  if (!FileStamp(name, copy.Size, copy.WriteTime))
+    return;
+  copy.Lines = lines;
+  AssemblerPass.RslFileCache[name] = std::move(copy);
+}
+
 // Loads a module's lines; a file that cannot be read ends the build like a missing module.
+// An intermediate module this build already wrote or read, and that has not changed since,
+// comes from the cache.
 bool LoadModuleLines(const std::string& name) {
+  const bool rsl = SameText(ExtractFileExt(name), ".RSL");
+  if (rsl) {
+    const auto cached = AssemblerPass.RslFileCache.find(name);
+    int64_t size = 0;
+    int64_t writeTime = 0;
+    if (cached != AssemblerPass.RslFileCache.end() && FileStamp(name, size, writeTime) &&
+        size == cached->second.Size && writeTime == cached->second.WriteTime) {
+      AssemblerPass.ModuleLines = cached->second.Lines;
+      return true;
+    }
+  }
   try {
     AssemblerPass.ModuleLines = LoadTextFile(name);
+    if (rsl)
+      KeepRslFile(name, AssemblerPass.ModuleLines);
     return true;
   } catch (const EFileError&) {
     AssemblerPass.ModuleLines.clear();
     CannotBeLocated(name);
     return false;
   }
+}
+
+// Writes the module's .RSL file and keeps its lines for the later passes.
+void SaveRslFile(const std::string& name) {
+  AssemblerPass.RslFileCache.erase(name);
+  SaveTextFile(name, AssemblerPass.RslLines);
+  if (ReadsBackUnchanged(AssemblerPass.RslLines))
+    KeepRslFile(name, AssemblerPass.RslLines);
 }
 
 // The module's file: the name itself, then ".Asm" and ".RSL" beside it, then in Lib and
@@ -341,13 +401,14 @@ void AssembleModule(const std::string& name) {
   AssemblerPass.AsmErrorRaised = false;
   AssembleModuleLines();
   if (fromSource)
-    SaveTextFile(ChangeFileExt(fileName, ".RSL"), AssemblerPass.RslLines);
+    SaveRslFile(ChangeFileExt(fileName, ".RSL"));
   if (AssemblerPass.AsmErrorRaised)
     PositionAssemblyError(fileName);
 }
 
 void LinkProject() {
   InitAsmTables();
+  AssemblerPass.RslFileCache.clear();
   AssemblerPass.SingleFileMode = false;
   AssemblerPass.MaxModuleNumber = 0;
   std::fill(CodeImage.begin(), CodeImage.end(), 0xFF);
@@ -411,4 +472,5 @@ void LinkProject() {
         "by constants as code cannot be located after the constant section by the linker due "
         "to missing information.");
   AssemblerPass.ModuleLines.clear();
+  AssemblerPass.RslFileCache.clear();
 }

@@ -72,9 +72,18 @@ void InitAsmTables() {
 int32_t FindMnemonic(const std::string& name) {
   InitAsmTables();
   const std::string key = UpperCase(name);
-  for (size_t i = 0; i < MnemonicList.size(); ++i)
-    if (MnemonicList[i] == key)
+  if (key.empty()) {
+    for (size_t i = 0; i < MnemonicList.size(); ++i)
+      if (MnemonicList[i].empty())
+        return static_cast<int32_t>(i);
+    return -1;
+  }
+  // The first character sorts out nearly every entry before a whole comparison.
+  for (size_t i = 0; i < MnemonicList.size(); ++i) {
+    const std::string& entry = MnemonicList[i];
+    if (!entry.empty() && entry[0] == key[0] && entry == key)
       return static_cast<int32_t>(i);
+  }
   return -1;
 }
 

@@ -11,11 +11,6 @@ TAsmOperandState AsmOperands;
 
 namespace {
 
-const char* const RegisterNames[32] = {
-    "R0",  "R1",  "R2",  "R3",  "R4",  "R5",  "R6",  "R7",  "R8",  "R9",  "R10",
-    "R11", "R12", "R13", "R14", "R15", "R16", "R17", "R18", "R19", "R20", "R21",
-    "R22", "R23", "R24", "R25", "R26", "R27", "R28", "R29", "R30", "R31"};
-
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F'); }
 int DigitValue(char c) { return IsDecimalDigit(c) ? c - '0' : c - 'A' + 10; }
@@ -173,6 +168,21 @@ bool EvaluateCurrentToken(int32_t& value) {
   std::string text;
   uint32_t pos = 1;
   bool hasValue = false;
+  // Most operands are one number or one name. A term with no operator after it ran to the end
+  // of the token, so the evaluator would get only its value's digits, which it reads back
+  // unchanged; a negative value goes the long way (its text is "(-n)").
+  if (NextTerm(pos, hasValue)) {
+    const int32_t v = AsmOperands.OperandValue;
+    if (hasValue && AsmLine.TermOperator.empty() && v >= 0 &&
+        pos > AsmLine.CurrentToken.size()) {
+      NextTerm(pos, hasValue);  // finds nothing more; leaves the term state as the loop would
+      value = v;
+      return true;
+    }
+    if (hasValue)
+      text += v < 0 ? "(" + std::to_string(v) + ")" : std::to_string(v);
+    text += AsmLine.TermOperator;
+  }
   while (NextTerm(pos, hasValue)) {
     if (hasValue) {
       // A negative value after an operator would give the evaluator two operators in a row
@@ -209,12 +219,15 @@ bool GetOperand() {
     AsmOperands.OperandRegister = reg;
     return true;
   }
-  for (uint8_t r = 0; r < 32; ++r) {
-    const std::string& alias = AsmModule.RegisterAliases[r];
-    if (token == RegisterNames[r] || (token.size() >= 3 && !alias.empty() && token == alias)) {
-      AsmOperands.OperandKind = okRegister;
-      AsmOperands.OperandRegister = r;
-      return true;
+  // "R0".."R31" were read above; what is left to try are the names DEFREG gave registers.
+  if (token.size() >= 3) {
+    for (uint8_t r = 0; r < 32; ++r) {
+      const std::string& alias = AsmModule.RegisterAliases[r];
+      if (!alias.empty() && token == alias) {
+        AsmOperands.OperandKind = okRegister;
+        AsmOperands.OperandRegister = r;
+        return true;
+      }
     }
   }
   if (token.size() >= 3 && (token.compare(0, 2, "Z+") == 0 || token.compare(0, 2, "Y+") == 0)) {

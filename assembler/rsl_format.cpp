@@ -6,6 +6,7 @@
 #include "platform/globals.h"
 
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -39,7 +40,9 @@ void RslError(const char* detail) {
 } // namespace
 
 void ParseXMLField(const std::string& line, uint16_t& pos, TXMLField& field) {
-  field = TXMLField{};
+  // Cleared rather than replaced: the field keeps its buffer for the next record.
+  field.DataType = 0;
+  field.Data.clear();
   const size_t len = line.size();
   size_t i = pos == 0 ? 1 : pos;  // 1-based
   while (i <= len && line[i - 1] != '<')
@@ -54,10 +57,17 @@ void ParseXMLField(const std::string& line, uint16_t& pos, TXMLField& field) {
     i += 2;
     while (i <= len && line[i - 1] != '>') {
       const char c = line[i - 1];
+      if (c != '\'') {
+        // A run of plain characters up to the end of the field or a quote.
+        size_t j = i;
+        while (j <= len && line[j - 1] != '>' && line[j - 1] != '\'')
+          ++j;
+        field.Data.append(line, i - 1, j - i);
+        i = j;
+        continue;
+      }
       field.Data += c;
       ++i;
-      if (c != '\'')
-        continue;
       // A quoted part is taken whole, so "<" and ">" inside it belong to the value; a doubled
       // quote inside it stands for one quote (the source spelling of a quote in quoted text).
       while (i <= len) {
@@ -76,36 +86,41 @@ void ParseXMLField(const std::string& line, uint16_t& pos, TXMLField& field) {
     if (i <= len)
       ++i;  // past ">"
     if (field.DataType == 'D')
-      field.Data = "D" + field.Data;
+      field.Data.insert(field.Data.begin(), 'D');
   }
   pos = static_cast<uint16_t>(std::min<size_t>(i, MaxPosition));
 }
 
 bool SplitRslFields(const std::string& line) {
-  for (TXMLField& f : AsmLine.RslFields)
-    f = TXMLField{};
+  // Every record of every pass comes through here: the slots and the scratch field keep their
+  // buffers from record to record.
+  for (TXMLField& f : AsmLine.RslFields) {
+    f.DataType = 0;
+    f.Data.clear();
+  }
+  static TXMLField field;
   // Positions are 16-bit; a longer line is read up to that bound.
   uint16_t pos = 1;
   size_t slot = 1;
   bool seenEnd = false;
   bool overflow = false;
   while (pos <= line.size() && pos < MaxPosition) {
-    TXMLField field;
     const uint16_t before = pos;
     ParseXMLField(line, pos, field);
     if (pos <= before)
       break;
     if (field.DataType == 0 && pos > line.size())
       break;
+    const bool endMark = field.DataType == 'N';
     // Only the fields up to the end mark and the source text after it matter; stray fields of
     // the source text are dropped.
     if (slot <= static_cast<size_t>(RslFieldCount))
-      AsmLine.RslFields[slot++] = field;
+      std::swap(AsmLine.RslFields[slot++], field);
     else if (!seenEnd)
       overflow = true;
     if (seenEnd)
       break;
-    if (field.DataType == 'N')
+    if (endMark)
       seenEnd = true;
   }
   AsmLine.RslFields[slot].DataType = 'X';
