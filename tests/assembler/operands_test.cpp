@@ -1,6 +1,7 @@
 #include "assembler/asm_errors.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
+#include "compiler/expression_evaluator.h"
 #include "assembler_pass_fixture.h"
 
 namespace {
@@ -88,6 +89,59 @@ TEST_F(OperandsTest, ExpressionsOverLabelsAndTheLocationCounter) {
     int32_t value = 0;
     ASSERT_TRUE(EvalAsmExpression(value)) << c.Operand;
     EXPECT_EQ(value, c.Value) << c.Operand;
+  }
+}
+
+// Operands of one number or one name skip the expression text; each must still give the value,
+// the result and the error state of evaluating the text with the values put in.
+TEST_F(OperandsTest, EveryOperandEvaluatesAsItsSubstitutedText) {
+  DefineLabel("LOOP", 256, false);
+  DefineLabel("ZERO", 0, false);
+  DefineLabel("NEG", -5, false);
+  DefineLabel("TOP", 2147483647, false);
+  DefineLabel("BOTTOM", -2147483647 - 1, false);
+  const char* const operands[] = {
+      "0", "7", "255", "00012", "2147483647", "2147483648", "$FF", "0FFH", "FFH", "11111111B",
+      "255D", "0X1F", "X10", "$7FFFFFFF", "$80000000", "$FFFFFFFF", "'A'", "','", "'+'", "B",
+      "H", "LOOP", "ZERO", "NEG", "TOP", "BOTTOM", "UNDEF", "R32", "12A", "'AB'", "$", "$+4",
+      "5+3", "-5", "+5", "5-", "(5)", "((LOOP))", "LOOP+1", "LOOP-$", "-NEG", "NEG*2",
+      ".LO(LOOP)", ".HI($1234)", "LOOP.SHR.1", "2**", "*", "(", ")", "", "1/0", "TOP+1",
+      "BOTTOM-1", "UNDEF+1"};
+  for (const uint16_t pass : {1, 2}) {
+    StartPass(pass);
+    AsmSegments.LocationCounter = 0x40;
+    for (const char* operand : operands) {
+      // The substituted text, built as the general path builds it.
+      AsmLine.UndefinedPending = false;
+      Globals.AsmErrorText.clear();
+      AsmLine.CurrentToken = operand;
+      std::string text;
+      uint32_t pos = 1;
+      bool hasValue = false;
+      while (NextTerm(pos, hasValue)) {
+        if (hasValue) {
+          const int32_t v = AsmOperands.OperandValue;
+          text += v < 0 ? "(" + std::to_string(v) + ")" : std::to_string(v);
+        }
+        text += AsmLine.TermOperator;
+      }
+      int32_t expected = 0;
+      const bool expectedOk = EvaluateExpression(expected, text) || pass == 1;
+      const std::string expectedError = Globals.AsmErrorText;
+      const bool expectedUndefined = AsmLine.UndefinedPending;
+
+      AsmLine.UndefinedPending = false;
+      Globals.AsmErrorText.clear();
+      AsmLine.CurrentToken = operand;
+      int32_t value = 0;
+      const bool ok = EvalAsmExpression(value);
+      const std::string where = std::string(operand) + " in pass " + std::to_string(pass);
+      EXPECT_EQ(ok, expectedOk) << where;
+      EXPECT_EQ(value, expected) << where;
+      EXPECT_EQ(Globals.AsmErrorText, expectedError) << where;
+      EXPECT_EQ(AsmLine.UndefinedPending, expectedUndefined) << where;
+      EXPECT_TRUE(AsmLine.TermText.empty() && AsmLine.TermOperator.empty()) << where;
+    }
   }
 }
 
