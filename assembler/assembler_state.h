@@ -51,6 +51,7 @@ struct TAssemblerPass {
     TTextLines Lines;
     int64_t Size = -1;
     int64_t WriteTime = 0;  // nanoseconds
+    bool Lent = false;      // Lines are in ModuleLines while the module is assembled
   };
   std::map<std::string, TRslFileCopy> RslFileCache;
   bool SourceMode = false;             // lines are source lines (pass 1 of a module with source)

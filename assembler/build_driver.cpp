@@ -72,26 +72,28 @@ bool FileStamp(const std::string& name, int64_t& size, int64_t& writeTime) {
 }
 
 // Keeps `lines` as the contents of the intermediate module `name` as it is on disk now.
-void KeepRslFile(const std::string& name, const TTextLines& lines) {
+void KeepRslFile(const std::string& name, TTextLines lines) {
   TAssemblerPass::TRslFileCopy copy;
   if (!FileStamp(name, copy.Size, copy.WriteTime))
     return;
-  copy.Lines = lines;
+  copy.Lines = std::move(lines);
   AssemblerPass.RslFileCache[name] = std::move(copy);
 }
 
 // Loads a module's lines; a file that cannot be read ends the build like a missing module.
 // An intermediate module this build already wrote or read, and that has not changed since,
-// comes from the cache.
+// is lent from the cache (ReturnModuleLines gives it back).
 bool LoadModuleLines(const std::string& name) {
   const bool rsl = SameText(ExtractFileExt(name), ".RSL");
   if (rsl) {
     const auto cached = AssemblerPass.RslFileCache.find(name);
     int64_t size = 0;
     int64_t writeTime = 0;
-    if (cached != AssemblerPass.RslFileCache.end() && FileStamp(name, size, writeTime) &&
-        size == cached->second.Size && writeTime == cached->second.WriteTime) {
-      AssemblerPass.ModuleLines = cached->second.Lines;
+    if (cached != AssemblerPass.RslFileCache.end() && !cached->second.Lent &&
+        FileStamp(name, size, writeTime) && size == cached->second.Size &&
+        writeTime == cached->second.WriteTime) {
+      AssemblerPass.ModuleLines.swap(cached->second.Lines);
+      cached->second.Lent = true;
       return true;
     }
   }
@@ -107,12 +109,23 @@ bool LoadModuleLines(const std::string& name) {
   }
 }
 
-// Writes the module's .RSL file and keeps its lines for the later passes.
+void ReturnModuleLines(const std::string& name) {
+  const auto cached = AssemblerPass.RslFileCache.find(name);
+  if (cached == AssemblerPass.RslFileCache.end() || !cached->second.Lent)
+    return;
+  AssemblerPass.ModuleLines.swap(cached->second.Lines);
+  cached->second.Lent = false;
+}
+
+// Writes the module's .RSL file and keeps its lines for the later passes (the records are
+// collected anew for the next module).
 void SaveRslFile(const std::string& name) {
   AssemblerPass.RslFileCache.erase(name);
   SaveTextFile(name, AssemblerPass.RslLines);
-  if (ReadsBackUnchanged(AssemblerPass.RslLines))
-    KeepRslFile(name, AssemblerPass.RslLines);
+  if (ReadsBackUnchanged(AssemblerPass.RslLines)) {
+    KeepRslFile(name, std::move(AssemblerPass.RslLines));
+    AssemblerPass.RslLines.clear();
+  }
 }
 
 // The module's file: the name itself, then ".Asm" and ".RSL" beside it, then in Lib and
@@ -404,6 +417,7 @@ void AssembleModule(const std::string& name) {
     SaveRslFile(ChangeFileExt(fileName, ".RSL"));
   if (AssemblerPass.AsmErrorRaised)
     PositionAssemblyError(fileName);
+  ReturnModuleLines(fileName);
 }
 
 void LinkProject() {

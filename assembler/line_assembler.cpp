@@ -17,6 +17,7 @@
 #include "platform/window_services.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 const std::array<const char*, MnemonicCount> AsmMnemonicTable = {
     ".CALL", ".CALLZ", ".JMP", ".JMPCC", ".JMPCS", ".JMPEQ", ".JMPNE", ".LDB",
@@ -48,6 +49,26 @@ const std::array<const char*, MnemonicCount> AsmMnemonicTable = {
 TTextLines MnemonicList;
 std::array<TAsmHandler, MnemonicCount> AsmHandlerTable{};
 
+namespace {
+
+// Each name of MnemonicList with its first index, and the list it was made from.
+struct TMnemonicIndex {
+  std::unordered_map<std::string, int32_t> Ids;
+  const std::string* Data = nullptr;
+  size_t Size = 0;
+};
+TMnemonicIndex MnemonicIndex;
+
+void BuildMnemonicIndex() {
+  MnemonicIndex.Ids.clear();
+  for (size_t i = 0; i < MnemonicList.size(); ++i)
+    MnemonicIndex.Ids.emplace(MnemonicList[i], static_cast<int32_t>(i));
+  MnemonicIndex.Data = MnemonicList.data();
+  MnemonicIndex.Size = MnemonicList.size();
+}
+
+} // namespace
+
 void RegisterAsmHandler(int32_t id, TAsmHandler handler) {
   if (id < 0 || id >= MnemonicCount)
     return;
@@ -59,6 +80,7 @@ void InitAsmTables() {
     return;
   AssemblerPass.HandlerTablesReady = true;
   MnemonicList.assign(AsmMnemonicTable.begin(), AsmMnemonicTable.end());
+  BuildMnemonicIndex();
   // Each handler unit adds its registration call here.
   RegisterAsmHandler(mnMACRO, AsmDirectiveMACRO);
   RegisterEmissionHandlers();
@@ -72,18 +94,11 @@ void InitAsmTables() {
 int32_t FindMnemonic(const std::string& name) {
   InitAsmTables();
   const std::string key = UpperCase(name);
-  if (key.empty()) {
-    for (size_t i = 0; i < MnemonicList.size(); ++i)
-      if (MnemonicList[i].empty())
-        return static_cast<int32_t>(i);
-    return -1;
-  }
-  // The first character sorts out nearly every entry before a whole comparison.
-  for (size_t i = 0; i < MnemonicList.size(); ++i) {
-    const std::string& entry = MnemonicList[i];
-    if (!entry.empty() && entry[0] == key[0] && entry == key)
-      return static_cast<int32_t>(i);
-  }
+  if (MnemonicIndex.Data != MnemonicList.data() || MnemonicIndex.Size != MnemonicList.size())
+    BuildMnemonicIndex();
+  const auto found = MnemonicIndex.Ids.find(key);
+  if (found != MnemonicIndex.Ids.end())
+    return found->second;
   return -1;
 }
 

@@ -6,7 +6,6 @@
 #include "platform/globals.h"
 
 #include <charconv>
-#include <utility>
 
 namespace {
 
@@ -54,6 +53,8 @@ void ParseXMLField(const std::string& line, uint16_t& pos, TXMLField& field) {
   ++i;  // past "<"
   if (i <= len && line[i - 1] == '\\' && i + 1 <= len) {
     field.DataType = line[i];
+    if (field.DataType == 'D')
+      field.Data += 'D';
     i += 2;
     while (i <= len && line[i - 1] != '>') {
       const char c = line[i - 1];
@@ -85,8 +86,6 @@ void ParseXMLField(const std::string& line, uint16_t& pos, TXMLField& field) {
     }
     if (i <= len)
       ++i;  // past ">"
-    if (field.DataType == 'D')
-      field.Data.insert(field.Data.begin(), 'D');
   }
   pos = static_cast<uint16_t>(std::min<size_t>(i, MaxPosition));
 }
@@ -98,24 +97,28 @@ bool SplitRslFields(const std::string& line) {
     f.DataType = 0;
     f.Data.clear();
   }
-  static TXMLField field;
+  static TXMLField spare;
   // Positions are 16-bit; a longer line is read up to that bound.
   uint16_t pos = 1;
   size_t slot = 1;
   bool seenEnd = false;
   bool overflow = false;
   while (pos <= line.size() && pos < MaxPosition) {
+    // The field is read straight into its slot; past the last slot it is read and dropped.
+    const bool inTable = slot <= static_cast<size_t>(RslFieldCount);
+    TXMLField& field = inTable ? AsmLine.RslFields[slot] : spare;
     const uint16_t before = pos;
     ParseXMLField(line, pos, field);
-    if (pos <= before)
+    if (pos <= before || (field.DataType == 0 && pos > line.size())) {
+      field.DataType = 0;
+      field.Data.clear();
       break;
-    if (field.DataType == 0 && pos > line.size())
-      break;
+    }
     const bool endMark = field.DataType == 'N';
     // Only the fields up to the end mark and the source text after it matter; stray fields of
     // the source text are dropped.
-    if (slot <= static_cast<size_t>(RslFieldCount))
-      std::swap(AsmLine.RslFields[slot++], field);
+    if (inTable)
+      ++slot;
     else if (!seenEnd)
       overflow = true;
     if (seenEnd)
