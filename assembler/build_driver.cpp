@@ -55,9 +55,8 @@ bool ReadsBackUnchanged(const TTextLines& lines) {
       return false;
   }
   for (const std::string& line : lines)
-    for (const char c : line)
-      if (c == '\r' || c == '\n')
-        return false;
+    if (line.find('\r') != std::string::npos || line.find('\n') != std::string::npos)
+      return false;
   return true;
 }
 
