@@ -5,6 +5,7 @@
 // handler table is restored afterwards.
 
 #include "assembler/assembler_state.h"
+#include "assembler_reset.h"
 #include "assembler/build_driver.h"
 #include "assembler/code_emission.h"
 #include "assembler/line_assembler.h"
@@ -61,23 +62,13 @@ inline void TestDB() {
 class TAsmBuildFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    InitAsmTables();
+    ResetAssemblerForBuild();
     savedHandlers_ = AsmHandlerTable;
     savedExeDir_ = ExeDir();
     RegisterAsmHandler(mnDotJMP, asm_test::TestFarJump);
     RegisterAsmHandler(mnDotCALL, asm_test::TestOscillatingJump);
     RegisterAsmHandler(mnDB, asm_test::TestDB);
     asm_test::SeenTokens.clear();
-    AssemblerPass = TAssemblerPass{};
-    AssemblerPass.HandlerTablesReady = true;
-    AsmLine = TAsmLineState{};
-    AsmModule = TAsmModuleState{};
-    AsmSegments = TAsmSegmentState{};
-    AsmLabels = TAsmLabelState{};
-    MacroStore.clear();
-    Globals.Options = TOptionFlags{};
-    Globals.AsmErrorText.clear();
-    Globals.OutputFileName = "OUT";
     SetExeDir(Dir / "exe/");
     Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n");
   }

@@ -5,6 +5,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/build_driver.h"
 #include "assembler/line_assembler.h"
+#include "assembler_reset.h"
 #include "gnu_avr_tools.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
@@ -22,17 +23,7 @@ namespace {
 class SegmentsAndLabelsBuild : public ::testing::Test {
 protected:
   void SetUp() override {
-    InitAsmTables();
-    AssemblerPass = TAssemblerPass{};
-    AssemblerPass.HandlerTablesReady = true;
-    AsmLine = TAsmLineState{};
-    AsmModule = TAsmModuleState{};
-    AsmSegments = TAsmSegmentState{};
-    AsmLabels = TAsmLabelState{};
-    MacroStore.clear();
-    Globals.Options = TOptionFlags{};
-    Globals.AsmErrorText.clear();
-    Globals.OutputFileName = "OUT";
+    ResetAssemblerForBuild();
     savedExeDir_ = ExeDir();
     SetExeDir(Dir / "exe/");
     Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n");

@@ -1,0 +1,21 @@
+#pragma once
+// A fresh assembler for whole-build tests: handler tables set up, every state struct new, the
+// project options at their defaults and the output named "OUT".
+
+#include "assembler/assembler_state.h"
+#include "assembler/line_assembler.h"
+#include "platform/globals.h"
+
+inline void ResetAssemblerForBuild() {
+  InitAsmTables();
+  AssemblerPass = TAssemblerPass{};
+  AssemblerPass.HandlerTablesReady = true;
+  AsmLine = TAsmLineState{};
+  AsmModule = TAsmModuleState{};
+  AsmSegments = TAsmSegmentState{};
+  AsmLabels = TAsmLabelState{};
+  MacroStore.clear();
+  Globals.Options = TOptionFlags{};
+  Globals.AsmErrorText.clear();
+  Globals.OutputFileName = "OUT";
+}
