@@ -1,5 +1,6 @@
 #include "codegen/asm_output.h"
 
+#include "codegen/operand_stack.h"
 #include "compiler/directives.h"
 #include "platform/file_names.h"
 
@@ -40,6 +41,7 @@ bool TNameList::Add(const std::string& name) {
 
 void ResetCodeGen() {
   CodeGen = TCodeGenState{};
+  ResetOperandStack();
 }
 
 void EmitLine(const std::string& s) {

@@ -103,7 +103,8 @@ struct TCodeGenState {
 
 extern TCodeGenState CodeGen;
 
-// Empties the text and the lists and puts every counter to its start value.
+// Empties the text and the lists, the operand stack with its loader state, and puts every
+// counter to its start value.
 void ResetCodeGen();
 
 void EmitLine(const std::string& s);
