@@ -8,6 +8,7 @@
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/compiler_tables.h"
+#include "compiler/declarations.h"
 #include "compiler/directives.h"
 #include "compiler/source_reader.h"
 #include "compiler/unit_interface.h"
@@ -29,7 +30,15 @@ void TestSemicolon(const TBlockContext& context) {
   if (Scanner.CurrentSymbol != sySemicolon)
     ReportError(14);
   GetSymbol();
-  TestSymbol(TSymbolSet{syIdent, syImplementation} + BlockBegSys, context.Fsys, 6);
+  TestSymbol(DeclarationFollowers(context), context.Fsys, 6);
+}
+
+TSymbolSet DeclarationFollowers(const TBlockContext& context) {
+  TSymbolSet followers = TSymbolSet{syIdent, syImplementation} + BlockBegSys;
+  // The implementation part of a unit may end with its last declaration.
+  if (Module.CompilingUnit && context.Level == 1)
+    followers.Include(syEnd);
+  return followers;
 }
 
 namespace {
@@ -294,6 +303,45 @@ void ParseBodilessEnd(TBlockContext& context) {
   }
 }
 
+// A section word of the interface text, on a line of its own.
+void WriteSectionWord(const TBlockContext& context, const char* word) {
+  if (context.Level != 1)
+    return;
+  WriteInterface(word);
+  WriteInterface("");
+}
+
+// One CONST, E2CONST, TYPE, VAR, E2VAR or LABEL section; false for any other symbol.
+bool ParseDeclarationSection(TBlockContext& context) {
+  switch (Scanner.CurrentSymbol) {
+  case syConst:
+    WriteSectionWord(context, "Const");
+    ConstDeclaration(context, false);
+    return true;
+  case syE2Const:
+    WriteSectionWord(context, "E2Const");
+    ConstDeclaration(context, true);
+    return true;
+  case syType:
+    WriteSectionWord(context, "Type");
+    TypeDeclaration(context);
+    return true;
+  case syVar:
+    WriteSectionWord(context, "Var");
+    VarDeclaration(context, false);
+    return true;
+  case syE2Var:
+    WriteSectionWord(context, "E2Var");
+    VarDeclaration(context, true);
+    return true;
+  case syLabel:
+    LabelDeclaration(context);
+    return true;
+  default:
+    return false;
+  }
+}
+
 // The declaration sections and nested routines; false when a unit's END ended the block.
 bool ParseDeclarations(TBlockContext& context) {
   for (;;) {
@@ -304,6 +352,8 @@ bool ParseDeclarations(TBlockContext& context) {
       CloseInterfaceFile();
       continue;
     }
+    if (ParseDeclarationSection(context))
+      continue;
     CompilerTables.BlockTable[context.BlockNumber].VSize = static_cast<uint16_t>(context.OffsetCounter);
     if (Module.CompilingUnit && context.Level == 1) {
       if (symbol != syEnd)

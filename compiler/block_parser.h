@@ -53,3 +53,6 @@ void TestSymbol(const TSymbolSet& accepted, const TSymbolSet& follow, int n);
 [[noreturn]] void SkipTo(const TSymbolSet& symbols, int n);
 // ";" (error 14), then a symbol that may start the next declaration (error 6).
 void TestSemicolon(const TBlockContext& context);
+// What may follow a declaration: another name, a section word, a routine, BEGIN, IMPLEMENTATION
+// and, at the level of a unit, the END of the unit.
+TSymbolSet DeclarationFollowers(const TBlockContext& context);

@@ -3,6 +3,7 @@
 #include "codegen/asm_output.h"
 #include "compiler/block_parser.h"
 #include "compiler/compile_errors.h"
+#include "compiler/declarations.h"
 #include "compiler/device_definition.h"
 #include "compiler/directives.h"
 #include "compiler/source_reader.h"
@@ -151,6 +152,7 @@ void InitCompiler() {
   ResetCodeGen();
   ResetBlockParser();
   ResetUnitInterface();
+  ResetDeclarations();
 }
 
 void EnterStandardIdentifiers() {

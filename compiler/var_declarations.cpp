@@ -1,0 +1,236 @@
+#include "compiler/declarations.h"
+
+#include "codegen/debug_markers.h"
+#include "compiler/compile_entry.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_init.h"
+#include "compiler/directives.h"
+#include "compiler/source_reader.h"
+#include "compiler/unit_interface.h"
+#include "platform/globals.h"
+
+#include <vector>
+
+namespace {
+
+enum : int {
+  voNone = 0,
+  voGlobal = 1,
+  voExternal = 2,
+  voAbsoluteAddress = 4,
+  voAbsoluteVariable = 8,
+  voGlobalAfterAbsolute = 16,
+};
+
+TIdentifierEntry& Entry(int32_t id) {
+  return CompilerTables.IdentifierTable[static_cast<size_t>(id)];
+}
+
+void Expect(TSymbolCode symbol, int n) {
+  if (Scanner.CurrentSymbol != symbol)
+    ReportError(n);
+}
+
+void ExpectSemicolonAndRead() {
+  Expect(sySemicolon, 14);
+  GetSymbol();
+}
+
+bool InterfaceBeingCompiled() {
+  return Module.CompilingUnit && UnitInterface.InterfaceOpen;
+}
+
+bool CoffBasicType(TTypeCode typ) {
+  return (typ >= tyByte && typ <= tyBoolean) || typ == tyChar;
+}
+
+// Places one variable of a declaration in its block and its frame.
+void PlaceVariable(int32_t id, const TTypeInfo& type, TBlockContext& context, bool isE2) {
+  TIdentifierEntry& entry = Entry(id);
+  entry.Typ = type.Typ;
+  entry.Ref = type.Ref;
+  entry.Size = type.Size;
+  entry.Ptr = type.Ptr;
+  entry.PointeeSize = type.PointeeSize;
+  entry.IsPointer = type.IsPointer;
+  entry.Lev = static_cast<uint8_t>(context.Level);
+  entry.Adr = static_cast<uint16_t>(context.OffsetCounter);
+  entry.Normal = 1;
+  context.OffsetCounter += type.Size;
+  context.FrameBytes = static_cast<uint16_t>(context.FrameBytes + type.Size);
+  entry.FrameOffset = context.FrameBytes;
+  context.LocalBytes = static_cast<uint16_t>(context.LocalBytes + type.Size);
+  entry.IsE2 = isE2;
+
+  BlockState.ShareAreaSize = static_cast<uint16_t>(BlockState.ShareAreaSize + type.Size);
+  if (entry.ShareVar != 0) {
+    TIdentifierEntry& share = Entry(entry.ShareVar);
+    if (share.Typ == tyTShare && share.Size < BlockState.ShareAreaSize)
+      share.Size = BlockState.ShareAreaSize;
+  }
+  // Variables of a unit interface are exported.
+  if (Module.CompilingUnit && UnitInterface.InterfaceOpen && context.Level == 1 && !Reader.ReadingInterfaces)
+    entry.IsGlobal = true;
+  if (Globals.Options.COFFEnabled && CoffBasicType(entry.Typ) && !entry.IsDynamic && !entry.IsE2)
+    EmitCoffVariable(static_cast<uint16_t>(id));
+}
+
+void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) {
+  TIdentifierEntry& entry = Entry(id);
+  switch (code) {
+  case voGlobal:
+    entry.IsGlobal = true;
+    break;
+  case voExternal:
+    entry.IsExternal = true;
+    break;
+  case voAbsoluteAddress:
+    entry.IsDynamic = false;
+    if (Directives.DynamicVars)
+      context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
+    entry.AbsKind = 1;
+    entry.AbsTarget = target;
+    break;
+  case voAbsoluteVariable: {
+    const TIdentifierEntry& aliased = Entry(target);
+    if (aliased.IsDynamic) {
+      // Over a frame variable: the same place in the same frame.
+      entry.IsDynamic = true;
+      entry.FrameOffset = aliased.FrameOffset;
+      entry.Lev = aliased.Lev;
+    } else {
+      entry.IsDynamic = false;
+    }
+    if (Directives.DynamicVars)
+      context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
+    entry.AbsKind = 2;
+    entry.AbsTarget = target;
+    break;
+  }
+  case voGlobalAfterAbsolute + voAbsoluteAddress:
+  case voGlobalAfterAbsolute + voAbsoluteVariable:
+    entry.IsGlobal = true;
+    entry.AbsKind = code == voGlobalAfterAbsolute + voAbsoluteAddress ? 1 : 2;
+    entry.AbsTarget = target;
+    break;
+  default:
+    break;
+  }
+}
+
+// GLOBAL ";" after ABSOLUTE target ";".
+void ParseGlobalAfterAbsolute(int& code) {
+  if (Scanner.CurrentSymbol != syGlobal)
+    return;
+  if (InterfaceBeingCompiled())
+    ReportError(128);
+  code += voGlobalAfterAbsolute;
+  GetSymbol();
+  ExpectSemicolonAndRead();
+}
+
+void ParseAbsoluteTarget(TBlockContext& context, int& code, uint16_t& target) {
+  code = voAbsoluteAddress;
+  GetSymbol();
+  const TSymbolCode symbol = Scanner.CurrentSymbol;
+  if (symbol == syByteConst || symbol == syIntConst || symbol == syWordConst) {
+    target = static_cast<uint16_t>(Scanner.CurrentNumber & 0xFFFF);
+    GetSymbol();
+  } else if (symbol == syIdent) {
+    code = voAbsoluteVariable;
+    const std::string name = Scanner.CurrentIdent;
+    GetSymbol();
+    target = LookupIdentifier(name, true, true, context.Level);
+    // Only a variable has a place to share.
+    if (Entry(target).Obj != ikVariable)
+      ReportError(37);
+  } else if (symbol == syLongConst) {
+    ReportError(61);
+  } else {
+    ReportError(44);
+  }
+  ExpectSemicolonAndRead();
+  ParseGlobalAfterAbsolute(code);
+}
+
+} // namespace
+
+bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
+  code = voNone;
+  target = 0;
+  if (Scanner.CurrentSymbol == sySemicolon)
+    GetSymbol();
+  else if (Scanner.CurrentSymbol != syAbsolute)
+    ReportError(14);
+  if (Scanner.CurrentSymbol == syGlobal) {
+    if (InterfaceBeingCompiled())
+      ReportError(128);
+    GetSymbol();
+    code = voGlobal;
+    ExpectSemicolonAndRead();
+  } else if (Scanner.CurrentSymbol == syExternal) {
+    code = voExternal;
+    GetSymbol();
+    ExpectSemicolonAndRead();
+  } else if (Scanner.CurrentSymbol == syAbsolute) {
+    ParseAbsoluteTarget(context, code, target);
+  }
+  TestSymbol(DeclarationFollowers(context), context.Fsys, 6);
+  return code != voNone;
+}
+
+void VarDeclaration(TBlockContext& context, bool isE2) {
+  GetSymbol();
+  const bool render = context.Level == 1;
+  while (Scanner.CurrentSymbol == syIdent) {
+    std::vector<int32_t> names{EnterVariable(context.Level)};
+    while (Scanner.CurrentSymbol == syComma) {
+      if (render) {
+        WriteInterface(",");
+        WriteInterface("");
+      }
+      GetSymbol();
+      names.push_back(EnterVariable(context.Level));
+    }
+    Expect(syColon, 5);
+    GetSymbol();
+    if (render)
+      WriteInterface(":");
+    const TTypeInfo type =
+        ParseType(context.Fsys + TSymbolSet{syComma, sySemicolon, syIdent, syAbsolute}, false, context);
+    if (render) {
+      WriteInterface(";External;");
+      WriteInterface("");
+    }
+    for (int32_t id : names)
+      PlaceVariable(id, type, context, isE2);
+    int code = voNone;
+    uint16_t target = 0;
+    if (ParseVariableOptions(context, code, target)) {
+      for (int32_t id : names)
+        ApplyOption(id, code, target, context);
+    }
+  }
+}
+
+void LabelDeclaration(TBlockContext& context) {
+  GetSymbol();
+  // Labels belong to the unit's own code: none of them goes to an interface.
+  while (Scanner.CurrentSymbol == syIdent) {
+    for (;;) {
+      TIdentifierEntry& label = Entry(EnterIdentifier(Scanner.CurrentIdent, ikLabel, context.Level));
+      label.Typ = tyLabel;
+      label.Ref = context.BlockNumber;
+      label.Lev = static_cast<uint8_t>(context.Level);
+      label.Adr = 0;
+      label.Size = 0;
+      label.Normal = 1;
+      GetSymbol();
+      if (Scanner.CurrentSymbol != syComma)
+        break;
+      GetSymbol();
+      Expect(syIdent, 2);
+    }
+  }
+  TestSemicolon(context);
+}
