@@ -1,0 +1,71 @@
+// Declared variables on the target: a program built through the headless driver stores the
+// addresses the linker gave its variables, and values through ABSOLUTE variables, in fixed RAM
+// cells, and the simulated ATmega328P shows where they landed.
+#include "platform/file_names.h"
+#include "support/simavr_harness.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\r\n";
+  return text;
+}
+
+// Runs the driver; its exit code, and its output in `output`.
+int RunDriver(const std::string& arguments, std::string& output) {
+  const std::string command = "'" + std::string(QUILLON_BIN_DIR) + "/headless_build' " + arguments;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return -1;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    output.append(buffer, n);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DeclaredVariablesOnTheTarget, LieInDeclarationOrderFromTheDataStart) {
+  TTempDir dir;
+  dir.Write("Main.pas",
+            CrLf({"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;",
+                  "TYPE TR = RECORD F1: WORD; F2: BYTE END;",
+                  "VAR A: BYTE; W: WORD; X: ARRAY[1..3] OF BYTE; R: TR; S: STRING[4];",
+                  "  HW: BYTE ABSOLUTE $0300; F: BYTE ABSOLUTE A; LAST: BYTE;",
+                  "E2VAR EA: BYTE; EB: WORD;", "BEGIN",
+                  "{#P  ldi r24,.LO(MAIN|X)}", "{#P  sts $0310,r24}",
+                  "{#P  ldi r24,.HI(MAIN|X)}", "{#P  sts $0311,r24}",
+                  "{#P  ldi r24,.LO(MAIN|R)}", "{#P  sts $0312,r24}",
+                  "{#P  ldi r24,.LO(MAIN|LAST)}", "{#P  sts $0313,r24}",
+                  "{#P  ldi r24,.LO(MAIN|EB)}", "{#P  sts $0314,r24}",
+                  "{#P  ldi r24,77}", "{#P  sts MAIN|F,r24}",
+                  "{#P  ldi r24,88}", "{#P  sts MAIN|HW,r24}",
+                  "{#P  cli}", "{#P  sleep}", "END."}));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  std::string output;
+  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "'", output), 0) << output;
+
+  TSimulatedAvr avr("atmega328p");
+  ASSERT_TRUE(avr.Valid()) << avr.Error();
+  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
+  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  EXPECT_EQ(avr.DataWord(0x310), 0x103);  // after A and W
+  EXPECT_EQ(avr.Data(0x312), 0x06);       // after the three bytes of X
+  EXPECT_EQ(avr.Data(0x313), 0x0E);       // after R (3 bytes) and S (5 bytes); HW and F take none
+  EXPECT_EQ(avr.Data(0x314), 0x01);       // the EEPROM has its own addresses
+  EXPECT_EQ(avr.Data(0x100), 77);         // F is A
+  EXPECT_EQ(avr.Data(0x300), 88);
+}
+
+} // namespace
