@@ -3,6 +3,7 @@
 #include "assembler/asm_errors.h"
 #include "assembler/assembler_state.h"
 #include "assembler/code_emission.h"
+#include "assembler/coff_file.h"
 #include "assembler/labels.h"
 #include "assembler/line_assembler.h"
 #include "assembler/output_images.h"
@@ -234,6 +235,8 @@ void StartFinalPass() {
     CreateSymFile(ProjectBase() + ".SYM");
     AssemblerPass.SymFileLines.push_back("Quillon AVR, Format version 1");
   }
+  if (Globals.Options.COFFEnabled)
+    OpenCoffFiles();
   ShowAsmLine("Code creation phase");
   AssemblerPass.ObjActive = Globals.Options.OBJEnabled;
   for (const std::string& name : AssemblerPass.SourceFileList)
@@ -241,6 +244,38 @@ void StartFinalPass() {
       AssemblerPass.ObjActive = false;
   if (AssemblerPass.ObjActive)
     CreateObjFile();
+}
+
+// The object and symbol files of the final pass. When one cannot be written, the other one
+// written here is removed again and the failure goes to the caller.
+void CloseFinalPassFiles(bool unsettled) {
+  bool objWritten = false;
+  try {
+    if (AssemblerPass.ObjFileOpen && !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive) {
+      FinishObjFile();
+      objWritten = true;
+    }
+    if (AssemblerPass.ObjFileOpen)
+      CloseObjFile();
+    if (unsettled)
+      AssemblerPass.SymFileOpen = false;  // its values are those that did not settle
+    else
+      CloseSymFile();
+  } catch (...) {
+    if (objWritten)
+      DeleteFileAnyCase(AssemblerPass.ObjFileName);
+    throw;
+  }
+}
+
+// After a failure that left the passes (a file that could not be written, a name too long for
+// the COFF file): the final pass's files are dropped unwritten.
+void AbandonFinalPassFiles() {
+  if (AssemblerPass.ObjFileOpen)
+    CloseObjFile();
+  AssemblerPass.ObjActive = false;
+  AssemblerPass.SymFileOpen = false;
+  DiscardCoffFiles();
 }
 
 std::string CountersText() {
@@ -299,16 +334,8 @@ void RunPasses() {
       AssemblerPass.AsmErrorRaised = true;
     }
     AsmSegments.CodespStart = AsmSegments.ConstMax;
-    if (finalPass) {
-      if (AssemblerPass.ObjFileOpen && !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive)
-        FinishObjFile();
-      if (AssemblerPass.ObjFileOpen)
-        CloseObjFile();
-      if (unsettled)
-        AssemblerPass.SymFileOpen = false;  // its values are those that did not settle
-      else
-        CloseSymFile();
-    }
+    if (finalPass)
+      CloseFinalPassFiles(unsettled);
     ++AssemblerPass.PassNumber;
     if (!finalPass && !changed && AssemblerPass.PassNumber > 2)
       AssemblerPass.PassNumber = AssemblerPass.FinalPass;
@@ -445,7 +472,15 @@ void LinkProject() {
   AssemblerPass.AsmErrorRaised = false;
 
   // The object file is written only when the final pass finishes it without an error.
-  RunPasses();
+  try {
+    RunPasses();
+  } catch (const std::exception& e) {
+    ShowAsmLine(e.what());
+    AssemblerPass.AsmErrorRaised = true;
+    AbandonFinalPassFiles();
+  }
+  if (Coff.FilesOpen)
+    CloseCoffFiles();
   const bool objWritten = !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive;
 
   if (!AssemblerPass.AsmErrorRaised) {
@@ -454,6 +489,11 @@ void LinkProject() {
     } catch (const std::exception& e) {
       ShowAsmLine(e.what());
       AssemblerPass.AsmErrorRaised = true;
+      // The build failed: the files of its final pass go with its images.
+      if (objWritten)
+        DeleteFileAnyCase(AssemblerPass.ObjFileName);
+      if (Globals.Options.WriteSym)
+        DeleteFileAnyCase(AssemblerPass.SymFileName);
     }
   }
   ShowSummary(objWritten);

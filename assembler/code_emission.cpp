@@ -68,9 +68,11 @@ void OpenSegmentRange(uint8_t segment) {
 }
 
 void AppendObjRecord(uint16_t w) {
-  const auto address = static_cast<uint16_t>(AsmSegments.LocationCounter >> 1);
+  // The word address takes all 24 bits of its field: programs beyond 64K words (128 KB) keep
+  // their true addresses instead of wrapping onto the first ones.
+  const auto address = static_cast<uint32_t>(AsmSegments.LocationCounter) >> 1;
   const auto line = static_cast<uint16_t>(AssemblerPass.SourceLineNumber + 1);
-  const uint8_t record[9] = {0,
+  const uint8_t record[9] = {static_cast<uint8_t>(address >> 16),
                              static_cast<uint8_t>(address >> 8),
                              static_cast<uint8_t>(address),
                              static_cast<uint8_t>(w >> 8),

@@ -37,7 +37,7 @@ void EnterSegment(uint8_t segment, int32_t location);
 
 // While AssemblerPass.ObjActive is set, EmitWord appends the 9-byte object record of every
 // program word (CODE, ABS, CONST) to AssemblerPass.ObjFileBytes before the word's bytes:
-// 0, word address (16 bits, big-endian), the word (big-endian), SourceFileNumber - 1,
+// word address (24 bits, big-endian), the word (big-endian), SourceFileNumber - 1,
 // SourceLineNumber + 1 (16 bits, big-endian), 0.
 
 // Directive handlers, registered in the handler table by RegisterEmissionHandlers.

@@ -5,6 +5,7 @@
 #include "assembler/build_driver.h"
 #include "assembler/code_emission.h"
 #include "assembler/data_directives.h"
+#include "assembler/debug_directives.h"
 #include "assembler/device_equates.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
@@ -89,6 +90,7 @@ void InitAsmTables() {
   RegisterRegisterTrackingHandlers();
   RegisterAvrInstructionHandlers();
   RegisterPseudoInstructionHandlers();
+  RegisterDebugDirectiveHandlers();
 }
 
 int32_t FindMnemonic(const std::string& name) {

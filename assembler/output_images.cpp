@@ -1,6 +1,7 @@
 #include "assembler/output_images.h"
 
 #include "assembler/assembler_state.h"
+#include "assembler/coff_file.h"
 #include "assembler/hex_file.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
@@ -113,6 +114,7 @@ void RomToHex() {
 void CreateOutputs() {
   const std::string base = ProjectFolder() + Globals.OutputFileName;
   AsmSegments.RomSize = AsmSegments.RomSize + 1;
+  const std::string coffName = ProjectFolder() + ProjectName() + ".COF";
   TWrittenImages written;
   try {
     if (AsmSegments.E2RomSize > 0) {
@@ -129,11 +131,26 @@ void CreateOutputs() {
     SaveRomImage(base + ".ROM");
     written.Add(base + ".hex");
     RomToHex();
+    // The COFF file is made before the RUNEND programs start (a simulator among them finds it
+    // complete, and a failure to write it starts none of them); its line follows theirs.
+    if (Globals.Options.COFFEnabled) {
+      written.Add(coffName);
+      SaveCoffFile(coffName);
+    }
   } catch (...) {
     written.RemoveAll();
+    DiscardCoffFiles();
     throw;
   }
   StartRunEndPrograms();
+  if (Globals.Options.COFFEnabled)
+    ShowAsmLine("Created " + coffName);
+}
+
+void SaveCoffFile(const std::string& fileName) {
+  // The code image as the ROM image left it: swapped when SwapBytes swapped it, not trimmed.
+  SaveBinaryFile(fileName, BuildCoffFile(AsmSegments.RomSize, CoffTimeStamp()));
+  DiscardCoffFiles();
 }
 
 pid_t SpawnDetachedProgram(const std::string& programFile, const std::string& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 // The files a successful build leaves for device programmers and other tools: the EEPROM HEX
-// image, the raw ROM image and its Intel HEX form; then the programs queued by RUNEND start.
+// image, the raw ROM image and its Intel HEX form, the COFF debug file when COFFEnabled is set;
+// then the programs queued by RUNEND start.
 //
 // An image that cannot be written raises EFileError (or EHexFileError) naming the file, after
 // the images this call already wrote have been removed again: the build's driver catches it,
@@ -12,10 +13,13 @@
 
 // Called once after a build without errors: the EEPROM images (HEX as OutputFileName + "E2R.HEX",
 // raw as project name + ".E2R"; only when the sources define EEPROM data), the ROM image, the
-// HEX image, then the RUNEND programs.
+// HEX image, the COFF file (project name + ".COF"), then the RUNEND programs.
 void CreateOutputs();
 // Converts the ROM image file into the HEX image file.
 void RomToHex();
+// Writes the COFF file from the code image and the records of the final pass (coff_file.h),
+// which are dropped afterwards.
+void SaveCoffFile(const std::string& fileName);
 
 // The EEPROM bytes 0..E2RomSize-1 as Intel HEX (extended segment records) and as a raw file.
 void SaveE2RomHex(const std::string& fileName);
