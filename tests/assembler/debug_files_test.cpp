@@ -243,6 +243,19 @@ TEST_F(DebugFiles, OptionFlagsSwitchEachFileOnAlone) {
   }
 }
 
+// ---- report file ----------------------------------------------------------------------------
+
+TEST_F(DebugFiles, ReportFileListsInterruptSavesAndTheConditionalCodeKept) {
+  ASSERT_TRUE(BuildLines({"\tREGUSE SAVE", "\tLDI R16,1", "\tREGEND", "\t.PUSH SAVE", "\tRCALL HELPER",
+                          "\t.POP SAVE", "HELPER: RET", "SPARE: RET", "\tIFREF HELPER", "\tNOP", "\tENDIF",
+                          "\tIFREF SPARE", "\tNOP", "\tENDIF"}))
+      << Messages();
+  EXPECT_EQ(LoadTextFile(dir / "PROJ.REF"),
+            (TTextLines{"Interrupt_Entry at line 4, File MAIN.ASM", "Saved R16 ",
+                        "Interrupt_Exit at line 6, File MAIN.ASM", "Restored R16 ",
+                        "Project has conditional code references", "Referenced label: HELPER"}));
+}
+
 // ---- object file ---------------------------------------------------------------------------------
 
 TEST_F(DebugFiles, ObjectFileOfTwoModulesHoldsOneBigEndianRecordPerWordAndTheNameTable) {
