@@ -1,6 +1,8 @@
 #include "codegen/push_pop_elimination.h"
 #include "codegen_fixture.h"
+#include "codegen_run.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -166,6 +168,55 @@ TEST_F(PushPopEliminationTest, ALongIntoLBReadsProgramMemoryIntoLBOrIsCopiedByTh
   EXPECT_FALSE(EmitPopLB());
   EXPECT_EQ(Tail(), (Lines_t{"\t.PopLA", "\t.call __MOVLBLA", "\tnop", "\tRegAdd @M|P,#__MOVLBLA"}));
   EXPECT_EQ(CodeGen.ExternList.Names(), Lines_t{"__MOVLBLA"});
+}
+
+} // namespace
+
+namespace {
+
+// Sequences the peephole rewrites, run on the simulator: the registers must hold what the
+// push and pop would have left there.
+TEST_F(PushPopEliminationTest, RewrittenSequencesComputeWhatThePushAndPopWould) {
+  Directives.RegTrack = false;
+  DeviceDefinition.AdvancedLpm = false;
+  EmitRawLine("\tLink 0,0100H");
+  for (const std::string& line : StackSetupLines())
+    EmitRawLine(line);
+  // A long in program memory read into LA and pushed, then popped into LB: read into LB.
+  EmitLine(".ldwi Z,CONSTANT");
+  EmitLine(".callz __LDLCLA");
+  UseExternName("__LDLCLA");
+  EmitTagged(LineTag::PushLA, ".PushLA");
+  EXPECT_FALSE(EmitPopLB());
+  EmitRawLine("\tmov R2,R20");
+  // A byte pushed, R16 loaded anew, then the byte popped into R20.
+  EmitLine("ldi R16,05AH");
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  EmitLine("ldi R16,0C3H");
+  EXPECT_FALSE(EmitPopBB());
+  // An address pushed from Z and popped into WA.
+  EmitLine(".ldwi Z,01234H");
+  EmitTagged(LineTag::PushZ, ".PushZ");
+  EXPECT_FALSE(EmitPopWA());
+  EmitRawLine("\tcli");
+  EmitRawLine("\tsleep");
+  EmitRawLine("CONSTANT:");
+  EmitRawLine("\tDB 1,2,3,4");
+  EmitRawLine("\tEND");
+  ASSERT_EQ(CodeGen.ExternList.Names(), (Lines_t{"__LDLCLA", "__LDLCLB"}));
+  const Lines_t lines = Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t.callz __LDLCLB"), 1);
+
+  TSimulatedAvr avr("atmega328p");
+  ASSERT_TRUE(BuildAndRun(avr));
+  EXPECT_EQ(avr.Register(2), 1);
+  EXPECT_EQ(avr.Register(21), 2);
+  EXPECT_EQ(avr.Register(22), 3);
+  EXPECT_EQ(avr.Register(23), 4);
+  EXPECT_EQ(avr.Register(20), 0x5A);
+  EXPECT_EQ(avr.Register(16), 0x34);
+  EXPECT_EQ(avr.Register(17), 0x12);
+  EXPECT_EQ(avr.StackPointer(), 0x08FF);
 }
 
 } // namespace

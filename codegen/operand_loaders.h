@@ -1,0 +1,29 @@
+#pragma once
+// The loaders: code that brings one operand of the operand stack into a register, a register
+// pair or a register group, choosing the cheapest sequence for its class and kind: a pop
+// (through the push/pop peephole), a direct load of a global, a program-memory read of a typed
+// constant, a frame read relative to Y, a read through a pointer, or immediate loads of a
+// literal. Narrower values are widened with zeros; wider values on the run-time stack are cut
+// by popping their surplus bytes into R15. A loader never removes the entry: the caller lowers
+// the operand count afterwards.
+
+#include <cstdint>
+#include <string>
+
+// The operand's value, or its lowest byte, into reg ("R16" or "R20").
+void LoadOperandByte(uint8_t depth, const std::string& reg);
+// The operand's value, or its lower two bytes, into pair ("WA", "WB" or "Z").
+void LoadOperandWord(uint8_t depth, const std::string& pair);
+// The operand widened to four bytes into group ("LA" or "LB").
+void LoadOperandLong(uint8_t depth, const std::string& group);
+// The loader for addresses and pointers, into pair ("WA", "WB", "X" or "Z"): a class-9 entry's
+// address, a word entry's value, and for a VAR parameter or pointer entry the address it holds.
+// Sets ExprInFlash from the entry. Z is used freely whatever the pair; save is always false.
+void LoadOperandPair(uint8_t depth, const std::string& pair, bool save);
+// The top operand's pointer or address into Z, pushed with ".PushZ" and entered as a word on
+// the run-time stack in its place.
+void PushPointerInZ();
+void PushAddressInZ();
+// Whether the load in LastLoadText already stands in one of the last lines with nothing in
+// between that could have changed its register.
+bool IsRecentLoad();
