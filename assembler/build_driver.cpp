@@ -479,7 +479,7 @@ void LinkProject() {
     AssemblerPass.AsmErrorRaised = true;
     AbandonFinalPassFiles();
   }
-  if (Coff.FilesOpen)
+  if (AsmCoff.FilesOpen)
     CloseCoffFiles();
   const bool objWritten = !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive;
 

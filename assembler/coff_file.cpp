@@ -9,7 +9,7 @@
 #include <array>
 #include <ctime>
 
-TCoffState Coff;
+TAsmCoffState AsmCoff;
 
 namespace {
 
@@ -47,8 +47,8 @@ TRecord SymbolRecord(const std::string& name, int32_t value, int16_t section, ui
   const std::string bytes = converted.substr(1);  // the name and its terminator
   TRecord record{};
   if (bytes.size() > 8) {
-    Put32(&record[4], static_cast<uint32_t>(Coff.StringFile.size() + 4));
-    Coff.StringFile.insert(Coff.StringFile.end(), bytes.begin(), bytes.end());
+    Put32(&record[4], static_cast<uint32_t>(AsmCoff.StringFile.size() + 4));
+    AsmCoff.StringFile.insert(AsmCoff.StringFile.end(), bytes.begin(), bytes.end());
   } else {
     std::copy(bytes.begin(), bytes.end(), record.begin());
   }
@@ -85,23 +85,23 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 
 void OpenCoffFiles() {
   DiscardCoffFiles();
-  Coff.FilesOpen = true;
+  AsmCoff.FilesOpen = true;
 }
 
-void CloseCoffFiles() { Coff.FilesOpen = false; }
+void CloseCoffFiles() { AsmCoff.FilesOpen = false; }
 
-void DiscardCoffFiles() { Coff = TCoffState{}; }
+void DiscardCoffFiles() { AsmCoff = TAsmCoffState{}; }
 
 int32_t AddCoffSymbol(const std::string& name, int32_t value, int16_t section, uint16_t symType,
                       uint8_t storageClass, uint8_t auxCount) {
-  AppendRecord(Coff.SymbolFile, SymbolRecord(name, value, section, symType, storageClass, auxCount));
-  return Coff.SymbolCount++;
+  AppendRecord(AsmCoff.SymbolFile, SymbolRecord(name, value, section, symType, storageClass, auxCount));
+  return AsmCoff.SymbolCount++;
 }
 
 void AddCoffVariable(const std::string& name, int32_t value, int16_t section, uint16_t symType,
                      uint8_t storageClass, uint8_t auxCount) {
-  AppendRecord(Coff.VariableFile, SymbolRecord(name, value, section, symType, storageClass, auxCount));
-  ++Coff.VariableCount;
+  AppendRecord(AsmCoff.VariableFile, SymbolRecord(name, value, section, symType, storageClass, auxCount));
+  ++AsmCoff.VariableCount;
 }
 
 int32_t AddCoffAux(int32_t line, int32_t filePos, uint16_t number) {
@@ -109,8 +109,8 @@ int32_t AddCoffAux(int32_t line, int32_t filePos, uint16_t number) {
   Put32(&record[4], static_cast<uint32_t>(line));
   Put32(&record[8], static_cast<uint32_t>(filePos));
   Put16(&record[12], number);
-  AppendRecord(Coff.SymbolFile, record);
-  return Coff.SymbolCount++;
+  AppendRecord(AsmCoff.SymbolFile, record);
+  return AsmCoff.SymbolCount++;
 }
 
 void AddCoffFileAux(const std::string& name) {
@@ -121,16 +121,16 @@ void AddCoffFileAux(const std::string& name) {
   }
   TRecord record{};
   std::copy(name.begin(), name.end(), record.begin());
-  AppendRecord(Coff.SymbolFile, record);
-  ++Coff.SymbolCount;
+  AppendRecord(AsmCoff.SymbolFile, record);
+  ++AsmCoff.SymbolCount;
 }
 
 void AddCoffLineEntry(uint32_t addressOrIndex, uint16_t line) {
   uint8_t entry[CoffLineEntrySize];
   Put32(entry, addressOrIndex);
   Put16(entry + 4, line);
-  Coff.LineFile.insert(Coff.LineFile.end(), entry, entry + CoffLineEntrySize);
-  ++Coff.LineCount;
+  AsmCoff.LineFile.insert(AsmCoff.LineFile.end(), entry, entry + CoffLineEntrySize);
+  ++AsmCoff.LineCount;
 }
 
 int32_t AppendCoffSymbols(std::vector<uint8_t>& dest, const std::vector<uint8_t>& src) {
@@ -147,7 +147,7 @@ int32_t AppendCoffSymbols(std::vector<uint8_t>& dest, const std::vector<uint8_t>
       --auxLeft;
       const uint32_t field = Get32(&record[8]);
       if (functionAux && field >= CoffLinePositionMark)
-        Put32(&record[8], field - CoffLinePositionMark + static_cast<uint32_t>(Coff.LineTableOffset));
+        Put32(&record[8], field - CoffLinePositionMark + static_cast<uint32_t>(AsmCoff.LineTableOffset));
     } else {
       auxLeft = record[17];
       functionAux = record[16] == 2;
@@ -179,7 +179,7 @@ std::vector<uint8_t> BuildCoffFile(int32_t romSize, uint32_t timeStamp) {
   Put16(&file[2], 3);
   Put32(&file[4], timeStamp);
   Put16(&file[18], 0x00F3);
-  PutSectionHeader(&file[20], ".text", textSize, CoffHeaderSize, Coff.LineCount, 0x20);
+  PutSectionHeader(&file[20], ".text", textSize, CoffHeaderSize, AsmCoff.LineCount, 0x20);
   PutSectionHeader(&file[60], ".data", 0, 0, 0, 0x80);
   PutSectionHeader(&file[100], ".bss", 0, 0, 0, 0x80);
 
@@ -187,18 +187,18 @@ std::vector<uint8_t> BuildCoffFile(int32_t romSize, uint32_t timeStamp) {
   file.insert(file.end(), CodeImage.begin(), CodeImage.begin() + static_cast<std::ptrdiff_t>(fromImage));
   file.resize(CoffHeaderSize + textSize, 0xFF);
 
-  Coff.LineTableOffset = static_cast<int32_t>(file.size());
-  file.insert(file.end(), Coff.LineFile.begin(), Coff.LineFile.end());
+  AsmCoff.LineTableOffset = static_cast<int32_t>(file.size());
+  file.insert(file.end(), AsmCoff.LineFile.begin(), AsmCoff.LineFile.end());
 
   const auto symbolTableOffset = static_cast<uint32_t>(file.size());
-  AppendCoffSymbols(file, Coff.SymbolFile);
-  file.insert(file.end(), Coff.VariableFile.begin(), Coff.VariableFile.end());
+  AppendCoffSymbols(file, AsmCoff.SymbolFile);
+  file.insert(file.end(), AsmCoff.VariableFile.begin(), AsmCoff.VariableFile.end());
 
-  Append32(file, static_cast<uint32_t>(Coff.StringFile.size() + 4));
-  file.insert(file.end(), Coff.StringFile.begin(), Coff.StringFile.end());
+  Append32(file, static_cast<uint32_t>(AsmCoff.StringFile.size() + 4));
+  file.insert(file.end(), AsmCoff.StringFile.begin(), AsmCoff.StringFile.end());
 
   Put32(&file[8], symbolTableOffset);
-  Put32(&file[12], static_cast<uint32_t>(Coff.SymbolCount + Coff.VariableCount));
-  Put32(&file[48], static_cast<uint32_t>(Coff.LineTableOffset));
+  Put32(&file[12], static_cast<uint32_t>(AsmCoff.SymbolCount + AsmCoff.VariableCount));
+  Put32(&file[48], static_cast<uint32_t>(AsmCoff.LineTableOffset));
   return file;
 }

@@ -20,7 +20,7 @@ constexpr uint16_t CoffMagic = 0x0A12;
 // position + CoffLinePositionMark and rebased to its place in the file when the file is made.
 constexpr uint32_t CoffLinePositionMark = 0xFFFFFF;
 
-struct TCoffState {
+struct TAsmCoffState {
   bool FilesOpen = false;              // the final pass collects records (COFFEnabled)
   std::vector<uint8_t> LineFile;       // line-number entries
   std::vector<uint8_t> SymbolFile;     // symbol and auxiliary records
@@ -33,7 +33,7 @@ struct TCoffState {
   std::string FunctionName;
   int32_t LineTableOffset = 0;         // where the line-number table lies in the file
 };
-extern TCoffState Coff;
+extern TAsmCoffState AsmCoff;
 
 // Empties the four parts and clears the counters (start of the final pass with COFFEnabled).
 void OpenCoffFiles();

@@ -30,7 +30,7 @@ void Accept() { AsmLine.SyntaxPending = false; }
 bool WritesSymbols() {
   return AssemblerPass.IsFinalPass && Globals.Options.WriteSym && !AsmModule.SkippingLines;
 }
-bool WritesCoff() { return WritesSymbols() && Globals.Options.COFFEnabled && Coff.FilesOpen; }
+bool WritesCoff() { return WritesSymbols() && Globals.Options.COFFEnabled && AsmCoff.FilesOpen; }
 
 void WriteSymbolLine(const std::string& line) {
   if (AssemblerPass.SymFileOpen)
@@ -63,11 +63,11 @@ void AddLineSymbol(const char* name, int32_t value, uint8_t storageClass, int32_
 void AddFunctionSymbol(const std::string& name) {
   const int32_t address = AsmLine.LineStartAddress;
   const int32_t index = AddCoffSymbol(name, address, SectionText, TypeFunctionReturningInt, ClassExternal, 1);
-  const auto position = static_cast<uint32_t>(Coff.LineFile.size());
+  const auto position = static_cast<uint32_t>(AsmCoff.LineFile.size());
   AddCoffLineEntry(static_cast<uint32_t>(index), 0);
-  AddCoffAux(Coff.FunctionLine, static_cast<int32_t>(position + CoffLinePositionMark), FunctionAuxNumber);
-  AddLineSymbol(".bf", address, ClassFunction, Coff.FunctionLine);
-  AddLineSymbol(".bb", address, ClassBlock, Coff.FunctionLine);
+  AddCoffAux(AsmCoff.FunctionLine, static_cast<int32_t>(position + CoffLinePositionMark), FunctionAuxNumber);
+  AddLineSymbol(".bf", address, ClassFunction, AsmCoff.FunctionLine);
+  AddLineSymbol(".bb", address, ClassBlock, AsmCoff.FunctionLine);
 }
 
 void AddFunctionEnd(int32_t line) {
@@ -79,8 +79,15 @@ bool SameFolder(const std::string& a, const std::string& b) {
   return UpperCase(NormalizeSeparators(a)) == UpperCase(NormalizeSeparators(b));
 }
 
+// The file name of a FILE operand: the text inside its quotes (an unquoted name as it stands).
+std::string FileOperandName(const std::string& operand) {
+  if (operand.size() >= 2 && operand.front() == '\'' && operand.back() == '\'')
+    return operand.substr(1, operand.size() - 2);
+  return operand;
+}
+
 void AddFileSymbol(const std::string& operand) {
-  const std::string name = operand.size() >= 2 ? operand.substr(1, operand.size() - 2) : std::string();
+  const std::string name = FileOperandName(operand);
   AddCoffSymbol(".file", 0, SectionDebug, 0, ClassFile, 1);
   const std::string projectFolder = Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
   if (!SameFolder(ExtractFilePath(name), projectFolder)) {
@@ -117,7 +124,7 @@ void AsmDirectiveLINE() {
   // Line numbers count from the function's first line. A line before it (an include file's
   // lines inside a routine) has no such number: an entry with 0 would read as the start of a
   // function, so it is left out.
-  const int64_t relative = int64_t{line} - Coff.FunctionLine + 1;
+  const int64_t relative = int64_t{line} - AsmCoff.FunctionLine + 1;
   if (relative >= 1 && relative <= 0xFFFF)
     AddCoffLineEntry(static_cast<uint32_t>(AsmLine.LineStartAddress), static_cast<uint16_t>(relative));
 }
@@ -130,8 +137,8 @@ void AsmDirectiveCOFF_FN() {
   Accept();
   if (AsmModule.SkippingLines)
     return;
-  Coff.FunctionLine = line;
-  Coff.FunctionName = name;
+  AsmCoff.FunctionLine = line;
+  AsmCoff.FunctionName = name;
   if (WritesCoff())
     AddFunctionSymbol(name);
 }
@@ -149,7 +156,7 @@ void AsmDirectiveCOFF_VR() {
   if (!GetOperandWithComma())
     return;
   const std::string name = AsmLine.CurrentToken;
-  const int32_t value = AsmOperands.OperandValue;
+  const int32_t value = AsmOperands.OperandKind == okValue ? AsmOperands.OperandValue : 0;
   Accept();
   int32_t symType = 0;
   if (ReadValue(false, symType) && WritesCoff())
@@ -164,7 +171,7 @@ void AsmDirectiveCOFF_SM() {
   if (!WritesCoff())
     return;
   AddFunctionSymbol(name);
-  AddFunctionEnd(Coff.FunctionLine);
+  AddFunctionEnd(AsmCoff.FunctionLine);
 }
 
 void RegisterDebugDirectiveHandlers() {

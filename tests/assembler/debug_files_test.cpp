@@ -345,8 +345,8 @@ TEST_F(DebugFiles, CoffFileHoldsTheImageLineNumbersSymbolsAndLongNames) {
   // LONGROUTINE is the only name of 8 or more characters.
   EXPECT_EQ(coff.StringTableLength(), 4u + 12u);
   // The temporary records are gone once the file is written.
-  EXPECT_FALSE(::Coff.FilesOpen);
-  EXPECT_TRUE(::Coff.SymbolFile.empty());
+  EXPECT_FALSE(::AsmCoff.FilesOpen);
+  EXPECT_TRUE(::AsmCoff.SymbolFile.empty());
 }
 
 TEST_F(DebugFiles, LinesBeforeTheirFunctionsFirstLineGetNoCoffEntry) {
@@ -423,8 +423,10 @@ TEST_F(DebugFiles, CoffErrorsStopTheBuild) {
     EXPECT_TRUE(HasMessage("Code creation not completed"));
     for (const char* f : {"PROJ.COF", "PROJ.obj", "OUT.ROM", "PROJ.REF"}) EXPECT_FALSE(FileExists(dir / f)) << f;
   }
-  // Twelve characters fit.
+  // Twelve characters fit; a name without quotes keeps all of its characters.
   EXPECT_TRUE(BuildLines({"\tFILE '" + dir.Path() + "ABCDEFGH.PAS'", "\tNOP"})) << Messages();
+  ASSERT_TRUE(BuildLines({"\tFILE " + dir.Path() + "MAIN.PAS", "\tNOP"})) << Messages();
+  EXPECT_EQ(Coff().AuxBytes(1).substr(0, 9), std::string("MAIN.PAS\0", 9));
 }
 
 TEST_F(DebugFiles, AnOutputThatCannotBeWrittenFailsTheBuildWithoutPartialOutputs) {
