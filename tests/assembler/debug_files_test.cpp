@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -282,26 +283,29 @@ TEST_F(DebugFiles, ObjectRecordsBeyond64KWordsKeepTheirAddress) {
 
 // ---- COFF file ---------------------------------------------------------------------------------
 
+// The lines a compiled program carries (a routine inside the program block, as the compiler
+// nests them), with a 12-character source name.
+std::vector<std::string> ProgramWithDebugLines(const std::string& folder) {
+  return {"\tFile '" + folder + "COFFTEST.PAS'",
+          "\tCOFF_FN 3,MAIN",
+          "\tline 4",
+          "\tNOP",
+          "\tline 6",
+          "\tLDI R16,COUNT",
+          "\tCOFF_VR COUNT,12",
+          "\tCOFF_FN 10,LONGROUTINE",
+          "\tline 11",
+          "\tRET",
+          "\tCOFF_FE 12",
+          "\tCOFF_FE 13",
+          "\tDATA",
+          "\tDS 2",
+          "COUNT: DS 1"};
+}
+
 TEST_F(DebugFiles, CoffFileHoldsTheImageLineNumbersSymbolsAndLongNames) {
   Options(true, true, false);
-  // The lines a compiled program carries (a routine inside the program block, as the compiler
-  // nests them), with a 12-character source name.
-  ASSERT_TRUE(BuildLines({"\tFile '" + dir.Path() + "COFFTEST.PAS'",
-                     "\tCOFF_FN 3,MAIN",
-                     "\tline 4",
-                     "\tNOP",
-                     "\tline 6",
-                     "\tLDI R16,COUNT",
-                     "\tCOFF_VR COUNT,12",
-                     "\tCOFF_FN 10,LONGROUTINE",
-                     "\tline 11",
-                     "\tRET",
-                     "\tCOFF_FE 12",
-                     "\tCOFF_FE 13",
-                     "\tDATA",
-                     "\tDS 2",
-                     "COUNT: DS 1"}))
-      << Messages();
+  ASSERT_TRUE(BuildLines(ProgramWithDebugLines(dir.Path()))) << Messages();
   const TCoffView coff = Coff();
   ASSERT_TRUE(coff.Valid());
   EXPECT_EQ(coff.SectionName(0), ".text");
@@ -347,6 +351,44 @@ TEST_F(DebugFiles, CoffFileHoldsTheImageLineNumbersSymbolsAndLongNames) {
   // The temporary records are gone once the file is written.
   EXPECT_FALSE(::AsmCoff.FilesOpen);
   EXPECT_TRUE(::AsmCoff.SymbolFile.empty());
+}
+
+// The host's GNU objdump reads COFF files of other machines; with the machine field set to one
+// it knows (i386) it lists the sections, the symbols with their auxiliary records and each
+// function's line numbers as it finds them through the function's record.
+TEST_F(DebugFiles, GnuObjdumpReadsTheCoffFile) {
+  Options(true, true, false);
+  ASSERT_TRUE(BuildLines(ProgramWithDebugLines(dir.Path()))) << Messages();
+  std::string bytes = ReadFileBytes(dir / "PROJ.COF");
+  ASSERT_GT(bytes.size(), 2u);
+  bytes[0] = '\x4C';
+  bytes[1] = '\x01';
+  dir.Write("I386.OBJ", bytes);
+  std::string listing;
+  FILE* pipe = popen(("objdump -x '" + (dir / "I386.OBJ") + "' 2>&1").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) listing.append(buffer, n);
+  ASSERT_EQ(pclose(pipe), 0) << listing;
+  for (const char* expected : {
+           "  0 .text         00000008  00000000  00000000  0000008c  2**2",
+           "[  0](sec -2)(fl 0x00)(ty    0)(scl 103) (nx 1) 0x00000000 COFFTEST.PAS\n",
+           "[  2](sec  1)(fl 0x00)(ty   24)(scl   2) (nx 1) 0x00000000 MAIN\n"
+           "AUX tagndx 0 ttlsiz 0x3 lnnos 148 next 12\n"
+           "MAIN :\n"
+           "   2 : 00000000\n"
+           "   4 : 00000002\n",
+           "[  4](sec  1)(fl 0x00)(ty    0)(scl 101) (nx 1) 0x00000000 .bf\nAUX lnno 3 ",
+           "[  8](sec  1)(fl 0x00)(ty   24)(scl   2) (nx 1) 0x00000004 LONGROUTINE\n"
+           "AUX tagndx 0 ttlsiz 0xa lnnos 166 next 12\n"
+           "LONGROUTINE :\n"
+           "   2 : 00000004\n",
+           "[ 14](sec  1)(fl 0x00)(ty    0)(scl 100) (nx 1) 0x00000006 .eb\nAUX lnno 12 ",
+           "[ 22](sec  3)(fl 0x00)(ty    c)(scl   3) (nx 0) 0x00000002 COUNT\n",
+       }) {
+    EXPECT_NE(listing.find(expected), std::string::npos) << expected << "\nin\n" << listing;
+  }
 }
 
 TEST_F(DebugFiles, LinesBeforeTheirFunctionsFirstLineGetNoCoffEntry) {
