@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 TScannerState Scanner;
@@ -327,14 +328,47 @@ void ScaleReal(int integerDigits, int exponent) {
     Scanner.CurrentReal *= power;
 }
 
+// The whole-number part of a real written as plain digits, read as a real so that it may exceed
+// the 32 bits of an integer constant. False for a folded expression.
+bool WholeNumberDigits(double& value, int& digits) {
+  const std::string& text = Scanner.ConstExprText;
+  if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit))
+    return false;
+  value = 0;
+  digits = 0;
+  for (char c : text) {
+    value = 10 * value + (c - '0');
+    if (digits > 0 || c != '0')
+      ++digits;
+  }
+  digits = std::max(digits, 1);
+  return true;
+}
+
+// The target format holds magnitudes from 2^-64 to below 2^63: a larger one is refused, a
+// smaller one becomes the nearest the format has, 2^-64 or 0.
+void FitTargetRange() {
+  const float value = Scanner.CurrentSingle;
+  const float magnitude = std::fabs(value);
+  if (magnitude >= 0x1p63f)
+    ReportError(21);
+  if (magnitude != 0 && magnitude < 0x1p-64f)
+    Scanner.CurrentSingle = std::copysign(magnitude >= 0x1p-65f ? 0x1p-64f : 0.0f, value);
+}
+
 // A real constant: the fraction (when the point was read), the exponent and the conversion to
 // the target's format. Digits are accumulated by hand so no locale can change the reading.
 void ReadReal(bool afterPoint) {
   Scanner.CurrentReal = Scanner.CurrentNumber;
   int exponent = 0;
   int integerDigits = 0;
+  double wholeNumber = 0;
+  int wholeDigits = 0;
+  const bool plainDigits = WholeNumberDigits(wholeNumber, wholeDigits);
+  if (plainDigits)
+    Scanner.CurrentReal = wholeNumber;
   if (afterPoint) {
-    integerDigits = DecimalDigitCount(Scanner.CurrentNumber);
+    integerDigits = plainDigits ? wholeDigits : DecimalDigitCount(Scanner.CurrentNumber);
     if (!IsDigit(Ch()))
       ReportError(40);
     while (IsDigit(Ch())) {
@@ -349,6 +383,7 @@ void ReadReal(bool afterPoint) {
   if (exponent != 0)
     ScaleReal(integerDigits, exponent);
   Scanner.CurrentSingle = static_cast<float>(Scanner.CurrentReal);
+  FitTargetRange();
   SingleToTargetFloat(Scanner.CurrentNumber, Scanner.CurrentSingle);
   Scanner.CurrentSymbol = syRealConst;
 }

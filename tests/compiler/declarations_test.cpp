@@ -431,7 +431,7 @@ TEST_F(DeclarationsTest, UnitInterfaceCarriesTheDeclarationsToItsUsers) {
       "u.pas",
       "UNIT U;\r\nINTERFACE\r\n"
       "CONST K = 7; NEG = -300; BIG = 70000; CH = 'x'; ST = 'it''s' + #13; T2 = TRUE; CK = K; BS = ST + '!';\r\n"
-      "  R1 = 1.5; R2 = -2.5E-3; R3 = 3.4E38; R4 = 1.0E-30;\r\n"
+      "  R1 = 1.5; R2 = -2.5E-3; R3 = 9.0E18; R4 = 1.0E-19;\r\n"
       "TYPE TB = ARRAY[1..4, 2..3] OF BYTE; TSTR = STRING[10]; PW = ^WORD;\r\n"
       "  TREC = RECORD A, B: BYTE; S: STRING[3]; IN2: RECORD X: WORD END END;\r\n"
       "  E = (E0, E1);\r\n"
@@ -440,7 +440,7 @@ TEST_F(DeclarationsTest, UnitInterfaceCarriesTheDeclarationsToItsUsers) {
   EXPECT_EQ(LoadTextFile(project / "U.QBI"),
             (Lines_t{"{#K-}", "{#X Data}", "Const", "K=7;", "NEG=-300;", "BIG=70000;", "CH=#120;",
                      "ST='it''s'+#13;", "T2=TRUE;", "CK=7;", "BS=ST+#33;", "R1=1.50000000E+00;",
-                     "R2=-2.49999994E-03;", "R3=3.39999995E+38;", "R4=1.00000000E-30;", "Type",
+                     "R2=-2.49999994E-03;", "R3=9.00000020E+18;", "R4=9.99999968E-20;", "Type",
                      "TB=Array[1..4,2..3] of BYTE;", "TSTR=String[10];", "PW=^WORD;", "TREC=Record", "A,",
                      "B:BYTE;", "S:String[3];", "IN2:Record", "X:WORD;", "end;", "end;",
                      "E=(E0,E1);", "Var", "VA,", "VB:TB;External;", "VC:TREC;External;", "E2Var",

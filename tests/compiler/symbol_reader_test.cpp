@@ -103,6 +103,9 @@ TEST_F(TSymbolReaderTest, ErrorsByNumber) {
       {"point without digit", {"1. "}, false, 40},
       {"exponent without digit", {"1.5E+"}, false, 40},
       {"real too large", {"1.0E64"}, false, 21},
+      {"real beyond the target format", {"9.3E18"}, false, 21},
+      {"real beyond a single", {"1.0E39"}, false, 21},
+      {"whole number beyond the target format", {"12345678901234567890.0"}, false, 21},
       {"code above 255", {"#300"}, false, 21},
       {"long code", {"#65601"}, false, 21},
       {"code without digits", {"# "}, false, 6},
@@ -178,6 +181,10 @@ TEST_F(TSymbolReaderTest, RealsReadBackAsTheHostSingleOfTheirText) {
       {"0.333333333333", 0.333333333333f}, {"65535.5", 65535.5f}, {"7.0E-10", 7.0E-10f},
       {"4294.967295", 4294.967295f}, {"0.000030517578125", 0.000030517578125f},
       {"5.42101086E-20", 5.42101086E-20f}, {"8.5E+2", 8.5E+2f}, {"1000000.0", 1000000.0f},
+      // Whole-number parts beyond 32 bits, and the edges of the target's exponent range.
+      {"5000000000.5", 5000000000.5f}, {"4294967296.0", 4294967296.0f},
+      {"123456789012345678.0", 123456789012345678.0f},
+      {"9.2E18", 9.2E18f}, {"4.0E-20", 0x1p-64f},
   };
   for (const TCase& c : cases) {
     SetUp();
@@ -190,6 +197,17 @@ TEST_F(TSymbolReaderTest, RealsReadBackAsTheHostSingleOfTheirText) {
     EXPECT_NE(mantissa & 0x800000, 0u) << c.text;
     const double magnitude = std::ldexp(static_cast<double>(mantissa), exponent - 64 - 24);
     EXPECT_EQ((bits >> 31) != 0 ? -magnitude : magnitude, static_cast<double>(c.value)) << c.text;
+  }
+}
+
+// Below the smallest magnitude of the target format only zero is nearer than 2^-64.
+TEST_F(TSymbolReaderTest, RealsBelowTheTargetRangeBecomeZero) {
+  for (const char* text : {"1.0E-20", "2.0E-25", "1.0E-60"}) {
+    SetUp();
+    Source({std::string(text) + ";"});
+    GetSymbol();
+    EXPECT_EQ(Scanner.CurrentNumber, 0) << text;
+    EXPECT_EQ(Scanner.CurrentSingle, 0.0f) << text;
   }
 }
 
