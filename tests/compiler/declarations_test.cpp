@@ -320,6 +320,16 @@ TEST_F(DeclarationsTest, RecordsNestedBeyondTheLevelsOverflow) {
   EXPECT_EQ(messages[messages.size() - 2], "Compiler table for LEVELS overflowed");
 }
 
+TEST_F(DeclarationsTest, ArrayTypesBeyondTheTableOverflow) {
+  std::string declarations = "VAR";
+  for (int n = 0; n < 500; ++n)
+    declarations += " S" + std::to_string(n) + ": STRING[1];";
+  EXPECT_EQ(DeclarationError(declarations), " Fatal termination of Quillon");
+  const Lines_t& messages = recorder.Recorder.Messages;
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[messages.size() - 2], "Compiler table for ARRAYS overflowed");
+}
+
 TEST_F(DeclarationsTest, VariablesAndTheirDataSection) {
   const Lines_t lines = CompileDeclarations(
       "TYPE TR = RECORD A: WORD; B: BYTE END;\r\n"
@@ -496,6 +506,13 @@ TEST_F(DeclarationsTest, ExternalTypedConstantsFromAnInterface) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "\tE2DATA"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "\tCODE"), 3);
   ExpectAssembles("p.ASM");
+
+  // Without a CONST section the program-memory constant stays in the code; EEPROM data do not.
+  Globals.Options.NoConst = true;
+  const Lines_t noConst = Compile("p.pas", "PROGRAM P; USES U;\r\nBEGIN END.\r\n");
+  EXPECT_EQ(std::count(noConst.begin(), noConst.end(), "\tCONST"), 0);
+  EXPECT_EQ(std::count(noConst.begin(), noConst.end(), "\tE2DATA"), 1);
+  EXPECT_EQ(std::count(noConst.begin(), noConst.end(), "\tCODE"), 2);
 }
 
 // Variables of a routine under {#K+}: their frame offsets, the frame handed to the entry code,
