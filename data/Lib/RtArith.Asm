@@ -1,0 +1,593 @@
+; Runtime library: arithmetic and logic on the working registers. Operands and results:
+;   bytes  R16 (left) and R20 (right), result R16
+;   words  R17:R16 (left) and R21:R20 (right), result R17:R16
+;   longs  R19..R16 (left) and R23..R20 (right), result R19..R16
+; Shift and rotation counts are in R20; the 32-bit ones take the count modulo 32, rotations
+; modulo their width, and an 8- or 16-bit shift by its width or more leaves 0.
+; A division by zero does not trap: the unsigned quotient has every bit set and the remainder
+; is the left operand (the signed routines then apply their signs to those).
+; The routines change the operand registers, R0, R1, R24, R25, R30 and R31.
+	GLOBAL	__Add32,__sub32,__and32,__or32,__xor32,__NotInt
+	GLOBAL	__NotLint,__NotSingle,__Mult8,__smult16,__mult16,__smult32
+	GLOBAL	__Div8,__div16,__mod16,__sdiv16,__smod16,__sdiv32
+	GLOBAL	__mod32,__shl8,__shr8,__rl8,__rr8,__shl16
+	GLOBAL	__shr16,__rl16,__rr16,__shl32,__shr32,__rl32
+	GLOBAL	__rr32
+	CODE
+
+	IFREF	__Add32
+__Add32:
+	REGUSE	#__Add32
+	ADD	R16,R20
+	ADC	R17,R21
+	ADC	R18,R22
+	ADC	R19,R23
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__sub32
+__sub32:
+	REGUSE	#__sub32
+	SUB	R16,R20
+	SBC	R17,R21
+	SBC	R18,R22
+	SBC	R19,R23
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__and32
+__and32:
+	REGUSE	#__and32
+	AND	R16,R20
+	AND	R17,R21
+	AND	R18,R22
+	AND	R19,R23
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__or32
+__or32:
+	REGUSE	#__or32
+	OR	R16,R20
+	OR	R17,R21
+	OR	R18,R22
+	OR	R19,R23
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__xor32
+__xor32:
+	REGUSE	#__xor32
+	EOR	R16,R20
+	EOR	R17,R21
+	EOR	R18,R22
+	EOR	R19,R23
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__NotInt
+__NotInt:
+	REGUSE	#__NotInt
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__NotLint
+__NotLint:
+	REGUSE	#__NotLint
+	COM	R19
+	COM	R18
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	SBCI	R18,$FF
+	SBCI	R19,$FF
+	RET
+	REGEND
+	ENDIF
+
+; A zero keeps its sign bit clear.
+	IFREF	__NotSingle
+__NotSingle:
+	REGUSE	#__NotSingle
+	MOV	R24,R16
+	OR	R24,R17
+	OR	R24,R18
+	OR	R24,R19
+	BREQ	RT_NOTSINGLE_X
+	SUBI	R19,$80
+RT_NOTSINGLE_X:	RET
+	REGEND
+	ENDIF
+
+; R16 * R20: the whole product in R17:R16.
+	IFREF	__Mult8
+__Mult8:
+	REGUSE	#__Mult8
+	CLR	R17
+	LDI	R25,8
+	LSR	R16
+RT_MULT8_L:	BRCC	RT_MULT8_S
+	ADD	R17,R20
+RT_MULT8_S:	ROR	R17
+	ROR	R16
+	DEC	R25
+	BRNE	RT_MULT8_L
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__smult16
+__smult16:
+	REGUSE	#__smult16
+	RJMP	__mult16
+	REGADD	##,#__mult16
+	REGEND
+	ENDIF
+
+; R17:R16 * R21:R20, the low 16 bits of the product, which are the same signed and unsigned.
+	IFREF	__mult16
+__mult16:
+	REGUSE	#__mult16
+	CLR	R24
+	CLR	R25
+	LDI	R30,16
+RT_MULT16_L:	LSR	R21
+	ROR	R20
+	BRCC	RT_MULT16_S
+	ADD	R24,R16
+	ADC	R25,R17
+RT_MULT16_S:	LSL	R16
+	ROL	R17
+	DEC	R30
+	BRNE	RT_MULT16_L
+	MOV	R16,R24
+	MOV	R17,R25
+	RET
+	REGEND
+	ENDIF
+
+; R19..R16 * R23..R20, the low 32 bits of the product.
+	IFREF	__smult32
+__smult32:
+	REGUSE	#__smult32
+	CLR	R0
+	CLR	R1
+	CLR	R24
+	CLR	R25
+	LDI	R30,32
+RT_SMULT32_L:	LSR	R23
+	ROR	R22
+	ROR	R21
+	ROR	R20
+	BRCC	RT_SMULT32_S
+	ADD	R0,R16
+	ADC	R1,R17
+	ADC	R24,R18
+	ADC	R25,R19
+RT_SMULT32_S:	LSL	R16
+	ROL	R17
+	ROL	R18
+	ROL	R19
+	DEC	R30
+	BRNE	RT_SMULT32_L
+	MOV	R16,R0
+	MOV	R17,R1
+	MOV	R18,R24
+	MOV	R19,R25
+	RET
+	REGEND
+	ENDIF
+
+; R16 DIV R20 unsigned; the remainder is left in R24.
+	IFREF	__Div8
+__Div8:
+	REGUSE	#__Div8
+	CLR	R24
+	LDI	R25,8
+RT_DIV8_L:	LSL	R16
+	ROL	R24
+	BRCS	RT_DIV8_S
+	CP	R24,R20
+	BRLO	RT_DIV8_N
+RT_DIV8_S:	SUB	R24,R20
+	ORI	R16,1
+RT_DIV8_N:	DEC	R25
+	BRNE	RT_DIV8_L
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__div16
+__div16:
+	REGUSE	#__div16
+	RJMP	__UDivMod16
+	REGADD	##,#__UDivMod16
+	REGEND
+	ENDIF
+
+	IFREF	__mod16
+__mod16:
+	REGUSE	#__mod16
+	RCALL	__UDivMod16
+	REGADD	##,#__UDivMod16
+	MOV	R16,R24
+	MOV	R17,R25
+	RET
+	REGEND
+	ENDIF
+
+; Signed R17:R16 DIV R21:R20, truncated toward zero.
+	IFREF	__sdiv16
+__sdiv16:
+	REGUSE	#__sdiv16
+	MOV	R31,R17
+	EOR	R31,R21
+	SBRS	R17,7
+	RJMP	RT_SDIV16_A
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+RT_SDIV16_A:	SBRS	R21,7
+	RJMP	RT_SDIV16_B
+	COM	R21
+	NEG	R20
+	SBCI	R21,$FF
+RT_SDIV16_B:	RCALL	__UDivMod16
+	REGADD	##,#__UDivMod16
+	SBRS	R31,7
+	RET
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	RET
+	REGEND
+	ENDIF
+
+; Signed R17:R16 MOD R21:R20: the remainder takes the sign of the left operand.
+	IFREF	__smod16
+__smod16:
+	REGUSE	#__smod16
+	MOV	R31,R17
+	SBRS	R17,7
+	RJMP	RT_SMOD16_A
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+RT_SMOD16_A:	SBRS	R21,7
+	RJMP	RT_SMOD16_B
+	COM	R21
+	NEG	R20
+	SBCI	R21,$FF
+RT_SMOD16_B:	RCALL	__UDivMod16
+	REGADD	##,#__UDivMod16
+	MOV	R16,R24
+	MOV	R17,R25
+	SBRS	R31,7
+	RET
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	RET
+	REGEND
+	ENDIF
+
+; R17:R16 / R21:R20 unsigned: the quotient in R17:R16, the remainder in R25:R24.
+	IFREF	__UDivMod16
+__UDivMod16:
+	REGUSE	#__UDivMod16
+	CLR	R24
+	CLR	R25
+	LDI	R30,16
+RT_UDIVMOD16_L:	LSL	R16
+	ROL	R17
+	ROL	R24
+	ROL	R25
+	BRCS	RT_UDIVMOD16_S
+	CP	R24,R20
+	CPC	R25,R21
+	BRLO	RT_UDIVMOD16_N
+RT_UDIVMOD16_S:	SUB	R24,R20
+	SBC	R25,R21
+	ORI	R16,1
+RT_UDIVMOD16_N:	DEC	R30
+	BRNE	RT_UDIVMOD16_L
+	RET
+	REGEND
+	ENDIF
+
+; Signed R19..R16 DIV R23..R20, truncated toward zero.
+	IFREF	__sdiv32
+__sdiv32:
+	REGUSE	#__sdiv32
+	MOV	R31,R19
+	EOR	R31,R23
+	SBRS	R19,7
+	RJMP	RT_SDIV32_A
+	COM	R19
+	COM	R18
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	SBCI	R18,$FF
+	SBCI	R19,$FF
+RT_SDIV32_A:	SBRS	R23,7
+	RJMP	RT_SDIV32_B
+	COM	R23
+	COM	R22
+	COM	R21
+	NEG	R20
+	SBCI	R21,$FF
+	SBCI	R22,$FF
+	SBCI	R23,$FF
+RT_SDIV32_B:	RCALL	__UDivMod32
+	REGADD	##,#__UDivMod32
+	SBRS	R31,7
+	RET
+	COM	R19
+	COM	R18
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	SBCI	R18,$FF
+	SBCI	R19,$FF
+	RET
+	REGEND
+	ENDIF
+
+; Signed R19..R16 MOD R23..R20: the remainder takes the sign of the left operand.
+	IFREF	__mod32
+__mod32:
+	REGUSE	#__mod32
+	MOV	R31,R19
+	SBRS	R19,7
+	RJMP	RT_MOD32_A
+	COM	R19
+	COM	R18
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	SBCI	R18,$FF
+	SBCI	R19,$FF
+RT_MOD32_A:	SBRS	R23,7
+	RJMP	RT_MOD32_B
+	COM	R23
+	COM	R22
+	COM	R21
+	NEG	R20
+	SBCI	R21,$FF
+	SBCI	R22,$FF
+	SBCI	R23,$FF
+RT_MOD32_B:	RCALL	__UDivMod32
+	REGADD	##,#__UDivMod32
+	MOV	R16,R0
+	MOV	R17,R1
+	MOV	R18,R24
+	MOV	R19,R25
+	SBRS	R31,7
+	RET
+	COM	R19
+	COM	R18
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	SBCI	R18,$FF
+	SBCI	R19,$FF
+	RET
+	REGEND
+	ENDIF
+
+; R19..R16 / R23..R20 unsigned: the quotient in R19..R16, the remainder in R25, R24, R1, R0.
+	IFREF	__UDivMod32
+__UDivMod32:
+	REGUSE	#__UDivMod32
+	CLR	R0
+	CLR	R1
+	CLR	R24
+	CLR	R25
+	LDI	R30,32
+RT_UDIVMOD32_L:	LSL	R16
+	ROL	R17
+	ROL	R18
+	ROL	R19
+	ROL	R0
+	ROL	R1
+	ROL	R24
+	ROL	R25
+	BRCS	RT_UDIVMOD32_S
+	CP	R0,R20
+	CPC	R1,R21
+	CPC	R24,R22
+	CPC	R25,R23
+	BRLO	RT_UDIVMOD32_N
+RT_UDIVMOD32_S:	SUB	R0,R20
+	SBC	R1,R21
+	SBC	R24,R22
+	SBC	R25,R23
+	ORI	R16,1
+RT_UDIVMOD32_N:	DEC	R30
+	BRNE	RT_UDIVMOD32_L
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__shl8
+__shl8:
+	REGUSE	#__shl8
+	TST	R20
+	BREQ	RT_SHL8_X
+RT_SHL8_L:	LSL	R16
+	DEC	R20
+	BRNE	RT_SHL8_L
+RT_SHL8_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__shr8
+__shr8:
+	REGUSE	#__shr8
+	TST	R20
+	BREQ	RT_SHR8_X
+RT_SHR8_L:	LSR	R16
+	DEC	R20
+	BRNE	RT_SHR8_L
+RT_SHR8_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__rl8
+__rl8:
+	REGUSE	#__rl8
+	ANDI	R20,7
+	BREQ	RT_RL8_X
+RT_RL8_L:	BST	R16,7
+	LSL	R16
+	BLD	R16,0
+	DEC	R20
+	BRNE	RT_RL8_L
+RT_RL8_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__rr8
+__rr8:
+	REGUSE	#__rr8
+	ANDI	R20,7
+	BREQ	RT_RR8_X
+RT_RR8_L:	BST	R16,0
+	LSR	R16
+	BLD	R16,7
+	DEC	R20
+	BRNE	RT_RR8_L
+RT_RR8_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__shl16
+__shl16:
+	REGUSE	#__shl16
+	TST	R20
+	BREQ	RT_SHL16_X
+RT_SHL16_L:	LSL	R16
+	ROL	R17
+	DEC	R20
+	BRNE	RT_SHL16_L
+RT_SHL16_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__shr16
+__shr16:
+	REGUSE	#__shr16
+	TST	R20
+	BREQ	RT_SHR16_X
+RT_SHR16_L:	LSR	R17
+	ROR	R16
+	DEC	R20
+	BRNE	RT_SHR16_L
+RT_SHR16_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__rl16
+__rl16:
+	REGUSE	#__rl16
+	ANDI	R20,15
+	BREQ	RT_RL16_X
+RT_RL16_L:	BST	R17,7
+	LSL	R16
+	ROL	R17
+	BLD	R16,0
+	DEC	R20
+	BRNE	RT_RL16_L
+RT_RL16_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__rr16
+__rr16:
+	REGUSE	#__rr16
+	ANDI	R20,15
+	BREQ	RT_RR16_X
+RT_RR16_L:	BST	R16,0
+	LSR	R17
+	ROR	R16
+	BLD	R17,7
+	DEC	R20
+	BRNE	RT_RR16_L
+RT_RR16_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__shl32
+__shl32:
+	REGUSE	#__shl32
+	ANDI	R20,31
+	BREQ	RT_SHL32_X
+RT_SHL32_L:	LSL	R16
+	ROL	R17
+	ROL	R18
+	ROL	R19
+	DEC	R20
+	BRNE	RT_SHL32_L
+RT_SHL32_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__shr32
+__shr32:
+	REGUSE	#__shr32
+	ANDI	R20,31
+	BREQ	RT_SHR32_X
+RT_SHR32_L:	LSR	R19
+	ROR	R18
+	ROR	R17
+	ROR	R16
+	DEC	R20
+	BRNE	RT_SHR32_L
+RT_SHR32_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__rl32
+__rl32:
+	REGUSE	#__rl32
+	ANDI	R20,31
+	BREQ	RT_RL32_X
+RT_RL32_L:	BST	R19,7
+	LSL	R16
+	ROL	R17
+	ROL	R18
+	ROL	R19
+	BLD	R16,0
+	DEC	R20
+	BRNE	RT_RL32_L
+RT_RL32_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__rr32
+__rr32:
+	REGUSE	#__rr32
+	ANDI	R20,31
+	BREQ	RT_RR32_X
+RT_RR32_L:	BST	R16,0
+	LSR	R19
+	ROR	R18
+	ROR	R17
+	ROR	R16
+	BLD	R19,7
+	DEC	R20
+	BRNE	RT_RR32_L
+RT_RR32_X:	RET
+	REGEND
+	ENDIF
+	END

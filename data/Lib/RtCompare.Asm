@@ -1,0 +1,438 @@
+; Runtime library: comparisons. Each routine compares the left operand with the right one,
+; leaves the boolean result in R16 (1 true, 0 false) and returns with the Z flag set exactly
+; when the result is false, so a conditional jump may test the flag right after the call.
+;
+; __b...      BYTE, BOOLEAN, CHAR: R16 with R20, unsigned
+; __...       WORD: R17:R16 with R21:R20, unsigned
+; __I...      INTEGER: R17:R16 with R21:R20, signed
+; __l...      LONGINT, TRIPLET: R19..R16 with R23..R20, signed
+; __Single... SINGLE: the right operand in R19..R16, the left one in R23..R20
+;
+; Besides R16 they change only the operand registers and R24, R25.
+	GLOBAL	__bequ,__bnotequ,__bless,__blessorequ,__bgreater,__bgreaterorequ
+	GLOBAL	__equ,__notequ,__less,__lessorequ,__greater,__greaterorequ
+	GLOBAL	__Iless,__Ilessorequ,__Igreater,__Igreaterorequ,__lequ,__lnotequ
+	GLOBAL	__lless,__llessorequ,__lgreater,__lgreaterorequ,__Singleless,__Singlelessorequ
+	GLOBAL	__Singlegreater,__Singlegreaterorequ
+	CODE
+
+	IFREF	__bequ
+__bequ:
+	REGUSE	#__bequ
+	CP	R16,R20
+	BREQ	RT_BEQU_T
+	CLR	R16
+	RET
+RT_BEQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__bnotequ
+__bnotequ:
+	REGUSE	#__bnotequ
+	CP	R16,R20
+	BRNE	RT_BNOTEQU_T
+	CLR	R16
+	RET
+RT_BNOTEQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__bless
+__bless:
+	REGUSE	#__bless
+	CP	R16,R20
+	BRLO	RT_BLESS_T
+	CLR	R16
+	RET
+RT_BLESS_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__blessorequ
+__blessorequ:
+	REGUSE	#__blessorequ
+	CP	R20,R16
+	BRSH	RT_BLESSOREQU_T
+	CLR	R16
+	RET
+RT_BLESSOREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__bgreater
+__bgreater:
+	REGUSE	#__bgreater
+	CP	R20,R16
+	BRLO	RT_BGREATER_T
+	CLR	R16
+	RET
+RT_BGREATER_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__bgreaterorequ
+__bgreaterorequ:
+	REGUSE	#__bgreaterorequ
+	CP	R16,R20
+	BRSH	RT_BGREATEROREQU_T
+	CLR	R16
+	RET
+RT_BGREATEROREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__equ
+__equ:
+	REGUSE	#__equ
+	CP	R16,R20
+	CPC	R17,R21
+	BREQ	RT_EQU_T
+	CLR	R16
+	RET
+RT_EQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__notequ
+__notequ:
+	REGUSE	#__notequ
+	CP	R16,R20
+	CPC	R17,R21
+	BRNE	RT_NOTEQU_T
+	CLR	R16
+	RET
+RT_NOTEQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__less
+__less:
+	REGUSE	#__less
+	CP	R16,R20
+	CPC	R17,R21
+	BRLO	RT_LESS_T
+	CLR	R16
+	RET
+RT_LESS_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__lessorequ
+__lessorequ:
+	REGUSE	#__lessorequ
+	CP	R20,R16
+	CPC	R21,R17
+	BRSH	RT_LESSOREQU_T
+	CLR	R16
+	RET
+RT_LESSOREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__greater
+__greater:
+	REGUSE	#__greater
+	CP	R20,R16
+	CPC	R21,R17
+	BRLO	RT_GREATER_T
+	CLR	R16
+	RET
+RT_GREATER_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__greaterorequ
+__greaterorequ:
+	REGUSE	#__greaterorequ
+	CP	R16,R20
+	CPC	R17,R21
+	BRSH	RT_GREATEROREQU_T
+	CLR	R16
+	RET
+RT_GREATEROREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__Iless
+__Iless:
+	REGUSE	#__Iless
+	CP	R16,R20
+	CPC	R17,R21
+	BRLT	RT_ILESS_T
+	CLR	R16
+	RET
+RT_ILESS_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__Ilessorequ
+__Ilessorequ:
+	REGUSE	#__Ilessorequ
+	CP	R20,R16
+	CPC	R21,R17
+	BRGE	RT_ILESSOREQU_T
+	CLR	R16
+	RET
+RT_ILESSOREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__Igreater
+__Igreater:
+	REGUSE	#__Igreater
+	CP	R20,R16
+	CPC	R21,R17
+	BRLT	RT_IGREATER_T
+	CLR	R16
+	RET
+RT_IGREATER_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__Igreaterorequ
+__Igreaterorequ:
+	REGUSE	#__Igreaterorequ
+	CP	R16,R20
+	CPC	R17,R21
+	BRGE	RT_IGREATEROREQU_T
+	CLR	R16
+	RET
+RT_IGREATEROREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__lequ
+__lequ:
+	REGUSE	#__lequ
+	CP	R16,R20
+	CPC	R17,R21
+	CPC	R18,R22
+	CPC	R19,R23
+	BREQ	RT_LEQU_T
+	CLR	R16
+	RET
+RT_LEQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__lnotequ
+__lnotequ:
+	REGUSE	#__lnotequ
+	CP	R16,R20
+	CPC	R17,R21
+	CPC	R18,R22
+	CPC	R19,R23
+	BRNE	RT_LNOTEQU_T
+	CLR	R16
+	RET
+RT_LNOTEQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__lless
+__lless:
+	REGUSE	#__lless
+	CP	R16,R20
+	CPC	R17,R21
+	CPC	R18,R22
+	CPC	R19,R23
+	BRLT	RT_LLESS_T
+	CLR	R16
+	RET
+RT_LLESS_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__llessorequ
+__llessorequ:
+	REGUSE	#__llessorequ
+	CP	R20,R16
+	CPC	R21,R17
+	CPC	R22,R18
+	CPC	R23,R19
+	BRGE	RT_LLESSOREQU_T
+	CLR	R16
+	RET
+RT_LLESSOREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__lgreater
+__lgreater:
+	REGUSE	#__lgreater
+	CP	R20,R16
+	CPC	R21,R17
+	CPC	R22,R18
+	CPC	R23,R19
+	BRLT	RT_LGREATER_T
+	CLR	R16
+	RET
+RT_LGREATER_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__lgreaterorequ
+__lgreaterorequ:
+	REGUSE	#__lgreaterorequ
+	CP	R16,R20
+	CPC	R17,R21
+	CPC	R18,R22
+	CPC	R19,R23
+	BRGE	RT_LGREATEROREQU_T
+	CLR	R16
+	RET
+RT_LGREATEROREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__Singleless
+__Singleless:
+	REGUSE	#__Singleless
+	RCALL	__SingleKeys
+	REGADD	##,#__SingleKeys
+	CP	R20,R16
+	CPC	R21,R17
+	CPC	R22,R18
+	CPC	R23,R19
+	BRLO	RT_SINGLELESS_T
+	CLR	R16
+	RET
+RT_SINGLELESS_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__Singlelessorequ
+__Singlelessorequ:
+	REGUSE	#__Singlelessorequ
+	RCALL	__SingleKeys
+	REGADD	##,#__SingleKeys
+	CP	R16,R20
+	CPC	R17,R21
+	CPC	R18,R22
+	CPC	R19,R23
+	BRSH	RT_SINGLELESSOREQU_T
+	CLR	R16
+	RET
+RT_SINGLELESSOREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__Singlegreater
+__Singlegreater:
+	REGUSE	#__Singlegreater
+	RCALL	__SingleKeys
+	REGADD	##,#__SingleKeys
+	CP	R16,R20
+	CPC	R17,R21
+	CPC	R18,R22
+	CPC	R19,R23
+	BRLO	RT_SINGLEGREATER_T
+	CLR	R16
+	RET
+RT_SINGLEGREATER_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__Singlegreaterorequ
+__Singlegreaterorequ:
+	REGUSE	#__Singlegreaterorequ
+	RCALL	__SingleKeys
+	REGADD	##,#__SingleKeys
+	CP	R20,R16
+	CPC	R21,R17
+	CPC	R22,R18
+	CPC	R23,R19
+	BRSH	RT_SINGLEGREATEROREQU_T
+	CLR	R16
+	RET
+RT_SINGLEGREATEROREQU_T:	CLR	R16
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+; Turns the two SINGLE values in R19..R16 and R23..R20 into keys that order as unsigned
+; numbers: magnitude plus 2^31 for a positive value, 2^31 minus magnitude for a negative one,
+; so that a negative zero meets a positive zero as equal.
+	IFREF	__SingleKeys
+__SingleKeys:
+	REGUSE	#__SingleKeys
+	MOV	R24,R19
+	ANDI	R19,$7F
+	SBRS	R24,7
+	RJMP	RT_SK_APOS
+	COM	R19
+	COM	R18
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	SBCI	R18,$FF
+	SBCI	R19,$FF
+RT_SK_APOS:	SUBI	R19,$80
+	MOV	R25,R23
+	ANDI	R23,$7F
+	SBRS	R25,7
+	RJMP	RT_SK_BPOS
+	COM	R23
+	COM	R22
+	COM	R21
+	NEG	R20
+	SBCI	R21,$FF
+	SBCI	R22,$FF
+	SBCI	R23,$FF
+RT_SK_BPOS:	SUBI	R23,$80
+	RET
+	REGEND
+	ENDIF
+	END
