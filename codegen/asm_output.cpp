@@ -1,5 +1,6 @@
 #include "codegen/asm_output.h"
 
+#include "codegen/constant_operands.h"
 #include "codegen/operand_stack.h"
 #include "compiler/directives.h"
 #include "platform/file_names.h"
@@ -42,6 +43,7 @@ bool TNameList::Add(const std::string& name) {
 void ResetCodeGen() {
   CodeGen = TCodeGenState{};
   ResetOperandStack();
+  ResetStringPush();
 }
 
 void EmitLine(const std::string& s) {

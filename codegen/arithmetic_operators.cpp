@@ -1,0 +1,439 @@
+#include "codegen/arithmetic_operators.h"
+
+#include "codegen/asm_output.h"
+#include "codegen/constant_operands.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/relational_operators.h"
+#include "codegen/runtime_interface.h"
+#include "platform/globals.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr TSymbolCode syAdd = syPlus;
+constexpr TSymbolCode sySub = syMinus;
+
+// A value in the target's real format as a host float (zero for any zero magnitude).
+float TargetToFloat(int32_t bits) {
+  const uint32_t u = static_cast<uint32_t>(bits);
+  if ((u & 0x7FFFFFFF) == 0)
+    return 0.0f;
+  const float mantissa = static_cast<float>(u & 0xFFFFFF) / 16777216.0f;
+  const float magnitude = std::ldexp(mantissa, static_cast<int>(u >> 24 & 0x7F) - 64);
+  return (u & 0x80000000u) ? -magnitude : magnitude;
+}
+
+bool FoldReal(TSymbolCode op, int32_t left, int32_t right, int32_t& result) {
+  const float a = TargetToFloat(left);
+  const float b = TargetToFloat(right);
+  float r = 0;
+  switch (op) {
+  case syAdd: r = a + b; break;
+  case sySub: r = a - b; break;
+  case syTimes: r = a * b; break;
+  case sySlash: r = b == 0.0f ? 0.0f : a / b; break;
+  default: return false;
+  }
+  if (!std::isfinite(r))
+    r = 0.0f;
+  SingleToTargetFloat(result, r);
+  return true;
+}
+
+// Signed division truncated toward zero, with the runtime's answer for a zero divisor.
+int32_t FoldDiv(int64_t a, int64_t b) {
+  if (b == 0)
+    return a < 0 ? 1 : -1;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(a / b)));
+}
+
+int32_t FoldMod(int64_t a, int64_t b) {
+  if (b == 0)
+    return static_cast<int32_t>(a);
+  return static_cast<int32_t>(a % b);
+}
+
+// Folds the two literal operands on top into the left one; false when they are not both
+// literals (or the operator is a rotation).
+bool TryFold(TSymbolCode op, bool real = false) {
+  if (!IsLiteralOperand(1) || !IsLiteralOperand(2))
+    return false;
+  int32_t result = 0;
+  if (!FoldLiteralOperator(op, real, OperandAt(2).Value, OperandAt(1).Value, result))
+    return false;
+  OperandAt(2).Value = result;
+  DropOperands(1);
+  return true;
+}
+
+void Call(const std::string& routine) { EmitRuntimeDotCall(routine); }
+
+void PushResult(TOperandClass cls) {
+  switch (cls) {
+  case OperandClass::Byte:
+    EmitTagged(LineTag::PushBA, ".PushBA");
+    break;
+  case OperandClass::Long:
+    EmitTagged(LineTag::PushLA, ".PushLA");
+    break;
+  default:
+    EmitTagged(LineTag::PushWA, ".PushWA");
+    break;
+  }
+  PushOperand(0, 0, cls, OperandKind::OnStack, 0);
+}
+
+void LoadBytes() {
+  LoadOperandByte(1, "R20");
+  LoadOperandByte(2, "R16");
+  DropOperands(2);
+}
+
+void LoadWords(const char* first, const char* second) {
+  LoadOperandWord(1, first);
+  LoadOperandWord(2, second);
+  DropOperands(2);
+}
+
+void LoadLongs(const char* first, const char* second) {
+  LoadOperandLong(1, first);
+  LoadOperandLong(2, second);
+  DropOperands(2);
+}
+
+void LongRoutine(TSymbolCode op, const char* routine, bool real = false) {
+  if (TryFold(op, real))
+    return;
+  LoadLongs("LB", "LA");
+  Call(routine);
+  PushResult(OperandClass::Long);
+}
+
+void LongDivision(TSymbolCode op, const char* routine, TTypeCode leftTyp, TTypeCode rightTyp) {
+  if (TryFold(op))
+    return;
+  LoadLongs("LB", "LA");
+  SignExtendToLong(leftTyp, rightTyp);
+  Call(routine);
+  PushResult(OperandClass::Long);
+}
+
+void WordRoutine(TSymbolCode op, bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp, const char* unsignedRoutine,
+                 const char* signedRoutine) {
+  if (TryFold(op))
+    return;
+  LoadWords("WB", "WA");
+  if (isSigned)
+    SignExtendShortintToWord(leftTyp, rightTyp);
+  Call(isSigned ? signedRoutine : unsignedRoutine);
+  PushResult(OperandClass::Word);
+}
+
+std::string HexByteText(int32_t value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "0%02XH", static_cast<unsigned>(value & 0xFF));
+  return buffer;
+}
+
+bool IsShift(TSymbolCode op) { return op == syShl || op == syShr || op == syRl || op == syRr; }
+
+const char* ShiftRoutine(TSymbolCode op, int bits) {
+  switch (op) {
+  case syShl: return bits == 8 ? "__shl8" : bits == 16 ? "__shl16" : "__shl32";
+  case syShr: return bits == 8 ? "__shr8" : bits == 16 ? "__shr16" : "__shr32";
+  case syRl: return bits == 8 ? "__rl8" : bits == 16 ? "__rl16" : "__rl32";
+  default: return bits == 8 ? "__rr8" : bits == 16 ? "__rr16" : "__rr32";
+  }
+}
+
+const char* LogicMnemonic(TSymbolCode op) {
+  switch (op) {
+  case syAnd: return "and";
+  case syOr: return "or";
+  default: return "eor";
+  }
+}
+
+// Loads the count (depth 1) into R20 and the value (depth 2) into its accumulator.
+void LoadShiftOperands(int bits) {
+  LoadOperandByte(1, "R20");
+  if (bits == 8)
+    LoadOperandByte(2, "R16");
+  else if (bits == 16)
+    LoadOperandWord(2, "WA");
+  else
+    LoadOperandLong(2, "LA");
+  DropOperands(2);
+}
+
+void StringResult(const char* routine) {
+  Call(routine);
+  PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, 0);
+}
+
+} // namespace
+
+bool FoldLiteralOperator(TSymbolCode op, bool real, int32_t left, int32_t right, int32_t& result) {
+  if (real)
+    return FoldReal(op, left, right, result);
+  const uint32_t a = static_cast<uint32_t>(left);
+  const uint32_t b = static_cast<uint32_t>(right);
+  switch (op) {
+  case syAdd: result = static_cast<int32_t>(a + b); return true;
+  case sySub: result = static_cast<int32_t>(a - b); return true;
+  case syTimes: result = static_cast<int32_t>(a * b); return true;
+  case syDiv: result = FoldDiv(left, right); return true;
+  case syMod: result = FoldMod(left, right); return true;
+  case syAnd: result = static_cast<int32_t>(a & b); return true;
+  case syOr: result = static_cast<int32_t>(a | b); return true;
+  case syXor: result = static_cast<int32_t>(a ^ b); return true;
+  case syShl: result = static_cast<int32_t>(a << (b & 31)); return true;
+  case syShr: result = static_cast<int32_t>(a >> (b & 31)); return true;
+  default: return false;
+  }
+}
+
+bool EmitAddByte() {
+  if (TryFold(syAdd))
+    return true;
+  const bool rightLiteral = IsLiteralOperand(1);
+  if (rightLiteral || IsLiteralOperand(2)) {
+    // A literal addend becomes an immediate: adding k is subtracting 256 - k.
+    const int32_t k = OperandAt(rightLiteral ? 1 : 2).Value & 0xFF;
+    LoadOperandByte(rightLiteral ? 2 : 1, "R16");
+    DropOperands(2);
+    if (k != 0)
+      EmitLine("subi R16," + std::to_string(256 - k));
+  } else {
+    LoadBytes();
+    EmitLine("add R16,R20");
+  }
+  PushResult(OperandClass::Byte);
+  return true;
+}
+
+bool EmitSubByte() {
+  if (TryFold(sySub))
+    return true;
+  if (IsLiteralOperand(1)) {
+    const int32_t k = OperandAt(1).Value & 0xFF;
+    LoadOperandByte(2, "R16");
+    DropOperands(2);
+    EmitLine("subi R16," + std::to_string(k));
+  } else {
+    LoadBytes();
+    EmitLine("sub R16,R20");
+  }
+  PushResult(OperandClass::Byte);
+  return true;
+}
+
+void EmitAddWord() {
+  if (TryFold(syAdd))
+    return;
+  LoadWords("WA", "WB");
+  EmitLine("add R16,R20");
+  EmitLine("adc R17,R21");
+  PushResult(OperandClass::Word);
+}
+
+void EmitSubWord() {
+  if (TryFold(sySub))
+    return;
+  LoadWords("WB", "WA");
+  EmitLine("sub R16,R20");
+  EmitLine("sbc R17,R21");
+  PushResult(OperandClass::Word);
+}
+
+void EmitAddLongint() { LongRoutine(syAdd, "__Add32"); }
+void EmitSubLongint() { LongRoutine(sySub, "__sub32"); }
+void EmitAddSingle() { LongRoutine(syAdd, "__AddSingle", true); }
+void EmitSubSingle() { LongRoutine(sySub, "__subSingle", true); }
+void EmitMulSingle() { LongRoutine(syTimes, "__multSingle", true); }
+void EmitDivSingle() { LongRoutine(sySlash, "__divSingle", true); }
+
+void EmitMulByte() {
+  if (TryFold(syTimes))
+    return;
+  LoadBytes();
+  if (Globals.Options.HasMult) {
+    EmitLine("mul R16,R20");
+    EmitLine("mov R16,R0");
+    EmitLine("mov R17,R1");
+    PushResult(OperandClass::Word);
+    return;
+  }
+  Call("__Mult8");
+  PushResult(OperandClass::Byte);
+}
+
+void EmitDivByte() {
+  if (TryFold(syDiv))
+    return;
+  LoadBytes();
+  Call("__Div8");
+  PushResult(OperandClass::Byte);
+}
+
+void EmitMulWord(bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp) {
+  WordRoutine(syTimes, isSigned, leftTyp, rightTyp, "__mult16", "__smult16");
+}
+
+void EmitDivWord(bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp) {
+  WordRoutine(syDiv, isSigned, leftTyp, rightTyp, "__div16", "__sdiv16");
+}
+
+// The unsigned routine alone would give a negative INTEGER's remainder from its 16-bit pattern
+// (-7 MOD 3 = 65529 MOD 3); signed operands go to the signed routine.
+void EmitModWord(bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp) {
+  WordRoutine(syMod, isSigned, leftTyp, rightTyp, "__mod16", "__smod16");
+}
+
+void EmitMulLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syTimes, "__smult32", leftTyp, rightTyp); }
+void EmitDivLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syDiv, "__sdiv32", leftTyp, rightTyp); }
+void EmitModLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syMod, "__mod32", leftTyp, rightTyp); }
+
+void EmitLogicByte(TSymbolCode op) {
+  if (TryFold(op))
+    return;
+  const bool rightLiteral = IsLiteralOperand(1);
+  if (!IsShift(op)) {
+    if (rightLiteral) {
+      const std::string k = HexByteText(OperandAt(1).Value);
+      LoadOperandByte(2, "R16");
+      DropOperands(2);
+      if (op == syAnd)
+        EmitLine("andi R16," + k);
+      else if (op == syOr)
+        EmitLine("ori R16," + k);
+      else {
+        EmitLine("ldi R20," + k);
+        EmitLine("eor R16,R20");
+      }
+    } else {
+      LoadBytes();
+      EmitLine(std::string(LogicMnemonic(op)) + " R16,R20");
+    }
+  } else if (rightLiteral && (op == syShl || op == syShr) &&
+             (OperandAt(1).Value == 1 || OperandAt(1).Value == 2)) {
+    const int32_t count = OperandAt(1).Value;
+    LoadOperandByte(2, "R16");
+    DropOperands(2);
+    for (int i = 0; i < count; ++i)
+      EmitLine(op == syShl ? "lsl R16" : "lsr R16");
+  } else {
+    LoadShiftOperands(8);
+    Call(ShiftRoutine(op, 8));
+  }
+  PushResult(OperandClass::Byte);
+}
+
+void EmitLogicWord(TSymbolCode op) {
+  if (TryFold(op))
+    return;
+  if (IsShift(op)) {
+    LoadShiftOperands(16);
+    Call(ShiftRoutine(op, 16));
+  } else {
+    LoadWords("WA", "WB");
+    const std::string mnemonic = LogicMnemonic(op);
+    EmitLine(mnemonic + " R16,R20");
+    EmitLine(mnemonic + " R17,R21");
+  }
+  PushResult(OperandClass::Word);
+}
+
+void EmitLogicLongint(TSymbolCode op) {
+  if (TryFold(op))
+    return;
+  if (IsShift(op)) {
+    LoadShiftOperands(32);
+    Call(ShiftRoutine(op, 32));
+  } else {
+    LoadLongs("LA", "LB");
+    Call(op == syAnd ? "__and32" : op == syOr ? "__or32" : "__xor32");
+  }
+  PushResult(OperandClass::Long);
+}
+
+void EmitAddStringString() {
+  CodeGen.StringsConcatenated = true;
+  StringPush.LastStringInFlash = false;
+  DropOperands(2);
+  StringResult("__AddStrings");
+}
+
+void EmitAddStringChar() {
+  StringPush.LastStringInFlash = false;
+  LoadOperandByte(1, "R16");
+  DropOperands(2);
+  StringResult("__AddCharToString");
+}
+
+void EmitAddCharString() {
+  StringPush.LastStringInFlash = false;
+  if (OperandAt(2).Kind == OperandKind::OnStack) {
+    DropOperands(2);
+    StringResult("__AddStrToCharOnStack");
+    return;
+  }
+  LoadOperandByte(2, "R16");
+  DropOperands(2);
+  StringResult("__AddStringToChar");
+}
+
+void EmitAddCharChar() {
+  LoadBytes();
+  StringResult("__TwoCharsToString");
+}
+
+void EmitNegate(TTypeCode& typ) {
+  switch (typ) {
+  case tyByte:
+  case tyShortInt:
+  case tyWord:
+  case tyInteger:
+  case tyChar:
+    if (IsLiteralOperand(1)) {
+      TOperandEntry& literal = OperandAt(1);
+      literal.Value = static_cast<int32_t>(0u - static_cast<uint32_t>(literal.Value));
+      literal.Class = OperandClass::Integer;
+    } else {
+      LoadOperandWord(1, "WA");
+      // A SHORTINT arrives zero-extended; without its sign -(-5) would come out as -251.
+      SignExtendShortintToWord(typ, tyNone);
+      DropOperands(1);
+      Call("__NotInt");
+      PushResult(OperandClass::Integer);
+    }
+    typ = tyInteger;
+    return;
+  case tyTriplet:
+  case tyLongInt:
+    if (IsLiteralOperand(1)) {
+      OperandAt(1).Value = static_cast<int32_t>(0u - static_cast<uint32_t>(OperandAt(1).Value));
+      return;
+    }
+    LoadOperandLong(1, "LA");
+    DropOperands(1);
+    Call("__NotLint");
+    PushResult(OperandClass::Long);
+    return;
+  case tyReal:
+    if (IsLiteralOperand(1)) {
+      OperandAt(1).Value = static_cast<int32_t>(static_cast<uint32_t>(OperandAt(1).Value) ^ 0x80000000u);
+      return;
+    }
+    LoadOperandLong(1, "LA");
+    DropOperands(1);
+    Call("__NotSingle");
+    PushResult(OperandClass::Long);
+    return;
+  default:
+    return;
+  }
+}

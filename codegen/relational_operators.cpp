@@ -1,0 +1,170 @@
+#include "codegen/relational_operators.h"
+
+#include "codegen/asm_output.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+
+namespace {
+
+enum class TFamily { Byte, Word, Long, Single, String };
+
+void LoadComparedOperands(TFamily family) {
+  // The top operand first: with both on the run-time stack the first pop takes the right one.
+  switch (family) {
+  case TFamily::Byte:
+    LoadOperandByte(1, "R20");
+    LoadOperandByte(2, "R16");
+    break;
+  case TFamily::Word:
+    LoadOperandWord(1, "WB");
+    LoadOperandWord(2, "WA");
+    break;
+  case TFamily::Long:
+    LoadOperandLong(1, "LB");
+    LoadOperandLong(2, "LA");
+    break;
+  case TFamily::Single:
+    LoadOperandLong(1, "LA");
+    LoadOperandLong(2, "LB");
+    break;
+  case TFamily::String:
+    break;
+  }
+  DropOperands(2);
+}
+
+// The call with its boolean tag, the byte push and the result operand.
+void CallCompare(const std::string& routine, bool plainCall = false) {
+  EmitTagged(LineTag::BooleanCall, (plainCall ? "call " : ".call ") + routine);
+  UseExternName(routine);
+  RegAddLastRoutine();
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+}
+
+void CompareBytes(const char* routine) {
+  LoadComparedOperands(TFamily::Byte);
+  CallCompare(routine);
+}
+
+void CompareWords(const char* routine, TTypeCode leftTyp, TTypeCode rightTyp) {
+  LoadComparedOperands(TFamily::Word);
+  SignExtendShortintToWord(leftTyp, rightTyp);
+  CallCompare(routine);
+}
+
+void CompareLongs(const char* routine, TTypeCode leftTyp, TTypeCode rightTyp) {
+  LoadComparedOperands(TFamily::Long);
+  SignExtendToLong(leftTyp, rightTyp);
+  CallCompare(routine);
+}
+
+void CompareSingles(const char* routine) {
+  LoadComparedOperands(TFamily::Single);
+  CallCompare(routine, true);
+}
+
+void CompareStrings(const char* routine) {
+  LoadComparedOperands(TFamily::String);
+  CallCompare(routine);
+}
+
+void ExtendLines(const char* sourceReg, const char* const* targets, int count) {
+  EmitLine("ldi R24,0 ;sign extend");
+  EmitLine(std::string("sbrc ") + sourceReg + ",7");
+  EmitLine("ldi R24,0FFH");
+  for (int i = 0; i < count; ++i)
+    EmitLine(std::string("mov ") + targets[i] + ",R24");
+}
+
+void ExtendOneToLong(TTypeCode typ, bool groupA) {
+  static const char* const aFromByte[] = {"R17", "R18", "R19"};
+  static const char* const bFromByte[] = {"R21", "R22", "R23"};
+  if (typ == tyShortInt)
+    ExtendLines(groupA ? "R16" : "R20", groupA ? aFromByte : bFromByte, 3);
+  else if (typ == tyInteger)
+    ExtendLines(groupA ? "R17" : "R21", groupA ? aFromByte + 1 : bFromByte + 1, 2);
+}
+
+} // namespace
+
+void SignExtendToLong(TTypeCode aTyp, TTypeCode bTyp) {
+  ExtendOneToLong(aTyp, true);
+  ExtendOneToLong(bTyp, false);
+}
+
+void SignExtendShortintToWord(TTypeCode leftTyp, TTypeCode rightTyp) {
+  if (leftTyp == tyShortInt) {
+    EmitLine("ldi R17,0 ;sign extend");
+    EmitLine("sbrc R16,7");
+    EmitLine("ldi R17,0FFH");
+  }
+  if (rightTyp == tyShortInt) {
+    EmitLine("ldi R21,0 ;sign extend");
+    EmitLine("sbrc R20,7");
+    EmitLine("ldi R21,0FFH");
+  }
+}
+
+void EmitCompareByteEqual() { CompareBytes("__bequ"); }
+void EmitCompareByteNotEqual() { CompareBytes("__bnotequ"); }
+void EmitCompareByteLess() { CompareBytes("__bless"); }
+void EmitCompareByteLessOrEqual() { CompareBytes("__blessorequ"); }
+void EmitCompareByteGreater() { CompareBytes("__bgreater"); }
+void EmitCompareByteGreaterOrEqual() { CompareBytes("__bgreaterorequ"); }
+
+// Two SHORTINTs compare equal as their zero-extended bytes; a SHORTINT against a wider signed
+// operand needs its sign, or -1 would differ from -1.
+void EmitCompareWordEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  if (leftTyp == tyShortInt && rightTyp == tyShortInt)
+    leftTyp = rightTyp = tyNone;
+  CompareWords("__equ", leftTyp, rightTyp);
+}
+void EmitCompareWordNotEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  if (leftTyp == tyShortInt && rightTyp == tyShortInt)
+    leftTyp = rightTyp = tyNone;
+  CompareWords("__notequ", leftTyp, rightTyp);
+}
+void EmitCompareWordLess() { CompareWords("__less", tyNone, tyNone); }
+void EmitCompareWordLessOrEqual() { CompareWords("__lessorequ", tyNone, tyNone); }
+void EmitCompareWordGreater() { CompareWords("__greater", tyNone, tyNone); }
+void EmitCompareWordGreaterOrEqual() { CompareWords("__greaterorequ", tyNone, tyNone); }
+
+void EmitCompareIntegerLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords("__Iless", leftTyp, rightTyp); }
+void EmitCompareIntegerLessOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareWords("__Ilessorequ", leftTyp, rightTyp);
+}
+void EmitCompareIntegerGreater(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareWords("__Igreater", leftTyp, rightTyp);
+}
+void EmitCompareIntegerGreaterOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareWords("__Igreaterorequ", leftTyp, rightTyp);
+}
+
+// Equality of a SINGLE compares the bits; only the integer types are widened.
+void EmitCompareLongintEqual(TTypeCode leftTyp, TTypeCode rightTyp) { CompareLongs("__lequ", leftTyp, rightTyp); }
+void EmitCompareLongintNotEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareLongs("__lnotequ", leftTyp, rightTyp);
+}
+void EmitCompareLongintLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareLongs("__lless", leftTyp, rightTyp); }
+void EmitCompareLongintLessOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareLongs("__llessorequ", leftTyp, rightTyp);
+}
+void EmitCompareLongintGreater(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareLongs("__lgreater", leftTyp, rightTyp);
+}
+void EmitCompareLongintGreaterOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareLongs("__lgreaterorequ", leftTyp, rightTyp);
+}
+
+void EmitCompareSingleLess() { CompareSingles("__Singleless"); }
+void EmitCompareSingleLessOrEqual() { CompareSingles("__Singlelessorequ"); }
+void EmitCompareSingleGreater() { CompareSingles("__Singlegreater"); }
+void EmitCompareSingleGreaterOrEqual() { CompareSingles("__Singlegreaterorequ"); }
+
+void EmitCompareStringEqual() { CompareStrings("__sequ"); }
+void EmitCompareStringNotEqual() { CompareStrings("__snotequ"); }
+void EmitCompareStringLess() { CompareStrings("__sless"); }
+void EmitCompareStringLessOrEqual() { CompareStrings("__slessorequ"); }
+void EmitCompareStringGreater() { CompareStrings("__sgreater"); }
+void EmitCompareStringGreaterOrEqual() { CompareStrings("__sgreaterorequ"); }
