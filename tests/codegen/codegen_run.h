@@ -7,6 +7,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/build_driver.h"
 #include "codegen/asm_output.h"
+#include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/recording_window_services.h"
 #include "support/simavr_harness.h"
@@ -32,6 +33,10 @@ inline bool BuildAndRun(TSimulatedAvr& avr) {
   for (const std::string& line : CodeGen.AsmOutput.Texts())
     text += line + "\r\n";
   dir.Write("MAIN.ASM", text);
+  // Copies of the library modules beside the project, where the linker looks first: it writes
+  // each module's intermediate file next to its source, and parallel tests must not share Lib's.
+  for (const char* module : {"Runtime.Asm", "Operands.Asm", "RtCompare.Asm", "RtArith.Asm"})
+    dir.Write(module, ReadFileBytes(ExeDir() + "Lib/" + module));
   const TOptionFlags options = Globals.Options;
   ResetAssemblerForBuild();
   Globals.Options = options;

@@ -1,7 +1,7 @@
 #pragma once
 // Runs generated code with the runtime library on the simavr ATmega328P: a main module made of
 // the given body lines between a stack set-up and a final CLI; SLEEP, linked with Runtime.Asm
-// from the shipped Lib folder through the real assembler and linker.
+// (copies of the shipped Lib modules) through the real assembler and linker.
 
 #include "support/simavr_harness.h"
 
