@@ -213,6 +213,14 @@ TEST_F(DebugFiles, SymbolFileListsFilesLinesAndTheLabelsThatAreUsedWithTheirKind
   }
 }
 
+TEST_F(DebugFiles, SymbolFileOfTwoModulesNamesAnExportedLabelOnceWhereItIsDefined) {
+  Options(true, false, false);
+  ASSERT_TRUE(Build({{"A.ASM", {"\tGLOBAL START", "\tline 3", "START: NOP", "\tRJMP START"}},
+                     {"B.ASM", {"\tEXT START", "\tFile 'B.PAS'", "\tline 9", "\tRCALL START"}}}))
+      << Messages();
+  EXPECT_EQ(SymbolLines(), (TTextLines{"L:00000000:3", "C:00000000 START", "F:'B.PAS'", "L:00000004:9"}));
+}
+
 TEST_F(DebugFiles, OptionFlagsSwitchEachFileOnAlone) {
   struct TCase {
     bool WriteSym, Coff, Obj;
