@@ -68,4 +68,37 @@ TEST(DeclaredVariablesOnTheTarget, LieInDeclarationOrderFromTheDataStart) {
   EXPECT_EQ(avr.Data(0x300), 88);
 }
 
+// A unit's interface variables reach the program through the interface file and the link: the
+// program's stores land in the unit's cells.
+TEST(DeclaredVariablesOnTheTarget, AUnitsInterfaceVariablesAreTheProgramsToo) {
+  TTempDir dir;
+  dir.Write("Cells.pas", CrLf({"UNIT Cells;", "INTERFACE", "CONST COUNT = 3;",
+                               "VAR TOTAL: WORD; FLAGS: ARRAY[1..COUNT] OF BYTE;", "IMPLEMENTATION",
+                               "VAR OWN: BYTE;", "END."}));
+  dir.Write("Main.pas",
+            CrLf({"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;", "USES Cells;",
+                  "VAR MINE: ARRAY[0..COUNT] OF BYTE;", "BEGIN",
+                  "{#P  ldi r24,.LO(FLAGS)}", "{#P  sts $0310,r24}",
+                  "{#P  ldi r24,.LO(MAIN|MINE)}", "{#P  sts $0311,r24}",
+                  "{#P  ldi r24,.LO(TOTAL)}", "{#P  sts $0312,r24}",
+                  "{#P  ldi r24,99}", "{#P  sts TOTAL+1,r24}",
+                  "{#P  cli}", "{#P  sleep}", "END."}));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  std::string output;
+  ASSERT_EQ(RunDriver("compile '" + (dir / "Cells.pas") + "' '" + (dir / "Main.Prj") + "'", output), 0) << output;
+  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "'", output), 0) << output;
+
+  TSimulatedAvr avr("atmega328p");
+  ASSERT_TRUE(avr.Valid()) << avr.Error();
+  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
+  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  EXPECT_EQ(avr.Data(0x311), 0x00);       // the program's own variable first
+  // The unit is linked after the project's modules; its variables keep their order.
+  const uint32_t total = 0x100 + avr.Data(0x312);
+  EXPECT_GE(total, 0x104u);
+  EXPECT_EQ(0x100u + avr.Data(0x310), total + 2);
+  EXPECT_EQ(avr.Data(total + 1), 99);
+}
+
 } // namespace
