@@ -29,7 +29,7 @@ void SkipTo(const TSymbolSet&, int n) {
 void TestSemicolon(const TBlockContext& context) {
   if (Scanner.CurrentSymbol != sySemicolon)
     ReportError(14);
-  GetSymbol();
+  GetNameSymbol();
   TestSymbol(DeclarationFollowers(context), context.Fsys, 6);
 }
 

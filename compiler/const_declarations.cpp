@@ -309,9 +309,16 @@ void TypedConstant(const std::string& name, TBlockContext& context, bool isE2) {
 
 } // namespace
 
+void GetNameSymbol() {
+  const bool expand = Scanner.ExpandConstants;
+  Scanner.ExpandConstants = false;
+  GetSymbol();
+  Scanner.ExpandConstants = expand;
+}
+
 void ConstDeclaration(TBlockContext& context, bool isE2) {
   Scanner.ConstExprMode = true;
-  GetSymbol();
+  GetNameSymbol();
   TestSymbol(TSymbolSet{syIdent}, BlockBegSys, 2);
   while (Scanner.CurrentSymbol == syIdent) {
     const std::string name = Scanner.CurrentIdent;

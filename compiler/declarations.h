@@ -52,6 +52,11 @@ extern TDeclarationState Declarations;
 // Empties the string pool and the pending pointers (with the other tables at each compile).
 void ResetDeclarations();
 
+// Reads the next symbol where only a name to declare, a keyword or punctuation can stand: a
+// constant's name is delivered as a name, not replaced by its value, so that an inner block or
+// a record may declare the name again.
+void GetNameSymbol();
+
 // CONST (isE2 false) or E2CONST (true); CurrentSymbol is the section word.
 void ConstDeclaration(TBlockContext& context, bool isE2);
 // One constant: a literal, a signed number, a constant identifier, or string parts joined by

@@ -152,7 +152,7 @@ void ParseFieldGroup(const TSymbolSet& fsys, TBlockContext& context, bool render
   while (Scanner.CurrentSymbol == syComma) {
     Render(render, ",");
     Render(render, "");
-    GetSymbol();
+    GetNameSymbol();
     fields.push_back(EnterField(context, render));
   }
   Expect(syColon, 5);
@@ -192,7 +192,7 @@ void ParseFieldGroup(const TSymbolSet& fsys, TBlockContext& context, bool render
 TTypeInfo ParseRecordType(const TSymbolSet& fsys, TBlockContext& context, bool render) {
   Render(render, "Record");
   Render(render, "");
-  GetSymbol();
+  GetNameSymbol();
   const int32_t block = EnterBlock();
   if (context.Level >= MaxLevel)
     Fatal(5);
@@ -206,7 +206,7 @@ TTypeInfo ParseRecordType(const TSymbolSet& fsys, TBlockContext& context, bool r
     if (Scanner.CurrentSymbol == syEnd)
       break;
     Expect(sySemicolon, 14);
-    GetSymbol();
+    GetNameSymbol();
     Render(render, ";");
     Render(render, "");
     TestSymbol(TSymbolSet{sySemicolon, syIdent, syEnd}, fsys, 6);
@@ -287,7 +287,7 @@ void CopyType(TIdentifierEntry& entry, const TTypeInfo& type) {
 // "(" names ")": BYTE constants 0, 1, 2, ... and a BYTE type.
 void ParseEnumeration(TBlockContext& context, bool render) {
   Render(render, "(");
-  GetSymbol();
+  GetNameSymbol();
   int32_t ordinal = 0;
   for (;;) {
     Expect(syIdent, 2);
@@ -305,7 +305,7 @@ void ParseEnumeration(TBlockContext& context, bool render) {
       break;
     Expect(syComma, 4);
     Render(render, ",");
-    GetSymbol();
+    GetNameSymbol();
   }
   Render(render, ")");
   GetSymbol();
@@ -367,7 +367,7 @@ TTypeInfo ParseType(const TSymbolSet& fsys, bool resolve, TBlockContext& context
 }
 
 void TypeDeclaration(TBlockContext& context) {
-  GetSymbol();
+  GetNameSymbol();
   TestSymbol(TSymbolSet{syIdent}, BlockBegSys, 2);
   Declarations.PendingPointerTypes.clear();
   Declarations.PendingArray = 0;

@@ -31,9 +31,10 @@ void Expect(TSymbolCode symbol, int n) {
     ReportError(n);
 }
 
+// The ";" that ends a declaration; a name may follow.
 void ExpectSemicolonAndRead() {
   Expect(sySemicolon, 14);
-  GetSymbol();
+  GetNameSymbol();
 }
 
 bool InterfaceBeingCompiled() {
@@ -159,7 +160,7 @@ bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
   code = voNone;
   target = 0;
   if (Scanner.CurrentSymbol == sySemicolon)
-    GetSymbol();
+    GetNameSymbol();
   else if (Scanner.CurrentSymbol != syAbsolute)
     ReportError(14);
   if (Scanner.CurrentSymbol == syGlobal) {
@@ -180,7 +181,7 @@ bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
 }
 
 void VarDeclaration(TBlockContext& context, bool isE2) {
-  GetSymbol();
+  GetNameSymbol();
   const bool render = context.Level == 1;
   while (Scanner.CurrentSymbol == syIdent) {
     std::vector<int32_t> names{EnterVariable(context.Level)};
@@ -189,7 +190,7 @@ void VarDeclaration(TBlockContext& context, bool isE2) {
         WriteInterface(",");
         WriteInterface("");
       }
-      GetSymbol();
+      GetNameSymbol();
       names.push_back(EnterVariable(context.Level));
     }
     Expect(syColon, 5);
@@ -214,7 +215,7 @@ void VarDeclaration(TBlockContext& context, bool isE2) {
 }
 
 void LabelDeclaration(TBlockContext& context) {
-  GetSymbol();
+  GetNameSymbol();
   // Labels belong to the unit's own code: none of them goes to an interface.
   while (Scanner.CurrentSymbol == syIdent) {
     for (;;) {
@@ -225,10 +226,10 @@ void LabelDeclaration(TBlockContext& context) {
       label.Adr = 0;
       label.Size = 0;
       label.Normal = 1;
-      GetSymbol();
+      GetNameSymbol();
       if (Scanner.CurrentSymbol != syComma)
         break;
-      GetSymbol();
+      GetNameSymbol();
       Expect(syIdent, 2);
     }
   }

@@ -172,6 +172,19 @@ TEST_F(DeclarationsTest, ConstantErrors) {
     EXPECT_EQ(DeclarationError(c.Declarations), Message(c.Error)) << c.Declarations;
 }
 
+// Where a name is being declared, a constant of that name is not replaced by its value: a
+// record may have a field of that name, and the same block may not declare it twice.
+TEST_F(DeclarationsTest, ConstantNamesStayNamesWhereNamesAreDeclared) {
+  CompileDeclarations("CONST N = 5; TYPE R = RECORD A: BYTE; N: BYTE; M: ARRAY[1..N] OF BYTE END;");
+  EXPECT_TRUE(Entry("N").Fld);
+  EXPECT_EQ(Entry("N").Adr, 1);
+  EXPECT_EQ(Entry("R").Size, 7);
+  for (const char* again : {"CONST N = 5; N = 6;", "CONST N = 5; VAR N: BYTE;", "CONST N = 5; VAR A, N: BYTE;",
+                            "CONST N = 5; TYPE N = BYTE;", "CONST N = 5; TYPE T = (A, N);",
+                            "CONST N = 5; LABEL L, N;", "CONST N = 5; VAR A: BYTE; GLOBAL; N: BYTE;"})
+    EXPECT_EQ(DeclarationError(again), Message(1)) << again;
+}
+
 TEST_F(DeclarationsTest, TypeEntriesAndTheirArrays) {
   CompileDeclarations("TYPE TA = ARRAY[1..10] OF BYTE; TM = ARRAY[0..3, 0..1] OF WORD;\r\n"
                       "  PW = ^WORD; TP = ARRAY[1..10] OF PW; TS = STRING[20]; PS = ^STRING[20];\r\n"
@@ -557,6 +570,16 @@ protected:
   bool noBody = false;
   uint16_t exitFrameBytes = 0;
 };
+
+TEST_F(RoutineVariablesTest, ALocalVariableHidesAConstantOfTheModule) {
+  TIdentifierEntry& constant = CompilerTables.IdentifierTable[static_cast<size_t>(EnterIdentifier("N", ikConstant, 1))];
+  constant.Typ = tyByte;
+  constant.Value = 9;
+  const uint16_t r = Routine("; VAR N: WORD; BEGIN END;");
+  EXPECT_EQ(IdentifierName(r + 1), "N");
+  EXPECT_EQ(Field(r, 1).Obj, ikVariable);
+  EXPECT_EQ(Field(r, 1).Lev, 2);
+}
 
 TEST_F(RoutineVariablesTest, FrameOffsetsAndTheFrameSize) {
   CompilerTables.IdentifierTable[static_cast<size_t>(EnterIdentifier("G", ikVariable, 1))].Typ = tyByte;
