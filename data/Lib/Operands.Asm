@@ -1,5 +1,7 @@
 ; Runtime library: frame addressing and the long loads of compiled code. Runtime.Asm brings
-; this module into every build with its LIBRARY line.
+; this module into every build with its LIBRARY line; each routine stands in its own IFREF
+; block, so a program holds only those it calls, and its REGUSE block gives the registers it
+; changes to the register tracking of its callers.
 ;
 ; __FrameRel     Z := Y + Z: the address of a frame variable from its displacement.
 ; __FrameRelPtr  Z := the word at Y + Z: the pointer held in a frame variable. Keeps R0.
@@ -8,17 +10,25 @@
 ; __LDLCLA/__LDLCLB  four bytes at the program-memory byte address in Z. Changes R0.
 ; __LDTCLA/__LDTCLB  three bytes from program memory, the fourth register cleared. Changes R0.
 ; __MOVLBLA      R20..R23 := R16..R19.
-; All keep Z unless they compute it, and change no other register than those named.
+; All keep Z unless they compute it, and change no other register than those named. Program
+; memory is read with the plain LPM, which every device has.
 	GLOBAL	__FrameRel,__FrameRelPtr,__MOVLBLA
 	GLOBAL	__LDLLA,__LDLLB,__LDTLA,__LDTLB
 	GLOBAL	__LDLCLA,__LDLCLB,__LDTCLA,__LDTCLB
+	CODE
 
+	IFREF	__FrameRel
 __FrameRel:
+	REGUSE	#__FrameRel
 	ADD	R30,R28
 	ADC	R31,R29
 	RET
+	REGEND
+	ENDIF
 
+	IFREF	__FrameRelPtr
 __FrameRelPtr:
+	REGUSE	#__FrameRelPtr
 	ADD	R30,R28
 	ADC	R31,R29
 	PUSH	R0
@@ -27,33 +37,56 @@ __FrameRelPtr:
 	MOV	R30,R0
 	POP	R0
 	RET
+	REGEND
+	ENDIF
 
+	IFREF	__LDLLA
 __LDLLA:
-	LDD	R19,Z+3
-__LDTLA3:
-	LDD	R18,Z+2
-	LDD	R17,Z+1
+	REGUSE	#__LDLLA
 	LD	R16,Z
+	LDD	R17,Z+1
+	LDD	R18,Z+2
+	LDD	R19,Z+3
 	RET
+	REGEND
+	ENDIF
 
+	IFREF	__LDTLA
 __LDTLA:
+	REGUSE	#__LDTLA
+	LD	R16,Z
+	LDD	R17,Z+1
+	LDD	R18,Z+2
 	CLR	R19
-	RJMP	__LDTLA3
-
-__LDLLB:
-	LDD	R23,Z+3
-__LDTLB3:
-	LDD	R22,Z+2
-	LDD	R21,Z+1
-	LD	R20,Z
 	RET
+	REGEND
+	ENDIF
 
+	IFREF	__LDLLB
+__LDLLB:
+	REGUSE	#__LDLLB
+	LD	R20,Z
+	LDD	R21,Z+1
+	LDD	R22,Z+2
+	LDD	R23,Z+3
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__LDTLB
 __LDTLB:
+	REGUSE	#__LDTLB
+	LD	R20,Z
+	LDD	R21,Z+1
+	LDD	R22,Z+2
 	CLR	R23
-	RJMP	__LDTLB3
+	RET
+	REGEND
+	ENDIF
 
-; Program memory is read with the plain LPM, which every device has.
+	IFREF	__LDLCLA
 __LDLCLA:
+	REGUSE	#__LDLCLA
 	PUSH	R30
 	PUSH	R31
 	LPM
@@ -70,13 +103,32 @@ __LDLCLA:
 	POP	R31
 	POP	R30
 	RET
+	REGEND
+	ENDIF
 
+	IFREF	__LDTCLA
 __LDTCLA:
-	RCALL	__LDLCLA
+	REGUSE	#__LDTCLA
+	PUSH	R30
+	PUSH	R31
+	LPM
+	MOV	R16,R0
+	ADIW	R30,1
+	LPM
+	MOV	R17,R0
+	ADIW	R30,1
+	LPM
+	MOV	R18,R0
 	CLR	R19
+	POP	R31
+	POP	R30
 	RET
+	REGEND
+	ENDIF
 
+	IFREF	__LDLCLB
 __LDLCLB:
+	REGUSE	#__LDLCLB
 	PUSH	R30
 	PUSH	R31
 	LPM
@@ -93,17 +145,38 @@ __LDLCLB:
 	POP	R31
 	POP	R30
 	RET
+	REGEND
+	ENDIF
 
+	IFREF	__LDTCLB
 __LDTCLB:
-	RCALL	__LDLCLB
+	REGUSE	#__LDTCLB
+	PUSH	R30
+	PUSH	R31
+	LPM
+	MOV	R20,R0
+	ADIW	R30,1
+	LPM
+	MOV	R21,R0
+	ADIW	R30,1
+	LPM
+	MOV	R22,R0
 	CLR	R23
+	POP	R31
+	POP	R30
 	RET
+	REGEND
+	ENDIF
 
+	IFREF	__MOVLBLA
 __MOVLBLA:
+	REGUSE	#__MOVLBLA
 	MOV	R20,R16
 	MOV	R21,R17
 	MOV	R22,R18
 	MOV	R23,R19
 	RET
+	REGEND
+	ENDIF
 
 	END

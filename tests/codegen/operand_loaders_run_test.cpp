@@ -1,6 +1,7 @@
 // Every loader over a table of operand classes and kinds, run on the simulated ATmega328P: the
 // loaded registers must hold the bytes that the program put in RAM, program memory and the
-// frame, whatever sequence the loader chose (pops or eliminated pushes included).
+// frame, whatever sequence the loader chose (pops or eliminated pushes included). Register
+// tracking is on, so the runtime calls carry their RegAdd lines.
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen_fixture.h"
@@ -36,7 +37,6 @@ class OperandLoaderRun : public CodeGenTest {
 protected:
   void SetUp() override {
     CodeGenTest::SetUp();
-    Directives.RegTrack = false;
     CompilerTables.CurrentLevel = ProgramLevel;
     BlockState.LevelParamSize[ProgramLevel] = FrameBytes;
 
@@ -81,7 +81,9 @@ protected:
   // The program's start: code at 0 and data above the I/O space, stack, Y, and every
   // variable's bytes in RAM and the frame.
   void WritePrologue() {
+    CodeGen.RegUseBlock = "@M|P";
     EmitRawLine("\tLink 0,0100H");
+    EmitRawLine("\tRegUse @M|P");
     for (const std::string& line : StackSetupLines())
       EmitRawLine(line);
     EmitRawLine("\tldi R28," + Hex(FrameBase));
@@ -113,6 +115,7 @@ protected:
   }
   // The end: the typed constants in program memory and storage for the globals.
   void WriteEpilogue() {
+    EmitRawLine("\tRegEnd");
     EmitRawLine("\tcli");
     EmitRawLine("\tsleep");
     for (const auto& [id, bytes] : Contents) {
