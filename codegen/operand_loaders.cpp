@@ -22,8 +22,9 @@ std::string HexByte(int32_t value, int byte) {
   return text;
 }
 
+// The identifier an entry names; a value outside the table names the sentinel.
 uint16_t Id(const TOperandEntry& entry) {
-  return static_cast<uint16_t>(entry.Value);
+  return entry.Value >= 0 && entry.Value <= MaxIdentifier ? static_cast<uint16_t>(entry.Value) : 0;
 }
 
 const TIdentifierEntry& Identifier(const TOperandEntry& entry) {
