@@ -95,6 +95,10 @@ void ReplaceFileWhole(const std::string& fileName, const std::string& bytes) {
 
 } // namespace
 
+void ReplaceTextFile(const std::string& fileName, const TTextLines& lines) {
+  ReplaceFileWhole(fileName, JoinCrLf(lines));
+}
+
 bool ParseIniInteger(const std::string& text, int32_t& value) {
   size_t i = 0;
   bool negative = false;

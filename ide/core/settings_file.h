@@ -1,0 +1,69 @@
+#pragma once
+// The program's own settings, "Vantorix.ini" beside the program: the last project, the visual
+// style, the main window's placement, a printer font kept for the file's sake, and the editor's
+// token colours, background and font. Start-up reads the first part, shut-down writes it; the
+// colours and the font are read by LoadEditorColors and written by SaveEditorColors.
+//
+// Colours are the file's colour numbers: $00BBGGRR (red in the low byte), stored in decimal.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The token classes of the Pascal highlighter, in the order their colours are read and written.
+enum class TTokenClass : uint8_t {
+  Asm, Char, Comment, Directive, Keyword, Hex, Float, Number, String, Identifier, Symbol
+};
+constexpr int TokenClassCount = 11;
+
+// The key of a token class in section Color ("Asm", "Char", ...).
+const char* TokenColorKey(TTokenClass tokenClass);
+
+struct TEditorColors {
+  std::array<uint32_t, TokenClassCount> Foreground{};
+  uint32_t Background = 0;
+  std::string FontName;
+  int32_t FontSize = 0;
+
+  uint32_t& operator[](TTokenClass c) { return Foreground[static_cast<size_t>(c)]; }
+  uint32_t operator[](TTokenClass c) const { return Foreground[static_cast<size_t>(c)]; }
+};
+
+// The colours and font of a settings file without them.
+TEditorColors DefaultEditorColors();
+
+// The main window's position and size in pixels.
+struct TWindowPlacement {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
+
+// What the settings file holds besides ProjectList entries 0 and 1. One instance, Settings.
+struct TSettingsState {
+  std::string IniFileName;     // ExeDir + "Vantorix.ini"
+  std::string PrinterFontName; // read and written back; nothing else uses it
+  int32_t PrinterFontSize = 10;
+  std::string StyleName;       // the style read at start-up ("NoStyle" for none)
+};
+
+extern TSettingsState Settings;
+
+extern const char* const SettingsFileName; // "Vantorix.ini"
+extern const char* const NoStyleName;      // "NoStyle"
+
+// Start-up: sets IniFileName beside the program, reads General, Main and PrinterFont, appends
+// the last project's name and folder to ProjectList (entries 0 and 1) and returns the window's
+// placement. Missing keys take their defaults: 900 by 800, centred on a screen of the given
+// size; the window is never made smaller than 900 by 800.
+TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight);
+
+// Shut-down: writes General, Main, PrinterFont, the project's sources (section Sources) and the
+// Editor section's end marker. The file is replaced whole or not at all; raises EFileError.
+void WriteShutdownSettings(const TWindowPlacement& placement, const std::string& styleName);
+
+// Sections Color and Font; missing keys and values that are not numbers take the defaults.
+TEditorColors ReadEditorColors();
+// Writes the eleven token colours, the background and the font's name and size. Raises EFileError.
+void WriteEditorColors(const TEditorColors& colors);

@@ -1,0 +1,977 @@
+#include "ide/main_window.h"
+
+#include "ide/core/build_actions.h"
+#include "ide/qt_text.h"
+#include "ide/status_window.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const char* const ProgramVersion = "1.0";
+const char* const ProjectFilter = "Vantor Project *.prj|*.prj";
+const char* const PascalFilter = "Pascal files *.pas|*.pas";
+const char* const OpenFileFilter =
+    "Pascal files (*.pas)|*.pas|Assembly files (*.asm)|*.asm|Include files (*.inc)|*.inc|All files (*.*)|*.*";
+const char* const AddFileFilter = "Pascal files *.pas|*.pas|Assembly files *.asm|*.asm|All files *.*|*.*";
+
+// The option check boxes with their captions and tool tips, in the order of the project tab.
+struct TOptionBox {
+  QCheckBox* TfmNewEditor::*Box;
+  bool TOptionFlags::*Flag;
+  const char* Caption;
+  const char* Hint;
+};
+
+const TOptionBox CpuOptionBoxes[] = {
+    {&TfmNewEditor::cbTiny, &TOptionFlags::Tiny, "Size of Structures is less than 256 bytes",
+     "Arrays and records will be less than 256 bytes in size"},
+    {&TfmNewEditor::cbLowStructures, &TOptionFlags::LowStructures, "All Structures within first 256 bytes RAM",
+     "All records and Arrays will be fully placed in first 256 bytes of RAM"},
+    {&TfmNewEditor::cbSmallStack, &TOptionFlags::SmallStack, "8 bit stackpointer, Stack in first 256 bytes of RAM",
+     "If you are able to locate the stackpointer in the first 256 bytes of RAM or have a CPU with less than 256 "
+     "bytes of RAM, checking this box will result in the compiler using SPL only with SPH assumed zero."},
+    {&TfmNewEditor::cbHasMult, &TOptionFlags::HasMult, "CPU has 8x8 bit multiply instruction",
+     "Check this box if your chosen CPU has the 8x8 multiply instruction \"mul Rn,Rn\""},
+    {&TfmNewEditor::cbHasFarCall, &TOptionFlags::HasFarCall, "CPU has call and jmp instructions (16 bit target)",
+     "Check this box is your CPU has the jmp and call instructions (with 16 bit word address target)"},
+    {&TfmNewEditor::cbROM4K, &TOptionFlags::ROM4K, "CPU has 8K ROM with 12 bit PC (8515 type)",
+     "Check this box if it is possible to use the rcall and rjmp instructions to reach any place within the ROM "
+     "due to truncation of the PC to 12 bits."},
+    {&TfmNewEditor::cbSwapBytes, &TOptionFlags::SwapBytes, "Swap bytes (lsb/msb) in binary output (ROM file)",
+     "Check this box if you need to swap the hi/lo byte ordering in the binary output. (For example Kanda ISP)"},
+    {&TfmNewEditor::cbNoConst, &TOptionFlags::NoConst, "No CONST section. Use CODE for constants.",
+     "Use this function to suppress the CONST section. Constants will be placed in CODE section. Danger: LPM "
+     "instruction cannot address upper 64K on ATMega103 !!! Note: This pertains only to Pascal source files. The "
+     "CONST section is still used by the library."},
+};
+
+const TOptionBox DebugOptionBoxes[] = {
+    {&TfmNewEditor::cbIncludePascal, &TOptionFlags::IncludePAS, "Include Pascal source in assembler text as comment",
+     "Include pascal source in generated assembler as comments"},
+    {&TfmNewEditor::cbWriteSym, &TOptionFlags::WriteSym, "Create symbol file for QB simulator",
+     "Create a ASCII symbol file"},
+    {&TfmNewEditor::cbCOFFEnabled, &TOptionFlags::COFFEnabled, "Create AVR COFF output file for AVR Studio",
+     "COFF files allow high level debugging"},
+    {&TfmNewEditor::cbObjEnabled, &TOptionFlags::OBJEnabled, "Create ATMEL OBJ output file for AVR Studio",
+     "OBJ files allow assembler level debugging"},
+};
+
+QAction* MakeAction(QObject* parent, const char* caption, const QKeySequence& shortcut = QKeySequence()) {
+  auto* action = new QAction(caption, parent);
+  if (!shortcut.isEmpty())
+    action->setShortcut(shortcut);
+  return action;
+}
+
+} // namespace
+
+TfmNewEditor::TfmNewEditor(TUserDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), qtDialogs_(std::make_unique<TQtUserDialogs>()),
+      dialogs_(dialogs != nullptr ? dialogs : qtDialogs_.get()) {
+  FormCreate();
+  SetWindowServices(this);
+}
+
+TfmNewEditor::~TfmNewEditor() {
+  if (&WindowServices() == this)
+    SetWindowServices(nullptr);
+}
+
+void TfmNewEditor::SetDialogs(TUserDialogs* dialogs) { dialogs_ = dialogs != nullptr ? dialogs : qtDialogs_.get(); }
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void TfmNewEditor::FormCreate() {
+  setWindowTitle(QString("Vantor ") + ProgramVersion);
+  setFont(QFont("Tahoma", 8));
+  SynPascal = new TSynPascal(this);
+  BackgroundColor = ColorFromNumber(DefaultEditorColors().Background);
+  EditorFont = QFont("Courier New", 10);
+
+  // The program folder's Lib and Default; a folder that cannot be made is left to the compiler
+  // and the linker to miss.
+  for (const char* folder : {"Lib", "Default"}) {
+    try {
+      ForceDirectories(ExeDir() + folder);
+    } catch (const std::exception&) {
+    }
+  }
+
+  CreateActions();
+  CreateMenus();
+
+  ModePages = new QTabWidget;
+  ModePages->setTabPosition(QTabWidget::West);
+  ModePages->addTab(CreateProjectTab(), "Project");
+  EditorPages = new QTabWidget;
+  EditorPages->setUsesScrollButtons(true);
+  EditorPages->setDocumentMode(true);
+  ModePages->addTab(EditorPages, "Editor");
+  ModePages->setCurrentIndex(0);
+  connect(EditorPages, &QTabWidget::currentChanged, this, [this](int) { EditorPagesChange(); });
+
+  StatusBar = new QStatusBar;
+  StatusBar->setSizeGripEnabled(false);
+  const int panelWidths[4] = {50, 60, 500, 250};
+  for (size_t i = 0; i < StatusPanels.size(); ++i) {
+    StatusPanels[i] = new QLabel;
+    StatusPanels[i]->setMinimumWidth(panelWidths[i]);
+    StatusPanels[i]->setFrameShape(QFrame::Panel);
+    StatusPanels[i]->setFrameShadow(QFrame::Sunken);
+    StatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
+  }
+  StatusPanels[0]->setAlignment(Qt::AlignCenter);
+  StatusPanels[1]->setAlignment(Qt::AlignCenter);
+  StatusPanels[0]->setText("00 : 00");
+
+  auto* upper = new QWidget;
+  auto* upperLayout = new QVBoxLayout(upper);
+  upperLayout->setContentsMargins(0, 0, 0, 0);
+  upperLayout->setSpacing(0);
+  upperLayout->addWidget(ModePages, 1);
+  upperLayout->addWidget(StatusBar);
+
+  Splitter1 = new QSplitter(Qt::Vertical);
+  Splitter1->addWidget(upper);
+  Splitter1->addWidget(CreateMessagePanel());
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setStretchFactor(1, 0);
+  Splitter1->setSizes({600, 150});
+  setCentralWidget(Splitter1);
+
+  AssemblerStatus = new TAssemblerStatus(this);
+
+  LoadStyles();
+  const QSize screen = QGuiApplication::primaryScreen() != nullptr
+                           ? QGuiApplication::primaryScreen()->geometry().size()
+                           : QSize(1024, 768);
+  const TWindowPlacement placement = ReadStartupSettings(screen.width(), screen.height());
+  resize(placement.Width, placement.Height);
+  move(placement.Left, placement.Top);
+
+  // Until a project is loaded the list shows the last project's name and folder.
+  for (const std::string& entry : Globals.ProjectList)
+    FileListBox->addItem(FileNameToQt(entry));
+
+  LoadEditorColors();
+  MessageMemo->clear();
+
+  // The device definition files of Lib, sorted so the list reads the same on every system.
+  QDir lib(FileNameToQt(ResolveFileName(ExeDir() + "Lib")));
+  QStringList devices;
+  for (const QString& name : lib.entryList(QDir::Files))
+    if (name.endsWith(".inc", Qt::CaseInsensitive))
+      devices << name;
+  devices.sort(Qt::CaseInsensitive);
+  cbCpuType->clear();
+  cbCpuType->addItems(devices);
+  cbCpuType->setCurrentIndex(-1);
+  ShowProjectOptions();
+  ActivateStoredStyle();
+}
+
+void TfmNewEditor::CreateActions() {
+  acNewFile = MakeAction(this, "New File");
+  acOpenFile = MakeAction(this, "Open File", Qt::Key_F3);
+  acSaveFile = MakeAction(this, "Save File", Qt::Key_F2);
+  acSaveFileAs = MakeAction(this, "Save File As");
+  acSaveAll = MakeAction(this, "Save All Files");
+  acCloseFile = MakeAction(this, "Close File", QKeySequence(Qt::CTRL | Qt::Key_F3));
+  acCloseAll = MakeAction(this, "Close All");
+  acCut = MakeAction(this, "Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
+  acCopy = MakeAction(this, "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+  acPaste = MakeAction(this, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+  acFindText = MakeAction(this, "Find", QKeySequence(Qt::CTRL | Qt::Key_F));
+  // Ctrl+R belongs to the Edit menu's own "Find and Replace" item; one key cannot serve two.
+  acReplace = MakeAction(this, "Find and Replace");
+  acCompileFile = MakeAction(this, "Compile Current File", Qt::Key_F9);
+  acBuildProject = MakeAction(this, "Build Project", QKeySequence(Qt::SHIFT | Qt::Key_F9));
+  acNewProject = MakeAction(this, "New Project");
+  acOpenProject = MakeAction(this, "Open Project");
+  acSaveProject = MakeAction(this, "Save Project");
+  acSaveProjectAs = MakeAction(this, "Save Project As");
+  acCloseProject = MakeAction(this, "Close Project");
+  miExit = MakeAction(this, "Exit");
+  miFindAndReplace = MakeAction(this, "Find and Replace", QKeySequence(Qt::CTRL | Qt::Key_R));
+  miProjectMainFile = MakeAction(this, "Project Main File");
+  miEditorOptions = MakeAction(this, "Editor Options");
+
+  const std::pair<QAction*, void (TfmNewEditor::*)()> handlers[] = {
+      {acNewFile, &TfmNewEditor::NewFile1Click},
+      {acOpenFile, &TfmNewEditor::OpenFile1Click},
+      {acSaveFile, &TfmNewEditor::SaveFile1Click},
+      {acSaveFileAs, &TfmNewEditor::SaveFileAs1Click},
+      {acSaveAll, &TfmNewEditor::SaveAllFiles1Click},
+      {acCloseFile, &TfmNewEditor::CloseFile1Click},
+      {acCloseAll, &TfmNewEditor::CloseAllFiles1Click},
+      {acCut, &TfmNewEditor::Cut1Click},
+      {acCopy, &TfmNewEditor::Copy1Click},
+      {acPaste, &TfmNewEditor::Paste1Click},
+      {acFindText, &TfmNewEditor::Find1Click},
+      {acReplace, &TfmNewEditor::FindandReplace1Click},
+      {acCompileFile, &TfmNewEditor::CompileCurrentBtnClick},
+      {acBuildProject, &TfmNewEditor::BuildAllBtnClick},
+      {acNewProject, &TfmNewEditor::NewProject1Click},
+      {acOpenProject, &TfmNewEditor::OpenProject1Click},
+      {acSaveProject, &TfmNewEditor::SaveCurrentProject},
+      {acSaveProjectAs, &TfmNewEditor::SaveProjectAs1Click},
+      {acCloseProject, &TfmNewEditor::CloseCurrentProject},
+      {miExit, &TfmNewEditor::Exit1Click},
+      {miFindAndReplace, &TfmNewEditor::FindandReplace1Click},
+      {miProjectMainFile, &TfmNewEditor::Mainfile1Click},
+      {miEditorOptions, &TfmNewEditor::Editor1Click},
+  };
+  for (const auto& [action, handler] : handlers)
+    connect(action, &QAction::triggered, this, handler);
+}
+
+void TfmNewEditor::CreateMenus() {
+  QMenu* file = menuBar()->addMenu("File");
+  file->addActions({acNewFile, acOpenFile, acSaveFile, acSaveFileAs, acSaveAll, acCloseFile, acCloseAll});
+  file->addSeparator();
+  file->addAction(miExit);
+
+  QMenu* edit = menuBar()->addMenu("Edit");
+  edit->addActions({acFindText, miFindAndReplace});
+  edit->addSeparator();
+  edit->addActions({acCut, acCopy, acPaste});
+
+  QMenu* project = menuBar()->addMenu("Project");
+  project->addActions({acCompileFile, acBuildProject});
+  project->addSeparator();
+  project->addActions({acNewProject, acOpenProject, acSaveProject, acSaveProjectAs, acCloseProject});
+  project->addSeparator();
+  project->addAction(miProjectMainFile);
+
+  QMenu* tools = menuBar()->addMenu("Tools");
+  tools->addAction(miEditorOptions);
+
+  ToolBar1 = addToolBar("ToolBar1");
+  ToolBar1->setObjectName("ToolBar1");
+  ToolBar1->setMovable(false);
+  ToolBar1->addActions({acNewFile, acOpenFile, acSaveFile});
+  ToolBar1->addSeparator();
+  ToolBar1->addActions({acCut, acCopy, acPaste});
+  addToolBarBreak();
+  SearchToolBar = addToolBar("SearchToolBar");
+  SearchToolBar->setObjectName("SearchToolBar");
+  SearchToolBar->setMovable(false);
+}
+
+QWidget* TfmNewEditor::CreateProjectTab() {
+  auto* tab = new QWidget;
+  auto* layout = new QGridLayout(tab);
+
+  auto* files = new QGroupBox("Project Files");
+  auto* filesLayout = new QGridLayout(files);
+  edProjectName = new QLineEdit;
+  Edit2 = new QLineEdit;
+  edProjectPath = new QLineEdit;
+  ebMainFile = new QLineEdit;
+  ebOutputFile = new QLineEdit;
+  for (QLineEdit* box : {edProjectName, Edit2, edProjectPath, ebMainFile})
+    box->setReadOnly(true);
+  ebMainFile->installEventFilter(this);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(edProjectName);
+  nameRow->addWidget(Edit2);
+  filesLayout->addWidget(new QLabel("Project name"), 0, 0);
+  filesLayout->addLayout(nameRow, 0, 1);
+  filesLayout->addWidget(new QLabel("Main project path"), 1, 0);
+  filesLayout->addWidget(edProjectPath, 1, 1);
+  filesLayout->addWidget(new QLabel("Main File"), 2, 0);
+  filesLayout->addWidget(ebMainFile, 2, 1);
+  filesLayout->addWidget(new QLabel("Output Filename No externsion)"), 3, 0);
+  filesLayout->addWidget(ebOutputFile, 3, 1);
+  filesLayout->addWidget(new QLabel("Project files in order of link"), 4, 0, 1, 2);
+  FileListBox = new QListWidget;
+  filesLayout->addWidget(FileListBox, 5, 0, 1, 2);
+  connect(FileListBox, &QListWidget::itemDoubleClicked, this, [this] { FileListBoxDblClick(); });
+  auto* buttons = new QHBoxLayout;
+  const std::pair<const char*, void (TfmNewEditor::*)()> buttonHandlers[] = {
+      {"Add File", &TfmNewEditor::AddToProject1Click},
+      {"Remove File", &TfmNewEditor::RemoveFromProject1Click},
+      {"Move Up", &TfmNewEditor::MoveFileUp},
+      {"Move Down", &TfmNewEditor::MoveFileDown},
+  };
+  for (const auto& [caption, handler] : buttonHandlers) {
+    auto* button = new QPushButton(caption);
+    connect(button, &QPushButton::clicked, this, handler);
+    buttons->addWidget(button);
+  }
+  filesLayout->addLayout(buttons, 6, 0, 1, 2);
+  layout->addWidget(files, 0, 0, 3, 1);
+
+  auto* cpu = new QGroupBox("CPU Parameters");
+  auto* cpuLayout = new QVBoxLayout(cpu);
+  for (const TOptionBox& option : CpuOptionBoxes) {
+    auto* box = new QCheckBox(option.Caption);
+    box->setToolTip(option.Hint);
+    this->*option.Box = box;
+    cpuLayout->addWidget(box);
+  }
+  cpuLayout->addWidget(new QLabel("CPUType"));
+  cbCpuType = new QComboBox;
+  cbCpuType->setToolTip("Select device definition file for your project");
+  cpuLayout->addWidget(cbCpuType);
+  layout->addWidget(cpu, 0, 1);
+
+  auto* debug = new QGroupBox("Debug Options");
+  auto* debugLayout = new QVBoxLayout(debug);
+  for (const TOptionBox& option : DebugOptionBoxes) {
+    auto* box = new QCheckBox(option.Caption);
+    box->setToolTip(option.Hint);
+    this->*option.Box = box;
+    debugLayout->addWidget(box);
+  }
+  layout->addWidget(debug, 1, 1);
+
+  auto* appearance = new QGroupBox("Apearance");
+  auto* appearanceLayout = new QVBoxLayout(appearance);
+  cbStyles = new QComboBox;
+  appearanceLayout->addWidget(cbStyles);
+  layout->addWidget(appearance, 2, 1);
+  layout->setColumnStretch(0, 1);
+  return tab;
+}
+
+QWidget* TfmNewEditor::CreateMessagePanel() {
+  MessageMemo = new QPlainTextEdit;
+  MessageMemo->setReadOnly(true);
+  MessageMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Message lines line up in columns of 8 (their TABs became blanks).
+  MessageMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  MessageMemo->setMinimumHeight(40);
+  MessageMemo->resize(MessageMemo->width(), 150);
+  return MessageMemo;
+}
+
+// The platform's own styles; style files of another toolkit cannot be loaded and are skipped.
+void TfmNewEditor::LoadStyles() {
+  QStringList names = QStyleFactory::keys();
+  names.removeDuplicates();
+  names.sort(Qt::CaseInsensitive);
+  cbStyles->clear();
+  cbStyles->addItems(names);
+  cbStyles->setCurrentIndex(-1);
+}
+
+void TfmNewEditor::ActivateStoredStyle() {
+  if (Settings.StyleName == NoStyleName)
+    return;
+  const int index = cbStyles->findText(ToQt(Settings.StyleName), Qt::MatchFixedString);
+  if (index < 0)
+    return;
+  if (QApplication::setStyle(cbStyles->itemText(index)) != nullptr)
+    cbStyles->setCurrentIndex(index);
+}
+
+bool TfmNewEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ebMainFile && event->type() == QEvent::MouseButtonRelease) {
+    Mainfile1Click();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down
+
+void TfmNewEditor::closeEvent(QCloseEvent* event) {
+  // A compile or build in progress still uses the pages and the panel; the window stays.
+  if (runInProgress_ || !FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  AssemblerStatus->hide();
+  event->accept();
+}
+
+bool TfmNewEditor::FormCloseQuery() {
+  QString style;
+  if (const int index = cbStyles->findText(QApplication::style()->name(), Qt::MatchFixedString); index >= 0)
+    style = cbStyles->itemText(index);
+  else
+    style = QApplication::style()->name();
+  try {
+    WriteShutdownSettings(Placement(), FromQt(style));
+  } catch (const std::exception&) {
+    ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + Settings.IniFileName);
+  }
+  // Without a loaded project there is no project file of the user's to write, only pages.
+  if (ProjectLoaded()) {
+    SaveProject1Click();
+  } else {
+    const std::string failed = SaveAllPages();
+    if (!failed.empty())
+      ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + failed);
+  }
+  CloseAllFiles1Click();
+  return PageCount() == 0;
+}
+
+void TfmNewEditor::Exit1Click() { close(); }
+
+TWindowPlacement TfmNewEditor::Placement() const {
+  TWindowPlacement placement;
+  placement.Left = x();
+  placement.Top = y();
+  placement.Width = width();
+  placement.Height = height();
+  return placement;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window services
+
+void TfmNewEditor::AddMessage(const std::string& line) { MessageMemo->appendPlainText(ToQt(line)); }
+
+void TfmNewEditor::ClearMessages() { MessageMemo->clear(); }
+
+void TfmNewEditor::ShowCompilerStatus(const std::string& fileName, int linesCompiled) {
+  StatusPanels[3]->setText(ToQt("Compiling " + fileName + ": " + std::to_string(linesCompiled)));
+}
+
+int TfmNewEditor::FileIsOpen(const std::string& fileName) {
+  const std::string wanted = UpperCase(fileName);
+  for (int i = 0; i < PageCount(); ++i)
+    if (UpperCase(Page(i)->GetFilename()) == wanted)
+      return i;
+  return -1;
+}
+
+void TfmNewEditor::SetCurrentPage(int page) {
+  if (page >= 0 && page < PageCount())
+    EditorPages->setCurrentIndex(page);
+}
+
+void TfmNewEditor::ShowError(int page, int line) {
+  if (page < 0 || page >= PageCount())
+    return;
+  SetCurrentPage(page);
+  TfmEditorFrame* frame = Page(page);
+  // The caret first goes half a window below the line, so the marked line ends up about the
+  // middle of the window.
+  const int half = frame->LinesDisplayed() / 2;
+  if (frame->LineCount() > line + half)
+    frame->SetCaretPosition(1, line + half);
+  else
+    frame->SetCaretPosition(1, frame->LineCount());
+  frame->HighlightLine(line);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TfmNewEditor::ProcessPendingEvents() {
+  // Painting and timers go on; clicks and keys wait until the run is over.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfmNewEditor::ShowMessageBox(TMessageBoxKind kind, const std::string& text) {
+  dialogs_->ShowMessageBox(this, kind, ToQt(text));
+}
+
+bool TfmNewEditor::AskYesNo(const std::string& text) { return dialogs_->AskYesNo(this, ToQt(text)); }
+
+void TfmNewEditor::ShowAssemblerStatus() { AssemblerStatus->show(); }
+
+void TfmNewEditor::ClearAssemblerStatus() { AssemblerStatus->ListBox1->clear(); }
+
+// ---------------------------------------------------------------------------------------------
+// Settings and colours
+
+void TfmNewEditor::LoadEditorColors() {
+  const TEditorColors colors = ReadEditorColors();
+  std::array<QColor, TokenClassCount> foreground;
+  for (size_t i = 0; i < TokenClassCount; ++i)
+    foreground[i] = ColorFromNumber(colors.Foreground[i]);
+  SynPascal->SetColors(foreground);
+  EditorFont = QFont(ToQt(colors.FontName));
+  if (colors.FontSize > 0)
+    EditorFont.setPointSize(colors.FontSize);
+  BackgroundColor = ColorFromNumber(colors.Background);
+  for (int i = 0; i < PageCount(); ++i) {
+    Page(i)->SetBackground(BackgroundColor);
+    Page(i)->SetFont(EditorFont);
+  }
+  QPalette memo = MessageMemo->palette();
+  memo.setColor(QPalette::Base, BackgroundColor);
+  memo.setColor(QPalette::Text, foreground[static_cast<size_t>(TTokenClass::Identifier)]);
+  MessageMemo->setPalette(memo);
+}
+
+void TfmNewEditor::SaveEditorColors() {
+  TEditorColors colors;
+  for (size_t i = 0; i < TokenClassCount; ++i)
+    colors.Foreground[i] = ColorToNumber(SynPascal->Color(static_cast<TTokenClass>(i)));
+  colors.Background = ColorToNumber(BackgroundColor);
+  colors.FontName = FromQt(EditorFont.family());
+  colors.FontSize = EditorFont.pointSize();
+  try {
+    WriteEditorColors(colors);
+  } catch (const std::exception&) {
+    ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + Settings.IniFileName);
+  }
+}
+
+// The options window is shown here; whatever it did, the stored colours are what the pages show.
+void TfmNewEditor::Editor1Click() { LoadEditorColors(); }
+
+// ---------------------------------------------------------------------------------------------
+// Editor pages
+
+int TfmNewEditor::PageCount() const { return EditorPages->count(); }
+
+TfmEditorFrame* TfmNewEditor::Page(int index) const {
+  return qobject_cast<TfmEditorFrame*>(EditorPages->widget(index));
+}
+
+TfmEditorFrame* TfmNewEditor::CurrentEditor() const {
+  if (PageCount() == 0 || EditorPages->currentIndex() < 0)
+    return nullptr;
+  return Page(EditorPages->currentIndex());
+}
+
+void TfmNewEditor::ShowFileModified(bool modified) { StatusPanels[1]->setText(modified ? "Modified" : ""); }
+
+bool TfmNewEditor::NewEditor(const std::string& fileName, uint16_t line, TEditorAction action) {
+  const int open = FileIsOpen(fileName);
+  if (open >= 0) {
+    EditorPages->setCurrentIndex(open);
+    return true;
+  }
+  auto* frame = new TfmEditorFrame(*SynPascal);
+  frame->Initialize(BackgroundColor, EditorFont);
+  connect(frame, &TfmEditorFrame::FileModifiedChanged, this, [this, frame](bool modified) {
+    if (frame == CurrentEditor())
+      ShowFileModified(modified);
+  });
+  connect(frame, &TfmEditorFrame::CaretMoved, this, [this, frame](int caretLine, int column) {
+    if (frame == CurrentEditor())
+      StatusPanels[0]->setText(QString("%1 : %2").arg(caretLine).arg(column));
+  });
+  const int index = EditorPages->addTab(frame, FileNameToQt(ExtractFileName(fileName)));
+  EditorPages->setCurrentIndex(index);
+  StatusPanels[2]->setText(FileNameToQt(fileName));
+  try {
+    if (action == TEditorAction::eaLoadFile)
+      frame->LoadFile(fileName);
+    else
+      frame->SaveFileAs(fileName);
+  } catch (const std::exception& e) {
+    // A page without its file would write its empty text over the file at the next save.
+    EditorPages->removeTab(EditorPages->indexOf(frame));
+    delete frame;
+    ShowMessageBox(TMessageBoxKind::Error, e.what());
+    return false;
+  }
+  ShowFileModified(false);
+  frame->SetCaretPosition(1, line);
+  return true;
+}
+
+void TfmNewEditor::EditorPagesChange() {
+  TfmEditorFrame* frame = CurrentEditor();
+  StatusPanels[2]->setText(frame != nullptr ? FileNameToQt(frame->GetFilename()) : QString());
+  ShowFileModified(frame != nullptr && frame->IsModified());
+}
+
+std::string TfmNewEditor::DialogFolder() const {
+  const std::vector<std::string>& list = Globals.ProjectList;
+  return list.size() > 1 && !list[1].empty() ? list[1] : ExeDir();
+}
+
+void TfmNewEditor::ShowSaveFailure(const std::string& fileName, const std::string&) {
+  ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + fileName);
+}
+
+void TfmNewEditor::NewFile1Click() {
+  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(DialogFolder()), "Untitled.pas", QString());
+  if (chosen.isEmpty())
+    return;
+  const std::string name = FileNameFromQt(chosen);
+  // Creating the page writes its empty text, so an existing file is replaced only when wanted.
+  if (FileIsOpen(name) < 0 && FileExists(name) &&
+      !AskYesNo("File " + name + " already exists. Overwrite?"))
+    return;
+  ModePages->setCurrentIndex(1);
+  NewEditor(name, 1, TEditorAction::eaNewFile);
+}
+
+void TfmNewEditor::OpenFile1Click() {
+  const QString chosen = dialogs_->ChooseOpenFile(this, FileNameToQt(DialogFolder()), QString(), OpenFileFilter);
+  if (chosen.isEmpty())
+    return;
+  const std::string name = FileNameFromQt(chosen);
+  if (!FileExists(name)) {
+    ShowMessageBox(TMessageBoxKind::Error, "File " + name + " does not exists");
+    return;
+  }
+  ModePages->setCurrentIndex(1);
+  NewEditor(ResolveFileName(name), 1, TEditorAction::eaLoadFile);
+}
+
+void TfmNewEditor::SaveFile1Click() {
+  TfmEditorFrame* frame = CurrentEditor();
+  if (frame == nullptr)
+    return;
+  try {
+    frame->SaveFile();
+  } catch (const std::exception& e) {
+    ShowSaveFailure(frame->GetFilename(), e.what());
+  }
+}
+
+void TfmNewEditor::SaveFileAs1Click() {
+  TfmEditorFrame* frame = CurrentEditor();
+  if (frame == nullptr)
+    return;
+  const std::string current = frame->GetFilename();
+  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(ExtractFilePath(current)),
+                                                  FileNameToQt(ExtractFileName(current)), QString());
+  if (chosen.isEmpty())
+    return;
+  const std::string name = FileNameFromQt(chosen);
+  if (FileExists(name) && !AskYesNo("File " + name + " already exists. Overwrite?"))
+    return;
+  try {
+    frame->SaveFileAs(name);
+  } catch (const std::exception& e) {
+    ShowSaveFailure(name, e.what());
+  }
+  EditorPages->setTabText(EditorPages->indexOf(frame), FileNameToQt(ExtractFileName(frame->GetFilename())));
+  EditorPagesChange();
+}
+
+std::string TfmNewEditor::SaveAllPages() {
+  std::string failed;
+  for (int i = 0; i < PageCount(); ++i) {
+    try {
+      Page(i)->SaveFile();
+    } catch (const std::exception&) {
+      if (failed.empty())
+        failed = Page(i)->GetFilename();
+    }
+  }
+  return failed;
+}
+
+void TfmNewEditor::SaveAllFiles1Click() {
+  const std::string failed = SaveAllPages();
+  if (!failed.empty())
+    ShowSaveFailure(failed, std::string());
+}
+
+bool TfmNewEditor::ClosePage(int index) {
+  TfmEditorFrame* frame = Page(index);
+  if (frame == nullptr)
+    return true;
+  if (frame->IsModified() &&
+      AskYesNo(ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?")) {
+    try {
+      frame->SaveFile();
+    } catch (const std::exception& e) {
+      // The text exists nowhere else: the page stays open for another try or Save As.
+      ShowSaveFailure(frame->GetFilename(), e.what());
+      return false;
+    }
+  }
+  EditorPages->removeTab(index);
+  delete frame;
+  EditorPagesChange();
+  return true;
+}
+
+void TfmNewEditor::CloseFile1Click() {
+  if (CurrentEditor() != nullptr)
+    ClosePage(EditorPages->currentIndex());
+}
+
+void TfmNewEditor::CloseAllFiles1Click() {
+  int index = 0;
+  while (index < PageCount()) {
+    EditorPages->setCurrentIndex(index);
+    if (!ClosePage(index))
+      ++index;
+  }
+}
+
+void TfmNewEditor::Cut1Click() {
+  if (TfmEditorFrame* frame = CurrentEditor())
+    frame->Cut();
+}
+
+void TfmNewEditor::Copy1Click() {
+  if (TfmEditorFrame* frame = CurrentEditor())
+    frame->Copy();
+}
+
+void TfmNewEditor::Paste1Click() {
+  if (TfmEditorFrame* frame = CurrentEditor())
+    frame->Paste();
+}
+
+void TfmNewEditor::Find1Click() {}
+void TfmNewEditor::FindandReplace1Click() {}
+
+// ---------------------------------------------------------------------------------------------
+// Compile and build
+
+template <typename TRun>
+void TfmNewEditor::RunGuarded(TRun run) {
+  if (runInProgress_)
+    return;
+  runInProgress_ = true;
+  try {
+    run();
+  } catch (...) {
+    runInProgress_ = false;
+    throw;
+  }
+  runInProgress_ = false;
+}
+
+void TfmNewEditor::CompileCurrentBtnClick() {
+  if (runInProgress_)
+    return;
+  TfmEditorFrame* frame = CurrentEditor();
+  if (frame != nullptr)
+    frame->ClearError();
+  StoreProjectTab();
+  TActionHooks hooks;
+  hooks.SaveAllPages = [this] { return SaveAllPages(); };
+  hooks.ChooseMainFile = [this] { Mainfile1Click(); };
+  StatusPanels[3]->clear();
+  const std::string fileName = frame != nullptr ? frame->GetFilename() : std::string();
+  RunGuarded([&] { CompileCurrentFile(fileName, hooks); });
+}
+
+void TfmNewEditor::BuildAllBtnClick() {
+  if (runInProgress_)
+    return;
+  if (TfmEditorFrame* frame = CurrentEditor())
+    frame->ClearError();
+  StoreProjectTab();
+  TActionHooks hooks;
+  hooks.SaveAllPages = [this] { return SaveAllPages(); };
+  hooks.ChooseMainFile = [this] { Mainfile1Click(); };
+  RunGuarded([&] { BuildProject(hooks); });
+  ShowProjectInfo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Project
+
+void TfmNewEditor::StoreProjectTab() {
+  for (const TOptionBox& option : CpuOptionBoxes)
+    ProjectState.Options.*option.Flag = (this->*option.Box)->isChecked();
+  for (const TOptionBox& option : DebugOptionBoxes)
+    ProjectState.Options.*option.Flag = (this->*option.Box)->isChecked();
+  ProjectState.CpuType = cbCpuType->currentIndex() >= 0 ? FromQt(cbCpuType->currentText()) : std::string();
+  ProjectState.OutputFile = FromQt(ebOutputFile->text());
+}
+
+void TfmNewEditor::ShowProjectOptions() {
+  for (const TOptionBox& option : CpuOptionBoxes)
+    (this->*option.Box)->setChecked(ProjectState.Options.*option.Flag);
+  for (const TOptionBox& option : DebugOptionBoxes)
+    (this->*option.Box)->setChecked(ProjectState.Options.*option.Flag);
+  ebOutputFile->setText(ToQt(ProjectState.OutputFile));
+}
+
+void TfmNewEditor::ShowProjectInfo() {
+  const std::vector<std::string>& list = Globals.ProjectList;
+  if (list.size() > 0)
+    edProjectName->setText(ToQt(list[0]));
+  if (list.size() > 1)
+    edProjectPath->setText(FileNameToQt(list[1]));
+  if (list.size() > 3)
+    Edit2->setText(ToQt(list[3]));
+  FileListBox->clear();
+  for (size_t i = 4; i < list.size(); ++i)
+    FileListBox->addItem(FileNameToQt(list[i]));
+  ebMainFile->setText(FileNameToQt(ExtractFileName(ProjectState.MainFileName)));
+  cbCpuType->setCurrentIndex(cbCpuType->findText(ToQt(ProjectState.CpuType), Qt::MatchFixedString));
+}
+
+std::vector<TEditorPageEntry> TfmNewEditor::OpenPageEntries() const {
+  std::vector<TEditorPageEntry> pages;
+  for (int i = 0; i < PageCount(); ++i)
+    pages.push_back(TEditorPageEntry{Page(i)->GetFilename(), static_cast<uint16_t>(Page(i)->GetLineNumber())});
+  return pages;
+}
+
+bool TfmNewEditor::SaveProject1Click() {
+  StoreProjectTab();
+  const std::string failed = SaveAllPages();
+  if (!failed.empty())
+    ShowSaveFailure(failed, std::string());
+  return ::SaveProject(OpenPageEntries(), std::max(0, EditorPages->currentIndex())) && failed.empty();
+}
+
+void TfmNewEditor::LoadProject(const std::string& fileName) {
+  TProjectPages pages;
+  if (!::LoadProject(fileName, &pages))
+    return;
+  ShowProjectInfo();
+  ShowProjectOptions();
+  for (const TEditorPageEntry& page : pages.Pages)
+    NewEditor(page.FileName, page.Line, TEditorAction::eaLoadFile);
+  SetCurrentPage(pages.CurrentPage);
+  ShowProjectInfo();
+}
+
+void TfmNewEditor::LoadLastProject() {
+  const std::vector<std::string>& list = Globals.ProjectList;
+  if (list.size() < 2)
+    return;
+  const std::string fileName = list[1] + list[0] + ".prj";
+  if (FileExists(fileName))
+    LoadProject(ResolveFileName(fileName));
+}
+
+void TfmNewEditor::CloseCurrentProject() {
+  if (ProjectLoaded())
+    SaveProject1Click();
+  CloseAllFiles1Click();
+}
+
+void TfmNewEditor::NewProject1Click() {
+  CloseCurrentProject();
+  StartNewProject();
+  const std::vector<std::string>& list = Globals.ProjectList;
+  FileListBox->clear();
+  edProjectName->setText(ToQt(list[0]));
+  Edit2->setText(ToQt(list[2]));
+  edProjectPath->setText(FileNameToQt(list[1]));
+  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(ExeDir()), "NewProject.prj", ProjectFilter);
+  if (chosen.isEmpty())
+    return;
+  const std::string name = FileNameFromQt(chosen);
+  if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
+    return;
+  SetProjectFileName(name);
+  ShowProjectInfo();
+  SaveProject1Click();
+}
+
+void TfmNewEditor::OpenProject1Click() {
+  const QString chosen = dialogs_->ChooseOpenFile(this, FileNameToQt(DialogFolder()), QString(), ProjectFilter);
+  if (chosen.isEmpty())
+    return;
+  CloseCurrentProject();
+  ShowProjectInfo();
+  LoadProject(ResolveFileName(FileNameFromQt(chosen)));
+  ShowProjectInfo();
+}
+
+// Writes the project file, as users expect of a Save command.
+void TfmNewEditor::SaveCurrentProject() { SaveProject1Click(); }
+
+void TfmNewEditor::SaveProjectAs1Click() {
+  const std::vector<std::string>& list = Globals.ProjectList;
+  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(list.size() > 1 ? list[1] : ExeDir()),
+                                                  FileNameToQt(list.empty() ? std::string() : list[0]), ProjectFilter);
+  if (chosen.isEmpty())
+    return;
+  const std::string name = FileNameFromQt(chosen);
+  if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
+    return;
+  SetProjectFileName(name);
+  SaveProject1Click();
+  ShowProjectInfo();
+}
+
+void TfmNewEditor::Mainfile1Click() {
+  const QString chosen =
+      dialogs_->ChooseOpenFile(this, FileNameToQt(DialogFolder()), FileNameToQt(ProjectState.MainFileName), PascalFilter);
+  if (chosen.isEmpty())
+    return;
+  if (SetMainFile(FileNameFromQt(chosen)))
+    ShowProjectInfo();
+}
+
+void TfmNewEditor::AddToProject1Click() {
+  const QString chosen = dialogs_->ChooseOpenFile(this, FileNameToQt(DialogFolder()), QString(), AddFileFilter);
+  if (chosen.isEmpty())
+    return;
+  const std::string name = FileNameFromQt(chosen);
+  if (!FileExists(name)) {
+    ShowMessageBox(TMessageBoxKind::Information, "You must select an existing file...");
+    return;
+  }
+  NewEditor(ResolveFileName(name), 1, TEditorAction::eaLoadFile);
+  AddProjectSource(ResolveFileName(name));
+  ShowProjectInfo();
+}
+
+void TfmNewEditor::RemoveFromProject1Click() {
+  QListWidgetItem* item = FileListBox->currentItem();
+  if (item == nullptr)
+    return;
+  RemoveProjectSource(FileNameFromQt(item->text()));
+  ShowProjectInfo();
+}
+
+void TfmNewEditor::MoveFileUp() {
+  const int row = FileListBox->currentRow();
+  if (row < 0 || !MoveProjectSource(static_cast<size_t>(row), -1))
+    return;
+  ShowProjectInfo();
+  FileListBox->setCurrentRow(row - 1);
+}
+
+void TfmNewEditor::MoveFileDown() {
+  const int row = FileListBox->currentRow();
+  if (row < 0 || !MoveProjectSource(static_cast<size_t>(row), 1))
+    return;
+  ShowProjectInfo();
+  FileListBox->setCurrentRow(row + 1);
+}
+
+void TfmNewEditor::FileListBoxDblClick() {
+  QListWidgetItem* item = FileListBox->currentItem();
+  if (item == nullptr)
+    return;
+  std::string name = FileNameFromQt(item->text());
+  if (ExtractFilePath(name).empty() && Globals.ProjectList.size() > 1)
+    name = Globals.ProjectList[1] + name;
+  if (!FileExists(name)) {
+    ShowMessageBox(TMessageBoxKind::Information, "File " + name + " not found");
+    return;
+  }
+  ModePages->setCurrentIndex(1);
+  NewEditor(ResolveFileName(name), 1, TEditorAction::eaLoadFile);
+}

@@ -1,0 +1,58 @@
+#include "ide/user_dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+QString DialogFilter(const QString& filter) {
+  if (filter.isEmpty())
+    return QString();
+  const QStringList parts = filter.split('|');
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString text = parts[i];
+    const QString pattern = parts[i + 1];
+    // "Pascal files *.pas" and "Pascal files (*.pas)" both become "Pascal files (*.pas)".
+    if (text.endsWith(pattern))
+      text.chop(pattern.size());
+    text = text.trimmed();
+    if (!text.endsWith(')'))
+      text += " (" + pattern + ")";
+    entries << text;
+  }
+  return entries.join(";;");
+}
+
+void TQtUserDialogs::ShowMessageBox(QWidget* parent, TMessageBoxKind kind, const QString& text) {
+  const QString title = QApplication::applicationName();
+  switch (kind) {
+  case TMessageBoxKind::Information:
+    QMessageBox::information(parent, title, text);
+    break;
+  case TMessageBoxKind::Warning:
+    QMessageBox::warning(parent, title, text);
+    break;
+  case TMessageBoxKind::Error:
+    QMessageBox::critical(parent, title, text);
+    break;
+  }
+}
+
+bool TQtUserDialogs::AskYesNo(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QApplication::applicationName(), text,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString TQtUserDialogs::ChooseOpenFile(QWidget* parent, const QString& folder, const QString& fileName,
+                                       const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, QString(), QDir(folder).filePath(fileName), DialogFilter(filter));
+}
+
+QString TQtUserDialogs::ChooseSaveFile(QWidget* parent, const QString& folder, const QString& fileName,
+                                       const QString& filter) {
+  // The window asks its own overwrite question where one is wanted.
+  return QFileDialog::getSaveFileName(parent, QString(), QDir(folder).filePath(fileName), DialogFilter(filter),
+                                      nullptr, QFileDialog::DontConfirmOverwrite);
+}

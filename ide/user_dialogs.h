@@ -1,0 +1,39 @@
+#pragma once
+// Every message box, question and file choice of the window goes through one TUserDialogs
+// object, so tests can answer them without a modal dialog. The program uses TQtUserDialogs.
+
+#include "platform/window_services.h" // TMessageBoxKind
+
+#include <QString>
+
+class QWidget;
+
+class TUserDialogs {
+public:
+  virtual ~TUserDialogs() = default;
+  // A box with an OK button.
+  virtual void ShowMessageBox(QWidget* parent, TMessageBoxKind kind, const QString& text) = 0;
+  // A confirmation with Yes and No (no Cancel); true for Yes.
+  virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+  // The open and save dialogs: the full name chosen, or an empty text for Cancel. `filter` is
+  // in the "Text *.ext|*.ext|..." form; an empty filter shows every file.
+  virtual QString ChooseOpenFile(QWidget* parent, const QString& folder, const QString& fileName,
+                                 const QString& filter) = 0;
+  virtual QString ChooseSaveFile(QWidget* parent, const QString& folder, const QString& fileName,
+                                 const QString& filter) = 0;
+};
+
+// The platform's own dialogs.
+class TQtUserDialogs : public TUserDialogs {
+public:
+  void ShowMessageBox(QWidget* parent, TMessageBoxKind kind, const QString& text) override;
+  bool AskYesNo(QWidget* parent, const QString& text) override;
+  QString ChooseOpenFile(QWidget* parent, const QString& folder, const QString& fileName,
+                         const QString& filter) override;
+  QString ChooseSaveFile(QWidget* parent, const QString& folder, const QString& fileName,
+                         const QString& filter) override;
+};
+
+// "Pascal files *.pas|*.pas|All files *.*|*.*" as the platform's file dialogs spell filters:
+// "Pascal files (*.pas);;All files (*.*)".
+QString DialogFilter(const QString& filter);
