@@ -7,6 +7,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Styles of the lexer are the token classes themselves.
@@ -90,10 +92,11 @@ public:
                                  ? ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                                      static_cast<unsigned long>(line + 1))
                                  : length;
+      // The range comes back with a terminating NUL that is not part of the text.
       const QByteArray bytes = ed->bytes(static_cast<int>(lineStart), static_cast<int>(lineEnd));
+      const size_t lineLength = std::min(static_cast<size_t>(bytes.size()), static_cast<size_t>(lineEnd - lineStart));
       spans.clear();
-      const TPascalScanState next =
-          ScanPascalLine(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), state, spans);
+      const TPascalScanState next = ScanPascalLine(std::string_view(bytes.constData(), lineLength), state, spans);
       startStyling(static_cast<int>(lineStart));
       for (const TTokenSpan& span : spans)
         setStyling(static_cast<int>(span.Length), StyleOf(span.Class));

@@ -1,0 +1,212 @@
+// Start-up, shut-down and the settings file, through the real main window.
+#include "tests/ide/window_fixture.h"
+
+#include "ide/core/ini_file.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace {
+
+QSize ScreenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+std::vector<std::string> ListItems(const QListWidget* list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list->count(); ++i)
+    items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
+} // namespace
+
+TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {
+  TfmNewEditor& w = Open();
+  EXPECT_EQ(w.width(), 900);
+  EXPECT_EQ(w.height(), 800);
+  EXPECT_EQ(w.x(), ScreenSize().width() / 2 - 450);
+  EXPECT_EQ(w.y(), ScreenSize().height() / 2 - 400);
+  EXPECT_EQ(Globals.ProjectList, (std::vector<std::string>{"Project1", exeDir.Path()}));
+  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"Project1", exeDir.Path()}));
+  EXPECT_EQ(w.windowTitle().toStdString().rfind("Vantor ", 0), 0u);
+  EXPECT_EQ(w.ModePages->currentIndex(), 0);
+  EXPECT_EQ(w.ModePages->tabText(0).toStdString(), "Project");
+  EXPECT_EQ(w.ModePages->tabText(1).toStdString(), "Editor");
+  EXPECT_EQ(w.StatusPanels[0]->text().toStdString(), "00 : 00");
+  EXPECT_EQ(w.PageCount(), 0);
+  EXPECT_EQ(w.cbStyles->currentIndex(), -1);
+  EXPECT_GT(w.cbStyles->count(), 0);
+  // The device list holds the .inc files of Lib, nothing else.
+  ASSERT_EQ(w.cbCpuType->count(), 1);
+  EXPECT_EQ(w.cbCpuType->itemText(0).toStdString(), "ATmega328P.inc");
+  EXPECT_TRUE(DirectoryExists(exeDir / "Default"));
+  // Colours and font of a settings file without them.
+  EXPECT_EQ(w.BackgroundColor, QColor(0x33, 0x33, 0x33));
+  EXPECT_EQ(w.EditorFont.family().toStdString(), "Courier New");
+  EXPECT_EQ(w.EditorFont.pointSize(), 10);
+  EXPECT_EQ(w.SynPascal->Color(TTokenClass::Keyword), QColor(255, 227, 173));
+  EXPECT_EQ(w.SynPascal->Color(TTokenClass::Asm), QColor(208, 145, 0));
+  // No project file is looked for under the default name.
+  w.LoadLastProject();
+  EXPECT_EQ(Globals.ProjectList.size(), 2u);
+  EXPECT_TRUE(dialogs.Boxes.empty());
+}
+
+TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800) {
+  struct Case {
+    const char* name;
+    const char* main;
+    int left, top, width, height;
+  };
+  const Case cases[] = {
+      {"small size", "Left=10\r\nTop=20\r\nWidth=640\r\nHeight=480\r\n", 10, 20, 900, 800},
+      {"wide but low", "Left=5\r\nTop=6\r\nWidth=1200\r\nHeight=700\r\n", 5, 6, 1200, 800},
+      {"large", "Left=0\r\nTop=0\r\nWidth=1300\r\nHeight=1000\r\n", 0, 0, 1300, 1000},
+      {"not a number", "Left=x\r\nTop=0\r\nWidth=wide\r\nHeight=1000\r\n", ScreenSize().width() / 2 - 450, 0, 900, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetShared();
+    exeDir.Write("Vantorix.ini", std::string("[Main]\r\n") + c.main);
+    TfmNewEditor& w = Open();
+    EXPECT_EQ(w.x(), c.left);
+    EXPECT_EQ(w.y(), c.top);
+    EXPECT_EQ(w.width(), c.width);
+    EXPECT_EQ(w.height(), c.height);
+  }
+}
+
+TEST_F(WindowTest, StoredColoursAndFontReachOpenPagesAndTheMessagePanel) {
+  // No Font section: the font keeps its default while the colours come from the file.
+  exeDir.Write("Vantorix.ini", "[Color]\r\nKeyword=255\r\nBackground=65280\r\nIdentifier=16711680\r\n");
+  dir.Write("A.pas", "PROGRAM A; BEGIN END.\r\n");
+  TfmNewEditor& w = Open();
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  QsciLexer* lexer = w.Page(0)->SynEdit()->lexer();
+  ASSERT_NE(lexer, nullptr);
+  EXPECT_EQ(lexer->color(static_cast<int>(TTokenClass::Keyword)), QColor(255, 0, 0));
+  EXPECT_EQ(lexer->paper(static_cast<int>(TTokenClass::Keyword)), QColor(0, 255, 0));
+  EXPECT_EQ(lexer->font(static_cast<int>(TTokenClass::Keyword)).family().toStdString(), "Courier New");
+  EXPECT_EQ(lexer->font(static_cast<int>(TTokenClass::Keyword)).pointSize(), 10);
+  EXPECT_EQ(w.MessageMemo->palette().color(QPalette::Base), QColor(0, 255, 0));
+  EXPECT_EQ(w.MessageMemo->palette().color(QPalette::Text), QColor(0, 0, 255));
+
+  // A colour changed on the shared highlighter shows on every page; the stored one comes back
+  // with LoadEditorColors, and SaveEditorColors keeps the change.
+  w.SynPascal->SetColor(TTokenClass::Keyword, QColor(1, 2, 3));
+  EXPECT_EQ(lexer->color(static_cast<int>(TTokenClass::Keyword)), QColor(1, 2, 3));
+  w.LoadEditorColors();
+  EXPECT_EQ(lexer->color(static_cast<int>(TTokenClass::Keyword)), QColor(255, 0, 0));
+  w.SynPascal->SetColor(TTokenClass::Keyword, QColor(1, 2, 3));
+  w.EditorFont = QFont("Courier New", 12);
+  w.SaveEditorColors();
+  const TIniFile ini(exeDir / "Vantorix.ini");
+  EXPECT_EQ(ini.ReadInteger("Color", "Keyword", 0), 0x030201);
+  EXPECT_EQ(ini.ReadInteger("Color", "Background", 0), 65280);
+  EXPECT_EQ(ini.ReadString("Font", "Name", ""), "Courier New");
+  EXPECT_EQ(ini.ReadInteger("Font", "Size", 0), 12);
+  EXPECT_EQ(ini.ReadInteger("Color", "Asm", 0), 37328);
+}
+
+TEST_F(WindowTest, ShutDownWritesTheSettingsWhichTheNextStartReads) {
+  const std::string project = WriteProject(
+      "Three.Prj", {"[Sources]", "Source1=A.pas", "Source2=B.asm", "Source3=Runtime.Asm", "Source4=Undefined"});
+  exeDir.Write("Vantorix.ini", "; kept\r\n[General]\r\nLastProject=Three\r\nLastPath=" + dir.Path() +
+                                   "\r\n[PrinterFont]\r\nName=Times\r\nSize=12\r\n[Sources]\r\nSource1=x\r\n"
+                                   "Source2=y\r\nSource3=z\r\nSource4=w\r\nSource5=Undefined\r\n");
+  TfmNewEditor& w = Open();
+  w.LoadLastProject();
+  ASSERT_EQ(Globals.ProjectList.size(), 7u);
+  w.move(30, 40);
+  w.resize(1000, 900);
+  ASSERT_TRUE(Close());
+
+  const TIniFile ini(exeDir / "Vantorix.ini");
+  EXPECT_EQ(ini.Lines().front(), "; kept");
+  EXPECT_EQ(ini.ReadString("General", "LastProject", ""), "Three");
+  EXPECT_EQ(ini.ReadString("General", "LastPath", ""), dir.Path());
+  EXPECT_NE(ini.ReadString("General", "Style", NoStyleName), NoStyleName);
+  EXPECT_EQ(ini.ReadInteger("Main", "Left", -1), 30);
+  EXPECT_EQ(ini.ReadInteger("Main", "Top", -1), 40);
+  EXPECT_EQ(ini.ReadInteger("Main", "Width", -1), 1000);
+  EXPECT_EQ(ini.ReadInteger("Main", "Height", -1), 900);
+  EXPECT_EQ(ini.ReadString("PrinterFont", "Name", ""), "Times");
+  EXPECT_EQ(ini.ReadInteger("PrinterFont", "Size", 0), 12);
+  EXPECT_EQ(ini.ReadString("Sources", "Source1", ""), "A.pas");
+  EXPECT_EQ(ini.ReadString("Sources", "Source3", ""), "Runtime.Asm");
+  EXPECT_EQ(ini.ReadString("Sources", "Source4", ""), "Undefined");
+  EXPECT_EQ(ini.ReadString("Editor", "Source1", ""), "Undefined");
+  // The project file was written at shut-down too.
+  EXPECT_EQ(TIniFile(project).ReadString("Editor", "Source1", ""), "Undefined");
+
+  // The next start finds everything where it was left, the style included.
+  ResetShared();
+  TfmNewEditor& again = Open();
+  EXPECT_EQ(again.x(), 30);
+  EXPECT_EQ(again.width(), 1000);
+  EXPECT_EQ(Globals.ProjectList, (std::vector<std::string>{"Three", dir.Path()}));
+  EXPECT_EQ(again.cbStyles->currentText().toStdString(), ini.ReadString("General", "Style", ""));
+}
+
+TEST_F(WindowTest, StartUpOpensTheLastProjectWithItsPagesAndOptions) {
+  dir.Write("Main.pas", "PROGRAM Main;\r\nBEGIN\r\nEND.\r\n");
+  dir.Write("Lib.asm", "\tCODE\r\n\tNOP\r\n\tNOP\r\n\tEND\r\n");
+  WriteProject("Last.prj", {"HasMult=1", "IncludePAS=0", "MainFileName=" + (dir / "Main.pas"), "OutputFile=OUT",
+                            "[Sources]", "Source1=Main.pas", "Source2=Lib.asm", "Source3=Undefined", "[Editor]",
+                            "Source1=" + (dir / "Main.pas"), "PosY1=2", "Source2=" + (dir / "Lib.asm"), "PosY2=3",
+                            "Source3=" + (dir / "Gone.pas"), "PosY3=1", "Current=0", "Source4=Undefined"});
+  exeDir.Write("Vantorix.ini", "[General]\r\nLastProject=Last\r\nLastPath=" + dir.Path() + "\r\n");
+  TfmNewEditor& w = Open();
+  w.LoadLastProject();
+  ASSERT_EQ(w.PageCount(), 2); // the missing file is skipped without a word
+  EXPECT_TRUE(dialogs.Boxes.empty());
+  EXPECT_EQ(w.EditorPages->currentIndex(), 0);
+  EXPECT_EQ(w.Page(0)->GetLineNumber(), 2);
+  EXPECT_EQ(w.Page(1)->GetLineNumber(), 3);
+  EXPECT_EQ(w.EditorPages->tabText(1).toStdString(), "Lib.asm");
+  EXPECT_EQ(w.edProjectName->text().toStdString(), "Last");
+  EXPECT_EQ(w.Edit2->text().toStdString(), "ATmega328P.inc");
+  EXPECT_EQ(w.cbCpuType->currentText().toStdString(), "ATmega328P.inc");
+  EXPECT_EQ(w.ebMainFile->text().toStdString(), "Main.pas");
+  EXPECT_EQ(w.ebOutputFile->text().toStdString(), "OUT");
+  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"Main.pas", "Lib.asm"}));
+  EXPECT_TRUE(w.cbHasMult->isChecked());
+  EXPECT_FALSE(w.cbIncludePascal->isChecked());
+  EXPECT_FALSE(w.cbTiny->isChecked());
+}
+
+TEST_F(WindowTest, ClosingSavesModifiedPagesWithoutAQuestion) {
+  dir.Write("A.pas", "one\r\n");
+  dir.Write("B.pas", "two\r\n");
+  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  ASSERT_TRUE(w.NewEditor(dir / "B.pas", 1, TEditorAction::eaLoadFile));
+  w.Page(0)->SynEdit()->setText("changed one");
+  w.Page(1)->SynEdit()->setText("changed two");
+  w.Page(1)->SetCaretPosition(1, 1);
+  ASSERT_TRUE(Close());
+  EXPECT_TRUE(dialogs.Questions.empty());
+  EXPECT_EQ(w.PageCount(), 0);
+  EXPECT_EQ(dir.Read("A.pas"), "changed one\r\n");
+  EXPECT_EQ(dir.Read("B.pas"), "changed two\r\n");
+  const TIniFile ini(project);
+  EXPECT_EQ(ini.ReadString("Editor", "Source1", ""), dir / "A.pas");
+  EXPECT_EQ(ini.ReadString("Editor", "Source2", ""), dir / "B.pas");
+  EXPECT_EQ(ini.ReadInteger("Editor", "Current", -1), 1);
+  EXPECT_EQ(ini.ReadString("Editor", "Source3", ""), "Undefined");
+}
+
+TEST_F(WindowTest, WithoutAProjectShutDownWritesNoProjectFile) {
+  TfmNewEditor& w = Open();
+  (void)w;
+  ASSERT_TRUE(Close());
+  EXPECT_TRUE(FileExists(exeDir / "Vantorix.ini"));
+  EXPECT_FALSE(FileExists(exeDir / "Project1.Prj"));
+  EXPECT_TRUE(dialogs.Boxes.empty());
+}

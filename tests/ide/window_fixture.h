@@ -1,0 +1,123 @@
+#pragma once
+// A main window in a program folder of its own (a temporary folder with Lib/ holding the
+// ATmega328P device file and the runtime library), with every dialog answered from a script.
+
+#include "ide/core/project_file.h"
+#include "ide/core/settings_file.h"
+#include "ide/main_window.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "support/temp_dir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TScriptedDialogs : public TUserDialogs {
+public:
+  struct TBox {
+    TMessageBoxKind Kind;
+    std::string Text;
+  };
+  std::vector<TBox> Boxes;
+  std::vector<std::string> Questions;
+  std::deque<bool> Answers;         // replies to questions in turn; No when none is left
+  std::deque<std::string> Files;    // names chosen in file dialogs in turn; Cancel when none is left
+  std::vector<std::string> Filters; // filter of every file dialog shown
+
+  void ShowMessageBox(QWidget*, TMessageBoxKind kind, const QString& text) override {
+    Boxes.push_back(TBox{kind, text.toStdString()});
+  }
+  bool AskYesNo(QWidget*, const QString& text) override {
+    Questions.push_back(text.toStdString());
+    if (Answers.empty())
+      return false;
+    const bool answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+    return Choose(filter);
+  }
+  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+    return Choose(filter);
+  }
+
+private:
+  QString Choose(const QString& filter) {
+    Filters.push_back(filter.toStdString());
+    if (Files.empty())
+      return QString();
+    const std::string name = Files.front();
+    Files.pop_front();
+    return QString::fromStdString(name);
+  }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+  WindowTest() {
+    ResetShared();
+    SetExeDir(exeDir.Path());
+    for (const char* name : {"Lib/ATmega328P.inc", "Lib/Runtime.Asm"})
+      exeDir.Write(name, ReadFileBytes(std::string(QUILLON_BIN_DIR) + "/" + name));
+  }
+  ~WindowTest() override {
+    window.reset();
+    SetExeDir(QUILLON_BIN_DIR);
+    ResetShared();
+  }
+
+  static void ResetShared() {
+    Globals.ProjectList.clear();
+    ResetProjectState();
+    Settings = TSettingsState{};
+  }
+
+  TfmNewEditor& Open() {
+    window = std::make_unique<TfmNewEditor>(&dialogs);
+    return *window;
+  }
+
+  // Closes the window as the user does; true when it closed.
+  bool Close() { return window->close(); }
+
+  // A project file in `dir` for the ATmega328P.
+  std::string WriteProject(const std::string& name, const std::vector<std::string>& lines) {
+    std::string text = "[General]\r\nCPU=ATmega328P.inc\r\n";
+    for (const std::string& line : lines)
+      text += line + "\r\n";
+    dir.Write(name, text);
+    return dir / name;
+  }
+
+  std::vector<std::string> MessageLines() const {
+    std::vector<std::string> lines;
+    for (const QString& line : window->MessageMemo->toPlainText().split('\n'))
+      lines.push_back(line.toStdString());
+    return lines;
+  }
+
+  bool HasMessage(const std::string& line) const {
+    for (const std::string& l : MessageLines())
+      if (l == line)
+        return true;
+    return false;
+  }
+
+  TTempDir exeDir; // the program folder: Lib/, Default/, Vantorix.ini
+  TTempDir dir;    // the user's project folder
+  TScriptedDialogs dialogs;
+  std::unique_ptr<TfmNewEditor> window;
+};
