@@ -1,6 +1,6 @@
 #pragma once
 // A main window in a program folder of its own (a temporary folder with Lib/ holding the
-// ATmega328P device file and the runtime library), with every dialog answered from a script.
+// ATmega328P device file and the runtime library modules), with every dialog answered from a script.
 
 #include "ide/core/project_file.h"
 #include "ide/core/settings_file.h"
@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,8 +71,13 @@ protected:
   WindowTest() {
     ResetShared();
     SetExeDir(exeDir.Path());
-    for (const char* name : {"Lib/ATmega328P.inc", "Lib/Runtime.Asm"})
-      exeDir.Write(name, ReadFileBytes(std::string(QUILLON_BIN_DIR) + "/" + name));
+    // The shipped runtime modules, and of the device files only the one the tests name.
+    const std::filesystem::path lib = std::filesystem::path(QUILLON_BIN_DIR) / "Lib";
+    for (const auto& entry : std::filesystem::directory_iterator(lib)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && (!SameText(ExtractFileExt(name), ".inc") || name == "ATmega328P.inc"))
+        exeDir.Write("Lib/" + name, ReadFileBytes(entry.path().string()));
+    }
   }
   ~WindowTest() override {
     window.reset();
