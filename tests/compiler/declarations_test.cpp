@@ -494,6 +494,19 @@ TEST_F(DeclarationsTest, UnitInterfaceCarriesTheDeclarationsToItsUsers) {
   ExpectAssembles("p.ASM");
 }
 
+// A unit that uses another reads that one's interface while writing its own: nothing of it is
+// written again, and its variables stay imports.
+TEST_F(DeclarationsTest, AUnitUsingAnotherWritesOnlyItsOwnInterface) {
+  Compile("u.pas", "UNIT U; INTERFACE CONST K = 2; VAR A: BYTE; IMPLEMENTATION END.");
+  const Lines_t lines = Compile("v.pas", "UNIT V; INTERFACE USES U;\r\nVAR B: ARRAY[1..K] OF BYTE; IMPLEMENTATION END.");
+  EXPECT_EQ(LoadTextFile(project / "V.QBI"), (Lines_t{"{#K-}", "{#X Data}", "Var", "B:Array[1..2] of BYTE;External;"}));
+  EXPECT_TRUE(Entry("A").IsExternal);
+  EXPECT_FALSE(Entry("A").IsGlobal);
+  EXPECT_TRUE(Entry("B").IsGlobal);
+  EXPECT_EQ(lines[0], " EXTERN HeapPtr,_ADRCache_,A");
+  EXPECT_EQ(lines[2], " GLOBAL @V,B");
+}
+
 TEST_F(DeclarationsTest, UnitInterfaceVariablesAreExportedWithoutGlobal) {
   EXPECT_EQ(ErrorOf("u.pas", "UNIT U; INTERFACE VAR A: BYTE; GLOBAL; IMPLEMENTATION END."), Message(128));
   EXPECT_EQ(ErrorOf("u.pas", "UNIT U; INTERFACE VAR A: BYTE ABSOLUTE $30; GLOBAL; IMPLEMENTATION END."),
