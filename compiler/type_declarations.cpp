@@ -389,7 +389,7 @@ void TypeDeclaration(TBlockContext& context) {
       Render(render, ";");
     }
     TIdentifierEntry& entry = Entry(id);
-    // A pointer type still pending keeps its place in the pending list; its fields come then.
+    // A pointer to a type declared further down is completed at the end of the section.
     CopyType(entry, type);
     entry.Adr = entry.Size;
     TestSemicolon(context);

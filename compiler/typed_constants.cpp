@@ -35,5 +35,5 @@ void ParseTypedConstant(uint16_t id, TBlockContext& context) {
   GetSymbol();
   if (Scanner.CurrentSymbol != sySemicolon)
     ReportError(14);
-  GetSymbol();
+  GetNameSymbol();
 }
