@@ -104,10 +104,12 @@ void LoadLongs(const char* first, const char* second) {
   DropOperands(2);
 }
 
-void LongRoutine(TSymbolCode op, const char* routine, bool real = false) {
+void LongRoutine(TSymbolCode op, const char* routine, bool real = false, TTypeCode leftTyp = tyNone,
+                 TTypeCode rightTyp = tyNone) {
   if (TryFold(op, real))
     return;
   LoadLongs("LB", "LA");
+  SignExtendToLong(leftTyp, rightTyp);
   Call(routine);
   PushResult(OperandClass::Long);
 }
@@ -231,26 +233,29 @@ bool EmitSubByte() {
   return true;
 }
 
-void EmitAddWord() {
+// The right operand goes to WA and the left one to WB: their sign extensions swap places.
+void EmitAddWord(TTypeCode leftTyp, TTypeCode rightTyp) {
   if (TryFold(syAdd))
     return;
   LoadWords("WA", "WB");
+  SignExtendShortintToWord(rightTyp, leftTyp);
   EmitLine("add R16,R20");
   EmitLine("adc R17,R21");
   PushResult(OperandClass::Word);
 }
 
-void EmitSubWord() {
+void EmitSubWord(TTypeCode leftTyp, TTypeCode rightTyp) {
   if (TryFold(sySub))
     return;
   LoadWords("WB", "WA");
+  SignExtendShortintToWord(leftTyp, rightTyp);
   EmitLine("sub R16,R20");
   EmitLine("sbc R17,R21");
   PushResult(OperandClass::Word);
 }
 
-void EmitAddLongint() { LongRoutine(syAdd, "__Add32"); }
-void EmitSubLongint() { LongRoutine(sySub, "__sub32"); }
+void EmitAddLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongRoutine(syAdd, "__Add32", false, leftTyp, rightTyp); }
+void EmitSubLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongRoutine(sySub, "__sub32", false, leftTyp, rightTyp); }
 void EmitAddSingle() { LongRoutine(syAdd, "__AddSingle", true); }
 void EmitSubSingle() { LongRoutine(sySub, "__subSingle", true); }
 void EmitMulSingle() { LongRoutine(syTimes, "__multSingle", true); }
@@ -332,7 +337,7 @@ void EmitLogicByte(TSymbolCode op) {
   PushResult(OperandClass::Byte);
 }
 
-void EmitLogicWord(TSymbolCode op) {
+void EmitLogicWord(TSymbolCode op, TTypeCode leftTyp, TTypeCode rightTyp) {
   if (TryFold(op))
     return;
   if (IsShift(op)) {
@@ -340,6 +345,7 @@ void EmitLogicWord(TSymbolCode op) {
     Call(ShiftRoutine(op, 16));
   } else {
     LoadWords("WA", "WB");
+    SignExtendShortintToWord(rightTyp, leftTyp);
     const std::string mnemonic = LogicMnemonic(op);
     EmitLine(mnemonic + " R16,R20");
     EmitLine(mnemonic + " R17,R21");
@@ -347,7 +353,7 @@ void EmitLogicWord(TSymbolCode op) {
   PushResult(OperandClass::Word);
 }
 
-void EmitLogicLongint(TSymbolCode op) {
+void EmitLogicLongint(TSymbolCode op, TTypeCode leftTyp, TTypeCode rightTyp) {
   if (TryFold(op))
     return;
   if (IsShift(op)) {
@@ -355,6 +361,7 @@ void EmitLogicLongint(TSymbolCode op) {
     Call(ShiftRoutine(op, 32));
   } else {
     LoadLongs("LA", "LB");
+    SignExtendToLong(rightTyp, leftTyp);
     Call(op == syAnd ? "__and32" : op == syOr ? "__or32" : "__xor32");
   }
   PushResult(OperandClass::Long);

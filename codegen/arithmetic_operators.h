@@ -11,10 +11,13 @@
 
 bool EmitAddByte();
 bool EmitSubByte();
-void EmitAddWord();
-void EmitSubWord();
-void EmitAddLongint();
-void EmitSubLongint();
+// The word and long additions, subtractions and logic operators take the operands' types too:
+// a SHORTINT or INTEGER operand meets a wider one with its sign (callers without types pass
+// none and get the operands as loaded).
+void EmitAddWord(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
+void EmitSubWord(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
+void EmitAddLongint(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
+void EmitSubLongint(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
 void EmitAddSingle();
 void EmitSubSingle();
 void EmitMulSingle();
@@ -32,8 +35,8 @@ void EmitDivLongint(TTypeCode leftTyp, TTypeCode rightTyp);
 void EmitModLongint(TTypeCode leftTyp, TTypeCode rightTyp);
 // op: syAnd, syOr, syXor, syShl, syShr, syRr or syRl.
 void EmitLogicByte(TSymbolCode op);
-void EmitLogicWord(TSymbolCode op);
-void EmitLogicLongint(TSymbolCode op);
+void EmitLogicWord(TSymbolCode op, TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
+void EmitLogicLongint(TSymbolCode op, TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
 // "+" giving a string; the strings lie on the run-time stack and the result replaces them.
 void EmitAddStringString();
 void EmitAddStringChar();

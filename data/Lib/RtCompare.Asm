@@ -8,12 +8,16 @@
 ; __l...      LONGINT, TRIPLET: R19..R16 with R23..R20, signed
 ; __Single... SINGLE: the right operand in R19..R16, the left one in R23..R20
 ;
-; Besides R16 they change only the operand registers and R24, R25.
+; Besides R16 they change only the operand registers and R24, R25 (__constset also R0 and Z).
+;
+; __notBool   BOOLEAN NOT of R16
+; __constset  IN: whether R16 lies in one of the ranges of the table in program memory at Z
+;             (a count byte, then a low and a high byte per range)
 	GLOBAL	__bequ,__bnotequ,__bless,__blessorequ,__bgreater,__bgreaterorequ
 	GLOBAL	__equ,__notequ,__less,__lessorequ,__greater,__greaterorequ
 	GLOBAL	__Iless,__Ilessorequ,__Igreater,__Igreaterorequ,__lequ,__lnotequ
 	GLOBAL	__lless,__llessorequ,__lgreater,__lgreaterorequ,__Singleless,__Singlelessorequ
-	GLOBAL	__Singlegreater,__Singlegreaterorequ
+	GLOBAL	__Singlegreater,__Singlegreaterorequ,__notBool,__constset
 	CODE
 
 	IFREF	__bequ
@@ -432,6 +436,44 @@ RT_SK_APOS:	SUBI	R19,$80
 	SBCI	R22,$FF
 	SBCI	R23,$FF
 RT_SK_BPOS:	SUBI	R23,$80
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__notBool
+__notBool:
+	REGUSE	#__notBool
+	TST	R16
+	BREQ	RT_NOTBOOL_T
+	CLR	R16
+	RET
+RT_NOTBOOL_T:	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__constset
+__constset:
+	REGUSE	#__constset
+	LPM
+	MOV	R25,R0
+	ADIW	R30,1
+	TST	R25
+	BREQ	RT_CONSTSET_F
+RT_CONSTSET_L:	LPM
+	ADIW	R30,1
+	CP	R16,R0
+	BRLO	RT_CONSTSET_S
+	LPM
+	CP	R0,R16
+	BRSH	RT_CONSTSET_T
+RT_CONSTSET_S:	ADIW	R30,1
+	DEC	R25
+	BRNE	RT_CONSTSET_L
+RT_CONSTSET_F:	CLR	R16
+	RET
+RT_CONSTSET_T:	CLR	R16
+	INC	R16
 	RET
 	REGEND
 	ENDIF

@@ -148,10 +148,11 @@ TEST_F(OperatorsRun, ArithmeticAgreesFoldedAndComputedForEveryOperandClass) {
 }
 
 TEST_F(OperatorsRun, SignedOperandsAreWidenedBeforeTheWordAndLongRoutines) {
-  // A SHORTINT on the stack is one byte; the routines must see its sign. Literals carry their
-  // full value already, so only the stack placements exercise the widening lines.
+  // A SHORTINT on the stack is one byte and an INTEGER two; the code must see their signs.
+  // Literals carry their full value already, so the stack placements exercise the widening.
   using C = TOperatorCase;
-  const TOperandClass B = OperandClass::Byte, I = OperandClass::Integer, L = OperandClass::Long;
+  const TOperandClass B = OperandClass::Byte, W = OperandClass::Word, I = OperandClass::Integer,
+                      L = OperandClass::Long;
   RunCases({
       C{"ShortintTimesInteger", [] { EmitMulWord(true, tyShortInt, tyInteger); }, B, I, {{0xFFFFFFFD, 100}},
         [](uint32_t a, uint32_t b) { return uint32_t(S8(a) * S16(b)); }, 2},
@@ -163,6 +164,18 @@ TEST_F(OperatorsRun, SignedOperandsAreWidenedBeforeTheWordAndLongRoutines) {
         [](uint32_t a, uint32_t b) { return uint32_t(int64_t(S16(a)) * S(b)); }, 4},
       C{"LongintDivShortint", [] { EmitDivLongint(tyLongInt, tyShortInt); }, L, B, {{100000, 0xFFFFFFF9}},
         [](uint32_t a, uint32_t b) { return TruncDiv(S(a), S8(b)); }, 4},
+      C{"LongintPlusInteger", [] { EmitAddLongint(tyLongInt, tyInteger); }, L, I, {{100000, 0xFFFFFB2E}},
+        [](uint32_t a, uint32_t b) { return a + uint32_t(int32_t(S16(b))); }, 4},
+      C{"IntegerMinusLongint", [] { EmitSubLongint(tyInteger, tyLongInt); }, I, L, {{0xFFFFFB2E, 5}},
+        [](uint32_t a, uint32_t b) { return uint32_t(int32_t(S16(a))) - b; }, 4},
+      C{"ShortintPlusInteger", [] { EmitAddWord(tyShortInt, tyInteger); }, B, I, {{0xFFFFFFFD, 10}},
+        [](uint32_t a, uint32_t b) { return uint32_t(S8(a) + S16(b)); }, 2},
+      C{"IntegerMinusShortint", [] { EmitSubWord(tyInteger, tyShortInt); }, I, B, {{10, 0xFFFFFFFD}},
+        [](uint32_t a, uint32_t b) { return uint32_t(S16(a) - S8(b)); }, 2},
+      C{"LongintAndInteger", [] { EmitLogicLongint(syAnd, tyLongInt, tyInteger); }, L, I, {{0x12345678, 0xFFFFFF00}},
+        [](uint32_t a, uint32_t b) { return a & uint32_t(int32_t(S16(b))); }, 4},
+      C{"ShortintOrWord", [] { EmitLogicWord(syOr, tyShortInt, tyWord); }, B, W, {{0xFFFFFF80, 1}},
+        [](uint32_t a, uint32_t b) { return uint32_t(S8(a)) | b; }, 2},
   });
 }
 

@@ -1,0 +1,40 @@
+#include "codegen/not_operators.h"
+
+#include "codegen/asm_output.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/runtime_interface.h"
+
+void EmitNotBoolean() {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  EmitTagged(LineTag::BooleanCall, ".call __notBool");
+  UseExternName("__notBool");
+  RegAddLastRoutine();
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+}
+
+void EmitNotInteger() {
+  LoadOperandWord(1, "WA");
+  DropOperands(1);
+  EmitRuntimeDotCall("__notInt");
+  EmitTagged(LineTag::PushWA, ".PushWA");
+  PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
+}
+
+void EmitNotLongint() {
+  LoadOperandLong(1, "LA");
+  DropOperands(1);
+  EmitRuntimeDotCall("__notLint");
+  EmitTagged(LineTag::PushLA, ".PushLA");
+  PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, 0);
+}
+
+void EmitNotShortint() {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  EmitLine("neg R16");
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+}

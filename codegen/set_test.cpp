@@ -1,0 +1,19 @@
+#include "codegen/set_test.h"
+
+#include "codegen/asm_output.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/routine_entry.h"
+
+void EmitInConstSet(uint16_t& n) {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  std::string label;
+  NewLabel(n, label);
+  EmitLine(".ldwi Z," + label);
+  EmitLine(".callz __constset");
+  UseExternName("__constset");
+  RegAddLastRoutine();
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+}
