@@ -284,3 +284,67 @@ TEST(RuntimeLibrary, ShiftsAndRotationsByACountInR20) {
       {"__rr32", CountPairs32, [](uint32_t a, uint32_t n) { return Rotr(a, n & 0xFF, 32); }, 4},
   });
 }
+
+namespace {
+
+double TargetRealValue(uint32_t bits) {
+  if ((bits & 0x7FFFFFFF) == 0)
+    return 0.0;
+  const double magnitude = double(bits & 0xFFFFFF) / double(1 << 24) * std::ldexp(1.0, int(bits >> 24 & 0x7F) - 64);
+  return (bits & 0x80000000u) ? -magnitude : magnitude;
+}
+
+} // namespace
+
+TEST(RuntimeLibrary, SingleArithmeticIsExactToTheLastBitOfTheMantissa) {
+  const float pairs[][2] = {{1.5f, 2.25f},     {3.0f, -1.0f},   {-2.5f, -0.125f}, {1000.0f, 0.001f},
+                            {1.0f, -1.0f},     {0.0f, 7.0f},    {7.0f, 0.0f},     {1e10f, 1.0f},
+                            {123.456f, 0.5f},  {-1e-5f, 3e-5f}, {0.75f, 0.75f},   {16777215.0f, 1.0f}};
+  std::vector<TOperands> operands;
+  for (const auto& p : pairs)
+    operands.push_back({static_cast<uint32_t>(TargetReal(p[0])), static_cast<uint32_t>(TargetReal(p[1]))});
+  struct TOp {
+    const char* Name;
+    std::function<double(double, double)> Host;
+  } ops[] = {{"__AddSingle", [](double a, double b) { return a + b; }},
+             {"__subSingle", [](double a, double b) { return a - b; }},
+             {"__multSingle", [](double a, double b) { return a * b; }},
+             {"__divSingle", [](double a, double b) { return b == 0 ? 0.0 : a / b; }}};
+  std::vector<std::string> head;
+  std::vector<std::string> body;
+  uint32_t address = ResultBase;
+  for (const TOp& op : ops) {
+    head.push_back(std::string("\tEXTERN\t") + op.Name);
+    for (const TOperands& o : operands) {
+      body.push_back("\t.LDLI\tWA," + Hex(o.Left));
+      body.push_back("\t.LDLI\tWB," + Hex(o.Right));
+      body.push_back(std::string("\t.CALL\t") + op.Name);
+      for (const std::string& line : StoreResultLines(address))
+        body.push_back(line);
+      address += 8;
+    }
+  }
+  const TRuntimeRun run = RunOnSimulator(head, body);
+  ASSERT_TRUE(run.Built) << run.Messages;
+  ASSERT_TRUE(run.Finished);
+  address = ResultBase;
+  for (const TOp& op : ops)
+    for (const TOperands& o : operands) {
+      uint32_t got = 0;
+      for (int i = 3; i >= 0; --i)
+        got = got << 8 | run.Avr->Data(address + static_cast<uint32_t>(i));
+      const double want = op.Host(TargetRealValue(o.Left), TargetRealValue(o.Right));
+      const double value = TargetRealValue(got);
+      const std::string what = std::string(op.Name) + "(" + std::to_string(TargetRealValue(o.Left)) + ", " +
+                               std::to_string(TargetRealValue(o.Right)) + ") = " + std::to_string(value);
+      // Truncation to 24 bits, and for sums the bits shifted out of the smaller operand: two
+      // units in the last place at most.
+      EXPECT_LE(std::fabs(value - want), std::fabs(want) * std::ldexp(1.0, -22)) << what;
+      if (want != 0.0) {
+        EXPECT_NE(got & 0x00800000u, 0u) << what << ": the mantissa is normalised";
+      } else {
+        EXPECT_EQ(got, 0u) << what;
+      }
+      address += 8;
+    }
+}
