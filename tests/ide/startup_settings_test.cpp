@@ -6,6 +6,7 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
@@ -177,6 +178,14 @@ TEST_F(WindowTest, StartUpOpensTheLastProjectWithItsPagesAndOptions) {
   EXPECT_TRUE(w.cbHasMult->isChecked());
   EXPECT_FALSE(w.cbIncludePascal->isChecked());
   EXPECT_FALSE(w.cbTiny->isChecked());
+
+  // For a human eye: both tabs as the user sees them.
+  QDir().mkpath(QUILLON_SCREENSHOT_DIR);
+  w.show();
+  w.grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/project_tab.png");
+  w.ModePages->setCurrentIndex(1);
+  w.AddMessage("Compile: " + (dir / "Main.pas"));
+  w.grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/editor_tab.png");
 }
 
 TEST_F(WindowTest, ClosingSavesModifiedPagesWithoutAQuestion) {

@@ -1,0 +1,99 @@
+// The Project menu and the source list of the project tab, through the main window.
+#include "tests/ide/window_fixture.h"
+
+#include "ide/core/ini_file.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+
+std::vector<std::string> ListItems(const QListWidget* list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list->count(); ++i)
+    items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
+} // namespace
+
+TEST_F(WindowTest, NewProjectSavesAndClosesTheOldOneEvenWhenCancelled) {
+  dir.Write("A.pas", "a\r\n");
+  const std::string old = WriteProject("Old.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(old);
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  w.Page(0)->SynEdit()->setText("edited");
+
+  w.NewProject1Click(); // the save dialog is cancelled
+  EXPECT_EQ(w.PageCount(), 0);
+  EXPECT_TRUE(dialogs.Questions.empty());
+  EXPECT_EQ(dir.Read("A.pas"), "edited\r\n");
+  EXPECT_EQ(TIniFile(old).ReadString("Editor", "Source1", ""), dir / "A.pas");
+  EXPECT_EQ(w.edProjectName->text().toStdString(), "Project1");
+  EXPECT_EQ(w.edProjectPath->text().toStdString(), exeDir.Path());
+  EXPECT_EQ(w.Edit2->text().toStdString(), "No target device");
+  EXPECT_EQ(w.FileListBox->count(), 0);
+  EXPECT_FALSE(FileExists(exeDir / "Project1.Prj"));
+  EXPECT_EQ(dialogs.Filters.back(), "Vantor Project *.prj|*.prj");
+
+  dialogs.Files = {dir / "Fresh.prj"};
+  w.NewProject1Click();
+  EXPECT_EQ(w.edProjectName->text().toStdString(), "Fresh");
+  EXPECT_EQ(w.edProjectPath->text().toStdString(), dir.Path());
+  ASSERT_TRUE(FileExists(dir / "Fresh.Prj"));
+  const TIniFile fresh(dir / "Fresh.Prj");
+  EXPECT_EQ(fresh.ReadString("General", "CPU", ""), "ATmega328P.inc"); // the device chosen stays
+  EXPECT_EQ(fresh.ReadString("Sources", "Source1", ""), "Undefined");
+}
+
+TEST_F(WindowTest, SaveProjectAsAsksBeforeReplacingAProjectFile) {
+  const std::string project = WriteProject("P.prj", {"HasMult=1", "[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  dir.Write("Other.Prj", "[General]\r\nCPU=other.inc\r\n");
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  dialogs.Files = {dir / "Other.Prj"};
+  dialogs.Answers = {false};
+  w.SaveProjectAs1Click();
+  EXPECT_EQ(dialogs.Questions, (std::vector<std::string>{"Project file exists. Overwrite ?"}));
+  EXPECT_EQ(dir.Read("Other.Prj"), "[General]\r\nCPU=other.inc\r\n");
+  EXPECT_EQ(w.edProjectName->text().toStdString(), "P");
+
+  dialogs.Files = {dir / "Other.Prj"};
+  dialogs.Answers = {true};
+  w.SaveProjectAs1Click();
+  EXPECT_EQ(w.edProjectName->text().toStdString(), "Other");
+  const TIniFile other(dir / "Other.Prj");
+  EXPECT_EQ(other.ReadString("General", "CPU", ""), "ATmega328P.inc");
+  EXPECT_TRUE(other.ReadBool("General", "HasMult", false));
+  EXPECT_EQ(other.ReadString("Sources", "Source1", ""), "A.pas");
+}
+
+TEST_F(WindowTest, TheSourceListButtonsChangeTheLinkOrder) {
+  dir.Write("A.pas", "a\r\n");
+  dir.Write("B.asm", "b\r\n");
+  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  dialogs.Files = {dir / "Missing.asm", dir / "B.asm"};
+  w.AddToProject1Click();
+  EXPECT_EQ(dialogs.Boxes.back().Text, "You must select an existing file...");
+  w.AddToProject1Click();
+  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"A.pas", dir / "B.asm"}));
+  EXPECT_EQ(w.PageCount(), 1); // the added file opens in a page
+
+  w.FileListBox->setCurrentRow(1);
+  w.MoveFileUp();
+  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{dir / "B.asm", "A.pas"}));
+  EXPECT_EQ(w.FileListBox->currentRow(), 0);
+  w.MoveFileUp(); // the first stays first
+  EXPECT_EQ(w.FileListBox->currentRow(), 0);
+
+  w.FileListBox->setCurrentRow(1);
+  w.FileListBoxDblClick(); // a bare name is taken from the project folder
+  EXPECT_EQ(w.FileIsOpen(dir / "A.pas"), 1);
+
+  w.FileListBox->setCurrentRow(0);
+  w.RemoveFromProject1Click();
+  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"A.pas"}));
+  EXPECT_EQ(Globals.ProjectList.size(), 5u);
+}
