@@ -8,4 +8,4 @@ cmake --build "$root/build" -j"$(nproc)"
 if [[ -x "$root/build/bin/quillon" ]]; then
   exec "$root/build/bin/quillon"
 fi
-echo "Built into $root/build/bin (the window program is not part of this build yet)."
+echo "Built into $root/build/bin (without the window program: the build has QUILLON_GUI off)."
