@@ -3,10 +3,13 @@
 #include "tests/ide/window_fixture.h"
 
 #include "ide/core/ini_file.h"
+#include "ide/status_window.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <algorithm>
@@ -70,6 +73,21 @@ TEST_F(WindowTest, ACompileErrorMarksItsLineOnThePage) {
   EXPECT_TRUE(HasMessage("Compile: " + (dir / "Bad.pas")));
 }
 
+TEST_F(WindowTest, CompileOfAnAssemblyPageShowsTheStatusWindowAndWritesItsModule) {
+  dir.Write("M.asm", "\tCODE\r\n\tNOP\r\n\tEND\r\n");
+  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=M.asm", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "m.ASM", 1, TEditorAction::eaLoadFile));
+  EXPECT_FALSE(w.AssemblerStatus->isVisible());
+  w.acCompileFile->trigger();
+  EXPECT_TRUE(w.AssemblerStatus->isVisible());
+  EXPECT_EQ(w.AssemblerStatus->windowTitle().toStdString(), "Status");
+  EXPECT_TRUE(FileExists(dir / "M.RSL")) << w.MessageMemo->toPlainText().toStdString();
+  for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
+    EXPECT_NE(box.Kind, TMessageBoxKind::Error) << box.Text;
+}
+
 TEST_F(WindowTest, CompileOfAnotherFileTypeShowsTheBoxAndAssemblesNothing) {
   dir.Write("Defs.inc", "; nothing\r\n");
   const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=Undefined"});
@@ -103,3 +121,44 @@ TEST_F(WindowTest, BuildWithoutAMainFileAsksForOne) {
   w.SaveProject1Click();
   EXPECT_EQ(TIniFile(project).ReadString("General", "MainFileName", ""), dir / "M.pas");
 }
+
+namespace {
+
+// Notes whether a close request reached the window while a run was in progress.
+class TCloseWatcher : public QObject {
+public:
+  explicit TCloseWatcher(TfmNewEditor& window) : window_(window) {}
+  int ClosesDuringRun = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close && window_.RunInProgress())
+      ++ClosesDuringRun;
+    return false;
+  }
+
+private:
+  TfmNewEditor& window_;
+};
+
+} // namespace
+
+TEST_F(WindowTest, AWindowCloseArrivingDuringABuildIsRefused) {
+  dir.Write("P.pas", "PROGRAM P; BEGIN END.\r\n");
+  const std::string project = WriteProject(
+      "P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "P.pas", 1, TEditorAction::eaLoadFile));
+  TCloseWatcher watcher(w);
+  w.installEventFilter(&watcher);
+  // The close request waits in the queue until the build lets pending events run.
+  QCoreApplication::postEvent(&w, new QCloseEvent);
+  w.acBuildProject->trigger();
+  w.removeEventFilter(&watcher);
+  ASSERT_EQ(watcher.ClosesDuringRun, 1);
+  EXPECT_TRUE(HasMessage("Code merging complete. No Errors")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_EQ(w.PageCount(), 1);
+  EXPECT_FALSE(FileExists(exeDir / "Vantorix.ini")); // no shut-down ran
+}
+

@@ -83,7 +83,9 @@ TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800) {
 
 TEST_F(WindowTest, StoredColoursAndFontReachOpenPagesAndTheMessagePanel) {
   // No Font section: the font keeps its default while the colours come from the file.
-  exeDir.Write("Vantorix.ini", "[Color]\r\nKeyword=255\r\nBackground=65280\r\nIdentifier=16711680\r\n");
+  // A style as well: the panel keeps the editor colours under it.
+  exeDir.Write("Vantorix.ini",
+               "[General]\r\nStyle=fusion\r\n[Color]\r\nKeyword=255\r\nBackground=65280\r\nIdentifier=16711680\r\n");
   dir.Write("A.pas", "PROGRAM A; BEGIN END.\r\n");
   TfmNewEditor& w = Open();
   ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
@@ -93,6 +95,7 @@ TEST_F(WindowTest, StoredColoursAndFontReachOpenPagesAndTheMessagePanel) {
   EXPECT_EQ(lexer->paper(static_cast<int>(TTokenClass::Keyword)), QColor(0, 255, 0));
   EXPECT_EQ(lexer->font(static_cast<int>(TTokenClass::Keyword)).family().toStdString(), "Courier New");
   EXPECT_EQ(lexer->font(static_cast<int>(TTokenClass::Keyword)).pointSize(), 10);
+  EXPECT_EQ(w.cbStyles->currentText().toStdString(), "Fusion");
   EXPECT_EQ(w.MessageMemo->palette().color(QPalette::Base), QColor(0, 255, 0));
   EXPECT_EQ(w.MessageMemo->palette().color(QPalette::Text), QColor(0, 0, 255));
 
