@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+
+#include <filesystem>
 #include <QTabWidget>
 
 namespace {
@@ -221,4 +223,14 @@ TEST_F(WindowTest, WithoutAProjectShutDownWritesNoProjectFile) {
   EXPECT_TRUE(FileExists(exeDir / "Vantorix.ini"));
   EXPECT_FALSE(FileExists(exeDir / "Project1.Prj"));
   EXPECT_TRUE(dialogs.Boxes.empty());
+}
+
+TEST_F(WindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowStillCloses) {
+  std::filesystem::create_directory(exeDir / "Vantorix.ini");
+  TfmNewEditor& w = Open();
+  w.SaveEditorColors();
+  ASSERT_TRUE(Close());
+  ASSERT_EQ(dialogs.Boxes.size(), 2u);
+  for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
+    EXPECT_EQ(box.Text, "Cannot write to " + (exeDir / "Vantorix.ini"));
 }
