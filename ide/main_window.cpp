@@ -799,7 +799,9 @@ void TfmNewEditor::StoreProjectTab() {
     ProjectState.Options.*option.Flag = (this->*option.Box)->isChecked();
   for (const TOptionBox& option : DebugOptionBoxes)
     ProjectState.Options.*option.Flag = (this->*option.Box)->isChecked();
-  ProjectState.CpuType = cbCpuType->currentIndex() >= 0 ? FromQt(cbCpuType->currentText()) : std::string();
+  // A device file the Lib folder lacks cannot be selected; the project keeps the one it names.
+  if (cbCpuType->currentIndex() >= 0)
+    ProjectState.CpuType = FromQt(cbCpuType->currentText());
   ProjectState.OutputFile = FromQt(ebOutputFile->text());
 }
 

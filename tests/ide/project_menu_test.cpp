@@ -97,3 +97,22 @@ TEST_F(WindowTest, TheSourceListButtonsChangeTheLinkOrder) {
   EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"A.pas"}));
   EXPECT_EQ(Globals.ProjectList.size(), 5u);
 }
+
+TEST_F(WindowTest, ADeviceFileMissingFromLibStaysInTheProject) {
+  const std::string project = dir / "P.prj";
+  dir.Write("P.prj", "[General]\r\nCPU=Elsewhere.inc\r\n[Sources]\r\nSource1=Undefined\r\n");
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  EXPECT_EQ(w.cbCpuType->currentIndex(), -1);
+  EXPECT_EQ(w.Edit2->text().toStdString(), "Elsewhere.inc");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(TIniFile(project).ReadString("General", "CPU", ""), "Elsewhere.inc");
+
+  // A device chosen in the list is what the project keeps.
+  ResetShared();
+  TfmNewEditor& again = Open();
+  again.LoadProject(project);
+  again.cbCpuType->setCurrentIndex(0);
+  again.SaveProject1Click();
+  EXPECT_EQ(TIniFile(project).ReadString("General", "CPU", ""), "ATmega328P.inc");
+}
