@@ -11,6 +11,7 @@
 #include "compiler/declarations.h"
 #include "compiler/directives.h"
 #include "compiler/source_reader.h"
+#include "compiler/statements.h"
 #include "compiler/unit_interface.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
@@ -395,10 +396,12 @@ void EnterBody(TBlockContext& context) {
 
 void ParseBody(TBlockContext& context) {
   GetSymbol();
-  // The statement parser takes each statement here; an empty statement needs none.
+  const TSymbolSet followers = context.Fsys + TSymbolSet{sySemicolon, syEnd};
+  Statement(context, followers, 0, 0);
   while (Scanner.CurrentSymbol == sySemicolon || StatBegSys.Contains(Scanner.CurrentSymbol)) {
     Expect(sySemicolon, 14);
     GetSymbol();
+    Statement(context, followers, 0, 0);
   }
   Expect(syEnd, 57);
   GetSymbol();

@@ -173,7 +173,8 @@ TEST_F(BlockParserTest, HeadingAndClauseErrors) {
       {"PROGRAM P; VECTOR LONGJMP 0 BEGIN END.", "p.pas", Message(14)},
       {"PROGRAM P; USES ; BEGIN END.", "p.pas", Message(2)},
       {"PROGRAM P; END.", "p.pas", Message(56)},
-      {"PROGRAM P; BEGIN .", "p.pas", Message(57)},
+      {"PROGRAM P; BEGIN CONST", "p.pas", Message(57)},
+      {"PROGRAM P; BEGIN .", "p.pas", Message(14)},
       {"UNIT U; BEGIN END.", "u.pas", Message(125)},
       {"UNIT U; INTERFACE IMPLEMENTATION BEGIN END.", "u.pas", Message(57)},
   };

@@ -1,0 +1,399 @@
+#include "compiler/statements.h"
+
+#include "codegen/asm_names.h"
+#include "codegen/asm_output.h"
+#include "codegen/conditional_jumps.h"
+#include "codegen/debug_markers.h"
+#include "codegen/operand_stack.h"
+#include "codegen/relational_operators.h"
+#include "codegen/routine_entry.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_init.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/statement_hooks.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+TIdentifierEntry& Entry(uint16_t id) {
+  return CompilerTables.IdentifierTable[id];
+}
+
+void Expect(TSymbolCode symbol, int n) {
+  if (Scanner.CurrentSymbol != symbol)
+    ReportError(n);
+}
+
+uint16_t NewLabelNumber() {
+  uint16_t n = 0;
+  std::string text;
+  NewLabel(n, text);
+  return n;
+}
+
+std::string LabelText(uint16_t n) {
+  return "@@" + std::to_string(n);
+}
+
+void EmitLabelLine(uint16_t n) {
+  EmitRawLine(LabelText(n) + ":");
+}
+
+void DropCondition() {
+  if (OperandStack.Count > 0)
+    DropOperands(1);
+}
+
+// A condition: a boolean expression, jumped over to label when false.
+void Condition(const TSymbolSet& fsys, uint16_t& label, bool takeLabel) {
+  const TTypeCode typ = StatementExpression(fsys);
+  if (typ != tyNone && typ != tyBoolean)
+    ReportError(17);
+  if (takeLabel)
+    label = NewLabelNumber();
+  EmitJumpIfFalse(LabelText(label));
+  DropCondition();
+}
+
+bool SeparatorOrStatementStart() {
+  return Scanner.CurrentSymbol == sySemicolon || StatBegSys.Contains(Scanner.CurrentSymbol);
+}
+
+// The statement that starts with an identifier: an assignment, a call, a typecast target or a
+// label definition.
+void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
+  EmitLineMarker();
+  for (;;) {
+    uint16_t index = 0;
+    const bool field = StatementWithField(index);
+    if (!field)
+      index = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
+    const TIdentifierEntry& entry = Entry(index);
+    switch (entry.Obj) {
+    case ikConstant:
+      ReportError(45);
+    case ikVariable:
+      GetSymbol();
+      StatementAssignment(index, TSymbolSet{}, field);
+      return;
+    case ikType:
+      // The variable inside the parentheses is dispatched again and assigned with the cast.
+      GetSymbol();
+      ParseTypecastTarget(index);
+      continue;
+    case ikProcedure:
+      if (TypecastPending())
+        ReportError(107);
+      GetSymbol();
+      if (entry.Lev == 0)
+        StatementStandardProcedure(context, entry.Adr, fsys);
+      else
+        StatementCall(context, index, fsys);
+      return;
+    case ikFunction:
+      if (TypecastPending())
+        ReportError(107);
+      if (entry.BlockIndex == CompilerTables.Display[static_cast<size_t>(context.Level)]) {
+        GetSymbol();
+        StatementAssignment(index, TSymbolSet{}, field);
+        return;
+      }
+      if (entry.Lev != 0) {
+        GetSymbol();
+        StatementCall(context, index, fsys);
+      } else {
+        StatementExpression(fsys);
+      }
+      StatementDiscardResult(index);
+      return;
+    case ikLabel:
+      if (TypecastPending())
+        ReportError(107);
+      GetSymbol();
+      EmitProcLabel(index);
+      Expect(syColon, 5);
+      // The statement after the label follows as the next one of the sequence.
+      Scanner.CurrentSymbol = sySemicolon;
+      return;
+    }
+    return;
+  }
+}
+
+// The comparison of the control variable with the limit, by the wider of their types.
+void EmitForTest(TTypeCode variable, TTypeCode limit, bool down) {
+  switch (std::max(variable, limit)) {
+  case tyByte:
+    down ? EmitCompareByteGreaterOrEqual() : EmitCompareByteLessOrEqual();
+    return;
+  case tyWord:
+    down ? EmitCompareWordGreaterOrEqual() : EmitCompareWordLessOrEqual();
+    return;
+  case tyShortInt:
+  case tyInteger:
+    down ? EmitCompareIntegerGreaterOrEqual(variable, limit) : EmitCompareIntegerLessOrEqual(variable, limit);
+    return;
+  default:
+    down ? EmitCompareLongintGreaterOrEqual(variable, limit) : EmitCompareLongintLessOrEqual(variable, limit);
+    return;
+  }
+}
+
+struct TRange {
+  int64_t Low;
+  int64_t High;
+};
+
+TRange RangeOf(TTypeCode typ) {
+  switch (typ) {
+  case tyByte:
+    return {0, 255};
+  case tyShortInt:
+    return {-128, 127};
+  case tyWord:
+    return {0, 65535};
+  case tyInteger:
+    return {-32768, 32767};
+  case tyTriplet:
+    return {0, 0xFFFFFF};
+  default:
+    return {INT32_MIN, INT32_MAX};
+  }
+}
+
+// A limit at the end of the variable's range would hold for every value the variable can take:
+// the step past it wraps around and the loop would never end. Only a literal limit inside the
+// range proves that the test alone ends the loop.
+bool StepMayWrap(TTypeCode variable, bool down) {
+  if (!IsLiteralOperand(1))
+    return true;
+  const int64_t limit = OperandAt(1).Value;
+  const TRange range = RangeOf(variable);
+  return down ? limit <= range.Low : limit >= range.High;
+}
+
+// After the step: a variable that wrapped around to the other end of its range has passed the
+// limit, so the loop ends there.
+void EmitWrapTest(uint16_t index, TTypeCode variable, bool down, uint16_t exitLabel) {
+  const TRange range = RangeOf(variable);
+  StatementPushVariable(index);
+  PushOperand(static_cast<int32_t>(down ? range.High : range.Low), 0, OperandClass::Number, OperandKind::Literal, 0);
+  switch (variable) {
+  case tyByte:
+  case tyShortInt:
+    EmitCompareByteNotEqual();
+    break;
+  case tyWord:
+  case tyInteger:
+    EmitCompareWordNotEqual();
+    break;
+  default:
+    EmitCompareLongintNotEqual();
+    break;
+  }
+  EmitJumpIfFalse(LabelText(exitLabel));
+  DropCondition();
+}
+
+} // namespace
+
+void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
+  OperandStack.Count = 0;
+  StatementStart();
+  switch (Scanner.CurrentSymbol) {
+  case syIdent:
+    IdentifierStatement(context, fsys);
+    break;
+  case syBegin:
+    CompoundStatement(context, fsys, breakLabel, continueLabel);
+    break;
+  case syIf:
+    IfStatement(context, fsys, breakLabel, continueLabel);
+    break;
+  case syCase:
+    CaseStatement(context, fsys);
+    break;
+  case syWhile:
+    WhileStatement(context, fsys);
+    break;
+  case syRepeat:
+    RepeatStatement(context, fsys);
+    break;
+  case syFor:
+    ForStatement(context, fsys);
+    break;
+  case syGoto:
+    GotoStatement(context);
+    break;
+  case syAsm:
+    AsmStatement(context, fsys);
+    break;
+  case syExit:
+    ExitStatement(context);
+    break;
+  case syContinue:
+    ContinueStatement(continueLabel);
+    break;
+  case syBreak:
+    BreakStatement(breakLabel);
+    break;
+  case syWith:
+    WithStatement(context, fsys, breakLabel, continueLabel);
+    break;
+  default:
+    break;
+  }
+  TestSymbol(fsys, TSymbolSet{}, 14);
+}
+
+void CompoundStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
+  GetSymbol();
+  for (;;) {
+    Statement(context, fsys + TSymbolSet{sySemicolon, syEnd}, breakLabel, continueLabel);
+    if (!SeparatorOrStatementStart())
+      break;
+    Expect(sySemicolon, 14);
+    GetSymbol();
+  }
+  Expect(syEnd, 57);
+  GetSymbol();
+}
+
+void IfStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
+  GetSymbol();
+  uint16_t falseLabel = 0;
+  Condition(fsys + TSymbolSet{syThen, syDo}, falseLabel, true);
+  Expect(syThen, 52);
+  GetSymbol();
+  Statement(context, fsys + TSymbolSet{syElse}, breakLabel, continueLabel);
+  if (Scanner.CurrentSymbol != syElse) {
+    EmitLabelLine(falseLabel);
+    return;
+  }
+  GetSymbol();
+  const uint16_t endLabel = NewLabelNumber();
+  EmitLine(".jmp " + LabelText(endLabel));
+  EmitLabelLine(falseLabel);
+  Statement(context, fsys + TSymbolSet{syEnd}, breakLabel, continueLabel);
+  EmitLabelLine(endLabel);
+}
+
+void WhileStatement(TBlockContext& context, const TSymbolSet& fsys) {
+  GetSymbol();
+  const uint16_t startLabel = NewLabelNumber();
+  EmitLabelLine(startLabel);
+  uint16_t exitLabel = 0;
+  Condition(fsys + TSymbolSet{syDo}, exitLabel, true);
+  Expect(syDo, 54);
+  GetSymbol();
+  Statement(context, fsys, exitLabel, startLabel);
+  EmitLine(".jmp " + LabelText(startLabel));
+  EmitLabelLine(exitLabel);
+}
+
+void RepeatStatement(TBlockContext& context, const TSymbolSet& fsys) {
+  uint16_t startLabel = NewLabelNumber();
+  EmitLabelLine(startLabel);
+  const uint16_t exitLabel = NewLabelNumber();
+  GetSymbol();
+  for (;;) {
+    Statement(context, fsys + TSymbolSet{sySemicolon, syUntil}, exitLabel, startLabel);
+    if (!SeparatorOrStatementStart())
+      break;
+    Expect(sySemicolon, 14);
+    GetSymbol();
+  }
+  Expect(syUntil, 53);
+  GetSymbol();
+  Condition(fsys, startLabel, false);
+  EmitLabelLine(exitLabel);
+}
+
+void ForStatement(TBlockContext& context, const TSymbolSet& fsys) {
+  GetSymbol();
+  Expect(syIdent, 2);
+  const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
+  GetSymbol();
+  const TIdentifierEntry& variable = Entry(index);
+  if (variable.Obj != ikVariable)
+    ReportError(37);
+  StatementAssignment(index, TSymbolSet{syTo, syDownto}, false);
+  if (variable.Normal == 0)
+    ReportError(37);
+  const TTypeCode typ = variable.Typ;
+  if (typ < tyByte || typ > tyLongInt)
+    ReportError(18);
+
+  const uint16_t testLabel = NewLabelNumber();
+  const uint16_t exitLabel = NewLabelNumber();
+  const uint16_t nextLabel = NewLabelNumber();
+  EmitLabelLine(testLabel);
+  if (Scanner.CurrentSymbol != syTo && Scanner.CurrentSymbol != syDownto)
+    ReportError(55);
+  const bool down = Scanner.CurrentSymbol == syDownto;
+  if (variable.IsPointer)
+    ReportError(100);
+  StatementPushVariable(index);
+  GetSymbol();
+  const TTypeCode limit = StatementExpression(fsys + TSymbolSet{syDo});
+  if (limit < tyByte || limit > tyLongInt)
+    ReportError(19);
+  const bool mayWrap = StepMayWrap(typ, down);
+  EmitForTest(typ, limit, down);
+  EmitJumpIfFalse(LabelText(exitLabel));
+  DropCondition();
+  Expect(syDo, 54);
+  GetSymbol();
+  Statement(context, fsys, exitLabel, nextLabel);
+  EmitLabelLine(nextLabel);
+  OperandStack.Count = 0;
+  StatementIncDecVariable(index, down);
+  if (mayWrap)
+    EmitWrapTest(index, typ, down, exitLabel);
+  EmitLine(".jmp " + LabelText(testLabel));
+  EmitLabelLine(exitLabel);
+}
+
+void GotoStatement(TBlockContext& context) {
+  GetSymbol();
+  if (Scanner.CurrentSymbol != syIdent)
+    return;
+  const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
+  GetSymbol();
+  const TIdentifierEntry& entry = Entry(index);
+  if (entry.Obj != ikLabel)
+    ReportError(67);
+  if (entry.Ref != context.BlockNumber)
+    ReportError(68);
+  EmitJumpToProc(index);
+}
+
+void ExitStatement(TBlockContext& context) {
+  if (context.ExitLabel != 0 && (context.IsFunction || RoutineFrameOpened()))
+    EmitJumpToLabel(context.ExitLabel);
+  else
+    EmitReturn();
+  GetSymbol();
+}
+
+void ContinueStatement(uint16_t continueLabel) {
+  if (continueLabel == 0)
+    ReportError(90);
+  EmitJumpToLabel(continueLabel);
+  GetSymbol();
+}
+
+void BreakStatement(uint16_t breakLabel) {
+  if (breakLabel == 0)
+    ReportError(91);
+  EmitJumpToLabel(breakLabel);
+  GetSymbol();
+}
+
+void ParseTypecastTarget(uint16_t typeIndex) {
+  Expect(syLParent, 9);
+  OpenTypecastTarget(typeIndex);
+  GetSymbol();
+}

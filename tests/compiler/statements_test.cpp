@@ -1,0 +1,148 @@
+// Statements compiled in whole programs: the labels and jumps of the control structures, the
+// labels BREAK and CONTINUE reach in nested loops, GOTO and label definitions, EXIT, and the
+// errors of bad statements.
+
+#include "compiler/compile_entry.h"
+#include "compiler/compile_errors.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "platform/text_file.h"
+#include "support/recording_window_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines_t = std::vector<std::string>;
+
+class StatementsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedExeDir_ = ExeDir();
+    SetExeDir(exe.Path());
+    exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
+    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
+    Globals.Options = TOptionFlags{};
+  }
+  void TearDown() override {
+    SetExeDir(savedExeDir_);
+    Globals.ProjectList.clear();
+  }
+
+  // The lines of the main program's body: after its label, up to its register-usage end.
+  Lines_t Body(const std::string& source) {
+    project.Write("p.pas", source);
+    int32_t codeSize = 0, dataSize = 0;
+    CompileFile(project / "p.pas", codeSize, dataSize);
+    const Lines_t lines = LoadTextFile(project / "p.ASM");
+    const auto start = std::find(lines.begin(), lines.end(), "@P:");
+    const auto end = std::find(lines.begin(), lines.end(), "\tRegEnd ;@P");
+    if (start == lines.end() || end == lines.end() || end < start)
+      return {"no body"};
+    return Lines_t(start + 1, end);
+  }
+  // The message a compile stops with ("" when it succeeds).
+  std::string ErrorOf(const std::string& source) {
+    recorder.Recorder.Messages.clear();
+    try {
+      Body(source);
+    } catch (const ECompileError&) {
+      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
+    }
+    return "";
+  }
+  static std::string Message(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
+
+  TTempDir exe;
+  TTempDir project;
+  TScopedRecorder recorder;
+
+private:
+  std::string savedExeDir_;
+};
+
+// A condition that is the constant TRUE, tested and jumped over to <label> when false.
+Lines_t TrueTest(const std::string& label) {
+  return {"\tldi R16,001H", "\ttst R16", "\t.jmpeq " + label};
+}
+
+Lines_t Join(std::initializer_list<Lines_t> parts) {
+  Lines_t all;
+  for (const Lines_t& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST_F(StatementsTest, ControlStructuresTakeTheirLabelsAndJumps) {
+  struct TCase {
+    const char* Behaviour;
+    const char* Statements;
+    Lines_t Lines;
+  } cases[] = {
+      {"an empty statement before END", ";", {"\tret"}},
+      {"IF without ELSE ends at its false label", "IF TRUE THEN EXIT",
+       Join({TrueTest("@@1"), {"\tret", "", "@@1:", "\tret"}})},
+      {"IF with ELSE jumps over the ELSE branch; its end label comes after the false label",
+       "IF TRUE THEN EXIT ELSE BEGIN EXIT; EXIT END",
+       Join({TrueTest("@@1"), {"\tret", "", "\t.jmp @@2", "@@1:", "\tret", "", "\tret", "", "@@2:", "\tret"}})},
+      {"WHILE tests at its start label; BREAK leaves, CONTINUE tests again", "WHILE TRUE DO BEGIN CONTINUE; BREAK END",
+       Join({{"@@1:"}, TrueTest("@@2"), {"\t.jmp @@1", "\t.jmp @@2", "\t.jmp @@1", "@@2:", "\tret"}})},
+      {"REPEAT jumps back while false; CONTINUE goes to the body's start", "REPEAT CONTINUE; BREAK UNTIL TRUE",
+       Join({{"@@1:", "\t.jmp @@1", "\t.jmp @@2"}, TrueTest("@@1"), {"@@2:", "\tret"}})},
+      {"BREAK in an inner loop leaves only that loop; after it the outer loop's labels hold again",
+       "WHILE TRUE DO BEGIN REPEAT BREAK UNTIL TRUE; BREAK END",
+       Join({{"@@1:"}, TrueTest("@@2"), {"@@3:", "\t.jmp @@4"}, TrueTest("@@3"),
+             {"@@4:", "\t.jmp @@2", "\t.jmp @@1", "@@2:", "\tret"}})},
+      {"BREAK inside an IF inside a loop leaves the loop", "WHILE TRUE DO IF TRUE THEN BREAK",
+       // The second load of the same constant is left as a comment: R16 still holds it.
+       Join({{"@@1:"}, TrueTest("@@2"), {"\t;ldi R16,001H", "\ttst R16", "\t.jmpeq @@3"},
+             {"\t.jmp @@2", "@@3:", "\t.jmp @@1", "@@2:", "\tret"}})},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Body(std::string("PROGRAM P; BEGIN ") + c.Statements + " END."), c.Lines) << c.Behaviour;
+}
+
+TEST_F(StatementsTest, LabelsAndGoto) {
+  // A label definition followed by a statement is two statements; GOTO jumps to its name.
+  EXPECT_EQ(Body("PROGRAM P; LABEL L, M; BEGIN L: GOTO M; M: GOTO L; L: END."),
+            (Lines_t{"@P|L:", "\t.jmp @P|M", "@P|M:", "\t.jmp @P|L", "@P|L:", "\tret"}));
+  // GOTO followed by no name writes nothing, and the symbol after it is tested as usual.
+  EXPECT_EQ(Body("PROGRAM P; BEGIN GOTO END."), (Lines_t{"\tret"}));
+}
+
+TEST_F(StatementsTest, BadStatements) {
+  struct TCase {
+    const char* Source;
+    int Error;
+  } cases[] = {
+      {"PROGRAM P; LABEL L; BEGIN GOTO L GOTO L END.", 14},
+      {"PROGRAM P; BEGIN EXIT EXIT END.", 14},
+      {"PROGRAM P; BEGIN BEGIN CONST END END.", 57},
+      {"PROGRAM P; BEGIN TRUE END.", 45},
+      {"PROGRAM P; LABEL L; BEGIN L END.", 5},
+      {"PROGRAM P; BEGIN IF 5 THEN END.", 17},
+      {"PROGRAM P; BEGIN WHILE 300 DO END.", 17},
+      {"PROGRAM P; BEGIN REPEAT UNTIL 1 END.", 17},
+      {"PROGRAM P; BEGIN IF TRUE DO END.", 52},
+      {"PROGRAM P; BEGIN WHILE TRUE THEN END.", 54},
+      {"PROGRAM P; BEGIN REPEAT EXIT END.", 53},
+      {"PROGRAM P; BEGIN FOR 5 TO 6 DO END.", 2},
+      {"PROGRAM P; BEGIN FOR TRUE TO 6 DO END.", 37},
+      {"PROGRAM P; VAR X: BYTE; BEGIN GOTO X END.", 67},
+      {"PROGRAM P; BEGIN CONTINUE END.", 90},
+      {"PROGRAM P; BEGIN BREAK END.", 91},
+      {"PROGRAM P; BEGIN IF TRUE THEN BREAK END.", 91},
+      {"PROGRAM P; TYPE T = BYTE; BEGIN T END.", 9},
+      {"PROGRAM P; TYPE T = BYTE; LABEL L; BEGIN T(L) END.", 107},
+      {"PROGRAM P; BEGIN NOSUCH END.", 0},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ErrorOf(c.Source), Message(c.Error)) << c.Source;
+}
+
+} // namespace
