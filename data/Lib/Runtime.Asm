@@ -11,6 +11,7 @@
 	LIBRARY	Operands
 	LIBRARY	RtCompare
 	LIBRARY	RtArith
+	LIBRARY	RtStore
 	DATA
 HeapPtr:	DS	2
 _ADRCache_:	DS	2

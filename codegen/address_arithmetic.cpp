@@ -1,0 +1,282 @@
+#include "codegen/address_arithmetic.h"
+
+#include "codegen/asm_output.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/push_pop_elimination.h"
+#include "codegen/constant_operands.h"
+#include "compiler/device_definition.h"
+#include "compiler/directives.h"
+#include "platform/globals.h"
+
+namespace {
+
+uint8_t InFlashFlag() {
+  return OperandStack.ExprInFlash ? 1 : 0;
+}
+
+void PushResultByte() {
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, InFlashFlag());
+}
+
+void PushResultWord(TOperandClass cls = OperandClass::Word) {
+  EmitTagged(LineTag::PushWA, ".PushWA");
+  PushOperand(0, 0, cls, OperandKind::OnStack, InFlashFlag());
+}
+
+// Offsets of folded addresses wrap like the 16-bit address they end up in; the product is formed
+// wide so that no index can overflow it.
+void AddScaled(TOperandEntry& entry, int64_t count, uint16_t size) {
+  const int64_t sum = static_cast<int64_t>(entry.Offset) + count * static_cast<int64_t>(size);
+  entry.Offset = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(sum)));
+}
+
+// A multiplication by the runtime whose RegAdd line is written whatever the tracking state.
+void ScaleByRuntime(const std::string& routine) {
+  EmitLine(".call " + routine);
+  CodeGen.ExternList.Add(routine);
+  EmitLine("RegAdd ##,#" + routine);
+}
+
+void ScaleIndex(uint16_t elSize, bool shortMode) {
+  if (elSize <= 1)
+    return;
+  if (!Globals.Options.Tiny && !shortMode) {
+    if (elSize == 2) {
+      EmitLine("lsl R16 ;element size 2");
+      EmitLine("rol R17");
+    } else if (elSize == 4) {
+      EmitLine("lsl R16 ;element size 4");
+      EmitLine("rol R17");
+      EmitLine("lsl R16");
+      EmitLine("rol R17");
+    } else {
+      EmitLine(".ldwi WB," + std::to_string(elSize));
+      ScaleByRuntime("__mult16");
+    }
+    return;
+  }
+  EmitLine("ldi R20," + std::to_string(elSize));
+  if (Globals.Options.HasMult) {
+    EmitLine("mul R16,R20");
+    EmitLine("mov R16,R0");
+    EmitLine("mov R17,R1");
+  } else {
+    ScaleByRuntime("__Mult8");
+  }
+}
+
+void LoadIndex(const TOperandEntry& index, TTypeCode indexTyp, bool shortMode) {
+  if (index.Class != OperandClass::Address) {
+    if (shortMode)
+      LoadOperandByte(1, "R16");
+    else
+      LoadOperandWord(1, "WA");
+    return;
+  }
+  // An element or field whose address is known, such as B[3] in A[B[3]].
+  OperandStack.ExprInFlash = index.InFlash != 0;
+  if (indexTyp == tyByte) {
+    LoadOperandByte(1, "R16");
+    if (!shortMode)
+      EmitLine("clr R17");
+  } else if (shortMode) {
+    LoadOperandByte(1, "R16");
+  } else if (indexTyp == tyWord || indexTyp == tyInteger) {
+    LoadOperandWord(1, "WA");
+  } else {
+    LoadOperandLong(1, "LA");
+  }
+}
+
+// The address operand on top into Z. An address byte (the 8-bit mode) takes one byte off the
+// run-time stack, not two.
+void PopAddressIntoZ() {
+  if (OperandAt(1).Class == OperandClass::Byte) {
+    if (EmitPopR30())
+      EmitLine("clr R31");
+    return;
+  }
+  EmitPopZ();
+}
+
+void PushStringThroughZ(bool inFlash) {
+  StringPush.LastStringEmpty = false;
+  StringPush.LastStringInFlash = false;
+  DropOperands(1);
+  PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, InFlashFlag());
+  const char* routine = inFlash ? "__pushCString" : "__pushString";
+  EmitLine(std::string(".callz ") + routine);
+  UseExternName(routine);
+  RegAddLastRoutine();
+}
+
+// An array or record is used by its address: the address just popped goes back on the
+// run-time stack. It is in Z, and in WA only when the pop happened to be a move from WA.
+void RepushAddress() {
+  EmitTagged(LineTag::PushZ, ".PushZ");
+  DropOperands(1);
+  PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, InFlashFlag());
+}
+
+} // namespace
+
+bool IsShortAddress() {
+  return Globals.Options.LowStructures && !OperandStack.ExprInFlash;
+}
+
+void DropLastLine() {
+  if (!CodeGen.AsmOutput.Empty())
+    CodeGen.AsmOutput.Delete(CodeGen.AsmOutput.Count() - 1);
+}
+
+void AddFieldOffset(uint16_t offset) {
+  TOperandEntry& top = OperandAt(1);
+  if (top.Class == OperandClass::Address) {
+    AddScaled(top, 1, offset);
+    return;
+  }
+  if (offset == 0)
+    return;
+  if (IsShortAddress()) {
+    LoadOperandByte(1, "R16");
+    DropOperands(1);
+    EmitLine("ldi R20," + std::to_string(offset));
+    EmitLine("add R16,R20");
+    PushResultByte();
+    return;
+  }
+  LoadOperandWord(1, "WA");
+  DropOperands(1);
+  EmitLine(".ldwi WB," + std::to_string(offset));
+  EmitLine("add R16,R20");
+  EmitLine("adc R17,R21");
+  PushResultWord();
+}
+
+void IndexArray(uint16_t arrayRef, TTypeCode indexTyp) {
+  const TArrayEntry& array = CompilerTables.ArrayTable[arrayRef <= MaxArray ? arrayRef : 0];
+  TOperandEntry& base = OperandAt(2);
+  const TOperandEntry index = OperandAt(1);
+  if (base.Class == OperandClass::Address && index.Kind == OperandKind::Literal) {
+    AddScaled(base, -static_cast<int64_t>(array.Low), array.ElSize);
+    AddScaled(base, index.Value, array.ElSize);
+    DropOperands(1);
+    return;
+  }
+  // The width of the address follows the array, which the base load below reads; an index read
+  // from program memory must not switch a RAM array to 16-bit code half way.
+  const bool shortMode = Globals.Options.LowStructures && base.InFlash == 0;
+  LoadIndex(index, indexTyp, shortMode);
+  DropOperands(1);
+  if (array.Low > 0) {
+    EmitLine("subi R16," + std::to_string(array.Low & 0xFF));
+    if (!shortMode)
+      EmitLine("sbci R17," + std::to_string(array.Low >> 8));
+  }
+  ScaleIndex(array.ElSize, shortMode);
+  LoadOperandPair(1, "WB", false);
+  DropOperands(1);
+  EmitLine("add R16,R20");
+  if (shortMode) {
+    PushResultByte();
+    return;
+  }
+  EmitLine("adc R17,R21");
+  PushResultWord();
+}
+
+void PushDerefWord() {
+  // A known address (class 9) is where the pointer lies; the word loader would read the pointer
+  // itself through it and the dereference below would then go one step too far.
+  if (OperandAt(1).Class == OperandClass::Address)
+    LoadOperandPair(1, "Z", false);
+  else
+    LoadOperandWord(1, "Z");
+  DropOperands(1);
+  EmitLine("ld R16,Z+");
+  EmitLine("ld R17,Z");
+  EmitTagged(LineTag::PushWA, ".PushWA");
+  PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
+}
+
+void PushIndirectValue(const TItem& x, const TItem& y) {
+  if (OperandAt(1).Class == OperandClass::Address)
+    return;
+  PopAddressIntoZ();
+  if (y.IsPointer)
+    OperandStack.ExprInFlash = !Directives.ConstInData;
+  const bool fromFlash = OperandStack.ExprInFlash;
+  const bool advancedLpm = DeviceDefinition.AdvancedLpm;
+  switch (x.Typ) {
+  case tyByte:
+  case tyShortInt:
+  case tyBoolean:
+  case tyChar: {
+    const std::string directLoad = "\t.ldwi Z";
+    if (fromFlash) {
+      if (advancedLpm) {
+        EmitLine(".lpm R16,Z");
+      } else {
+        EmitLine(".lpm");
+        EmitLine("mov R16,R0");
+      }
+    } else if (!CodeGen.AsmOutput.Empty() &&
+               CodeGen.AsmOutput.Text(CodeGen.AsmOutput.Count() - 1).compare(0, directLoad.size(), directLoad) == 0) {
+      // The address is a constant: read the byte straight from it.
+      const std::string rest = CodeGen.AsmOutput.Text(CodeGen.AsmOutput.Count() - 1).substr(directLoad.size());
+      DropLastLine();
+      EmitRawLine("\t.ldb R16" + rest);
+    } else {
+      EmitLine("ld R16,Z");
+    }
+    DropOperands(1);
+    PushResultByte();
+    return;
+  }
+  case tyWord:
+  case tyInteger:
+    if (fromFlash) {
+      if (advancedLpm) {
+        EmitLine(".lpm R16,Z+");
+        EmitLine(".lpm R17,Z");
+      } else {
+        EmitLine(".lpm");
+        EmitLine("mov R16,R0");
+        EmitLine("adiw R30,1");
+        EmitLine(".lpm");
+        EmitLine("mov R17,R0");
+      }
+    } else {
+      EmitLine("ld R16,Z+");
+      EmitLine("ld R17,Z");
+    }
+    DropOperands(1);
+    PushResultWord(x.Typ == tyWord ? OperandClass::Word : OperandClass::Integer);
+    return;
+  case tyTriplet:
+  case tyLongInt:
+  case tyReal: {
+    const bool triplet = x.Typ == tyTriplet;
+    EmitRuntimeCall(std::string(triplet ? "__LDT" : "__LDL") + (fromFlash ? "CLA" : "LA"));
+    EmitTagged(LineTag::PushLA, ".PushLA");
+    DropOperands(1);
+    PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, InFlashFlag());
+    return;
+  }
+  case tyArray:
+    if (x.Ref <= MaxArray && CompilerTables.ArrayTable[x.Ref].ElTyp == tyChar) {
+      PushStringThroughZ(fromFlash);
+      return;
+    }
+    RepushAddress();
+    return;
+  case tyRecord:
+  case tyStringConst:
+    RepushAddress();
+    return;
+  default:
+    return;
+  }
+}

@@ -1,0 +1,366 @@
+#include "codegen/variable_pushes.h"
+
+#include "codegen/asm_names.h"
+#include "codegen/asm_output.h"
+#include "codegen/constant_operands.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/variable_stores.h"
+#include "compiler/directives.h"
+#include "platform/globals.h"
+
+namespace {
+
+const TIdentifierEntry& Entry(uint16_t id) {
+  return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
+}
+
+bool IsStringArray(TTypeCode typ, uint16_t ref) {
+  return typ == tyArray && ref <= MaxArray && CompilerTables.ArrayTable[ref].ElTyp == tyChar;
+}
+
+bool IsByteGroup(TTypeCode typ) {
+  return typ == tyByte || typ == tyShortInt || typ == tyBoolean || typ == tyChar;
+}
+
+bool IsWordGroup(TTypeCode typ) {
+  return typ == tyWord || typ == tyInteger;
+}
+
+bool IsLongGroup(TTypeCode typ) {
+  return typ == tyLongInt || typ == tyReal;
+}
+
+void CallWithRegAdd(const std::string& line, const std::string& routine) {
+  EmitLine(line);
+  UseExternName(routine);
+  RegAddLastRoutine();
+}
+
+uint8_t InFlashOf(uint16_t id) {
+  return Entry(id).InFlash || OperandStack.CodePointerFlag ? 1 : 0;
+}
+
+void PushCleared(int count) {
+  EmitLine("clr R0");
+  for (int i = 0; i < count; ++i)
+    EmitLine("push R0");
+}
+
+void PushByteTagged() {
+  EmitTagged(LineTag::PushBA, ".PushBA");
+}
+
+void PushWordTagged() {
+  EmitTagged(LineTag::PushWA, ".PushWA");
+}
+
+// The bytes a value formal occupies on the run-time stack: 1, 2, 3 or 4; 0 for the others.
+int FormalWidth(TTypeCode formal) {
+  if (IsByteGroup(formal))
+    return 1;
+  if (IsWordGroup(formal))
+    return 2;
+  if (formal == tyTriplet)
+    return 3;
+  if (IsLongGroup(formal))
+    return 4;
+  return 0;
+}
+
+// The actual value pushed at the formal's width, low byte on top.
+void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value) {
+  const int width = FormalWidth(formalTyp);
+  const uint8_t inFlash = OperandStack.ExprInFlash ? 1 : 0;
+  if (IsByteGroup(actualTyp)) {
+    if (width > 1)
+      PushCleared(width - 1);
+    LoadOperandByte(1, "R16");
+    DropOperands(1);
+    PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
+    PushByteTagged();
+    return;
+  }
+  if (IsWordGroup(actualTyp)) {
+    LoadOperandWord(1, "WA");
+    DropOperands(1);
+    if (width == 1) {
+      PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
+      PushByteTagged();
+    } else if (width == 2) {
+      PushOperand(value, 0, OperandClass::Word, OperandKind::Parameter, inFlash);
+      PushWordTagged();
+    } else if (width > 2) {
+      PushCleared(width - 2);
+      PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
+      PushWordTagged();
+    }
+    return;
+  }
+  // A TRIPLET actual is widened like a long.
+  if (IsLongGroup(actualTyp) || actualTyp == tyTriplet) {
+    LoadOperandLong(1, "LA");
+    DropOperands(1);
+    if (width == 1) {
+      PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
+      PushByteTagged();
+    } else if (width == 2) {
+      PushOperand(value, 0, OperandClass::Word, OperandKind::Parameter, inFlash);
+      PushWordTagged();
+    } else if (width == 3) {
+      PushOperand(value, 0, OperandClass::Triplet, OperandKind::Parameter, inFlash);
+      EmitLine("push R18");
+      EmitLine("push R17");
+      EmitLine("push R16");
+    } else if (width == 4) {
+      PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
+      EmitTagged(LineTag::PushLA, ".PushLA");
+    }
+    return;
+  }
+}
+
+// A string actual that is not yet on the run-time stack (an address) pushed there.
+void PushStringParameter(int32_t value) {
+  LoadOperandPair(1, "Z", false);
+  DropOperands(1);
+  EmitLine("call __pushString");
+  UseExternName("__pushString");
+  PushOperand(value, 0, OperandClass::Array, OperandKind::Parameter, OperandStack.ExprInFlash ? 1 : 0);
+  RegAddLastRoutine();
+}
+
+// The formal's bytes reserved on the run-time stack and the source copied into them. The
+// source address is taken first: once the reservation moved the stack pointer, an address
+// still on the run-time stack could no longer be popped.
+void CopyBlockParameter(uint16_t size, TOperandClass cls, int32_t value) {
+  LoadOperandPair(1, "Z", false);
+  DropOperands(1);
+  const bool fromFlash = OperandStack.ExprInFlash;
+  EmitLine(".ldwi WB," + std::to_string(size));
+  CallWithRegAdd(".callz __SubStack", "__SubStack");
+  EmitLine("in R26,spl");
+  EmitLine(Globals.Options.SmallStack ? "clr R27" : "in R27,sph");
+  EmitLine("adiw R26,1");
+  EmitLine(".ldwi WA," + std::to_string(size));
+  const char* routine = fromFlash ? "__CMove" : "__Move";
+  CallWithRegAdd(std::string(".callz ") + routine, routine);
+  PushOperand(value, 0, cls, OperandKind::Parameter, fromFlash ? 1 : 0);
+}
+
+} // namespace
+
+void PushAddress(uint16_t id) {
+  PushOperand(id, 0, OperandClass::Address, OperandKind::OnStack, Entry(id).InFlash ? 1 : 0);
+  OperandStack.CodePointerFlag = 0;
+}
+
+void PushCodeAddress(uint16_t id) {
+  PushOperand(id, 0, OperandClass::Word, OperandKind::OnStack, 1);
+  EmitTagged(LineTag::RoutineAddress, ".ldwi WA,@" + SymbolAsmName(id) + ".shr.1");
+  PushWordTagged();
+  OperandStack.CodePointerFlag = 0;
+}
+
+void PushVariable(TTypeCode typ, uint16_t id) {
+  const TIdentifierEntry& entry = Entry(id);
+  if (entry.IsPointer || entry.Normal == 0)
+    typ = tyWord;
+  const uint8_t inFlash = InFlashOf(id);
+  OperandStack.CodePointerFlag = 0;
+  TOperandClass cls = OperandClass::Byte;
+  if (IsByteGroup(typ))
+    cls = OperandClass::Byte;
+  else if (typ == tyWord)
+    cls = OperandClass::Word;
+  else if (typ == tyInteger)
+    cls = OperandClass::Integer;
+  else if (typ == tyTriplet)
+    cls = OperandClass::Triplet;
+  else if (IsLongGroup(typ))
+    cls = OperandClass::Long;
+  else if (typ == tyRecord || (typ == tyArray && !IsStringArray(typ, entry.Ref) && entry.Obj != ikFunction))
+    cls = OperandClass::Address;
+  else if (typ == tyArray) {
+    // A string, or an array that is the function's own result: copied onto the stack now.
+    PushOperand(id, 0, OperandClass::String, OperandKind::OnStack, inFlash);
+    if (IsFrameVariable(id)) {
+      EmitLine(".ldwi Z," + FrameDisplacementText(id));
+      EmitLine("add R30,R28");
+      EmitLine("adc R31,R29");
+    } else {
+      EmitLine(".ldwi Z," + SymbolAsmName(id));
+    }
+    StringPush.LastStringEmpty = false;
+    if (inFlash) {
+      StringPush.LastStringInFlash = true;
+      StringPush.LastStringLabel = SymbolAsmName(id);
+      CallWithRegAdd(".callz __PushCString", "__PushCString");
+    } else {
+      StringPush.LastStringInFlash = false;
+      CallWithRegAdd(".callz __PushString", "__PushString");
+    }
+    return;
+  } else {
+    PushOperand(id, 0, OperandClass::Word, OperandKind::OnStack, inFlash);
+    EmitLine(".ldw WA," + SymbolAsmName(id));
+    PushWordTagged();
+    return;
+  }
+  PushOperand(id, 0, cls, OperandKind::Variable, inFlash);
+}
+
+void PushVarParam(TTypeCode typ, uint16_t id) {
+  const TIdentifierEntry& entry = Entry(id);
+  const uint8_t inFlash = InFlashOf(id);
+  OperandStack.CodePointerFlag = 0;
+  if (IsStringArray(typ, entry.Ref)) {
+    PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, inFlash);
+    if (IsFrameVariable(id)) {
+      EmitLine(".ldwi Z," + FrameDisplacementText(id));
+      EmitLine(".callz __FrameRelPtr");
+      UseExternName("__FrameRelPtr");
+    } else {
+      EmitLine(".ldw Z," + SymbolAsmName(id));
+    }
+    if (entry.InFlash || !Directives.ConstInData)
+      CallWithRegAdd(".callz __PushCString", "__PushCString");
+    else
+      CallWithRegAdd(".callz __PushString", "__PushString");
+    StringPush.LastStringEmpty = false;
+    StringPush.LastStringInFlash = false;
+    return;
+  }
+  TOperandClass cls = OperandClass::Byte;
+  if (IsByteGroup(typ))
+    cls = OperandClass::Byte;
+  else if (typ == tyWord || typ == tyRecord || typ == tyArray)
+    cls = OperandClass::Word;
+  else if (typ == tyInteger)
+    cls = OperandClass::Integer;
+  else if (typ == tyTriplet)
+    cls = OperandClass::Triplet;
+  else if (IsLongGroup(typ))
+    cls = OperandClass::Long;
+  else
+    return;
+  PushOperand(id, 0, cls, OperandKind::Indirect, inFlash);
+}
+
+void PushReturnedValue(uint16_t id) {
+  TOperandEntry& top = OperandAt(1);
+  const TIdentifierEntry& entry = Entry(id);
+  switch (top.Class) {
+  case OperandClass::Byte:
+    PushByteTagged();
+    return;
+  case OperandClass::Word:
+  case OperandClass::Integer:
+    PushWordTagged();
+    return;
+  case OperandClass::Long:
+    EmitTagged(LineTag::PushLA, ".PushLA");
+    return;
+  case OperandClass::Array:
+  case OperandClass::Record:
+    if (top.Class == OperandClass::Array && IsStringArray(entry.Typ, entry.Ref))
+      return;
+    // The result's address, now on the run-time stack as a word.
+    PushWordTagged();
+    top.Class = OperandClass::Word;
+    top.Kind = OperandKind::OnStack;
+    return;
+  default:
+    return;
+  }
+}
+
+void EmitNothing() {}
+
+void LoadFunctionResult(uint16_t id) {
+  const TIdentifierEntry& entry = Entry(id);
+  if (entry.IsDynamic)
+    return;
+  const std::string name = SymbolAsmName(id);
+  if (entry.IsPointer) {
+    EmitLine(".ldw WA," + name);
+    return;
+  }
+  if (IsByteGroup(entry.Typ)) {
+    EmitLine(".ldb R16," + name);
+    if (entry.Typ == tyBoolean)
+      EmitLine("tst R16");
+    return;
+  }
+  if (IsStringArray(entry.Typ, entry.Ref)) {
+    // The return address is lifted off, the string pushed beneath it, and put back on top.
+    EmitLine("pop R25");
+    EmitLine("pop R24");
+    EmitLine(".ldwi Z," + name);
+    CallWithRegAdd(".callz __PushString", "__PushString");
+    StringPush.LastStringEmpty = false;
+    StringPush.LastStringInFlash = false;
+    EmitLine("push R24");
+    EmitLine("push R25");
+    return;
+  }
+  if (IsWordGroup(entry.Typ) || entry.Typ == tyArray || entry.Typ == tyRecord) {
+    EmitLine(".ldw WA," + name);
+    return;
+  }
+  if (entry.Typ == tyTriplet) {
+    EmitLine(".ldl LA," + name);
+    EmitLine("ldi R19,0");
+    return;
+  }
+  if (IsLongGroup(entry.Typ))
+    EmitLine(".ldl LA," + name);
+}
+
+void PushParameter(TTypeCode formalTyp, TTypeCode actualTyp, uint16_t formalId, int32_t value) {
+  const TIdentifierEntry& formal = Entry(formalId);
+  if (formal.IsPointer)
+    formalTyp = tyWord;
+  const bool formalIsString = IsStringArray(formalTyp, formal.Ref);
+  const TOperandEntry& top = OperandAt(1);
+  const bool onStack = top.Kind == OperandKind::OnStack && top.Class != OperandClass::Address;
+  if (!onStack) {
+    if (formalIsString) {
+      if (actualTyp == tyArray)
+        PushStringParameter(value);
+    } else if (FormalWidth(formalTyp) > 0 || formalTyp == tyArray) {
+      PushValueParameter(formalTyp, actualTyp, value);
+    }
+  }
+  if (formalTyp == tyRecord) {
+    CopyBlockParameter(formal.Size, OperandClass::Record, value);
+    return;
+  }
+  if (formalTyp == tyArray && !formalIsString) {
+    CopyBlockParameter(formal.Size, OperandClass::Array, value);
+    return;
+  }
+  if (!formalIsString)
+    return;
+  // The string lies on top of the space reserved before the argument: Z := the first byte after
+  // it, and the string is popped into that space.
+  EmitLine("in R30,spl");
+  EmitLine(Globals.Options.SmallStack ? "clr R31" : "in R31,sph");
+  EmitLine("adiw R30,1");
+  EmitLine("ld R16,Z+");
+  EmitLine("clr R17");
+  EmitLine("add R30,R16");
+  EmitLine("adc R31,R17");
+  EmitLine("ldi R16," + std::to_string(static_cast<int>(formal.PointeeSize) - 1));
+  StoreString(formalId);
+}
+
+void PassAddressParam(uint16_t formalId) {
+  LoadOperandPair(1, "WA", false);
+  if (IsFrameVariable(formalId)) {
+    // Counted and untagged, so that no pop takes it back.
+    EmitLine(".PushWA");
+    return;
+  }
+  EmitLine(".stw " + SymbolAsmName(formalId) + ",WA");
+}

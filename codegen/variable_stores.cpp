@@ -1,0 +1,411 @@
+#include "codegen/variable_stores.h"
+
+#include "codegen/asm_names.h"
+#include "codegen/asm_output.h"
+#include "codegen/constant_operands.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/push_pop_elimination.h"
+#include "compiler/compile_errors.h"
+#include "compiler/directives.h"
+
+namespace {
+
+constexpr int DestinationInProgramMemory = 117;
+
+const TIdentifierEntry& Entry(uint16_t id) {
+  return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
+}
+
+bool IsStringArray(TTypeCode typ, uint16_t ref) {
+  return typ == tyArray && ref <= MaxArray && CompilerTables.ArrayTable[ref].ElTyp == tyChar;
+}
+
+bool IsByteGroup(TTypeCode typ) {
+  return typ == tyByte || typ == tyShortInt || typ == tyBoolean || typ == tyChar;
+}
+
+bool IsWordGroup(TTypeCode typ) {
+  return typ == tyWord || typ == tyInteger;
+}
+
+bool IsLongGroup(TTypeCode typ) {
+  return typ == tyLongInt || typ == tyReal;
+}
+
+bool TopOnRunTimeStack() {
+  const TOperandEntry& top = OperandAt(1);
+  return top.Kind == OperandKind::OnStack && top.Class != OperandClass::Address;
+}
+
+void CallWithRegAdd(const std::string& routine) {
+  EmitLine(".callz " + routine);
+  UseExternName(routine);
+  RegAddLastRoutine();
+}
+
+uint8_t InFlashFlag() {
+  return OperandStack.ExprInFlash ? 1 : 0;
+}
+
+void Drop() {
+  DropOperands(1);
+}
+
+// The value brought onto the run-time stack in its group's width, so that the store pops it.
+void PrePush(TTypeCode sourceTyp, TTypeCode targetTyp, int32_t value) {
+  if (IsByteGroup(sourceTyp)) {
+    LoadOperandByte(1, "R16");
+    Drop();
+    PushOperand(value, 0, OperandClass::Byte, OperandKind::OnStack, InFlashFlag());
+    EmitTagged(LineTag::PushBA, ".PushBA");
+  } else if (IsWordGroup(sourceTyp)) {
+    LoadOperandWord(1, "WA");
+    Drop();
+    PushOperand(value, 0, OperandClass::Word, OperandKind::OnStack, InFlashFlag());
+    EmitTagged(LineTag::PushWA, ".PushWA");
+  } else if (sourceTyp == tyTriplet || IsLongGroup(sourceTyp)) {
+    LoadOperandLong(1, "LA");
+    Drop();
+    PushOperand(value, 0, OperandClass::Long, OperandKind::OnStack, InFlashFlag());
+    EmitTagged(LineTag::PushLA, ".PushLA");
+  } else if (sourceTyp == tyArray && targetTyp == tyArray) {
+    LoadOperandPair(1, "Z", false);
+    Drop();
+    CallWithRegAdd(OperandStack.ExprInFlash ? "__pushCString" : "__pushString");
+    StringPush.LastStringEmpty = false;
+    StringPush.LastStringInFlash = false;
+    PushOperand(value, 0, OperandClass::Array, OperandKind::OnStack, InFlashFlag());
+  }
+}
+
+// The destination's address into pair ("Z" or "X"): a frame variable relative to Y, else by name.
+void FrameOrNameAddress(uint16_t id, const std::string& pair) {
+  if (IsFrameVariable(id)) {
+    const bool z = pair == "Z";
+    EmitLine(".ldwi " + pair + "," + FrameDisplacementText(id));
+    EmitLine(z ? "add R30,R28" : "add R26,R28");
+    EmitLine(z ? "adc R31,R29" : "adc R27,R29");
+    return;
+  }
+  EmitLine(".ldwi " + pair + "," + SymbolAsmName(id));
+}
+
+// The pointer a VAR parameter (or pointer variable) holds, into Z or X. A parameter in a stack
+// frame holds it in its slot, as the loaders read it.
+void HeldPointer(uint16_t id, const std::string& pair) {
+  if (!IsFrameVariable(id)) {
+    EmitLine(".ldw " + pair + "," + SymbolAsmName(id));
+    return;
+  }
+  const int lo = pair == "X" ? 26 : 30;
+  if (FrameOffsetFits(id, 2)) {
+    const std::string d = FrameDisplacementText(id);
+    EmitLine("ldd R" + std::to_string(lo) + ",Y+" + d);
+    EmitLine("ldd R" + std::to_string(lo + 1) + ",Y+" + d + "+1");
+    return;
+  }
+  if (pair == "X") {
+    EmitLine("push R30");
+    EmitLine("push R31");
+  }
+  EmitLine(".ldwi Z," + FrameDisplacementText(id));
+  EmitLine(".callz __FrameRelPtr");
+  UseExternName("__FrameRelPtr");
+  if (pair == "X") {
+    EmitLine("mov R26,R30");
+    EmitLine("mov R27,R31");
+    EmitLine("pop R31");
+    EmitLine("pop R30");
+  }
+}
+
+void CheckDestination() {
+  if (OperandStack.ExprInFlash)
+    ReportError(DestinationInProgramMemory);
+}
+
+void StoreThroughZ(TTypeCode typ) {
+  if (IsByteGroup(typ)) {
+    EmitLine("st Z,R16");
+  } else if (IsWordGroup(typ)) {
+    EmitLine("st Z+,R16");
+    EmitLine("st Z,R17");
+  } else if (typ == tyTriplet) {
+    EmitRuntimeCall("__STTLA");
+  } else if (IsLongGroup(typ)) {
+    EmitRuntimeCall("__STLLA");
+  }
+}
+
+void LoadValueA(TTypeCode typ) {
+  if (IsByteGroup(typ))
+    LoadOperandByte(1, "R16");
+  else if (IsWordGroup(typ))
+    LoadOperandWord(1, "WA");
+  else
+    LoadOperandLong(1, "LA");
+}
+
+// Deletes lines first..Count-1 and gives back the ones after the string push (the
+// destination's address load and the maximum length), which stay valid without it.
+std::vector<TAsmLine> CutPushLines(size_t first) {
+  TAsmText& text = CodeGen.AsmOutput;
+  size_t keepFrom = first + 2;
+  if (keepFrom < text.Count() && text.Text(keepFrom).compare(0, 8, "\tRegAdd ") == 0)
+    ++keepFrom;
+  std::vector<TAsmLine> kept(text.Lines().begin() + static_cast<std::ptrdiff_t>(keepFrom), text.Lines().end());
+  while (text.Count() > first)
+    text.Delete(text.Count() - 1);
+  return kept;
+}
+
+void Restore(const std::vector<TAsmLine>& lines) {
+  for (const TAsmLine& line : lines)
+    CodeGen.AsmOutput.Add(line.Text, line.Tag);
+}
+
+bool IsLengthLoad(const TAsmLine& line) {
+  return line.Text.compare(0, 9, "\tldi R16,") == 0;
+}
+
+// The empty constant just pushed: its push is cut and the destination's length byte cleared.
+bool StoreEmptyString() {
+  const TAsmText& text = CodeGen.AsmOutput;
+  for (size_t back = 2; back <= 4 && back <= text.Count(); ++back) {
+    const size_t index = text.Count() - back;
+    if (text.Text(index) != StringPush.LastStringLoadLine)
+      continue;
+    std::vector<TAsmLine> kept = CutPushLines(index);
+    if (!kept.empty() && IsLengthLoad(kept.back()))
+      kept.pop_back();
+    Restore(kept);
+    EmitLine("clr R16");
+    EmitLine("st Z,R16");
+    return true;
+  }
+  return false;
+}
+
+// A constant in program memory just pushed: its push is cut and the runtime copies it straight
+// from program memory into the destination.
+bool StoreFlashString() {
+  const TAsmText& text = CodeGen.AsmOutput;
+  const size_t reach = Directives.RegTrack ? 5 : 4;
+  const std::string load = "\t.ldwi Z," + StringPush.LastStringLabel;
+  for (size_t back = 2; back <= reach && back <= text.Count(); ++back) {
+    const size_t index = text.Count() - back;
+    if (text.Text(index) != load)
+      continue;
+    std::vector<TAsmLine> kept = CutPushLines(index);
+    const std::string destination = "\t.ldwi Z,";
+    if (!kept.empty() && kept.front().Text.compare(0, destination.size(), destination) == 0) {
+      EmitLine(".ldwi Z," + StringPush.LastStringLabel);
+      EmitLine(".ldwi X," + kept.front().Text.substr(destination.size()));
+      kept.erase(kept.begin());
+      Restore(kept);
+    } else {
+      Restore(kept);
+      EmitLine("mov R26,R30");
+      EmitLine("mov R27,R31");
+      EmitLine(".ldwi Z," + StringPush.LastStringLabel);
+    }
+    EmitRuntimeCall("__MoveStringCtoD");
+    return true;
+  }
+  return false;
+}
+
+void CopyBlock(uint16_t size, bool fromFlash) {
+  EmitLine(".ldwi WA," + std::to_string(size));
+  CallWithRegAdd(fromFlash ? "__CMove" : "__Move");
+}
+
+// The size of an array or record target: its size identifier's, or for an element type that
+// has no identifier, the array's own.
+uint16_t BlockSize(uint16_t id, TTypeCode typ, uint16_t ref) {
+  if (id != 0 && Entry(id).Size != 0)
+    return Entry(id).Size;
+  if (typ == tyArray && ref <= MaxArray)
+    return CompilerTables.ArrayTable[ref].Size;
+  return 0;
+}
+
+} // namespace
+
+void StoreIndirect(TTypeCode typ) {
+  if (IsByteGroup(typ)) {
+    LoadOperandByte(1, "R16");
+    EmitTagged(LineTag::PushBA, ".PushBA");
+    EmitPopBA();
+  } else if (IsWordGroup(typ)) {
+    LoadOperandWord(1, "WA");
+    EmitTagged(LineTag::PushWA, ".PushWA");
+    EmitPopWA();
+  } else if (typ == tyTriplet || IsLongGroup(typ)) {
+    LoadOperandLong(1, "LA");
+    EmitTagged(LineTag::PushLA, ".PushLA");
+    EmitPopLA();
+  } else {
+    return;
+  }
+  LoadOperandPair(2, "Z", false);
+  StoreThroughZ(typ);
+}
+
+void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id) {
+  if (IsByteGroup(typ) || IsWordGroup(typ) || typ == tyTriplet || IsLongGroup(typ)) {
+    if (IsByteGroup(typ))
+      LoadOperandByte(1, "R20");
+    else if (IsWordGroup(typ))
+      LoadOperandWord(1, "WB");
+    else
+      LoadOperandLong(1, "LB");
+    LoadOperandPair(2, "Z", false);
+    CheckDestination();
+    EmitLine(IsByteGroup(typ) ? "st Z,R20" : "st Z+,R20");
+    if (IsByteGroup(typ))
+      return;
+    EmitLine(IsWordGroup(typ) ? "st Z,R21" : "st Z+,R21");
+    if (IsWordGroup(typ))
+      return;
+    EmitLine(typ == tyTriplet ? "st Z,R22" : "st Z+,R22");
+    if (typ != tyTriplet)
+      EmitLine("st Z,R23");
+    return;
+  }
+  if (IsStringArray(typ, ref)) {
+    const std::string maxLength = "ldi R16," + std::to_string(static_cast<int>(CompilerTables.ArrayTable[ref].Size) - 1);
+    const TOperandEntry& address = OperandAt(2);
+    if (address.Kind == OperandKind::OnStack && address.Class != OperandClass::Address) {
+      OperandStack.ExprInFlash = address.InFlash != 0;
+      CheckDestination();
+      EmitLine(maxLength);
+      EmitLine(".call __popStringWA");
+      UseExternName("__popStringWA");
+      RegAddLastRoutine();
+      EmitTagged(LineTag::PopWA, ".PopWA");
+      return;
+    }
+    LoadOperandPair(2, "Z", false);
+    CheckDestination();
+    EmitLine(maxLength);
+    StoreString(id);
+    return;
+  }
+  if (typ != tyArray && typ != tyRecord)
+    return;
+  LoadOperandPair(1, "Z", false);
+  const bool fromFlash = OperandStack.ExprInFlash;
+  LoadOperandPair(2, "X", false);
+  CheckDestination();
+  CopyBlock(BlockSize(id, typ, ref), fromFlash);
+}
+
+void StoreString(uint16_t /*id*/) {
+  if (StringPush.LastStringEmpty && !StringPush.LastStringLoadLine.empty() && StoreEmptyString())
+    return;
+  if (!StringPush.LastStringEmpty && StringPush.LastStringInFlash && !StringPush.LastStringLabel.empty() &&
+      StoreFlashString())
+    return;
+  EmitRuntimeCall("__popString");
+}
+
+void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id) {
+  const TIdentifierEntry& entry = Entry(id);
+  if (entry.IsPointer)
+    targetTyp = tyWord;
+  const bool targetIsString = IsStringArray(targetTyp, entry.Ref);
+  if (((targetTyp >= tyByte && targetTyp <= tyChar) || targetTyp == tyArray) && !TopOnRunTimeStack())
+    PrePush(sourceTyp, targetIsString ? tyArray : tyNone, id);
+
+  const bool frame = IsFrameVariable(id);
+  int width = 0;
+  if (IsByteGroup(targetTyp))
+    width = 1;
+  else if (IsWordGroup(targetTyp))
+    width = 2;
+  else if (targetTyp == tyTriplet)
+    width = 3;
+  else if (IsLongGroup(targetTyp))
+    width = 4;
+  if (width > 0) {
+    LoadValueA(targetTyp);
+    Drop();
+    if (!frame) {
+      const std::string name = SymbolAsmName(id);
+      if (width == 1)
+        EmitLine(".stb " + name + ",R16");
+      else if (width == 2)
+        EmitLine(".stw " + name + ",WA");
+      else
+        EmitLine(".ldwi Z," + name);
+      if (width > 2)
+        StoreThroughZ(targetTyp);
+      return;
+    }
+    const std::string d = FrameDisplacementText(id);
+    if (FrameOffsetFits(id, static_cast<uint16_t>(width))) {
+      for (int i = 0; i < width; ++i)
+        EmitLine("std Y+" + d + (i == 0 ? "" : "+" + std::to_string(i)) + ",R" + std::to_string(16 + i));
+      return;
+    }
+    EmitLine(".ldwi Z," + d);
+    CallWithRegAdd("__FrameRel");
+    StoreThroughZ(targetTyp);
+    return;
+  }
+  if (targetIsString) {
+    FrameOrNameAddress(id, "Z");
+    EmitLine("ldi R16," + std::to_string(static_cast<int>(entry.Size) - 1));
+    StoreString(id);
+    Drop();
+    return;
+  }
+  if (targetTyp == tyArray || targetTyp == tyRecord) {
+    LoadOperandPair(1, "Z", false);
+    Drop();
+    const bool fromFlash = OperandStack.ExprInFlash;
+    FrameOrNameAddress(id, "X");
+    CopyBlock(entry.Size, fromFlash);
+    if (targetTyp == tyArray)
+      Drop();
+    return;
+  }
+  EmitTagged(LineTag::PopWA, ".PopWA");
+  FrameOrNameAddress(id, "Z");
+  EmitLine("st Z+,R16");
+  EmitLine("st Z,R17");
+  Drop();
+}
+
+void StoreVarParam(TTypeCode typ, uint16_t id) {
+  const TIdentifierEntry& entry = Entry(id);
+  const bool prePushed = typ == tyByte || typ == tyWord || typ == tyInteger || typ == tyLongInt ||
+                         typ == tyBoolean || typ == tyReal || typ == tyChar;
+  if (prePushed && !TopOnRunTimeStack())
+    PrePush(typ, tyNone, 0);
+  if (IsByteGroup(typ) || IsWordGroup(typ) || typ == tyTriplet || IsLongGroup(typ)) {
+    LoadValueA(typ);
+    Drop();
+    HeldPointer(id, "Z");
+    StoreThroughZ(typ);
+    return;
+  }
+  if (IsStringArray(typ, entry.Ref)) {
+    HeldPointer(id, "Z");
+    EmitLine("ldi R16," + std::to_string(static_cast<int>(entry.PointeeSize) - 1));
+    StoreString(id);
+    Drop();
+    return;
+  }
+  if (typ != tyArray && typ != tyRecord)
+    return;
+  LoadOperandPair(1, "Z", false);
+  Drop();
+  const bool fromFlash = OperandStack.ExprInFlash;
+  HeldPointer(id, "X");
+  CopyBlock(entry.PointeeSize, fromFlash);
+  if (typ == tyArray)
+    Drop();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Stores of the value on top of the operand stack: into a variable (also a static routine's
+// value parameter), through a VAR parameter or pointer, or through an address computed by
+// selectors. Strings are stored from the run-time stack, with shortcuts for constants; arrays
+// and records are copied by the runtime.
+
+#include <cstdint>
+
+#include "compiler/compiler_tables.h"
+
+// The value at depth 1 through the address at depth 2. The caller drops both.
+void StoreIndirect(TTypeCode typ);
+// The same through the B registers, for a designator with selectors; ref is the target's
+// ArrayTable entry, id its size identifier. A destination in program memory is error 117.
+void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id);
+// Assignment to a variable or to a static value parameter.
+void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id);
+// Assignment through a VAR parameter or a dereferenced pointer.
+void StoreVarParam(TTypeCode typ, uint16_t id);
+// The end of every string store: the string lies on the run-time stack, Z holds the destination
+// and R16 its maximum length, both set by the caller's last lines.
+void StoreString(uint16_t id);

@@ -1,0 +1,226 @@
+; Runtime library: stores of long values, block copies, and strings on the run-time stack.
+;
+; A string is a length byte followed by that many characters. On the run-time stack it lies
+; with its length byte on top (at SP+1) and its characters above it, in order. The routines
+; that take or leave a string there lift their own return address off first and put it back
+; on top afterwards. Program-memory addresses are byte addresses read with the plain LPM.
+;
+; __STTLA/__STLLA    the three or four bytes of R16..R19 to the RAM address in Z. Keep Z.
+; __pushString       copies the string at the RAM address in Z onto the run-time stack.
+; __pushCString      the same from program memory. Both keep Z and change R0, R1, X.
+; __popString        pops the string into the RAM address in Z, at most R16 characters (the
+;                    rest is dropped). Changes R0, R1, R16, X, Z.
+; __popStringWA      the same into the address that lies on the run-time stack just below
+;                    the string; that address stays there.
+; __MoveStringCtoD   copies the string at program-memory address Z to RAM address X, at most
+;                    R16 characters. Changes R0, R1, R16, X, Z.
+; __Move/__CMove     copies WA bytes from RAM/program-memory address Z to RAM address X.
+;                    Change R0, WA, X, Z.
+; __SubStack         moves the stack pointer WB bytes down. Changes R0, R24, R25, X; keeps Z.
+	GLOBAL	__STTLA,__STLLA,__pushString,__pushCString,__popString
+	GLOBAL	__popStringWA,__MoveStringCtoD,__Move,__CMove,__SubStack
+	CODE
+
+	IFREF	__STTLA
+__STTLA:
+	REGUSE	#__STTLA
+	STD	Z+2,R18
+	STD	Z+1,R17
+	ST	Z,R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__STLLA
+__STLLA:
+	REGUSE	#__STLLA
+	STD	Z+3,R19
+	STD	Z+2,R18
+	STD	Z+1,R17
+	ST	Z,R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__pushString
+__pushString:
+	REGUSE	#__pushString
+	POP	R27
+	POP	R26
+	LD	R0,Z
+	ADD	R30,R0
+	BRCC	RT_PUSHS_A
+	INC	R31
+RT_PUSHS_A:
+	INC	R0
+RT_PUSHS_L:
+	LD	R1,Z
+	PUSH	R1
+	SBIW	R30,1
+	DEC	R0
+	BRNE	RT_PUSHS_L
+	ADIW	R30,1
+	PUSH	R26
+	PUSH	R27
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__pushCString
+__pushCString:
+	REGUSE	#__pushCString
+	POP	R27
+	POP	R26
+	LPM
+	MOV	R1,R0
+	ADD	R30,R1
+	BRCC	RT_PUSHC_A
+	INC	R31
+RT_PUSHC_A:
+	INC	R1
+RT_PUSHC_L:
+	LPM
+	PUSH	R0
+	SBIW	R30,1
+	DEC	R1
+	BRNE	RT_PUSHC_L
+	ADIW	R30,1
+	PUSH	R26
+	PUSH	R27
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__popStringWA
+; The destination address lies below the string: after the return address is lifted off, the
+; length byte is at SP+1 and the address at SP+2+length.
+__popStringWA:
+	REGUSE	#__popStringWA
+	POP	R27
+	POP	R26
+	IN	R30,SPL
+	IN	R31,SPH
+	LDD	R1,Z+1
+	ADD	R30,R1
+	BRCC	RT_POPSWA_A
+	INC	R31
+RT_POPSWA_A:
+	LDD	R0,Z+2
+	LDD	R31,Z+3
+	MOV	R30,R0
+	PUSH	R26
+	PUSH	R27
+	RJMP	__popString
+	REGADD	##,#__popString
+	REGEND
+	ENDIF
+
+	IFREF	__popString
+__popString:
+	REGUSE	#__popString
+	POP	R27
+	POP	R26
+	POP	R0
+	MOV	R1,R0
+	CP	R16,R0
+	BRLO	RT_POPS_M
+	MOV	R16,R0
+RT_POPS_M:
+	ST	Z+,R16
+RT_POPS_L:
+	TST	R1
+	BREQ	RT_POPS_E
+	POP	R0
+	DEC	R1
+	TST	R16
+	BREQ	RT_POPS_L
+	ST	Z+,R0
+	DEC	R16
+	RJMP	RT_POPS_L
+RT_POPS_E:
+	PUSH	R26
+	PUSH	R27
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__MoveStringCtoD
+__MoveStringCtoD:
+	REGUSE	#__MoveStringCtoD
+	LPM
+	CP	R16,R0
+	BRLO	RT_MSCD_M
+	MOV	R16,R0
+RT_MSCD_M:
+	ST	X+,R16
+RT_MSCD_L:
+	TST	R16
+	BREQ	RT_MSCD_E
+	ADIW	R30,1
+	LPM
+	ST	X+,R0
+	DEC	R16
+	RJMP	RT_MSCD_L
+RT_MSCD_E:
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__Move
+__Move:
+	REGUSE	#__Move
+	MOV	R0,R16
+	OR	R0,R17
+	BREQ	RT_MOVE_E
+RT_MOVE_L:
+	LD	R0,Z+
+	ST	X+,R0
+	SUBI	R16,1
+	SBCI	R17,0
+	BRNE	RT_MOVE_L
+RT_MOVE_E:
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__CMove
+__CMove:
+	REGUSE	#__CMove
+	MOV	R0,R16
+	OR	R0,R17
+	BREQ	RT_CMOVE_E
+RT_CMOVE_L:
+	LPM
+	ADIW	R30,1
+	ST	X+,R0
+	SUBI	R16,1
+	SBCI	R17,0
+	BRNE	RT_CMOVE_L
+RT_CMOVE_E:
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__SubStack
+; The new stack pointer is written with interrupts held off: the write to SPL follows the one
+; to SREG, which takes effect only after the next instruction.
+__SubStack:
+	REGUSE	#__SubStack
+	POP	R25
+	POP	R24
+	IN	R26,SPL
+	IN	R27,SPH
+	SUB	R26,R20
+	SBC	R27,R21
+	IN	R0,SREG
+	CLI
+	OUT	SPH,R27
+	OUT	SREG,R0
+	OUT	SPL,R26
+	PUSH	R24
+	PUSH	R25
+	RET
+	REGEND
+	ENDIF
+
+	END
