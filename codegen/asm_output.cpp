@@ -1,5 +1,6 @@
 #include "codegen/asm_output.h"
 
+#include "codegen/address_sharing.h"
 #include "codegen/constant_operands.h"
 #include "codegen/operand_stack.h"
 #include "compiler/directives.h"
@@ -44,6 +45,7 @@ void ResetCodeGen() {
   CodeGen = TCodeGenState{};
   ResetOperandStack();
   ResetStringPush();
+  ResetAddressMark();
 }
 
 void EmitLine(const std::string& s) {

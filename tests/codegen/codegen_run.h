@@ -35,7 +35,7 @@ inline bool BuildAndRun(TSimulatedAvr& avr) {
   dir.Write("MAIN.ASM", text);
   // Copies of the library modules beside the project, where the linker looks first: it writes
   // each module's intermediate file next to its source, and parallel tests must not share Lib's.
-  for (const char* module : {"Runtime.Asm", "Operands.Asm", "RtCompare.Asm", "RtArith.Asm"})
+  for (const char* module : {"Runtime.Asm", "Operands.Asm", "RtCompare.Asm", "RtArith.Asm", "RtStore.Asm"})
     dir.Write(module, ReadFileBytes(ExeDir() + "Lib/" + module));
   const TOptionFlags options = Globals.Options;
   ResetAssemblerForBuild();

@@ -29,7 +29,7 @@ TRuntimeRun RunOnSimulator(const std::vector<std::string>& head, const std::vect
   // The library modules go beside the project, where the linker looks first: it writes each
   // module's intermediate file next to its source, and tests running in parallel must not share
   // those in Lib.
-  for (const char* module : {"Runtime.Asm", "Operands.Asm", "RtCompare.Asm", "RtArith.Asm"})
+  for (const char* module : {"Runtime.Asm", "Operands.Asm", "RtCompare.Asm", "RtArith.Asm", "RtStore.Asm"})
     dir.Write(module, ReadFileBytes(ExeDir() + "Lib/" + module));
   Globals.ProjectList = {"PROJ", dir.Path(), "Standard Targets", "ATmega328P.inc", "MAIN.ASM", "Runtime.Asm"};
   Globals.OutputFileName = "OUT";
