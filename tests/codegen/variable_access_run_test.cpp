@@ -124,6 +124,7 @@ protected:
       EmitRawLine(line);
     // The scaling calls add their registers to the block of the code around them.
     EmitRawLine("\tRegUse MAIN");
+    CodeGen.RegUseBlock = "MAIN";
     EmitRawLine("\tldi R28," + Hex(FrameBase));
     EmitRawLine("\tldi R29," + Hex(FrameBase >> 8));
     for (const auto& [id, bytes] : Contents) {
@@ -154,6 +155,9 @@ protected:
       EmitRawLine(AsmName(id) + ":");
       EmitRawLine("\tDB " + data);
     }
+    // The string constants stay in CODE: a CONST section without an address would start where
+    // the library modules' code is placed.
+    Globals.Options.NoConst = true;
     EmitConstSection();
     EmitRawLine("\tDATA");
     for (const auto& [id, bytes] : Contents)
@@ -385,6 +389,208 @@ TEST_F(DesignatorRun, EveryDesignatorIsWrittenWhereItIsRead) {
   EXPECT_EQ(avr.StackPointer(), 0x08FF);
   for (size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(Slot(avr, static_cast<int>(i), written[i].size()), written[i]) << cases[i].Name;
+}
+
+} // namespace
+
+namespace {
+
+// An assignment as the parser asks for it (source operand, then the store) and the variable whose
+// bytes it must leave.
+struct TStoreCase {
+  std::string Name;
+  std::function<void()> Assign;
+  uint16_t Checked;
+  Bytes_t Expected;
+};
+
+class StoreRun : public VariableAccessRun {
+protected:
+  void SetUp() override {
+    VariableAccessRun::SetUp();
+    string5 = Array(tyChar, 1, 5, 1);
+    string10 = Array(tyChar, 1, 10, 1);
+    CompilerTables.ArrayTable[string5].Low = 0;
+    CompilerTables.ArrayTable[string5].Size = 6;
+    CompilerTables.ArrayTable[string10].Low = 0;
+    CompilerTables.ArrayTable[string10].Size = 11;
+  }
+
+  static void Literal(int32_t value) { PushOperand(value, 0, OperandClass::Number, OperandKind::Literal, 0); }
+  static void StringConstant(const std::string& text) {
+    Scanner.CurrentString = text;
+    PushConstant(0, tyStringConst);
+  }
+  static Bytes_t Pascal(const std::string& text) {
+    Bytes_t bytes{static_cast<uint8_t>(text.size())};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+  }
+
+  void Run(const std::vector<TStoreCase>& cases) {
+    for (const bool regTrack : {false, true}) {
+      SCOPED_TRACE(regTrack ? "register tracking on" : "register tracking off");
+      ResetCodeGen();
+      Directives.RegTrack = regTrack;
+      WritePrologue();
+      for (size_t i = 0; i < cases.size(); ++i) {
+        OperandStack.Count = 0;
+        OperandStack.ExprInFlash = false;
+        ResetStringPush();
+        cases[i].Assign();
+        Keep(static_cast<int>(i), cases[i].Checked, cases[i].Expected.size());
+      }
+      WriteEpilogue();
+      TSimulatedAvr avr("atmega328p");
+      if (!BuildAndRun(avr))
+        return;
+      EXPECT_EQ(avr.StackPointer(), 0x08FF) << "the run-time stack is balanced";
+      for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Slot(avr, static_cast<int>(i), cases[i].Expected.size()), cases[i].Expected) << cases[i].Name;
+    }
+  }
+
+  uint16_t string5 = 0, string10 = 0;
+};
+
+TEST_F(StoreRun, ValuesAreStoredWidenedOrCutIntoEveryKindOfVariable) {
+  const Bytes_t garbage = {0xEE, 0xEE, 0xEE, 0xEE};
+  const uint16_t longSource = Variable("SL", tyLongInt, 4, {0x91, 0x92, 0x93, 0x94});
+  const uint16_t byteSource = Variable("SB", tyByte, 1, {0xA5});
+  std::vector<TStoreCase> cases;
+  const struct {
+    TTypeCode Typ;
+    uint16_t Size;
+  } types[] = {{tyByte, 1}, {tyWord, 2}, {tyTriplet, 3}, {tyLongInt, 4}};
+  int n = 0;
+  for (const auto& type : types) {
+    const TTypeCode typ = type.Typ;
+    const uint16_t size = type.Size;
+    const std::string suffix = std::to_string(++n);
+    const uint16_t global = Variable("G" + suffix, typ, size, garbage);
+    const uint16_t nearFrame = FrameVariable("N" + suffix, typ, size, static_cast<uint16_t>(10 + 4 * n), garbage);
+    // The last byte at displacement 64: one beyond the reach of std.
+    const uint16_t farFrame = FrameVariable("FR" + suffix, typ, size, static_cast<uint16_t>(65 - size), garbage);
+    const uint16_t paramTarget = Variable("PT" + suffix, typ, size, garbage);
+    const uint16_t param = PointerTo("VP" + suffix, paramTarget, true);
+    const uint16_t frameParamTarget = Variable("FT" + suffix, typ, size, garbage);
+    const uint16_t frameParam = PointerTo("FP" + suffix, frameParamTarget, true, static_cast<uint16_t>(30 + 2 * n));
+    const uint16_t farParamTarget = Variable("XT" + suffix, typ, size, garbage);
+    const uint16_t farParam = PointerTo("XP" + suffix, farParamTarget, true, static_cast<uint16_t>(80 + 2 * n));
+    const uint16_t pointerTarget = Variable("PP" + suffix, typ, size, garbage);
+    const uint16_t pointer = PointerTo("P" + suffix, pointerTarget, false);
+    const uint16_t indirectTarget = Variable("IT" + suffix, typ, size, garbage);
+    const Bytes_t fromLong = Slice(Contents[longSource], 0, size);
+    Bytes_t fromByte(size, 0);
+    fromByte[0] = 0xA5;
+    Bytes_t fromLiteral = Slice({0x44, 0x33, 0x22, 0x11}, 0, size);
+    const std::string name = std::string("width ") + std::to_string(size) + ": ";
+    cases.push_back({name + "a literal into a global", [=] { Literal(0x11223344); StoreVariable(typ, tyLongInt, global); },
+                     global, fromLiteral});
+    cases.push_back({name + "a long variable into a near frame variable",
+                     [=] { PushVariable(tyLongInt, longSource); StoreVariable(typ, tyLongInt, nearFrame); }, nearFrame,
+                     fromLong});
+    cases.push_back({name + "a byte variable into a frame variable beyond std reach",
+                     [=] { PushVariable(tyByte, byteSource); StoreVariable(typ, tyByte, farFrame); }, farFrame,
+                     fromByte});
+    cases.push_back({name + "a long through a VAR parameter",
+                     [=] { PushVariable(tyLongInt, longSource); StoreVarParam(typ, param); }, paramTarget, fromLong});
+    cases.push_back({name + "a byte through a VAR parameter in the frame",
+                     [=] { PushVariable(tyByte, byteSource); StoreVarParam(typ, frameParam); }, frameParamTarget,
+                     fromByte});
+    cases.push_back({name + "a literal through a VAR parameter beyond ldd reach",
+                     [=] { Literal(0x11223344); StoreVarParam(typ, farParam); }, farParamTarget, fromLiteral});
+    cases.push_back({name + "a literal through a pointer", [=] { Literal(0x11223344); StoreVarParam(typ, pointer); },
+                     pointerTarget, fromLiteral});
+    cases.push_back({name + "a long through an address on the operand stack",
+                     [=] {
+                       PushAddress(indirectTarget);
+                       PushVariable(tyLongInt, longSource);
+                       StoreIndirect(typ);
+                     },
+                     indirectTarget, fromLong});
+  }
+  Run(cases);
+}
+
+TEST_F(StoreRun, StringsArraysAndRecordsAreCopied) {
+  const Bytes_t garbage(11, 0xEE);
+  const uint16_t s = Variable("S", tyArray, 6, garbage, string5);
+  const uint16_t empty = Variable("E", tyArray, 6, garbage, string5);
+  const uint16_t fromVariable = Variable("SV", tyArray, 6, garbage, string5);
+  const uint16_t longText = Variable("LT", tyArray, 11, Pascal("HELLOWORLD"), string10);
+  const uint16_t fromFlash = Variable("SF", tyArray, 6, garbage, string5);
+  const uint16_t flashText = Variable("CT", tyArray, 11, Pascal("FLASH"), string10);
+  Entry(flashText).InFlash = true;
+  const uint16_t frameString = FrameVariable("FS", tyArray, 6, 40, garbage, string5);
+  const uint16_t paramTarget = Variable("ST", tyArray, 6, garbage, string5);
+  const uint16_t param = PointerTo("VS", paramTarget, true);
+  const uint16_t emptyTarget = Variable("ET", tyArray, 6, garbage, string5);
+  const uint16_t emptyParam = PointerTo("VE", emptyTarget, true);
+  // RECORD n: BYTE; name: STRING[5] END at offset 1
+  const uint16_t record = Variable("R", tyRecord, 7, garbage, 2);
+  const uint16_t fieldName = Variable("NAME", tyArray, 6, {}, string5);
+  Contents.erase(fieldName);
+  Entry(fieldName).Fld = true;
+
+  const uint16_t source = Variable("R2", tyRecord, 7, Sequence(0x31, 7), 2);
+  const uint16_t flashSource = Variable("RC", tyRecord, 7, Sequence(0x51, 7), 2);
+  Entry(flashSource).InFlash = true;
+  const uint16_t copy = Variable("R1", tyRecord, 7, garbage, 2);
+  const uint16_t copyFromFlash = Variable("R3", tyRecord, 7, garbage, 2);
+  const uint16_t frameCopy = FrameVariable("RF", tyRecord, 7, 50, garbage, 2);
+  const uint16_t recordTarget = Variable("RT", tyRecord, 7, garbage, 2);
+  const uint16_t recordParam = PointerTo("VR", recordTarget, true);
+  const uint16_t array = Array(tyWord, 0, 3, 2);
+  const uint16_t a1 = Variable("A1", tyArray, 8, garbage, array);
+  const uint16_t a2 = Variable("A2", tyArray, 8, Sequence(0x71, 8), array);
+
+  const std::vector<TStoreCase> cases = {
+      {"a constant into a string", [=] { StringConstant("abc"); StoreVariable(tyArray, tyArray, s); }, s,
+       Pascal("abc")},
+      {"the empty constant", [=] { StringConstant(""); StoreVariable(tyArray, tyArray, empty); }, empty, {0}},
+      {"a longer string variable, cut", [=] { PushVariable(tyArray, longText); StoreVariable(tyArray, tyArray, fromVariable); },
+       fromVariable, Pascal("HELLO")},
+      {"a string typed constant", [=] { PushVariable(tyArray, flashText); StoreVariable(tyArray, tyArray, fromFlash); },
+       fromFlash, Pascal("FLASH")},
+      {"a constant into a frame string", [=] { StringConstant("xy"); StoreVariable(tyArray, tyArray, frameString); },
+       frameString, Pascal("xy")},
+      {"a constant through a VAR parameter", [=] { StringConstant("hello!"); StoreVarParam(tyArray, param); },
+       paramTarget, Pascal("hello")},
+      {"the empty constant through a VAR parameter", [=] { StringConstant(""); StoreVarParam(tyArray, emptyParam); },
+       emptyTarget, {0}},
+      {"a constant into a record field",
+       [=, this] {
+         MarkAddressCode();
+         PushAddress(record);
+         AddFieldOffset(1);
+         ShareAddressCode(false);
+         StringConstant("fld");
+         StoreIndirectFromB(tyArray, string5, fieldName);
+       },
+       record, Bytes_t{0xEE, 3, 'f', 'l', 'd'}},
+      {"a string variable into a record field",
+       [=, this] {
+         MarkAddressCode();
+         PushAddress(record);
+         AddFieldOffset(1);
+         ShareAddressCode(false);
+         PushVariable(tyArray, longText);
+         StoreIndirectFromB(tyArray, string5, fieldName);
+       },
+       record, Bytes_t{0xEE, 5, 'H', 'E', 'L', 'L', 'O'}},
+      {"a record", [=] { PushVariable(tyRecord, source); StoreVariable(tyRecord, tyRecord, copy); }, copy,
+       Contents[source]},
+      {"a record in program memory",
+       [=] { PushVariable(tyRecord, flashSource); StoreVariable(tyRecord, tyRecord, copyFromFlash); }, copyFromFlash,
+       Contents[flashSource]},
+      {"a record into the frame", [=] { PushVariable(tyRecord, source); StoreVariable(tyRecord, tyRecord, frameCopy); },
+       frameCopy, Contents[source]},
+      {"a record through a VAR parameter",
+       [=] { PushVariable(tyRecord, source); StoreVarParam(tyRecord, recordParam); }, recordTarget, Contents[source]},
+      {"an array", [=] { PushVariable(tyArray, a2); StoreVariable(tyArray, tyArray, a1); }, a1, Contents[a2]},
+  };
+  Run(cases);
 }
 
 } // namespace
