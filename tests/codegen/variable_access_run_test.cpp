@@ -422,8 +422,10 @@ protected:
     PushConstant(0, tyStringConst);
   }
   static Bytes_t Pascal(const std::string& text) {
-    Bytes_t bytes{static_cast<uint8_t>(text.size())};
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    Bytes_t bytes(text.size() + 1);
+    bytes[0] = static_cast<uint8_t>(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+      bytes[i + 1] = static_cast<uint8_t>(text[i]);
     return bytes;
   }
 
