@@ -248,7 +248,8 @@ bool ParseConstOptions(int& code) {
   code = 0;
   if (Scanner.CurrentSymbol != sySemicolon)
     ReportError(14);
-  GetSymbol();
+  // The next declaration's name may be a constant of an outer block: it stays a name.
+  GetNameSymbol();
   if (Scanner.CurrentSymbol != syGlobal)
     return false;
   if (Module.CompilingUnit && UnitInterface.InterfaceOpen)
@@ -257,7 +258,7 @@ bool ParseConstOptions(int& code) {
   code = 1;
   if (Scanner.CurrentSymbol != sySemicolon)
     ReportError(14);
-  GetSymbol();
+  GetNameSymbol();
   return true;
 }
 

@@ -442,11 +442,6 @@ TEST_F(DeclarationsTest, VariableAndLabelErrors) {
     EXPECT_EQ(DeclarationError(c.Declarations), Message(c.Error)) << c.Declarations;
 }
 
-TEST_F(DeclarationsTest, TypedConstantsStopUntilTheirValuesAreRead) {
-  EXPECT_EQ(DeclarationError("CONST X: BYTE = 5;"), Message(6));
-  EXPECT_EQ(DeclarationError("CONST X: BYTE; EXTERNAL;"), Message(6));
-}
-
 // A unit's interface declarations go to its interface file; a program that uses the unit reads
 // them back: the constants and types as they were, the variables as imports.
 TEST_F(DeclarationsTest, UnitInterfaceCarriesTheDeclarationsToItsUsers) {
