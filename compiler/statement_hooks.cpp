@@ -1,6 +1,8 @@
 #include "compiler/statement_hooks.h"
 
+#include "codegen/address_sharing.h"
 #include "codegen/operand_stack.h"
+#include "codegen/variable_pushes.h"
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 
@@ -65,8 +67,8 @@ void StatementDiscardResult(uint16_t) {
   OperandStack.Count = 0;
 }
 
-void StatementPushVariable(uint16_t) {
-  ReportError(0);
+void StatementPushVariable(uint16_t index) {
+  PushVariable(CompilerTables.IdentifierTable[index].Typ, index);
 }
 
 void StatementIncDecVariable(uint16_t, bool) {
@@ -79,6 +81,7 @@ bool StatementWithField(uint16_t&) {
 
 void StatementStart() {
   TypecastTarget = {};
+  AddressMark.AddressMarkLocked = false;
 }
 
 void OpenTypecastTarget(uint16_t typeIndex) {
