@@ -3,6 +3,7 @@
 #include "codegen/address_sharing.h"
 #include "codegen/operand_stack.h"
 #include "codegen/variable_pushes.h"
+#include "compiler/assignment.h"
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 
@@ -50,9 +51,10 @@ TTypeCode StatementExpression(const TSymbolSet&) {
   ReportError(0);
 }
 
-void StatementAssignment(uint16_t, const TSymbolSet&, bool) {
+void StatementAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect) {
+  const uint16_t typecastType = TypecastTarget.TypeIndex;
   TypecastTarget = {};
-  ReportError(0);
+  ParseAssignment(index, fsys, indirect, typecastType);
 }
 
 void StatementCall(TBlockContext&, uint16_t, const TSymbolSet&) {

@@ -1,0 +1,151 @@
+#include "compiler/assignment.h"
+
+#include "codegen/address_sharing.h"
+#include "codegen/operand_stack.h"
+#include "codegen/variable_pushes.h"
+#include "codegen/variable_stores.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+#include "compiler/statement_hooks.h"
+#include "compiler/variable_refs.h"
+
+namespace {
+
+const TIdentifierEntry& Entry(uint16_t id) {
+  return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
+}
+
+bool IsNumeric(TTypeCode typ) {
+  return typ <= tyLongInt;
+}
+
+bool IsStandardType(TTypeCode typ) {
+  switch (typ) {
+  case tyNone:
+  case tyByte:
+  case tyWord:
+  case tyInteger:
+  case tyLongInt:
+  case tyBoolean:
+  case tyReal:
+  case tyChar:
+  case tyStringConst:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// "^" after a pointer target dereferences it; without one the pointer itself is assigned.
+void CheckCaretInAssignment(TItem& t, bool& caret) {
+  OperandStack.CodePointerFlag = 0;
+  if (Scanner.CurrentSymbol == syCaret) {
+    caret = true;
+    GetSymbol();
+    if (!Directives.ConstInData)
+      OperandStack.CodePointerFlag = 1;
+    return;
+  }
+  t.Typ = tyWord;
+  t.IsPointer = 0;
+}
+
+// The string made of one character: the conversion belongs to the string routines.
+[[noreturn]] void CharToStringHook() {
+  ReportError(0);
+}
+
+// A store between different type codes. A target reached through selectors is always stored
+// through its computed address: the variable's own cell, or the one its pointer holds, would
+// be the wrong place for a field or an element.
+void StoreWithConversion(const TItem& t, const TItem& y, uint16_t index, bool indirect, bool deref) {
+  const TIdentifierEntry& e = Entry(index);
+  const auto store = [&] {
+    if (indirect)
+      StoreIndirect(t.Typ);
+    else if (e.Normal == 1 && !deref)
+      StoreVariable(t.Typ, y.Typ, index);
+    else
+      StoreVarParam(t.Typ, index);
+  };
+  const bool convertible = (IsNumeric(t.Typ) && IsNumeric(y.Typ)) || (t.Typ == tyChar && y.Typ == tyByte) ||
+                           (t.Typ == tyByte && y.Typ == tyChar) || (t.Typ == tyInteger && y.Typ == tyChar) ||
+                           (t.Typ == tyChar && y.Typ == tyInteger);
+  if (convertible) {
+    store();
+    return;
+  }
+  if (IsStringType(t.Typ, t.Ref) && y.Typ == tyChar)
+    CharToStringHook();
+  if (t.Typ <= tyInteger && y.IsPointer) {
+    store();
+    return;
+  }
+  if (t.Typ != tyNone && y.Typ != tyNone)
+    ReportError(46);
+}
+
+} // namespace
+
+void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint16_t typecastType) {
+  const TIdentifierEntry& e = Entry(index);
+  TItem t{e.Typ, static_cast<uint8_t>(e.IsPointer ? 1 : 0), e.Ref};
+  uint16_t sizeIdent = index;
+  bool caret = false;
+  if (t.IsPointer)
+    CheckCaretInAssignment(t, caret);
+  if (indirect && caret) {
+    PushDerefWord();
+    caret = false;
+  }
+  if (Scanner.CurrentSymbol == syLParent || Scanner.CurrentSymbol == syLBrack || Scanner.CurrentSymbol == syPeriod) {
+    MarkAddressCode();
+    if (e.IsPointer && !caret)
+      ReportError(70);
+    if (!indirect) {
+      if (e.Normal == 1 && !caret)
+        PushAddress(index);
+      else
+        PushVariable(t.Typ, index);
+    }
+    ParseSelector(fsys + TSymbolSet{syEql, syBecomes}, t, sizeIdent);
+    indirect = true;
+    AddressMark.AddressMarkLocked = false;
+    ShareAddressCode(false);
+  }
+  if (typecastType != 0) {
+    const TIdentifierEntry& cast = Entry(typecastType);
+    t = TItem{cast.Typ, static_cast<uint8_t>(cast.IsPointer ? 1 : 0), cast.Ref};
+    if (!Directives.LooseTypecasts && Entry(sizeIdent).Size != cast.Size)
+      ReportError(106);
+    if (Scanner.CurrentSymbol != syRParent)
+      ReportError(4);
+    GetSymbol();
+  }
+  if (Scanner.CurrentSymbol != syBecomes)
+    ReportError(51);
+  GetSymbol();
+  TItem y{StatementExpression(fsys), 0, 0};
+  if (y.Typ == tyStringConst)
+    y = TItem{tyArray, 0, 1};
+
+  if (t.Typ == y.Typ) {
+    const bool bothStrings = IsStringType(t.Typ, t.Ref) && IsStringType(y.Typ, y.Ref);
+    if (!IsStandardType(t.Typ) && !bothStrings && t.Ref != y.Ref)
+      ReportError(46);
+    if (indirect)
+      StoreIndirectFromB(t.Typ, t.Ref, sizeIdent);
+    else if (e.Normal == 1 && !caret)
+      StoreVariable(t.Typ, y.Typ, index);
+    else
+      StoreVarParam(t.Typ, index);
+    return;
+  }
+  if (e.IsPointer && !caret && !indirect) {
+    t.Typ = tyInteger;
+    StoreVariable(tyInteger, y.Typ, index);
+    return;
+  }
+  StoreWithConversion(t, y, index, indirect, caret && t.IsPointer);
+}

@@ -1,0 +1,146 @@
+#include "compiler/variable_refs.h"
+
+#include "codegen/address_sharing.h"
+#include "codegen/asm_output.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/variable_pushes.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+#include "compiler/statement_hooks.h"
+
+TVariableRefState VariableRefs;
+
+namespace {
+
+const TIdentifierEntry& Entry(uint16_t id) {
+  return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
+}
+
+bool SelectorFollows() {
+  const TSymbolCode s = Scanner.CurrentSymbol;
+  return s == syLParent || s == syLBrack || s == syPeriod;
+}
+
+// The field of the record named by the current identifier; the chain is followed at most as
+// far as the table reaches, so a damaged chain cannot loop.
+uint16_t FindField(uint16_t recordRef) {
+  if (recordRef == 0 || recordRef > MaxBlock)
+    ReportError(0);
+  uint16_t field = CompilerTables.BlockTable[recordRef].Last;
+  for (int steps = 0; field != 0 && steps <= MaxIdentifier; ++steps) {
+    if (IdentifierName(field) == Scanner.CurrentIdent)
+      return field;
+    field = Entry(field).Link;
+  }
+  ReportError(0);
+}
+
+// "^" after a pointer field or element: the pointer becomes the address of what follows.
+void DereferenceIfCaret(TItem& x) {
+  if (!x.IsPointer || Scanner.CurrentSymbol != syCaret)
+    return;
+  GetSymbol();
+  PushDerefWord();
+  x.IsPointer = 0;
+}
+
+void SelectField(TItem& x, uint16_t& sizeIdent) {
+  GetSymbol();
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(2);
+  if (x.Typ != tyRecord)
+    ReportError(31);
+  const uint16_t field = FindField(x.Ref);
+  const TIdentifierEntry& f = Entry(field);
+  x.Typ = f.Typ;
+  x.Ref = f.Ref;
+  x.IsPointer = f.IsPointer || f.Normal == 0 ? 1 : 0;
+  sizeIdent = field;
+  AddFieldOffset(f.Adr);
+  GetSymbol();
+  DereferenceIfCaret(x);
+}
+
+void SelectElements(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
+  if (Scanner.CurrentSymbol != syLBrack)
+    ReportError(11);
+  do {
+    GetSymbol();
+    const TTypeCode indexTyp = StatementExpression(fsys + TSymbolSet{syComma, syRBrack});
+    if (x.Typ != tyArray || x.Ref == 0 || x.Ref > MaxArray)
+      ReportError(108);
+    if (indexTyp > tyLongInt)
+      ReportError(26);
+    IndexArray(x.Ref, indexTyp);
+    const TArrayEntry& array = CompilerTables.ArrayTable[x.Ref];
+    x = TItem{array.ElTyp, static_cast<uint8_t>(array.ElIsPointer ? 1 : 0), array.ElRef};
+    sizeIdent = array.ElPtr;
+  } while (Scanner.CurrentSymbol == syComma);
+  if (Scanner.CurrentSymbol != syRBrack)
+    ReportError(12);
+  GetSymbol();
+  DereferenceIfCaret(x);
+}
+
+} // namespace
+
+void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
+  while (SelectorFollows()) {
+    if (Scanner.CurrentSymbol == syPeriod)
+      SelectField(x, sizeIdent);
+    else
+      SelectElements(fsys, x, sizeIdent);
+  }
+}
+
+void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, bool allowE2, TItem& x,
+                      uint16_t& sizeIdent) {
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(0);
+  const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, !allowE2, CompilerTables.CurrentLevel);
+  const TIdentifierEntry& entry = Entry(index);
+  VariableRefs.VarRefInFlash = entry.InFlash ? 1 : 0;
+  sizeIdent = entry.Ptr;
+  GetSymbol();
+  const bool routine = entry.Obj == ikProcedure || entry.Obj == ikFunction;
+  if (entry.Obj != ikVariable && !(allowRoutine && routine))
+    ReportError(37);
+  x = TItem{entry.Typ, 0, entry.Ref};
+  bool caret = false;
+  if (Scanner.CurrentSymbol == syCaret) {
+    GetSymbol();
+    caret = true;
+  }
+  if (routine) {
+    PushCodeAddress(index);
+    VariableRefs.VarRefInFlash = 1;
+    return;
+  }
+  MarkAddressCode();
+  if (entry.Normal == 1 && !entry.IsPointer && !caret) {
+    PushAddress(index);
+  } else if (entry.IsPointer && !caret) {
+    // The pointer variable itself is designated.
+    PushAddress(index);
+    x.Typ = tyWord;
+  } else {
+    PushVariable(entry.Typ, index);
+    if (entry.IsPointer)
+      VariableRefs.VarRefInFlash = Directives.ConstInData ? 0 : 1;
+  }
+  if (allowSelectors && SelectorFollows()) {
+    if (entry.IsPointer && !caret)
+      ReportError(70);
+    ParseSelector(TSymbolSet{syRParent, syComma}, x, sizeIdent);
+    if (forceShare) {
+      if (CodeGen.InstrCount == AddressMark.InstrCount)
+        PushPointerInZ();
+    } else {
+      ShareAddressCode(false);
+    }
+  }
+  if (forceShare)
+    ShareAddressCode(true);
+}

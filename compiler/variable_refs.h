@@ -1,0 +1,24 @@
+#pragma once
+// Designators: the selectors after a variable (field, index, and "^" after a pointer field or
+// element), turned into address arithmetic on the operand stack as they are read, and the
+// complete designator whose address a predeclared routine or WITH needs.
+
+#include <cstdint>
+
+#include "codegen/address_arithmetic.h"
+#include "compiler/symbol_reader.h"
+
+struct TVariableRefState {
+  // The object of the last ParseVariableRef lies in program memory.
+  uint8_t VarRefInFlash = 0;
+};
+
+extern TVariableRefState VariableRefs;
+
+// The selectors that follow a variable whose address (or, for a VAR parameter or a dereferenced
+// pointer, whose value) is the operand on top. x: the type selected so far, then the selected
+// object's; sizeIdent: the identifier whose Size is the selected object's.
+void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent);
+// A whole designator whose address is wanted, from its identifier on.
+void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, bool allowE2, TItem& x,
+                      uint16_t& sizeIdent);

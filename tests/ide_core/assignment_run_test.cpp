@@ -1,0 +1,173 @@
+// Assignments compiled in whole programs, built through the headless driver and run on the
+// simulated ATmega328P: targets with field, index and pointer selectors, several dimensions,
+// stores that widen, narrow and convert, and the errors of bad targets.
+#include "compiler/compile_entry.h"
+#include "compiler/compile_errors.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "support/recording_window_services.h"
+#include "support/simavr_harness.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\r\n";
+  return text;
+}
+
+int RunDriver(const std::string& arguments, std::string& output) {
+  const std::string command = "'" + std::string(QUILLON_BIN_DIR) + "/headless_build' " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return -1;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    output.append(buffer, n);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::vector<std::string> Declarations = {
+    "LINK $0068, $0100 PROGRAM Main;",
+    "VECTOR LONGJMP RESET;",
+    "TYPE PR = ^TR;",
+    "  TR = RECORD B: BYTE; W: WORD; L: LONGINT; Q: PR END;",
+    "VAR W: ARRAY[1..5] OF WORD ABSOLUTE $0300;",
+    "  R: TR ABSOLUTE $0310;",
+    "  M: ARRAY[0..2, 1..3] OF BYTE ABSOLUTE $0320;",
+    "  RA: ARRAY[1..3] OF TR ABSOLUTE $0330;",
+    "  B: BYTE ABSOLUTE $0360; I: INTEGER ABSOLUTE $0362; L: LONGINT ABSOLUTE $0364;",
+    "  C: CHAR ABSOLUTE $0368; P: PR;",
+    "  T: ARRAY[0..3] OF TRIPLET ABSOLUTE $0370;",
+};
+
+struct TStoreCase {
+  const char* Statement;
+  uint32_t Address;
+  std::vector<uint8_t> Bytes;
+};
+
+TEST(AssignmentsOnTheTarget, EveryTargetFormReceivesItsValue) {
+  const TStoreCase cases[] = {
+      {"W[2] := 1234;", 0x0302, {0xD2, 0x04}},
+      {"W[5] := 7;", 0x0308, {7, 0}},
+      {"R.W := 4660;", 0x0311, {0x34, 0x12}},
+      {"R.L := 100000;", 0x0313, {0xA0, 0x86, 0x01, 0x00}},
+      {"M[1, 2] := 7;", 0x0320 + 3 + 1, {7}},
+      {"M[2][3] := 9;", 0x0320 + 6 + 2, {9}},
+      {"RA[2].B := 200;", 0x0330 + 9, {200}},
+      {"RA[3].L := 5;", 0x0330 + 18 + 3, {5, 0, 0, 0}},
+      {"T[2] := 70000;", 0x0376, {0x70, 0x11, 0x01}},
+      {"B := 77;", 0x0360, {77}},
+      {"I := 5;", 0x0362, {5, 0}},
+      {"L := 70000;", 0x0364, {0x70, 0x11, 0x01, 0x00}},
+      {"C := 65;", 0x0368, {65}},
+      {"P := 816;", 0x036A, {0x30, 0x03}},
+      {"P^.W := 3;", 0x0331, {3, 0}},
+      {"P^.B := 42;", 0x0330, {42}},
+      // R.Q points to $033C (set below).
+      {"R.Q^.W := 4097;", 0x033D, {0x01, 0x10}},
+  };
+  std::vector<std::string> source = Declarations;
+  source.push_back("BEGIN");
+  for (const char* line : {"{#P  ldi r24,$3C}", "{#P  sts $0317,r24}", "{#P  ldi r24,$03}", "{#P  sts $0318,r24}"})
+    source.push_back(line);
+  for (const TStoreCase& c : cases)
+    source.push_back(std::string("  ") + c.Statement);
+  // P is copied where the test reads it.
+  for (const char* line : {"{#P  lds r24,MAIN|P}", "{#P  sts $036A,r24}", "{#P  lds r24,MAIN|P+1}", "{#P  sts $036B,r24}"})
+    source.push_back(line);
+  source.push_back("{#P  cli}");
+  source.push_back("{#P  sleep}");
+  source.push_back("END.");
+  TTempDir dir;
+  dir.Write("Main.pas", CrLf(source));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  std::string output;
+  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "'", output), 0) << output;
+
+  TSimulatedAvr avr("atmega328p");
+  ASSERT_TRUE(avr.Valid()) << avr.Error();
+  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
+  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  for (const TStoreCase& c : cases) {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < c.Bytes.size(); ++i)
+      bytes.push_back(avr.Data(c.Address + static_cast<uint32_t>(i)));
+    EXPECT_EQ(bytes, c.Bytes) << c.Statement;
+  }
+}
+
+class AssignmentErrors : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedExeDir_ = ExeDir();
+    SetExeDir(exe.Path());
+    exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
+    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
+    Globals.Options = TOptionFlags{};
+  }
+  void TearDown() override {
+    SetExeDir(savedExeDir_);
+    Globals.ProjectList.clear();
+  }
+  std::string ErrorOf(const std::string& statement) {
+    std::vector<std::string> source = Declarations;
+    source.erase(source.begin() + 1);
+    source.push_back("BEGIN");
+    source.push_back(statement);
+    source.push_back("END.");
+    project.Write("p.pas", CrLf(source));
+    recorder.Recorder.Messages.clear();
+    int32_t codeSize = 0, dataSize = 0;
+    try {
+      CompileFile(project / "p.pas", codeSize, dataSize);
+    } catch (const ECompileError&) {
+      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
+    }
+    return "";
+  }
+
+  TTempDir exe;
+  TTempDir project;
+  TScopedRecorder recorder;
+
+private:
+  std::string savedExeDir_;
+};
+
+TEST_F(AssignmentErrors, BadTargetsAndMismatchedTypesStopTheCompile) {
+  const struct {
+    const char* Statement;
+    int Error;
+  } cases[] = {
+      {"P.W := 1;", 70},         // selectors after a pointer without "^"
+      {"R.ZZ := 1;", 0},         // no such field
+      {"R. := 1;", 2},           // no field name
+      {"B.W := 1;", 31},         // a field of a non-record
+      {"M[1, 2, 3] := 1;", 108}, // more indexes than dimensions
+      {"W(1) := 1;", 11},        // "[" expected
+      {"W[1 := 1;", 12},         // "]" expected
+      {"B = 1;", 51},            // ":=" expected
+      {"C := 300;", 46},         // a WORD is no CHAR
+      {"R := 1;", 46},           // a number is no record
+      {"R.Q := 828;", 46},       // nor a pointer to one
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ErrorOf(c.Statement), ErrorMessages[static_cast<size_t>(c.Error)]) << c.Statement;
+  EXPECT_EQ(ErrorOf("RA[1].Q^.L := 1;"), "");
+}
+
+} // namespace
