@@ -5,6 +5,7 @@
 #include "compiler/compile_errors.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
+#include "platform/text_file.h"
 #include "support/recording_window_services.h"
 #include "support/simavr_harness.h"
 #include "support/temp_dir.h"
@@ -110,7 +111,7 @@ TEST(AssignmentsOnTheTarget, EveryTargetFormReceivesItsValue) {
   }
 }
 
-class AssignmentErrors : public ::testing::Test {
+class AssignmentCompile : public ::testing::Test {
 protected:
   void SetUp() override {
     savedExeDir_ = ExeDir();
@@ -148,7 +149,14 @@ private:
   std::string savedExeDir_;
 };
 
-TEST_F(AssignmentErrors, BadTargetsAndMismatchedTypesStopTheCompile) {
+TEST_F(AssignmentCompile, CommasBetweenIndexesStepIntoTheElementType) {
+  ASSERT_EQ(ErrorOf("M[1, 2] := 7;"), "");
+  const std::vector<std::string> commas = LoadTextFile(project / "p.ASM");
+  ASSERT_EQ(ErrorOf("M[1][2] := 7;"), "");
+  EXPECT_EQ(LoadTextFile(project / "p.ASM"), commas);
+}
+
+TEST_F(AssignmentCompile, BadTargetsAndMismatchedTypesStopTheCompile) {
   const struct {
     const char* Statement;
     int Error;
