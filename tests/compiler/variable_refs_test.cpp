@@ -1,0 +1,80 @@
+// Whole designators whose address a predeclared routine or WITH takes: what reaches the operand
+// stack, what is written, and which designators are refused.
+#include "codegen/operand_stack.h"
+#include "compiler/compile_entry.h"
+#include "compiler/variable_refs.h"
+#include "scanner_test_support.h"
+
+namespace {
+
+class VariableRefTest : public TScannerTest {
+protected:
+  void SetUp() override {
+    TScannerTest::SetUp();
+    Directives.RegTrack = false;
+    Module.ProgramName = "MAIN";
+    OpenLevelOne();
+    // RECORD A: BYTE; W: WORD END
+    const int32_t record = EnterBlock();
+    const int32_t level1 = CompilerTables.Display[1];
+    SetDisplay(1, record);
+    CompilerTables.IdentifierTable[static_cast<size_t>(EnterIdentifier("A", ikVariable, 1))].Typ = tyByte;
+    TIdentifierEntry& w = CompilerTables.IdentifierTable[static_cast<size_t>(EnterIdentifier("W", ikVariable, 1))];
+    w.Typ = tyWord;
+    w.Adr = 1;
+    w.Normal = 1;
+    w.Size = 2;
+    field = static_cast<uint16_t>(CompilerTables.LastIdentifier);
+    SetDisplay(1, level1);
+    const uint16_t r = Declare("R", ikVariable, tyRecord, 0, 3);
+    CompilerTables.IdentifierTable[r].Ref = static_cast<uint16_t>(record);
+    CompilerTables.IdentifierTable[r].Normal = 1;
+    const uint16_t p = Declare("P", ikVariable, tyRecord, 0, 2);
+    CompilerTables.IdentifierTable[p].Ref = static_cast<uint16_t>(record);
+    CompilerTables.IdentifierTable[p].IsPointer = true;
+    CompilerTables.IdentifierTable[p].Normal = 1;
+    Declare("RUN", ikProcedure, tyNone, 0);
+  }
+  void TearDown() override { Module = TModuleState{}; }
+  void Parse(const std::string& text, bool forceShare, bool allowRoutine) {
+    ResetReaderForSource();
+    Reader.CurrentFileName = "main.pas";
+    ResetCodeGen();
+    Source({text});
+    GetSymbol();
+    ParseVariableRef(true, forceShare, allowRoutine, false, item, sizeIdent);
+  }
+
+  uint16_t field = 0;
+  TItem item;
+  uint16_t sizeIdent = 0;
+};
+
+TEST_F(VariableRefTest, AFieldIsAnAddressWithItsOffset) {
+  Parse("R.W)", false, false);
+  ASSERT_EQ(OperandStack.Count, 1);
+  EXPECT_EQ(OperandAt(1).Class, OperandClass::Word);
+  EXPECT_EQ(item.Typ, tyWord);
+  EXPECT_EQ(sizeIdent, field);
+  EXPECT_EQ(AsmLines(), std::vector<std::string>({"\t.ldwi Z,MAIN|R+1", "\t.PushZ"}));
+}
+
+TEST_F(VariableRefTest, WithForcesTheAddressOntoTheStackEvenWithoutSelectors) {
+  Parse("R)", true, false);
+  EXPECT_EQ(AsmLines(), std::vector<std::string>({"\t.ldwi Z,MAIN|R+0", "\t.PushZ"}));
+  Parse("R)", false, false);
+  EXPECT_TRUE(AsmLines().empty());
+  EXPECT_EQ(OperandAt(1).Class, OperandClass::Address);
+}
+
+TEST_F(VariableRefTest, RoutinesAndPointersFollowTheCallersFlags) {
+  Parse("RUN)", false, true);
+  EXPECT_EQ(AsmLines(), std::vector<std::string>({"\t.ldwi WA,@MAIN|RUN.shr.1", "\t.PushWA"}));
+  EXPECT_EQ(VariableRefs.VarRefInFlash, 1);
+  EXPECT_EQ(ErrorShown([this] { Parse("RUN)", false, false); }), Msg(37));
+  EXPECT_EQ(ErrorShown([this] { Parse("P.W)", false, false); }), Msg(70));
+  EXPECT_EQ(ErrorShown([this] { Parse("R.X)", false, false); }), Msg(0));
+  EXPECT_EQ(ErrorShown([this] { Parse("5", false, false); }), Msg(0));
+}
+
+} // namespace
