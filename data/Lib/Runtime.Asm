@@ -12,6 +12,8 @@
 	LIBRARY	RtCompare
 	LIBRARY	RtArith
 	LIBRARY	RtStore
+	LIBRARY	RtOrdinal
+	LIBRARY	RtDevice
 	DATA
 HeapPtr:	DS	2
 _ADRCache_:	DS	2

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -35,8 +37,9 @@ inline bool BuildAndRun(TSimulatedAvr& avr) {
   dir.Write("MAIN.ASM", text);
   // Copies of the library modules beside the project, where the linker looks first: it writes
   // each module's intermediate file next to its source, and parallel tests must not share Lib's.
-  for (const char* module : {"Runtime.Asm", "Operands.Asm", "RtCompare.Asm", "RtArith.Asm", "RtStore.Asm"})
-    dir.Write(module, ReadFileBytes(ExeDir() + "Lib/" + module));
+  for (const auto& module : std::filesystem::directory_iterator(ExeDir() + "Lib"))
+    if (module.path().extension() == ".Asm")
+      dir.Write(module.path().filename().string(), ReadFileBytes(module.path().string()));
   const TOptionFlags options = Globals.Options;
   ResetAssemblerForBuild();
   Globals.Options = options;

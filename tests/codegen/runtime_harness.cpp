@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 
 TRuntimeRun RunOnSimulator(const std::vector<std::string>& head, const std::vector<std::string>& body) {
@@ -29,8 +31,9 @@ TRuntimeRun RunOnSimulator(const std::vector<std::string>& head, const std::vect
   // The library modules go beside the project, where the linker looks first: it writes each
   // module's intermediate file next to its source, and tests running in parallel must not share
   // those in Lib.
-  for (const char* module : {"Runtime.Asm", "Operands.Asm", "RtCompare.Asm", "RtArith.Asm", "RtStore.Asm"})
-    dir.Write(module, ReadFileBytes(ExeDir() + "Lib/" + module));
+  for (const auto& module : std::filesystem::directory_iterator(ExeDir() + "Lib"))
+    if (module.path().extension() == ".Asm")
+      dir.Write(module.path().filename().string(), ReadFileBytes(module.path().string()));
   Globals.ProjectList = {"PROJ", dir.Path(), "Standard Targets", "ATmega328P.inc", "MAIN.ASM", "Runtime.Asm"};
   Globals.OutputFileName = "OUT";
   LinkProject();

@@ -1,0 +1,303 @@
+#include "codegen/device_routines.h"
+
+#include "codegen/asm_output.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/runtime_interface.h"
+#include "compiler/compile_errors.h"
+
+#include <cstdio>
+#include <string>
+
+TDeviceRoutineState DeviceRoutines;
+
+const uint8_t BitMaskTable[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+
+namespace {
+
+// SBI, CBI, SBIC and SBIS reach only the first 32 I/O registers.
+constexpr uint8_t LastBitAddressable = 31;
+
+std::string Hex2(uint8_t value) {
+  char buffer[4];
+  std::snprintf(buffer, sizeof buffer, "%02X", value);
+  return buffer;
+}
+
+void PushByteResult() {
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+}
+
+void PushWordResult(TOperandClass cls, uint8_t inFlash, const char* text = ".PushWA") {
+  EmitTagged(LineTag::PushWA, text);
+  PushOperand(0, 0, cls, OperandKind::OnStack, inFlash);
+}
+
+void PushLongResult(uint8_t inFlash, const char* text = ".PushLA") {
+  EmitTagged(LineTag::PushLA, text);
+  PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, inFlash);
+}
+
+uint8_t InFlashOfExpr() { return OperandStack.ExprInFlash ? 1 : 0; }
+
+// A boolean routine whose flags a following conditional jump may use instead of the result.
+void BooleanCall(const std::string& line, const std::string& routine) {
+  EmitTagged(LineTag::BooleanCall, line);
+  UseExternName(routine);
+  RegAddLastRoutine();
+}
+
+// The masked register in R16, as IOBITHIGH and IOBITLOW test it.
+void ReadMaskedPort() {
+  EmitLine("in R16,$" + Hex2(DeviceRoutines.IoPort));
+  EmitLine("andi R16,$" + Hex2(DeviceRoutines.IoBit));
+}
+
+// Sets or clears one bit of the kept I/O register. Registers above 31 are out of reach of
+// SBI and CBI and are changed through R16 instead.
+void ChangeIoBit(bool set) {
+  const uint8_t port = DeviceRoutines.IoPort;
+  const uint8_t bit = DeviceRoutines.IoBit;
+  if (port <= LastBitAddressable) {
+    EmitLine(std::string(set ? "sbi $" : "cbi $") + Hex2(port) + "," + std::to_string(bit));
+    return;
+  }
+  const uint8_t mask = BitMaskTable[bit & 7];
+  EmitLine("in R16,$" + Hex2(port));
+  EmitLine(set ? "ori R16,$" + Hex2(mask) : "andi R16,$" + Hex2(static_cast<uint8_t>(~mask)));
+  EmitLine("out $" + Hex2(port) + ",R16");
+}
+
+// Loads the EEPROM routines' operands: depth `first` into X, the next into Z and, when
+// withCount, depth 1 into WB. The loaders of X and WB may use Z, and operands on the run-time
+// stack must be popped from the top down, so: loads of X and WB from elsewhere first, then the
+// pops in stack order, then the load of Z.
+void LoadBlockOperands(bool withCount) {
+  struct TTarget {
+    uint8_t Depth;
+    const char* Pair;
+  };
+  const uint8_t count = withCount ? 3 : 2;
+  const TTarget targets[3] = {{count, "X"}, {static_cast<uint8_t>(count - 1), "Z"}, {1, "WB"}};
+  auto load = [](const TTarget& t) {
+    if (std::string(t.Pair) == "WB")
+      LoadOperandWord(t.Depth, "WB");
+    else
+      LoadOperandPair(t.Depth, t.Pair, false);
+  };
+  auto onStack = [](const TTarget& t) { return OperandAt(t.Depth).Kind == OperandKind::OnStack; };
+  for (int i = count - 1; i >= 0; --i)
+    if (targets[i].Pair[0] != 'Z' && !onStack(targets[i]))
+      load(targets[i]);
+  for (int depth = 1; depth <= count; ++depth)
+    for (int i = 0; i < count; ++i)
+      if (targets[i].Depth == depth && onStack(targets[i]))
+        load(targets[i]);
+  if (!onStack(targets[1]))
+    load(targets[1]);
+}
+
+// The bit number into R20 and the address into Z for the memory-bit routines.
+void LoadBitOperands() {
+  LoadOperandByte(1, "R20");
+  LoadOperandPair(2, "Z", false);
+  DropOperands(2);
+}
+
+void LoadSize(int32_t size) {
+  EmitLine("ldi R20," + std::to_string(size % 256));
+  EmitLine("ldi R21," + std::to_string(size / 256));
+}
+
+} // namespace
+
+void SetIoPort(int32_t address) {
+  if (address < 0x20 || address > 0x5F)
+    ReportError(100);
+  DeviceRoutines.IoPort = static_cast<uint8_t>(address - 32);
+}
+
+void SetIoBit(int32_t bit) {
+  if (bit < 0 || bit > 7)
+    ReportError(118);
+  DeviceRoutines.IoBit = static_cast<uint8_t>(bit);
+}
+
+void SetIoBitMask(int32_t bit) {
+  if (bit < 0 || bit > 7)
+    ReportError(118);
+  DeviceRoutines.IoBit = BitMaskTable[bit];
+}
+
+void EmitInp(int32_t address) {
+  SetIoPort(address);
+  EmitLine("in R16," + std::to_string(address - 32));
+  PushByteResult();
+}
+
+void EmitOut() {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  EmitLine("out " + std::to_string(DeviceRoutines.IoPort) + ",R16");
+}
+
+void EmitSetIoBit() { ChangeIoBit(true); }
+
+void EmitClrIoBit() { ChangeIoBit(false); }
+
+void EmitIoBitHigh() {
+  ReadMaskedPort();
+  BooleanCall(".call __MakeBool", "__MakeBool");
+  PushByteResult();
+}
+
+void EmitIoBitLow() {
+  ReadMaskedPort();
+  BooleanCall(".call __NotBool", "__NotBool");
+  PushByteResult();
+}
+
+void EmitBitLow() {
+  LoadBitOperands();
+  BooleanCall(".callz __BitIsReset", "__BitIsReset");
+  PushByteResult();
+}
+
+void EmitBitHi() {
+  LoadBitOperands();
+  BooleanCall(".callz __BitIsSet", "__BitIsSet");
+  PushByteResult();
+}
+
+void EmitToggleBit() {
+  LoadBitOperands();
+  EmitRuntimeCall("__ToggleBit");
+}
+
+void EmitWdr() { EmitLine("wdr"); }
+
+void EmitSleep() { EmitLine("sleep"); }
+
+void EmitE2Write(int32_t size) {
+  LoadBlockOperands(false);
+  DropOperands(2);
+  LoadSize(size);
+  EmitRuntimeCall("__E2Write");
+}
+
+void EmitE2BlockRead() {
+  LoadBlockOperands(true);
+  DropOperands(3);
+  EmitRuntimeCall("__E2BlockRead");
+}
+
+void EmitE2BlockWrite() {
+  LoadBlockOperands(true);
+  DropOperands(3);
+  EmitRuntimeCall("__E2Write");
+}
+
+void EmitE2Read(int32_t size, TTypeCode typ) {
+  LoadOperandPair(1, "X", false);
+  DropOperands(1);
+  LoadSize(size);
+  EmitRuntimeCall("__E2Read");
+  // The routine leaves the value on the run-time stack: no push line.
+  switch (typ) {
+  case tyByte:
+  case tyShortInt:
+  case tyBoolean:
+  case tyChar:
+  case tyWord:
+  case tyInteger:
+  case tyTriplet:
+  case tyLongInt:
+  case tyReal:
+    PushOperand(0, 0, TypeToOperandClass(typ), OperandKind::OnStack, 0);
+    return;
+  default:
+    return;
+  }
+}
+
+void EmitE2ReadString() {
+  LoadOperandPair(1, "X", false);
+  DropOperands(1);
+  EmitRuntimeCall("__E2ReadString");
+  PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, 0);
+}
+
+void EmitAsInt() {
+  LoadOperandPair(1, "WA", false);
+  DropOperands(1);
+  PushWordResult(OperandClass::Word, 0);
+}
+
+void EmitAsWord() {
+  LoadOperandWord(1, "WA");
+  DropOperands(1);
+  PushWordResult(OperandClass::Word, InFlashOfExpr());
+}
+
+void EmitAsByte() {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, InFlashOfExpr());
+}
+
+void EmitAsLongint() {
+  LoadOperandLong(1, "LA");
+  DropOperands(1);
+  PushLongResult(InFlashOfExpr());
+}
+
+void EmitSwap() {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  EmitLine("swap R16");
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, InFlashOfExpr());
+}
+
+void EmitSwapWord() {
+  LoadOperandWord(1, "WA");
+  DropOperands(1);
+  EmitLine("mov R0,R16");
+  EmitLine("mov R16,R17");
+  EmitLine("mov R17,R0");
+  PushWordResult(OperandClass::Word, InFlashOfExpr());
+}
+
+void EmitSwapLongint() {
+  LoadOperandLong(1, "LA");
+  DropOperands(1);
+  EmitLine("mov R0,R16");
+  EmitLine("mov R16,R19");
+  EmitLine("mov R19,R0");
+  EmitLine("mov R0,R17");
+  EmitLine("mov R17,R18");
+  EmitLine("mov R18,R0");
+  PushLongResult(InFlashOfExpr());
+}
+
+void EmitExtendToInteger() {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  EmitRuntimeCall(Runtime::ExtendSint, false);
+  PushWordResult(OperandClass::Integer, 0, ".pushWA");
+}
+
+void EmitExtendToLongint(int size) {
+  if (size == 1) {
+    LoadOperandByte(1, "R16");
+    DropOperands(1);
+    EmitRuntimeCall(Runtime::ExtendSintToLint, false);
+  } else {
+    LoadOperandWord(1, "WA");
+    DropOperands(1);
+    EmitRuntimeCall(Runtime::ExtendInt, false);
+  }
+  PushLongResult(0, ".pushLA");
+}

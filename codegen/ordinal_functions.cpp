@@ -1,0 +1,162 @@
+#include "codegen/ordinal_functions.h"
+
+#include "codegen/asm_output.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/push_pop_elimination.h"
+#include "codegen/runtime_interface.h"
+
+namespace {
+
+enum class TSize { Byte, Word, Long };
+
+void LoadAndDrop(TSize size) {
+  switch (size) {
+  case TSize::Byte:
+    LoadOperandByte(1, "R16");
+    break;
+  case TSize::Word:
+    LoadOperandWord(1, "WA");
+    break;
+  case TSize::Long:
+    LoadOperandLong(1, "LA");
+    break;
+  }
+  DropOperands(1);
+}
+
+// The result in R16, WA or LA pushed and entered as the new top operand.
+void PushResult(TSize size, TOperandClass cls, const char* pushText = nullptr) {
+  switch (size) {
+  case TSize::Byte:
+    EmitTagged(LineTag::PushBA, pushText ? pushText : ".PushBA");
+    break;
+  case TSize::Word:
+    EmitTagged(LineTag::PushWA, ".PushWA");
+    break;
+  case TSize::Long:
+    EmitTagged(LineTag::PushLA, ".PushLA");
+    break;
+  }
+  PushOperand(0, 0, cls, OperandKind::OnStack, 0);
+}
+
+// One runtime routine applied to the loaded operand; plainCall for the routines reached with
+// the AVR CALL instruction.
+void ApplyRoutine(TSize size, const char* routine, TOperandClass cls, bool plainCall = false,
+                  const char* pushText = nullptr) {
+  LoadAndDrop(size);
+  if (plainCall)
+    EmitRuntimeCall(routine, false);
+  else
+    EmitRuntimeDotCall(routine);
+  PushResult(size, cls, pushText);
+}
+
+void EmitAbs(TTypeCode typ) {
+  switch (typ) {
+  case tyShortInt:
+    // Widened first, so ABS(-128) is 128 and stays a word on the stack.
+    LoadAndDrop(TSize::Byte);
+    EmitRuntimeCall(Runtime::ExtendSint, false);
+    EmitRuntimeDotCall("__intABS");
+    PushResult(TSize::Word, OperandClass::Integer);
+    return;
+  case tyInteger:
+    ApplyRoutine(TSize::Word, "__intABS", OperandClass::Integer);
+    return;
+  case tyLongInt:
+    ApplyRoutine(TSize::Long, "__lintABS", OperandClass::Long);
+    return;
+  case tyReal:
+    ApplyRoutine(TSize::Long, "__SingleABS", OperandClass::Long);
+    return;
+  default:
+    return; // unsigned values are their own absolute value
+  }
+}
+
+bool IsOrdinalArgument(TTypeCode typ) {
+  return (typ >= tyByte && typ <= tyLongInt) || typ == tyChar;
+}
+
+void EmitSuccPred(TTypeCode typ, bool succ) {
+  switch (typ) {
+  case tyByte:
+  case tyChar:
+    ApplyRoutine(TSize::Byte, succ ? "__succ8" : "__pred8", OperandClass::Byte);
+    return;
+  case tyShortInt:
+    ApplyRoutine(TSize::Byte, succ ? "__SIntsucc" : "__SINTpred", OperandClass::Byte, true,
+                 succ ? ".pushBA" : ".PushBA");
+    return;
+  case tyWord:
+    ApplyRoutine(TSize::Word, succ ? "__succ16w" : "__pred16w", OperandClass::Word);
+    return;
+  case tyInteger:
+    ApplyRoutine(TSize::Word, succ ? "__succ16" : "__pred16", OperandClass::Integer);
+    return;
+  case tyLongInt:
+    ApplyRoutine(TSize::Long, succ ? "__succ32" : "__pred32", OperandClass::Long);
+    return;
+  default:
+    return; // TRIPLET and BOOLEAN keep their value
+  }
+}
+
+} // namespace
+
+void EmitOrdinalFunction(TTypeCode typ, uint16_t number) {
+  switch (number) {
+  case OrdinalFunction::Abs:
+    EmitAbs(typ);
+    return;
+  case OrdinalFunction::Odd:
+    // The lowest byte decides, whatever the width.
+    if (IsOrdinalArgument(typ))
+      ApplyRoutine(TSize::Byte, "__lintODD", OperandClass::Byte);
+    return;
+  case OrdinalFunction::Chr:
+    if (IsOrdinalArgument(typ)) {
+      LoadAndDrop(TSize::Byte);
+      PushResult(TSize::Byte, OperandClass::Byte);
+    }
+    return;
+  case OrdinalFunction::Succ:
+  case OrdinalFunction::Pred:
+    EmitSuccPred(typ, number == OrdinalFunction::Succ);
+    return;
+  default:
+    return; // ORD changes only the type, which the front end records
+  }
+}
+
+void EmitIncDec(TTypeCode typ, bool isDec, int32_t /*index*/) {
+  const std::string op = isDec ? "dec" : "inc";
+  EmitPopZ();
+  // The address was entered by PushAddressInZ; leaving it would fill the operand stack after a
+  // few statements.
+  DropOperands(1);
+  switch (typ) {
+  case tyByte:
+  case tyShortInt:
+  case tyBoolean:
+  case tyChar:
+    EmitLine("ld R16,Z");
+    EmitLine(op + " R16");
+    EmitLine("st Z,R16");
+    return;
+  case tyWord:
+  case tyInteger:
+    EmitRuntimeCall("__" + op + "16Z");
+    return;
+  case tyTriplet:
+    EmitRuntimeCall("__" + op + "24Z");
+    return;
+  case tyLongInt:
+    EmitRuntimeCall("__" + op + "32Z");
+    return;
+  default:
+    return; // SINGLE and untyped: nothing to count
+  }
+}

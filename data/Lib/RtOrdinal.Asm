@@ -1,0 +1,278 @@
+; Runtime library: ordinal functions, sign extensions and the increment and decrement of a
+; variable. Bytes in R16, words in R17:R16, longs in R19..R16; results in the same registers.
+; Besides those the routines change only R24.
+	GLOBAL	__ExtendSint,__ExtendSintToLint,__ExtendInt,__intABS,__lintABS,__SingleABS
+	GLOBAL	__lintODD,__succ8,__pred8,__SIntsucc,__SINTpred,__succ16
+	GLOBAL	__succ16w,__pred16,__pred16w,__succ32,__pred32,__inc16Z
+	GLOBAL	__inc24Z,__inc32Z,__dec16Z,__dec24Z,__dec32Z
+	CODE
+
+; Sign extensions: R16 into R17:R16, R16 into R19..R16, R17:R16 into R19..R16.
+	IFREF	__ExtendSint
+__ExtendSint:
+	REGUSE	#__ExtendSint
+	CLR	R17
+	SBRC	R16,7
+	COM	R17
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__ExtendSintToLint
+__ExtendSintToLint:
+	REGUSE	#__ExtendSintToLint
+	CLR	R17
+	SBRC	R16,7
+	COM	R17
+	MOV	R18,R17
+	MOV	R19,R17
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__ExtendInt
+__ExtendInt:
+	REGUSE	#__ExtendInt
+	CLR	R18
+	SBRC	R17,7
+	COM	R18
+	MOV	R19,R18
+	RET
+	REGEND
+	ENDIF
+
+; ABS of R17:R16, R19..R16 and of a SINGLE in R19..R16; the most negative integers stay as they are.
+	IFREF	__intABS
+__intABS:
+	REGUSE	#__intABS
+	SBRS	R17,7
+	RET
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__lintABS
+__lintABS:
+	REGUSE	#__lintABS
+	SBRS	R19,7
+	RET
+	COM	R19
+	COM	R18
+	COM	R17
+	NEG	R16
+	SBCI	R17,$FF
+	SBCI	R18,$FF
+	SBCI	R19,$FF
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__SingleABS
+__SingleABS:
+	REGUSE	#__SingleABS
+	ANDI	R19,$7F
+	RET
+	REGEND
+	ENDIF
+
+; ODD of the lowest byte in R16: 1 or 0, the Z flag set when 0.
+	IFREF	__lintODD
+__lintODD:
+	REGUSE	#__lintODD
+	ANDI	R16,1
+	RET
+	REGEND
+	ENDIF
+
+; SUCC and PRED wrap around at the ends of their type.
+	IFREF	__succ8
+__succ8:
+	REGUSE	#__succ8
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__pred8
+__pred8:
+	REGUSE	#__pred8
+	DEC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__SIntsucc
+__SIntsucc:
+	REGUSE	#__SIntsucc
+	INC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__SINTpred
+__SINTpred:
+	REGUSE	#__SINTpred
+	DEC	R16
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__succ16
+__succ16:
+	REGUSE	#__succ16
+	SUBI	R16,$FF
+	SBCI	R17,$FF
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__succ16w
+__succ16w:
+	REGUSE	#__succ16w
+	SUBI	R16,$FF
+	SBCI	R17,$FF
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__pred16
+__pred16:
+	REGUSE	#__pred16
+	SUBI	R16,1
+	SBCI	R17,0
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__pred16w
+__pred16w:
+	REGUSE	#__pred16w
+	SUBI	R16,1
+	SBCI	R17,0
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__succ32
+__succ32:
+	REGUSE	#__succ32
+	SUBI	R16,$FF
+	SBCI	R17,$FF
+	SBCI	R18,$FF
+	SBCI	R19,$FF
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__pred32
+__pred32:
+	REGUSE	#__pred32
+	SUBI	R16,1
+	SBCI	R17,0
+	SBCI	R18,0
+	SBCI	R19,0
+	RET
+	REGEND
+	ENDIF
+
+; Add or subtract 1 in the variable at Z (2, 3 or 4 bytes, low byte first); Z is kept.
+	IFREF	__inc16Z
+__inc16Z:
+	REGUSE	#__inc16Z
+	LD	R24,Z
+	SUBI	R24,$FF
+	ST	Z,R24
+	LDD	R24,Z+1
+	SBCI	R24,$FF
+	STD	Z+1,R24
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__inc24Z
+__inc24Z:
+	REGUSE	#__inc24Z
+	LD	R24,Z
+	SUBI	R24,$FF
+	ST	Z,R24
+	LDD	R24,Z+1
+	SBCI	R24,$FF
+	STD	Z+1,R24
+	LDD	R24,Z+2
+	SBCI	R24,$FF
+	STD	Z+2,R24
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__inc32Z
+__inc32Z:
+	REGUSE	#__inc32Z
+	LD	R24,Z
+	SUBI	R24,$FF
+	ST	Z,R24
+	LDD	R24,Z+1
+	SBCI	R24,$FF
+	STD	Z+1,R24
+	LDD	R24,Z+2
+	SBCI	R24,$FF
+	STD	Z+2,R24
+	LDD	R24,Z+3
+	SBCI	R24,$FF
+	STD	Z+3,R24
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__dec16Z
+__dec16Z:
+	REGUSE	#__dec16Z
+	LD	R24,Z
+	SUBI	R24,1
+	ST	Z,R24
+	LDD	R24,Z+1
+	SBCI	R24,0
+	STD	Z+1,R24
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__dec24Z
+__dec24Z:
+	REGUSE	#__dec24Z
+	LD	R24,Z
+	SUBI	R24,1
+	ST	Z,R24
+	LDD	R24,Z+1
+	SBCI	R24,0
+	STD	Z+1,R24
+	LDD	R24,Z+2
+	SBCI	R24,0
+	STD	Z+2,R24
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__dec32Z
+__dec32Z:
+	REGUSE	#__dec32Z
+	LD	R24,Z
+	SUBI	R24,1
+	ST	Z,R24
+	LDD	R24,Z+1
+	SBCI	R24,0
+	STD	Z+1,R24
+	LDD	R24,Z+2
+	SBCI	R24,0
+	STD	Z+2,R24
+	LDD	R24,Z+3
+	SBCI	R24,0
+	STD	Z+3,R24
+	RET
+	REGEND
+	ENDIF
+
+	END
