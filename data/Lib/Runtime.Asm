@@ -14,6 +14,7 @@
 	LIBRARY	RtStore
 	LIBRARY	RtOrdinal
 	LIBRARY	RtDevice
+	LIBRARY	RtString
 	DATA
 HeapPtr:	DS	2
 _ADRCache_:	DS	2
