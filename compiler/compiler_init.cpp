@@ -6,6 +6,7 @@
 #include "compiler/declarations.h"
 #include "compiler/device_definition.h"
 #include "compiler/directives.h"
+#include "compiler/expression_parser.h"
 #include "compiler/source_reader.h"
 #include "compiler/unit_interface.h"
 
@@ -153,6 +154,7 @@ void InitCompiler() {
   ResetBlockParser();
   ResetUnitInterface();
   ResetDeclarations();
+  ResetExpressionParser();
 }
 
 void EnterStandardIdentifiers() {

@@ -1,0 +1,374 @@
+#include "compiler/expression_parser.h"
+
+#include "codegen/arithmetic_operators.h"
+#include "codegen/asm_output.h"
+#include "codegen/debug_markers.h"
+#include "codegen/relational_operators.h"
+#include "codegen/routine_entry.h"
+#include "codegen/set_test.h"
+#include "compiler/compile_errors.h"
+#include "compiler/declarations.h"
+#include "platform/globals.h"
+
+#include <algorithm>
+#include <vector>
+
+TExpressionState ExpressionState;
+
+void ResetExpressionParser() { ExpressionState = TExpressionState{}; }
+
+namespace {
+
+constexpr TSymbolSet RelationalOperators{syEql, syNeq, syGtr, syGeq, syLss, syLeq};
+constexpr TSymbolSet AddingOperators{syPlus, syMinus, syOr, syXor};
+constexpr TSymbolSet MultiplyingOperators{syTimes, syDiv, sySlash, syMod, syAnd, syShl, syShr, syRr, syRl};
+constexpr int MaxSetElements = 100;
+constexpr int SetTableOverflow = 6;
+
+bool IsNumeric(TTypeCode typ) { return typ <= tyLongInt; }
+
+// The comparison routine by the operands' common type; left and right are their own types.
+void EmitComparison(TSymbolCode op, TTypeCode common, TTypeCode left, TTypeCode right) {
+  switch (common) {
+  case tyByte:
+  case tyBoolean:
+  case tyChar:
+    switch (op) {
+    case syEql: EmitCompareByteEqual(); return;
+    case syNeq: EmitCompareByteNotEqual(); return;
+    case syLss: EmitCompareByteLess(); return;
+    case syLeq: EmitCompareByteLessOrEqual(); return;
+    case syGtr: EmitCompareByteGreater(); return;
+    default: EmitCompareByteGreaterOrEqual(); return;
+    }
+  case tyWord:
+    switch (op) {
+    case syEql: EmitCompareWordEqual(); return;
+    case syNeq: EmitCompareWordNotEqual(); return;
+    case syLss: EmitCompareWordLess(); return;
+    case syLeq: EmitCompareWordLessOrEqual(); return;
+    case syGtr: EmitCompareWordGreater(); return;
+    default: EmitCompareWordGreaterOrEqual(); return;
+    }
+  case tyShortInt:
+  case tyInteger:
+    switch (op) {
+    case syEql: EmitCompareWordEqual(left, right); return;
+    case syNeq: EmitCompareWordNotEqual(left, right); return;
+    case syLss: EmitCompareIntegerLess(left, right); return;
+    case syLeq: EmitCompareIntegerLessOrEqual(left, right); return;
+    case syGtr: EmitCompareIntegerGreater(left, right); return;
+    default: EmitCompareIntegerGreaterOrEqual(left, right); return;
+    }
+  case tyTriplet:
+  case tyLongInt:
+    switch (op) {
+    case syEql: EmitCompareLongintEqual(left, right); return;
+    case syNeq: EmitCompareLongintNotEqual(left, right); return;
+    case syLss: EmitCompareLongintLess(left, right); return;
+    case syLeq: EmitCompareLongintLessOrEqual(left, right); return;
+    case syGtr: EmitCompareLongintGreater(left, right); return;
+    default: EmitCompareLongintGreaterOrEqual(left, right); return;
+    }
+  case tyReal:
+    switch (op) {
+    case syEql: EmitCompareLongintEqual(); return;
+    case syNeq: EmitCompareLongintNotEqual(); return;
+    case syLss: EmitCompareSingleLess(); return;
+    case syLeq: EmitCompareSingleLessOrEqual(); return;
+    case syGtr: EmitCompareSingleGreater(); return;
+    default: EmitCompareSingleGreaterOrEqual(); return;
+    }
+  case tyArray:
+    switch (op) {
+    case syEql: EmitCompareStringEqual(); return;
+    case syNeq: EmitCompareStringNotEqual(); return;
+    case syLss: EmitCompareStringLess(); return;
+    case syLeq: EmitCompareStringLessOrEqual(); return;
+    case syGtr: EmitCompareStringGreater(); return;
+    default: EmitCompareStringGreaterOrEqual(); return;
+    }
+  default:
+    return;
+  }
+}
+
+void CompareOperands(TSymbolCode op, TTypeCode left, TTypeCode right) {
+  TTypeCode l = left;
+  TTypeCode r = right;
+  if ((l == tyChar && r == tyByte) || (l == tyByte && r == tyChar))
+    l = r = tyByte;
+  else if (IsNumeric(l) && IsNumeric(r))
+    l = r = std::max(l, r);
+  if (l != r || l == tyStringConst || l >= tyRecord)
+    ReportError(115);
+  EmitComparison(op, l, left, right);
+}
+
+struct TSetElement {
+  int32_t Low = 0;
+  int32_t High = 0;
+};
+
+bool IsSetBoundType(TTypeCode typ) { return typ == tyByte || typ == tyChar; }
+
+TSetElement ParseSetElement(const TSymbolSet& fsys) {
+  TBlockContext context;
+  context.Level = CompilerTables.CurrentLevel;
+  const TSymbolSet follow = fsys + TSymbolSet{syRBrack, syComma, syColon};
+  // ".." right after a number is seen while the number is read: the flag is gone once the
+  // constant reader has moved on to the ".." itself.
+  const bool dotDotAfterNumber = Scanner.DotDotFlag;
+  const TConstRec low = ParseConstant(follow, context, false);
+  if (!IsSetBoundType(low.Typ))
+    ReportError(62);
+  TSetElement element{low.Value, low.Value};
+  const bool dotDot = low.Typ == tyByte ? dotDotAfterNumber : Scanner.DotDotFlag;
+  if (Scanner.CurrentSymbol != syColon || !dotDot)
+    return element;
+  GetSymbol();
+  const TConstRec high = ParseConstant(follow, context, false);
+  if (high.Typ != low.Typ)
+    ReportError(63);
+  element.High = high.Value;
+  return element;
+}
+
+// The constant set after IN: the element to test is on the operand stack already.
+void ParseSetConstructor(const TSymbolSet& fsys) {
+  if (Scanner.CurrentSymbol != syLBrack)
+    ReportError(11);
+  GetSymbol();
+  std::vector<TSetElement> elements;
+  for (;;) {
+    if (static_cast<int>(elements.size()) == MaxSetElements)
+      Fatal(SetTableOverflow);
+    elements.push_back(ParseSetElement(fsys));
+    if (Scanner.CurrentSymbol != syComma)
+      break;
+    GetSymbol();
+  }
+  if (Scanner.CurrentSymbol != syRBrack)
+    ReportError(12);
+  GetSymbol();
+  uint16_t label = 0;
+  EmitInConstSet(label);
+  // Without a constant section the table stands in the code, which must jump over it.
+  const bool noConst = Globals.Options.NoConst;
+  uint16_t skipLabel = 0;
+  std::string skipText;
+  if (noConst) {
+    NewLabel(skipLabel, skipText);
+    EmitLine(".jmp " + skipText);
+  } else {
+    EmitLine("CONST");
+  }
+  EmitRawLine("@@" + std::to_string(label) + ":");
+  EmitLine("DB " + std::to_string(elements.size()));
+  for (const TSetElement& element : elements)
+    EmitLine("DB " + std::to_string(element.Low) + "," + std::to_string(element.High));
+  if (noConst) {
+    EmitLine("DB 0"); // the count and the pairs are an odd number of bytes; code resumes on a word
+    EmitRawLine(skipText + ":");
+  }
+  else
+    EmitLine("CODE");
+}
+
+void EmitAddingOperator(TSymbolCode op, TTypeCode result, TTypeCode left, TTypeCode right) {
+  const bool logic = op == syOr || op == syXor;
+  switch (result) {
+  case tyByte:
+  case tyShortInt:
+    if (logic)
+      EmitLogicByte(op);
+    else if (op == syPlus)
+      EmitAddByte();
+    else
+      EmitSubByte();
+    return;
+  case tyWord:
+  case tyInteger:
+    if (logic)
+      EmitLogicWord(op, left, right);
+    else if (op == syPlus)
+      EmitAddWord(left, right);
+    else
+      EmitSubWord(left, right);
+    return;
+  case tyTriplet:
+  case tyLongInt:
+    if (logic)
+      EmitLogicLongint(op, left, right);
+    else if (op == syPlus)
+      EmitAddLongint(left, right);
+    else
+      EmitSubLongint(left, right);
+    return;
+  case tyBoolean:
+    if (logic)
+      EmitLogicByte(op);
+    return;
+  case tyReal:
+    if (logic)
+      ReportError(80);
+    if (op == syPlus)
+      EmitAddSingle();
+    else
+      EmitSubSingle();
+    return;
+  case tyArray:
+    if (op != syPlus)
+      return;
+    if (left == tyChar && right == tyArray)
+      EmitAddCharString();
+    else if (left == tyChar && right == tyChar)
+      EmitAddCharChar();
+    else if (right == tyArray)
+      EmitAddStringString();
+    else if (right == tyChar || right == tyByte)
+      EmitAddStringChar();
+    return;
+  default:
+    return;
+  }
+}
+
+void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode right) {
+  const TTypeCode result = x.Typ;
+  const bool logic = op == syAnd || op == syShl || op == syShr || op == syRr || op == syRl;
+  switch (result) {
+  case tyByte:
+    if (logic)
+      EmitLogicByte(op);
+    else if (op == syTimes) {
+      EmitMulByte();
+      if (Globals.Options.HasMult)
+        x.Typ = tyWord;
+    } else if (op == syDiv)
+      EmitDivByte();
+    else if (op == syMod)
+      EmitModWord();
+    return;
+  case tyShortInt:
+  case tyInteger:
+    if (logic) {
+      if (result == tyShortInt)
+        EmitLogicByte(op);
+      else
+        EmitLogicWord(op, left, right);
+    } else if (op == syTimes)
+      EmitMulWord(true, left, right);
+    else if (op == syDiv)
+      EmitDivWord(true, left, right);
+    else if (op == syMod)
+      EmitModWord(true, left, right);
+    return;
+  case tyWord:
+    if (logic)
+      EmitLogicWord(op, left, right);
+    else if (op == syTimes)
+      EmitMulWord(false, left, right);
+    else if (op == syDiv)
+      EmitDivWord(false, left, right);
+    else if (op == syMod)
+      EmitModWord();
+    return;
+  case tyTriplet:
+  case tyLongInt:
+    if (logic)
+      EmitLogicLongint(op, left, right);
+    else if (op == syTimes)
+      EmitMulLongint(left, right);
+    else if (op == syDiv)
+      EmitDivLongint(left, right);
+    else if (op == syMod)
+      EmitModLongint(left, right);
+    return;
+  case tyBoolean:
+    if (logic)
+      EmitLogicByte(op);
+    return;
+  case tyReal:
+    if (op == syTimes)
+      EmitMulSingle();
+    else if (op == sySlash)
+      EmitDivSingle();
+    else
+      ReportError(80);
+    return;
+  default:
+    return;
+  }
+}
+
+} // namespace
+
+TTypeCode ArithResultType(TTypeCode a, TTypeCode b) {
+  if ((a == tyReal) != (b == tyReal))
+    ReportError(114);
+  if (a > tyReal || b > tyReal) {
+    if (a == tyArray || b == tyArray || a == tyStringConst || b == tyStringConst || (a == tyChar && b == tyChar))
+      return tyArray;
+    ReportError(33);
+  }
+  return std::max(a, b);
+}
+
+void ParseExpression(TSymbolSet fsys, TItem& x) {
+  x.IsPointer = 0;
+  EmitLineMarker();
+  ParseSimpleExpression(fsys + RelationalOperators + TSymbolSet{syIn}, x);
+  const TSymbolCode op = Scanner.CurrentSymbol;
+  if (op == syIn) {
+    GetSymbol();
+    ParseSetConstructor(fsys);
+  } else if (RelationalOperators.Contains(op)) {
+    GetSymbol();
+    TItem y;
+    ParseSimpleExpression(fsys, y);
+    CompareOperands(op, x.Typ, y.Typ);
+  } else {
+    return;
+  }
+  x.Typ = tyBoolean;
+  x.Ref = 0;
+  x.IsPointer = 0;
+}
+
+void ParseSimpleExpression(TSymbolSet fsys, TItem& x) {
+  const TSymbolSet termFollow = fsys + AddingOperators;
+  ParseTerm(termFollow, x);
+  while (AddingOperators.Contains(Scanner.CurrentSymbol)) {
+    const TSymbolCode op = Scanner.CurrentSymbol;
+    GetSymbol();
+    TItem y;
+    ParseTerm(termFollow, y);
+    const TTypeCode left = x.Typ;
+    TTypeCode right = y.Typ;
+    x.Typ = ArithResultType(x.Typ, y.Typ);
+    if (op == syPlus || op == syMinus) {
+      if (x.Typ == tyStringConst)
+        x.Typ = tyArray;
+      if (right == tyStringConst)
+        right = tyArray;
+    }
+    EmitAddingOperator(op, x.Typ, left, right);
+    if (x.Typ == tyArray && op == syPlus)
+      x.Ref = 1;
+  }
+}
+
+void ParseTerm(TSymbolSet fsys, TItem& x) {
+  const TSymbolSet factorFollow = fsys + TSymbolSet{syPlus, syMinus} + MultiplyingOperators;
+  ParseFactor(factorFollow, x);
+  while (MultiplyingOperators.Contains(Scanner.CurrentSymbol)) {
+    const TSymbolCode op = Scanner.CurrentSymbol;
+    GetSymbol();
+    TItem y;
+    ParseFactor(factorFollow, y);
+    const TTypeCode left = x.Typ;
+    x.Typ = ArithResultType(x.Typ, y.Typ);
+    EmitMultiplyingOperator(op, x, left, y.Typ);
+  }
+}

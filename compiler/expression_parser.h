@@ -1,0 +1,33 @@
+#pragma once
+// The expression parser: relations and IN (ParseExpression), adding operators
+// (ParseSimpleExpression), multiplying operators (ParseTerm) and operands (ParseFactor). There is
+// no tree: operands go on the operand stack as they are read and each operator asks the code
+// generator for its code at once, choosing the routine by the operands' types, which are
+// checked here. Every error ends the compile.
+
+#include <cstdint>
+
+#include "codegen/address_arithmetic.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/symbol_reader.h"
+
+// State shared by the factor parser and the call and assignment parsers.
+struct TExpressionState {
+  TItem CastInfo;          // the typecast being parsed; Typ 0: none open
+  uint16_t CastSize = 0;   // the size of the typecast's type
+  bool CaretSeen = false;  // a "^" dereferenced the pointer just parsed
+};
+
+extern TExpressionState ExpressionState;
+
+void ResetExpressionParser();
+
+void ParseExpression(TSymbolSet fsys, TItem& x);
+void ParseSimpleExpression(TSymbolSet fsys, TItem& x);
+void ParseTerm(TSymbolSet fsys, TItem& x);
+void ParseFactor(TSymbolSet fsys, TItem& x);
+// The result type of an arithmetic or logic operator on operands of types a and b.
+TTypeCode ArithResultType(TTypeCode a, TTypeCode b);
+// Whether a "^" follows the pointer just parsed: it dereferences it, or else the pointer
+// itself is the value (a WORD).
+void CheckCaretInFactor(TItem& x);

@@ -1,0 +1,235 @@
+#include "compiler/expression_parser.h"
+
+#include "codegen/arithmetic_operators.h"
+#include "codegen/constant_operands.h"
+#include "codegen/not_operators.h"
+#include "codegen/operand_stack.h"
+#include "codegen/variable_pushes.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_init.h"
+#include "compiler/declarations.h"
+#include "compiler/directives.h"
+#include "compiler/factor_hooks.h"
+
+#include <cstring>
+
+namespace {
+
+TIdentifierEntry& Entry(uint16_t index) { return CompilerTables.IdentifierTable[index]; }
+
+TTypeCode LiteralType(TSymbolCode symbol) {
+  switch (symbol) {
+  case syByteConst: return tyByte;
+  case syIntConst: return tyInteger;
+  case syWordConst: return tyWord;
+  case syLongConst: return tyLongInt;
+  case syRealConst: return tyReal;
+  case syCharConst: return tyChar;
+  default: return tyStringConst;
+  }
+}
+
+void ParseLiteral(TItem& x) {
+  x.Typ = LiteralType(Scanner.CurrentSymbol);
+  PushConstant(Scanner.CurrentNumber, x.Typ);
+  x.Ref = 0;
+  if (x.Typ == tyStringConst) {
+    x.Typ = tyArray;
+    x.Ref = 1;
+  }
+  GetSymbol();
+}
+
+// A REAL constant keeps the IEEE single bits of its value; operands are in the target's format.
+int32_t TargetRealOfConstant(int32_t ieeeBits) {
+  float value = 0;
+  std::memcpy(&value, &ieeeBits, sizeof value);
+  int32_t bits = 0;
+  SingleToTargetFloat(bits, value);
+  return bits;
+}
+
+void ParseConstantIdentifier(const TIdentifierEntry& e, TItem& x) {
+  if (ExpressionState.CastInfo.Typ != tyNone)
+    ReportError(107);
+  x.Typ = e.Typ;
+  x.Ref = 0;
+  int32_t value = e.Value;
+  if (e.Typ == tyStringConst) {
+    const auto& pool = Declarations.StringPool;
+    Scanner.CurrentString = value >= 0 && static_cast<size_t>(value) < pool.size() ? pool[static_cast<size_t>(value)]
+                                                                                  : std::string();
+  } else if (e.Typ == tyReal) {
+    value = TargetRealOfConstant(value);
+  }
+  PushConstant(value, x.Typ);
+}
+
+// Replaces the object's type by the typecast's, which must have the object's size unless loose
+// typecasts are allowed; the cast writes no code.
+void CloseTypecast(TItem& x, uint16_t sizeId) {
+  TExpressionState& state = ExpressionState;
+  if (state.CastInfo.Typ == tyNone)
+    return;
+  x = state.CastInfo;
+  if (!Directives.LooseTypecasts && Entry(sizeId).Size != state.CastSize)
+    ReportError(106);
+  if (Scanner.CurrentSymbol != syRParent)
+    ReportError(4);
+  GetSymbol();
+  state.CastInfo.Typ = tyNone;
+}
+
+void ParseTypecast(const TIdentifierEntry& type) {
+  if (Scanner.CurrentSymbol != syLParent)
+    ReportError(9);
+  ExpressionState.CastInfo = TItem{type.Typ, static_cast<uint8_t>(type.IsPointer ? 1 : 0), type.Ref};
+  ExpressionState.CastSize = type.Size;
+  GetSymbol();
+}
+
+void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
+  const TIdentifierEntry& e = Entry(index);
+  x = TItem{e.Typ, static_cast<uint8_t>(e.IsPointer ? 1 : 0), e.Ref};
+  ExpressionState.CaretSeen = false;
+  uint16_t sizeId = index;
+  if (x.IsPointer)
+    CheckCaretInFactor(x);
+  const TSymbolCode symbol = Scanner.CurrentSymbol;
+  if (symbol == syLParent || symbol == syLBrack || symbol == syPeriod) {
+    if (e.IsPointer && !ExpressionState.CaretSeen)
+      ReportError(70);
+    FactorSelectorHook(fsys, index, x, sizeId);
+    return;
+  }
+  CloseTypecast(x, sizeId);
+  if (e.Normal == 1 && !ExpressionState.CaretSeen)
+    PushVariable(e.Typ, index);
+  else
+    PushVarParam(x.Typ, index);
+}
+
+void ParseFunction(const TSymbolSet& fsys, uint16_t index, TItem& x) {
+  if (ExpressionState.CastInfo.Typ != tyNone)
+    ReportError(107);
+  const TIdentifierEntry& e = Entry(index);
+  x = TItem{e.Typ, static_cast<uint8_t>(e.IsPointer ? 1 : 0), e.Ref};
+  ExpressionState.CaretSeen = false;
+  if (x.IsPointer)
+    CheckCaretInFactor(x);
+  if (e.Lev >= 1)
+    FactorCallHook(fsys, index);
+  else
+    FactorStandardFunctionHook(fsys, e.Adr, x);
+}
+
+void ParseIdentifier(const TSymbolSet& fsys, TItem& x) {
+  for (;;) {
+    uint16_t index = 0;
+    int withLevel = 0;
+    if (CompilerTables.WithDepth > 0 && FindWithFieldEntry(Scanner.CurrentIdent, index, withLevel)) {
+      GetSymbol();
+      FactorWithFieldHook(fsys, index, withLevel, x);
+      return;
+    }
+    index = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);
+    GetSymbol();
+    const TIdentifierEntry& e = Entry(index);
+    switch (e.Obj) {
+    case ikConstant:
+      ParseConstantIdentifier(e, x);
+      return;
+    case ikVariable:
+      ParseVariable(fsys, index, x);
+      return;
+    case ikType:
+      ParseTypecast(e);
+      // The argument of a typecast must be a variable.
+      if (Scanner.CurrentSymbol != syIdent)
+        ReportError(9);
+      continue;
+    case ikProcedure:
+      ReportError(44);
+    case ikFunction:
+      ParseFunction(fsys, index, x);
+      return;
+    default:
+      // A label enters no operand and leaves the type 0.
+      return;
+    }
+  }
+}
+
+void ParseNot(const TSymbolSet& fsys, TItem& x) {
+  GetSymbol();
+  ParseFactor(fsys, x);
+  switch (x.Typ) {
+  case tyShortInt:
+    EmitNotShortint();
+    return;
+  case tyWord:
+  case tyInteger:
+    EmitNotInteger();
+    return;
+  case tyLongInt:
+    EmitNotLongint();
+    return;
+  case tyBoolean:
+    EmitNotBoolean();
+    return;
+  default:
+    ReportError(33);
+  }
+}
+
+bool IsConstantSymbol(TSymbolCode symbol) { return symbol >= syByteConst && symbol <= syStringConst; }
+
+} // namespace
+
+void CheckCaretInFactor(TItem& x) {
+  OperandStack.CodePointerFlag = 0;
+  if (Scanner.CurrentSymbol == syCaret) {
+    ExpressionState.CaretSeen = true;
+    GetSymbol();
+    if (!Directives.ConstInData)
+      OperandStack.CodePointerFlag = 1;
+    return;
+  }
+  x.Typ = tyWord;
+  x.IsPointer = 0;
+}
+
+void ParseFactor(TSymbolSet fsys, TItem& x) {
+  x.Typ = tyNone;
+  x.Ref = 0;
+  TestSymbol(FacBegSys, fsys, 58);
+  while (FacBegSys.Contains(Scanner.CurrentSymbol)) {
+    bool negate = false;
+    if (Scanner.CurrentSymbol == syPlus || Scanner.CurrentSymbol == syMinus) {
+      negate = Scanner.CurrentSymbol == syMinus;
+      GetSymbol();
+      const TSymbolCode next = Scanner.CurrentSymbol;
+      if (!IsConstantSymbol(next) && next != syIdent && next != syLParent && next != syNot)
+        ReportError(20);
+    }
+    const TSymbolCode symbol = Scanner.CurrentSymbol;
+    if (IsConstantSymbol(symbol)) {
+      ParseLiteral(x);
+    } else if (symbol == syIdent) {
+      ParseIdentifier(fsys, x);
+    } else if (symbol == syLParent) {
+      GetSymbol();
+      ParseExpression(fsys + TSymbolSet{syRParent}, x);
+      if (Scanner.CurrentSymbol != syRParent)
+        ReportError(4);
+      GetSymbol();
+    } else {
+      ParseNot(fsys, x);
+    }
+    if (negate)
+      EmitNegate(x.Typ);
+    TestSymbol(fsys, FacBegSys, 6);
+    if (Scanner.CurrentSymbol == syPlus || Scanner.CurrentSymbol == syMinus)
+      break;
+  }
+}
