@@ -243,6 +243,8 @@ TComponent ElementOf(const TArrayEntry& array) {
 void ParseArrayValue(const TComponent& component, TBlockContext& context) {
   GetSymbol();
   Expect(syLParent, 9);
+  if (component.Ref == 0 || component.Ref > MaxArray)
+    ReportError(77);
   const TArrayEntry& array = CompilerTables.ArrayTable[component.Ref];
   const TComponent element = ElementOf(array);
   const int errorOfStrings = IsString(element) ? 38 : 77;
