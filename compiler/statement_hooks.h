@@ -14,7 +14,8 @@
 // An expression whose value goes on the operand stack; returns its type code.
 TTypeCode StatementExpression(const TSymbolSet& fsys);
 // The rest of an assignment to the variable (or function result) at index, from the symbol
-// after its name; indirect: its address is already on the operand stack.
+// after its name; indirect: its address is already on the operand stack. fsys holds the
+// statement's followers, which the assigned expression may be followed by.
 void StatementAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect);
 // A call of the declared routine at index, from the symbol after its name.
 void StatementCall(TBlockContext& context, uint16_t index, const TSymbolSet& fsys);

@@ -76,7 +76,7 @@ void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
       ReportError(45);
     case ikVariable:
       GetSymbol();
-      StatementAssignment(index, TSymbolSet{}, field);
+      StatementAssignment(index, fsys, field);
       return;
     case ikType:
       // The variable inside the parentheses is dispatched again and assigned with the cast.
@@ -97,7 +97,7 @@ void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
         ReportError(107);
       if (entry.BlockIndex == CompilerTables.Display[static_cast<size_t>(context.Level)]) {
         GetSymbol();
-        StatementAssignment(index, TSymbolSet{}, field);
+        StatementAssignment(index, fsys, field);
         return;
       }
       if (entry.Lev != 0) {
@@ -319,7 +319,7 @@ void ForStatement(TBlockContext& context, const TSymbolSet& fsys) {
   const TIdentifierEntry& variable = Entry(index);
   if (variable.Obj != ikVariable)
     ReportError(37);
-  StatementAssignment(index, TSymbolSet{syTo, syDownto}, false);
+  StatementAssignment(index, fsys + TSymbolSet{syTo, syDownto}, false);
   if (variable.Normal == 0)
     ReportError(37);
   const TTypeCode typ = variable.Typ;
