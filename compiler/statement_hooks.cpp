@@ -1,11 +1,14 @@
 #include "compiler/statement_hooks.h"
 
 #include "codegen/address_sharing.h"
+#include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
+#include "codegen/ordinal_functions.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/assignment.h"
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
+#include "compiler/expression_parser.h"
 
 namespace {
 
@@ -16,39 +19,12 @@ struct TTypecastTarget {
 
 TTypecastTarget TypecastTarget;
 
-TTypeCode ConstantSymbolType(TSymbolCode symbol) {
-  switch (symbol) {
-  case syByteConst:
-    return tyByte;
-  case syIntConst:
-    return tyInteger;
-  case syWordConst:
-    return tyWord;
-  case syLongConst:
-    return tyLongInt;
-  default:
-    return tyNone;
-  }
-}
-
 } // namespace
 
-TTypeCode StatementExpression(const TSymbolSet&) {
-  if (const TTypeCode typ = ConstantSymbolType(Scanner.CurrentSymbol); typ != tyNone) {
-    PushOperand(Scanner.CurrentNumber, 0, OperandClass::Number, OperandKind::Literal, 0);
-    GetSymbol();
-    return typ;
-  }
-  if (Scanner.CurrentSymbol == syIdent) {
-    const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);
-    const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
-    if (entry.Obj == ikConstant && entry.Typ == tyBoolean) {
-      PushOperand(entry.Value, 0, OperandClass::Number, OperandKind::Literal, 0);
-      GetSymbol();
-      return tyBoolean;
-    }
-  }
-  ReportError(0);
+TTypeCode StatementExpression(const TSymbolSet& fsys) {
+  TItem x;
+  ParseExpression(fsys, x);
+  return x.Typ;
 }
 
 void StatementAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect) {
@@ -73,8 +49,16 @@ void StatementPushVariable(uint16_t index) {
   PushVariable(CompilerTables.IdentifierTable[index].Typ, index);
 }
 
-void StatementIncDecVariable(uint16_t, bool) {
-  ReportError(0);
+// The FOR loop's step: the variable is entered here, where INC and DEC have its designator's
+// address on the stack already.
+void StatementIncDecVariable(uint16_t index, bool isDec) {
+  const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
+  if (entry.Normal == 1 && !entry.IsPointer)
+    PushAddress(index);
+  else
+    PushVariable(entry.Typ, index);
+  PushAddressInZ();
+  EmitIncDec(entry.Typ, isDec, index);
 }
 
 bool StatementWithField(uint16_t&) {
