@@ -1,4 +1,6 @@
-// The program: one main window, its status window and, once the window stands, the last project.
+// The program: one main window, its status and options windows, the auxiliary windows and, once
+// the window stands, the last project.
+#include "ide/aux_windows.h"
 #include "ide/main_window.h"
 
 #include <QApplication>
@@ -9,6 +11,10 @@ int main(int argc, char** argv) {
   TfmNewEditor fmNewEditor;
   fmNewEditor.show();
   QCoreApplication::processEvents();
+  // Created hidden and kept for the program's life; no command shows them yet.
+  TGlobals symbols;
+  TMapView mapView;
+  TClone clone;
   fmNewEditor.LoadLastProject();
   return QApplication::exec();
 }

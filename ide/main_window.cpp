@@ -1,7 +1,9 @@
 #include "ide/main_window.h"
 
 #include "ide/core/build_actions.h"
+#include "ide/options_window.h"
 #include "ide/qt_text.h"
+#include "ide/search_bar.h"
 #include "ide/status_window.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
@@ -170,6 +172,7 @@ void TfmNewEditor::FormCreate() {
   setCentralWidget(Splitter1);
 
   AssemblerStatus = new TAssemblerStatus(this);
+  EditorOptions = new TEditorOptions(*SynPascal, BackgroundColor, EditorFont, this);
 
   LoadStyles();
   const QSize screen = QGuiApplication::primaryScreen() != nullptr
@@ -198,6 +201,10 @@ void TfmNewEditor::FormCreate() {
   cbCpuType->setCurrentIndex(-1);
   ShowProjectOptions();
   ActivateStoredStyle();
+  connect(cbStyles, &QComboBox::currentIndexChanged, this, [this] { cbStylesChange(); });
+  connect(ModePages, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
+  connect(EditorPages, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
+  UpdateActions();
 }
 
 void TfmNewEditor::CreateActions() {
@@ -286,6 +293,8 @@ void TfmNewEditor::CreateMenus() {
   SearchToolBar = addToolBar("SearchToolBar");
   SearchToolBar->setObjectName("SearchToolBar");
   SearchToolBar->setMovable(false);
+  SearchPanel = new TSearchPanel([this] { return CurrentEditor(); });
+  SearchToolBar->addWidget(SearchPanel);
 }
 
 QWidget* TfmNewEditor::CreateProjectTab() {
@@ -546,9 +555,6 @@ void TfmNewEditor::SaveEditorColors() {
   }
 }
 
-// The options window is shown here; whatever it did, the stored colours are what the pages show.
-void TfmNewEditor::Editor1Click() { LoadEditorColors(); }
-
 // ---------------------------------------------------------------------------------------------
 // Editor pages
 
@@ -743,8 +749,8 @@ void TfmNewEditor::Paste1Click() {
     frame->Paste();
 }
 
-void TfmNewEditor::Find1Click() {}
-void TfmNewEditor::FindandReplace1Click() {}
+void TfmNewEditor::Find1Click() { SearchPanel->Find1Click(); }
+void TfmNewEditor::FindandReplace1Click() { SearchPanel->FindandReplace1Click(); }
 
 // ---------------------------------------------------------------------------------------------
 // Compile and build

@@ -30,6 +30,8 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class TAssemblerStatus;
+class TEditorOptions;
+class TSearchPanel;
 
 class TfmNewEditor : public QMainWindow, public TWindowServices {
   Q_OBJECT
@@ -76,6 +78,12 @@ public:
   // The project tab's controls into the project's settings (ProjectState).
   void StoreProjectTab();
 
+  // Enabling of the actions: the page actions need an active page on the Editor tab, the
+  // project actions the Project tab.
+  void acFileMenuUpdate(QAction* action);
+  void acProjectMenuUpdate(QAction* action);
+  void UpdateActions();
+
   // A compile or build is running (its pending events are being processed).
   bool RunInProgress() const { return runInProgress_; }
 
@@ -112,6 +120,7 @@ public slots:
   void FileListBoxDblClick();
   // Tools.
   void Editor1Click();
+  void cbStylesChange();
   void EditorPagesChange();
 
 public:
@@ -147,6 +156,7 @@ public:
 
   QToolBar* ToolBar1;
   QToolBar* SearchToolBar; // holds the search and replace bar
+  TSearchPanel* SearchPanel;
   QTabWidget* ModePages;   // tab 0 "Project", tab 1 "Editor"
   QTabWidget* EditorPages;
   QStatusBar* StatusBar;
@@ -154,6 +164,7 @@ public:
   QSplitter* Splitter1;
   QPlainTextEdit* MessageMemo;
   TAssemblerStatus* AssemblerStatus;
+  TEditorOptions* EditorOptions;
 
   // Project tab.
   QLineEdit* edProjectName;

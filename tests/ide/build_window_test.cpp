@@ -40,6 +40,7 @@ TEST_F(WindowTest, BuildFromTheWindowCompilesLinksAndWritesTheStatistics) {
     EXPECT_NE(box.Kind, TMessageBoxKind::Error) << box.Text;
 
   // Compile Current File appends its statistics below the build's lines.
+  w.ModePages->setCurrentIndex(1); // the page actions work on the Editor tab
   w.acCompileFile->trigger();
   const std::vector<std::string> lines = MessageLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Compile: " + (dir / "P.pas")), 2);
@@ -68,6 +69,7 @@ TEST_F(WindowTest, ACompileErrorMarksItsLineOnThePage) {
   // The next compile starts by clearing the mark of the active page.
   w.Page(0)->SynEdit()->setText("PROGRAM Bad;\nBEGIN\nEND.");
   EXPECT_EQ(w.Page(0)->ErrorLine(), -1);
+  w.ModePages->setCurrentIndex(1); // the page actions work on the Editor tab
   w.acCompileFile->trigger();
   EXPECT_EQ(w.Page(0)->ErrorLine(), -1);
   EXPECT_TRUE(HasMessage("Compile: " + (dir / "Bad.pas")));
@@ -80,6 +82,7 @@ TEST_F(WindowTest, CompileOfAnAssemblyPageShowsTheStatusWindowAndWritesItsModule
   w.LoadProject(project);
   ASSERT_TRUE(w.NewEditor(dir / "m.ASM", 1, TEditorAction::eaLoadFile));
   EXPECT_FALSE(w.AssemblerStatus->isVisible());
+  w.ModePages->setCurrentIndex(1); // the page actions work on the Editor tab
   w.acCompileFile->trigger();
   EXPECT_TRUE(w.AssemblerStatus->isVisible());
   EXPECT_EQ(w.AssemblerStatus->windowTitle().toStdString(), "Status");
@@ -93,6 +96,7 @@ TEST_F(WindowTest, CompileOfAnotherFileTypeShowsTheBoxAndAssemblesNothing) {
   const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=Undefined"});
   TfmNewEditor& w = Open();
   w.LoadProject(project);
+  w.ModePages->setCurrentIndex(1); // the page actions work on the Editor tab
   w.acCompileFile->trigger(); // no page: nothing to do, no box
   EXPECT_TRUE(dialogs.Boxes.empty());
   ASSERT_TRUE(w.NewEditor(dir / "Defs.inc", 1, TEditorAction::eaLoadFile));

@@ -1,0 +1,207 @@
+// The editor options window as Tools > Editor Options runs it, the style choice and which
+// actions the tab shown and the open pages enable.
+#include "tests/ide/window_fixture.h"
+
+#include "ide/core/ini_file.h"
+#include "ide/options_window.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+class OptionsWindowTest : public WindowTest {
+protected:
+  // Opens the window with one page and runs Tools > Editor Options: `inWindow` acts on the
+  // options window, whose colour dialog answers `color` (Cancel when invalid) and whose font
+  // dialog answers `font`; the window closes with OK when `ok`.
+  void RunOptions(const std::function<void(TEditorOptions&)>& inWindow, bool ok) {
+    TEditorOptions& options = *window->EditorOptions;
+    options.ColorDialog = [this](QColor& c) {
+      ++colorDialogs;
+      if (!color.isValid())
+        return false;
+      c = color;
+      return true;
+    };
+    options.FontDialog = [this](QFont& f) {
+      fontStart = f;
+      f = font;
+      return true;
+    };
+    options.RunModal = [&](TEditorOptions& o) {
+      inWindow(o);
+      return ok ? QDialog::Accepted : QDialog::Rejected;
+    };
+    window->miEditorOptions->trigger();
+  }
+
+  static void ClickEntry(TEditorOptions& options, const char* caption) {
+    const QList<QListWidgetItem*> items = options.ListBox1->findItems(caption, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    options.ListBox1->setCurrentItem(items[0]);
+    options.ListBox1Click();
+  }
+
+  TfmEditorFrame& OpenPage() {
+    TfmNewEditor& w = Open();
+    dir.Write("A.pas", "begin end.\r\n");
+    EXPECT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+    return *w.Page(0);
+  }
+
+  TIniFile Ini() const { return TIniFile(exeDir / "Vantorix.ini"); }
+
+  QColor color;
+  QFont font;
+  QFont fontStart;
+  int colorDialogs = 0;
+};
+
+TEST_F(OptionsWindowTest, TheWindowShowsTheSampleAndTheTokenClasses) {
+  Open();
+  TEditorOptions& options = *window->EditorOptions;
+  EXPECT_EQ(options.windowTitle().toStdString(), "EditorOptions");
+  QStringList entries;
+  for (int i = 0; i < options.ListBox1->count(); ++i)
+    entries << options.ListBox1->item(i)->text();
+  EXPECT_EQ(entries.join(',').toStdString(),
+            "Assembly,Character,Comment,Directive,Float,Hex,Identifier,Keyword,Number,String,Symbol,Background");
+  QsciScintilla* sample = options.SynEdit1->SynEdit();
+  EXPECT_TRUE(sample->isReadOnly());
+  EXPECT_EQ(sample->lines(), 16);
+  EXPECT_EQ(sample->text(0).toStdString(), "{ Syntax Highlighting }\n");
+  EXPECT_EQ(sample->text(15).toStdString(), "   end");
+
+  // Showing the window gives the sample the editor background and font.
+  window->BackgroundColor = QColor(1, 2, 3);
+  window->EditorFont = QFont("Courier New", 14);
+  options.FormShow();
+  EXPECT_EQ(sample->lexer()->paper(0), QColor(1, 2, 3));
+  EXPECT_EQ(sample->lexer()->font(0).pointSize(), 14);
+
+  // No selection: a click does nothing.
+  options.ListBox1->setCurrentRow(-1);
+  options.ColorDialog = [this](QColor&) { return ++colorDialogs, false; };
+  options.ListBox1Click();
+  EXPECT_EQ(colorDialogs, 0);
+}
+
+TEST_F(OptionsWindowTest, ColoursShowLiveAndOnlyOkKeepsThem) {
+  TfmEditorFrame& page = OpenPage();
+  const QColor stored = window->SynPascal->Color(TTokenClass::Keyword);
+  color = QColor(255, 0, 0);
+
+  // Cancel: shown while the window is open, undone afterwards, nothing stored.
+  RunOptions(
+      [&](TEditorOptions& o) {
+        ClickEntry(o, "Keyword");
+        EXPECT_EQ(window->SynPascal->Color(TTokenClass::Keyword), QColor(255, 0, 0));
+        EXPECT_EQ(o.SynEdit1->SynEdit()->lexer()->color(static_cast<int>(TTokenClass::Keyword)), QColor(255, 0, 0));
+        EXPECT_EQ(page.SynEdit()->lexer()->color(static_cast<int>(TTokenClass::Keyword)), QColor(255, 0, 0));
+      },
+      false);
+  EXPECT_EQ(window->SynPascal->Color(TTokenClass::Keyword), stored);
+  EXPECT_EQ(page.SynEdit()->lexer()->color(static_cast<int>(TTokenClass::Keyword)), stored);
+  EXPECT_EQ(Ini().ReadString("Color", "Keyword", "none"), "none");
+
+  // OK: stored as the colour number, and the pages keep it.
+  RunOptions([&](TEditorOptions& o) { ClickEntry(o, "Keyword"); }, true);
+  EXPECT_EQ(Ini().ReadInteger("Color", "Keyword", 0), 255);
+  EXPECT_EQ(page.SynEdit()->lexer()->color(static_cast<int>(TTokenClass::Keyword)), QColor(255, 0, 0));
+
+  // Cancel in the colour dialog changes nothing; entries map to their own attribute.
+  color = QColor();
+  RunOptions([&](TEditorOptions& o) { ClickEntry(o, "Float"); }, true);
+  EXPECT_EQ(colorDialogs, 3);
+  EXPECT_EQ(Ini().ReadInteger("Color", "Float", 0), 7829503);
+  color = QColor(0, 0, 128);
+  RunOptions([&](TEditorOptions& o) { ClickEntry(o, "Assembly"); }, true);
+  EXPECT_EQ(Ini().ReadInteger("Color", "Asm", 0), 0x800000);
+  EXPECT_EQ(Ini().ReadInteger("Color", "Keyword", 0), 255);
+}
+
+TEST_F(OptionsWindowTest, BackgroundAndFontReachEveryPageAndThePanel) {
+  TfmEditorFrame& page = OpenPage();
+  const QString startFamily = window->EditorFont.family();
+  color = QColor(0, 0x40, 0);
+  font = QFont("DejaVu Sans Mono", 12);
+  font.setBold(true);
+  RunOptions(
+      [&](TEditorOptions& o) {
+        ClickEntry(o, "Background");
+        EXPECT_EQ(o.SynEdit1->SynEdit()->lexer()->paper(0), QColor(0, 0x40, 0));
+        o.btnFont->click();
+        EXPECT_EQ(o.SynEdit1->SynEdit()->lexer()->font(0).pointSize(), 12);
+      },
+      true);
+  EXPECT_EQ(fontStart.family(), startFamily) << "the font dialog starts with the sample's font";
+  EXPECT_EQ(Ini().ReadInteger("Color", "Background", 0), 0x4000);
+  EXPECT_EQ(Ini().ReadString("Font", "Name", ""), "DejaVu Sans Mono");
+  EXPECT_EQ(Ini().ReadInteger("Font", "Size", 0), 12);
+  // Only name and size are kept: the pages show the font without bold.
+  EXPECT_EQ(page.SynEdit()->lexer()->font(0).pointSize(), 12);
+  EXPECT_FALSE(page.SynEdit()->lexer()->font(0).bold());
+  EXPECT_EQ(page.SynEdit()->lexer()->paper(0), QColor(0, 0x40, 0));
+  EXPECT_EQ(window->MessageMemo->palette().color(QPalette::Base), QColor(0, 0x40, 0));
+
+  // Cancel undoes a background shown in the sample.
+  color = QColor(9, 9, 9);
+  RunOptions([&](TEditorOptions& o) { ClickEntry(o, "Background"); }, false);
+  EXPECT_EQ(window->BackgroundColor, QColor(0, 0x40, 0));
+  EXPECT_EQ(page.SynEdit()->lexer()->paper(0), QColor(0, 0x40, 0));
+}
+
+TEST_F(WindowTest, ActionsFollowTheTabShownAndTheOpenPages) {
+  TfmNewEditor& w = Open();
+  const std::vector<QAction*> pageActions = {w.acSaveFile, w.acSaveFileAs, w.acSaveAll,   w.acCloseFile,
+                                             w.acCloseAll, w.acCut,        w.acCopy,      w.acPaste,
+                                             w.acFindText, w.acReplace,    w.acCompileFile};
+  const std::vector<QAction*> projectActions = {w.acNewProject, w.acOpenProject, w.acSaveProject,
+                                                w.acSaveProjectAs, w.acCloseProject};
+  const std::vector<QAction*> alwaysOn = {w.acBuildProject, w.miExit, w.miFindAndReplace, w.miProjectMainFile,
+                                          w.miEditorOptions, w.acNewFile, w.acOpenFile};
+  struct TState {
+    const char* Name;
+    bool PagesOn;
+    bool ProjectOn;
+  };
+  auto expect = [&](const TState& state) {
+    SCOPED_TRACE(state.Name);
+    for (QAction* a : pageActions)
+      EXPECT_EQ(a->isEnabled(), state.PagesOn) << a->text().toStdString();
+    for (QAction* a : projectActions)
+      EXPECT_EQ(a->isEnabled(), state.ProjectOn) << a->text().toStdString();
+    for (QAction* a : alwaysOn)
+      EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+  };
+
+  expect({"project tab at start", false, true});
+  w.ModePages->setCurrentIndex(1);
+  expect({"editor tab, no page", false, false});
+  dir.Write("A.pas", "");
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  expect({"editor tab with a page", true, false});
+  w.ModePages->setCurrentIndex(0);
+  expect({"project tab with a page", false, true});
+  w.ModePages->setCurrentIndex(1);
+  w.CloseAllFiles1Click();
+  expect({"editor tab after the last page closed", false, false});
+}
+
+TEST_F(WindowTest, ChoosingAStyleActivatesItAndNoChoiceKeepsTheCurrentOne) {
+  TfmNewEditor& w = Open();
+  const int fusion = w.cbStyles->findText("Fusion", Qt::MatchFixedString);
+  ASSERT_GE(fusion, 0);
+  w.cbStyles->setCurrentIndex(fusion);
+  EXPECT_EQ(QApplication::style()->name().toLower().toStdString(), "fusion");
+  w.cbStyles->setCurrentIndex(-1);
+  EXPECT_EQ(QApplication::style()->name().toLower().toStdString(), "fusion");
+}
+
+} // namespace

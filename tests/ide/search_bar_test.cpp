@@ -1,0 +1,207 @@
+// The search and replace bar driven through its controls on a page of the real main window.
+#include "tests/ide/window_fixture.h"
+
+#include "ide/search_bar.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class SearchBarTest : public WindowTest {
+protected:
+  // A window with one page holding `text` (lines joined by '\n'), caret at the start.
+  TSearchPanel& OpenPage(const QString& text) {
+    TfmNewEditor& w = Open();
+    dir.Write("S.pas", "");
+    EXPECT_TRUE(w.NewEditor(dir / "S.pas", 1, TEditorAction::eaLoadFile));
+    Editor()->setText(text);
+    Editor()->setCursorPosition(0, 0);
+    return *w.SearchPanel;
+  }
+
+  QsciScintilla* Editor() const { return window->Page(0)->SynEdit(); }
+
+  // The selection as "line:from-to" (one-line selections) or "" when nothing is selected.
+  std::string Selection() const {
+    int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+    Editor()->getSelection(&l1, &i1, &l2, &i2);
+    if (l1 < 0)
+      return "";
+    return std::to_string(l1) + ":" + std::to_string(i1) + "-" + std::to_string(i2);
+  }
+
+  static void Check(QCheckBox* box, bool on) {
+    if (box->isChecked() != on)
+      box->click();
+  }
+};
+
+TEST_F(SearchBarTest, FindNextSelectsTheNextMatchUnderTheOptions) {
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    const char* Search;
+    bool MatchCase, WholeWords, EntireScope, Backward;
+    int CaretLine, CaretIndex;
+    std::vector<std::string> Selections; // after each Find/Next in turn
+  };
+  const TCase cases[] = {
+      {"case ignored", "x\nBEGIN begin", "begin", false, false, false, false, 0, 0, {"1:0-5", "1:6-11"}},
+      {"case sensitive", "x\nBEGIN begin", "begin", true, false, false, false, 0, 0, {"1:6-11"}},
+      {"whole words", "counter count\ncount", "count", false, true, false, false, 0, 0, {"0:8-13", "1:0-5"}},
+      {"parts of words", "counter count", "count", false, false, false, false, 0, 0, {"0:0-5", "0:8-13"}},
+      {"from the caret", "a x\nx x", "x", false, false, false, false, 1, 1, {"1:2-3"}},
+      {"backward from the caret", "x a x\nx y", "x", false, false, false, true, 1, 2, {"1:0-1", "0:4-5", "0:0-1"}},
+      // No wrap-around: at the last match the next step finds nothing and changes nothing.
+      {"no wrap at the end", "x y", "x", false, false, false, false, 0, 0, {"0:0-1", "0:0-1"}},
+      {"entire scope starts at the top", "x y x", "x", false, false, true, false, 0, 3, {"0:0-1", "0:0-1"}},
+      // Offsets are characters, not the editor's bytes.
+      {"after non-ASCII letters", "Grüße ÄÖ x", "x", false, false, false, false, 0, 0, {"0:9-10"}},
+      {"non-ASCII case folding", "grüße GRÜSSE GRÜßE", "grüße", false, false, false, false, 0, 1, {"0:13-18"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSearchPanel& bar = OpenPage(QString::fromUtf8(c.Text));
+    Check(bar.cbMatchCase, c.MatchCase);
+    Check(bar.cbWholeWords, c.WholeWords);
+    Check(bar.cbEntireScope, c.EntireScope);
+    (c.Backward ? bar.arwBackward : bar.arwForward)->click();
+    Editor()->setCursorPosition(c.CaretLine, c.CaretIndex);
+    bar.ebSearch->setText(QString::fromUtf8(c.Search));
+    for (const std::string& expected : c.Selections) {
+      bar.bbFind->click();
+      EXPECT_EQ(Selection(), expected);
+    }
+    EXPECT_EQ(Editor()->text(), QString::fromUtf8(c.Text)) << "a search changes no text";
+    window.reset();
+  }
+}
+
+TEST_F(SearchBarTest, OptionBitsFollowTheControls) {
+  TSearchPanel& bar = OpenPage("a");
+  EXPECT_EQ(bar.SearchOptions, 0);
+  EXPECT_TRUE(TSearchPanel::IsLit(bar.arwForward));
+  EXPECT_FALSE(TSearchPanel::IsLit(bar.arwBackward));
+  bar.cbMatchCase->click();
+  bar.cbWholeWords->click();
+  bar.cbEntireScope->click();
+  bar.cbSelectionOnly->click();
+  bar.arwBackward->click();
+  EXPECT_EQ(bar.SearchOptions, ssoMatchCase | ssoWholeWord | ssoEntireScope | ssoSelectedOnly | ssoBackwards);
+  EXPECT_TRUE(TSearchPanel::IsLit(bar.arwBackward));
+  EXPECT_FALSE(TSearchPanel::IsLit(bar.arwForward));
+  bar.cbWholeWords->click();
+  bar.arwForward->click();
+  EXPECT_EQ(bar.SearchOptions, ssoMatchCase | ssoEntireScope | ssoSelectedOnly);
+
+  // Replace and All leave their bits set until the next Find/Next.
+  bar.ebSearch->setText("a");
+  bar.ebReplace->setText("b");
+  bar.bbReplaceAll->click();
+  EXPECT_EQ(bar.SearchOptions & (ssoReplace | ssoReplaceAll), ssoReplace | ssoReplaceAll);
+  bar.bbReplace->click();
+  EXPECT_EQ(bar.SearchOptions & (ssoReplace | ssoReplaceAll), ssoReplace);
+  bar.bbFind->click();
+  EXPECT_EQ(bar.SearchOptions & (ssoReplace | ssoReplaceAll), 0);
+}
+
+TEST_F(SearchBarTest, ReplaceChangesTheNextMatchAndAllChangesEveryMatch) {
+  TSearchPanel& bar = OpenPage("a.b.a\nba");
+  bar.ebSearch->setText("a");
+  bar.ebReplace->setText("cc");
+  bar.bbReplace->click();
+  EXPECT_EQ(Editor()->text(), "cc.b.a\nba");
+  bar.bbReplace->click();
+  EXPECT_EQ(Editor()->text(), "cc.b.cc\nba");
+  bar.bbReplaceAll->click(); // from the caret on
+  EXPECT_EQ(Editor()->text(), "cc.b.cc\nbcc");
+
+  // Either edit box empty: nothing happens, so a match is never replaced by nothing.
+  bar.ebSearch->setText("b");
+  bar.ebReplace->clear();
+  bar.cbEntireScope->click();
+  bar.bbReplace->click();
+  bar.bbReplaceAll->click();
+  EXPECT_EQ(Editor()->text(), "cc.b.cc\nbcc");
+  bar.ebSearch->clear();
+  bar.ebReplace->setText("x");
+  bar.bbReplaceAll->click();
+  EXPECT_EQ(Editor()->text(), "cc.b.cc\nbcc");
+}
+
+TEST_F(SearchBarTest, ReplaceAllCountsAndNeverRevisitsItsOwnReplacements) {
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    const char* Search;
+    const char* Replacement;
+    TSearchOptions Options;
+    int Count;
+    const char* Result;
+  };
+  const TCase cases[] = {
+      {"replacement holds the search text", "aXa\naa", "a", "aa", ssoEntireScope, 4, "aaXaa\naaaa"},
+      {"backward through the text", "aXa\naa", "a", "aa", ssoEntireScope | ssoBackwards, 4, "aaXaa\naaaa"},
+      {"shorter replacement", "abab ab", "ab", "c", ssoEntireScope, 3, "cc c"},
+      {"whole words and case", "Var var variable VAR", "var", "x", ssoEntireScope | ssoWholeWord | ssoMatchCase, 1,
+       "Var x variable VAR"},
+      {"nothing found", "abc", "z", "y", ssoEntireScope, 0, "abc"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenPage(c.Text);
+    EXPECT_EQ(Replace(*window->Page(0), c.Search, c.Replacement, c.Options | ssoReplace | ssoReplaceAll), c.Count);
+    EXPECT_EQ(Editor()->text(), c.Result);
+    if (c.Count > 0) {
+      // One undo step takes the whole replacement back.
+      Editor()->undo();
+      EXPECT_EQ(Editor()->text(), c.Text);
+    }
+    window.reset();
+  }
+}
+
+TEST_F(SearchBarTest, SelectionOnlyKeepsToTheSelection) {
+  TSearchPanel& bar = OpenPage("x y\nx x y\nx");
+  bar.cbSelectionOnly->click();
+  bar.ebSearch->setText("x");
+  bar.ebReplace->setText("Z");
+  Editor()->setSelection(1, 0, 1, 5); // caret at the end of the selection
+  bar.bbReplaceAll->click();
+  EXPECT_EQ(Editor()->text(), "x y\nZ Z y\nx");
+
+  // Without a selection the option is dropped and the whole text is searched from the caret.
+  Editor()->setCursorPosition(1, 3);
+  bar.bbFind->click();
+  EXPECT_EQ(Selection(), "2:0-1");
+}
+
+TEST_F(SearchBarTest, EnterInTheSearchBoxFindsAndTheMenuPutsTheFocusInTheBoxes) {
+  TSearchPanel& bar = OpenPage("a b");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(bar.ebSearch, &enter);
+  EXPECT_EQ(Selection(), "") << "Enter with an empty box does nothing";
+  bar.ebSearch->setText("b");
+  QApplication::sendEvent(bar.ebSearch, &enter);
+  EXPECT_EQ(Selection(), "0:2-3");
+
+  TfmNewEditor& w = *window;
+  w.ModePages->setCurrentIndex(1);
+  w.acFindText->trigger();
+  EXPECT_EQ(w.focusWidget(), bar.ebSearch);
+  w.miFindAndReplace->trigger();
+  EXPECT_EQ(w.focusWidget(), bar.ebReplace);
+
+  // Without a page the buttons do nothing.
+  w.CloseAllFiles1Click();
+  bar.bbFind->click();
+  bar.bbReplaceAll->click();
+  EXPECT_EQ(w.PageCount(), 0);
+}
+
+} // namespace
