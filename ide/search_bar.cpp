@@ -51,6 +51,14 @@ std::vector<TMatch> FindInLine(const QByteArray& bytes, const QString& search, T
   std::vector<TMatch> matches;
   const QString line = QString::fromUtf8(bytes);
   const Qt::CaseSensitivity cs = (options & ssoMatchCase) != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  // Byte offsets are counted on from the last match, so a long line costs one pass.
+  qsizetype countedChars = 0;
+  long countedBytes = 0;
+  const auto byteOffset = [&](qsizetype chars) {
+    countedBytes += static_cast<long>(QStringView(line).mid(countedChars, chars - countedChars).toUtf8().size());
+    countedChars = chars;
+    return countedBytes;
+  };
   qsizetype from = 0;
   while (from <= line.size()) {
     const qsizetype at = line.indexOf(search, from, cs);
@@ -62,8 +70,8 @@ std::vector<TMatch> FindInLine(const QByteArray& bytes, const QString& search, T
       from = at + 1;
       continue;
     }
-    matches.push_back(TMatch{static_cast<long>(line.left(at).toUtf8().size()),
-                             static_cast<long>(line.left(after).toUtf8().size())});
+    const long start = byteOffset(at);
+    matches.push_back(TMatch{start, byteOffset(after)});
     from = after;
   }
   return matches;
