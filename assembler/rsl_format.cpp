@@ -5,7 +5,9 @@
 #include "assembler/line_assembler.h"
 #include "platform/globals.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +33,62 @@ bool ReadDecimal(const std::string& text, int32_t& value) {
   return result.ec == std::errc() && result.ptr == last;
 }
 
+// ParseXMLField over a pointer: reads the next field at or after p and leaves p after it.
+void ReadXMLField(const char*& p, const char* end, TXMLField& field) {
+  // Cleared rather than replaced: the field keeps its buffer for the next record.
+  field.DataType = 0;
+  field.Data.clear();
+  // Records hold their fields side by side: the next "<" is nearly always right here.
+  if (p < end && *p != '<') {
+    const void* found = std::memchr(p, '<', static_cast<size_t>(end - p));
+    p = found == nullptr ? end : static_cast<const char*>(found);
+  }
+  if (p >= end)
+    return;
+  ++p;  // past "<"
+  if (!(p + 1 < end && *p == '\\'))
+    return;
+  const char* const tag = p + 1;
+  field.DataType = *tag;
+  p = tag + 1;
+  // A plain value (no quote) is taken in one piece; the tag "D" is kept in front of it.
+  const char* q = p;
+  while (q < end && *q != '>' && *q != '\'')
+    ++q;
+  if (field.DataType == 'D')
+    field.Data.assign(tag, static_cast<size_t>(q - tag));
+  else
+    field.Data.assign(p, static_cast<size_t>(q - p));
+  p = q;
+  while (p < end && *p != '>') {
+    if (*p != '\'') {
+      q = p;
+      while (q < end && *q != '>' && *q != '\'')
+        ++q;
+      field.Data.append(p, static_cast<size_t>(q - p));
+      p = q;
+      continue;
+    }
+    // A quoted part is taken whole, so "<" and ">" inside it belong to the value; a doubled
+    // quote inside it stands for one quote (the source spelling of a quote in quoted text).
+    field.Data += '\'';
+    ++p;
+    while (p < end) {
+      const char c = *p++;
+      if (c == '\'' && p < end && *p == '\'') {
+        field.Data += '\'';
+        ++p;
+        continue;
+      }
+      field.Data += c;
+      if (c == '\'')
+        break;
+    }
+  }
+  if (p < end)
+    ++p;  // past ">"
+}
+
 void RslError(const char* detail) {
   Globals.AsmErrorText = detail;
   AsmError(101);
@@ -39,82 +97,38 @@ void RslError(const char* detail) {
 } // namespace
 
 void ParseXMLField(const std::string& line, uint16_t& pos, TXMLField& field) {
-  // Cleared rather than replaced: the field keeps its buffer for the next record.
-  field.DataType = 0;
-  field.Data.clear();
-  const size_t len = line.size();
-  size_t i = pos == 0 ? 1 : pos;  // 1-based
-  while (i <= len && line[i - 1] != '<')
-    ++i;
-  if (i > len) {
-    pos = static_cast<uint16_t>(std::min<size_t>(len + 1, MaxPosition));
-    return;
-  }
-  ++i;  // past "<"
-  if (i <= len && line[i - 1] == '\\' && i + 1 <= len) {
-    field.DataType = line[i];
-    if (field.DataType == 'D')
-      field.Data += 'D';
-    i += 2;
-    while (i <= len && line[i - 1] != '>') {
-      const char c = line[i - 1];
-      if (c != '\'') {
-        // A run of plain characters up to the end of the field or a quote.
-        size_t j = i;
-        while (j <= len && line[j - 1] != '>' && line[j - 1] != '\'')
-          ++j;
-        field.Data.append(line, i - 1, j - i);
-        i = j;
-        continue;
-      }
-      field.Data += c;
-      ++i;
-      // A quoted part is taken whole, so "<" and ">" inside it belong to the value; a doubled
-      // quote inside it stands for one quote (the source spelling of a quote in quoted text).
-      while (i <= len) {
-        const char q = line[i - 1];
-        ++i;
-        if (q == '\'' && i <= len && line[i - 1] == '\'') {
-          field.Data += '\'';
-          ++i;
-          continue;
-        }
-        field.Data += q;
-        if (q == '\'')
-          break;
-      }
-    }
-    if (i <= len)
-      ++i;  // past ">"
-  }
-  pos = static_cast<uint16_t>(std::min<size_t>(i, MaxPosition));
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin + std::min<size_t>(pos == 0 ? 0 : pos - 1, line.size());
+  ReadXMLField(p, end, field);
+  pos = static_cast<uint16_t>(std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition));
 }
 
 bool SplitRslFields(const std::string& line) {
-  // Every record of every pass comes through here: the slots and the scratch field keep their
-  // buffers from record to record.
-  for (TXMLField& f : AsmLine.RslFields) {
-    f.DataType = 0;
-    f.Data.clear();
-  }
-  static TXMLField spare;
+  // Every record of every pass comes through here: the slots keep their buffers from record to
+  // record, and the fields are read in one sweep over the line.
+  auto& fields = AsmLine.RslFields;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
   // Positions are 16-bit; a longer line is read up to that bound.
-  uint16_t pos = 1;
+  size_t pos = 1;
   size_t slot = 1;
   bool seenEnd = false;
   bool overflow = false;
+  TXMLField spare;
   while (pos <= line.size() && pos < MaxPosition) {
     // The field is read straight into its slot; past the last slot it is read and dropped.
     const bool inTable = slot <= static_cast<size_t>(RslFieldCount);
-    TXMLField& field = inTable ? AsmLine.RslFields[slot] : spare;
-    const uint16_t before = pos;
-    ParseXMLField(line, pos, field);
-    if (pos <= before || (field.DataType == 0 && pos > line.size())) {
-      field.DataType = 0;
+    TXMLField& field = inTable ? fields[slot] : spare;
+    const char* p = begin + pos - 1;
+    ReadXMLField(p, end, field);
+    const size_t after = std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition);
+    if (after <= pos || (field.DataType == 0 && after > line.size())) {
       field.Data.clear();
+      field.DataType = 0;
       break;
     }
-    const bool endMark = field.DataType == 'N';
+    pos = after;
     // Only the fields up to the end mark and the source text after it matter; stray fields of
     // the source text are dropped.
     if (inTable)
@@ -123,10 +137,13 @@ bool SplitRslFields(const std::string& line) {
       overflow = true;
     if (seenEnd)
       break;
-    if (endMark)
-      seenEnd = true;
+    seenEnd = field.DataType == 'N';
   }
-  AsmLine.RslFields[slot].DataType = 'X';
+  for (size_t i = slot; i < fields.size(); ++i) {
+    fields[i].DataType = 0;
+    fields[i].Data.clear();
+  }
+  fields[slot].DataType = 'X';
   return !overflow;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -105,14 +106,46 @@ std::string ReadWholeFile(const std::string& fileName) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Writes a file's new contents over its old ones and then cuts it to the new length. Rewriting
+// the pages of an existing file costs the system far less than emptying it first and allocating
+// every page again, and a build rewrites the same large files each time.
+class TFileWriter {
+public:
+  explicit TFileWriter(const std::string& fileName) : fileName_(fileName), path_(ResolveFileName(fileName)) {
+    out_.open(path_, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out_.is_open()) {
+      out_.clear();
+      out_.open(path_, std::ios::binary | std::ios::out | std::ios::trunc);
+    }
+    if (!out_.is_open())
+      throw EFileError("Cannot write to file", fileName_);
+  }
+
+  void Write(const char* data, size_t size) {
+    out_.write(data, static_cast<std::streamsize>(size));
+    written_ += size;
+  }
+
+  void Close() {
+    out_.close();
+    std::error_code ec;
+    if (out_)
+      std::filesystem::resize_file(path_, written_, ec);
+    if (!out_ || ec)
+      throw EFileError("Cannot write to file", fileName_);
+  }
+
+private:
+  std::string fileName_;
+  std::string path_;
+  std::fstream out_;
+  uintmax_t written_ = 0;
+};
+
 void WriteWholeFile(const std::string& fileName, const char* data, size_t size) {
-  std::ofstream out(ResolveFileName(fileName), std::ios::binary | std::ios::trunc);
-  if (!out)
-    throw EFileError("Cannot write to file", fileName);
-  out.write(data, static_cast<std::streamsize>(size));
-  out.close();
-  if (!out)
-    throw EFileError("Cannot write to file", fileName);
+  TFileWriter writer(fileName);
+  writer.Write(data, size);
+  writer.Close();
 }
 
 } // namespace
@@ -168,16 +201,26 @@ TTextLines SplitTextContents(const std::string& bytes) {
 TTextLines LoadTextFile(const std::string& fileName) { return SplitTextContents(ReadWholeFile(fileName)); }
 
 void SaveTextFile(const std::string& fileName, const TTextLines& lines) {
-  std::string out;
-  size_t total = 0;
-  for (const auto& line : lines)
-    total += line.size() + 2;
-  out.reserve(total);
+  // The lines go out through one buffer of moderate size rather than one copy of the whole file.
+  constexpr size_t chunkSize = 1 << 16;
+  TFileWriter writer(fileName);
+  std::string chunk;
+  chunk.reserve(chunkSize);
   for (const auto& line : lines) {
-    out += line;
-    out += "\r\n";
+    if (chunk.size() + line.size() + 2 > chunkSize) {
+      writer.Write(chunk.data(), chunk.size());
+      chunk.clear();
+    }
+    if (line.size() + 2 > chunkSize) {
+      writer.Write(line.data(), line.size());
+      writer.Write("\r\n", 2);
+      continue;
+    }
+    chunk += line;
+    chunk += "\r\n";
   }
-  WriteWholeFile(fileName, out.data(), out.size());
+  writer.Write(chunk.data(), chunk.size());
+  writer.Close();
 }
 
 std::vector<uint8_t> LoadBinaryFile(const std::string& fileName) {

@@ -76,6 +76,35 @@ TEST(FileNames, WritingAnExistingNameInAnotherCaseWritesThatFile) {
   EXPECT_FALSE(std::ifstream(dir / "prog.asm").good());
 }
 
+TEST(TextFile, RewritingAFileLeavesOnlyTheNewBytes) {
+  // Files are written over their old contents: a shorter text or image must not keep the old
+  // tail, a longer one must grow, an empty one must end up empty.
+  TTempDir dir;
+  const std::string longText(100000, 'x');
+  SaveTextFile(dir / "a.rsl", {longText, longText});
+  SaveTextFile(dir / "a.rsl", {"ab", "c"});
+  EXPECT_EQ(dir.Read("a.rsl"), "ab\r\nc\r\n");
+  SaveTextFile(dir / "a.rsl", {longText});
+  EXPECT_EQ(dir.Read("a.rsl"), longText + "\r\n");
+  SaveTextFile(dir / "a.rsl", {});
+  EXPECT_EQ(dir.Read("a.rsl"), "");
+  const std::vector<uint8_t> big(70000, 0xAA);
+  SaveBinaryFile(dir / "a.rom", big);
+  SaveBinaryFile(dir / "a.rom", std::vector<uint8_t>{1, 2, 3});
+  EXPECT_EQ(dir.Read("a.rom"), "\x01\x02\x03");
+}
+
+TEST(TextFile, AFileThatCannotBeWrittenRaisesErrorNamingIt) {
+  TTempDir dir;
+  dir.Write("sub/x", "");
+  try {
+    SaveTextFile(dir / "sub", {"a"});
+    FAIL();
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.FileName, dir / "sub");
+  }
+}
+
 TEST(FileNames, NameParts) {
   EXPECT_EQ(ExtractFilePath("C:\\work\\prog.pas"), "C:\\work\\");
   EXPECT_EQ(ExtractFileName("/a/b/prog.pas"), "prog.pas");
