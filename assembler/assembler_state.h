@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int MaxModules = 100;          // label-list slots 1..100
@@ -22,10 +23,12 @@ constexpr int SegmentRangeCount = 101;   // range tables 0..100
 constexpr uint16_t BuildFinalPass = 50;
 
 // One tagged field of an intermediate-module line. DataType is the tag (0 when empty); for the
-// tag 'D' the Data is "D" + the digit.
+// tag 'D' the Data is "D" + the digit. Data views the text the field was read from (or the text
+// its value had to be rewritten into), which must outlive its use: fields are read afresh for
+// every record.
 struct TXMLField {
   char DataType = 0;
-  std::string Data;
+  std::string_view Data;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -104,7 +107,10 @@ struct TAsmLineState {
   std::string TermText;                // the last term read by the expression reader
   std::string TermOperator;
   // RslFields[1..30] hold the fields of the current record; the slot after the last gets "X".
+  // Their Data views the record's line, or the slot's entry of RslFieldTexts when the value
+  // differs from its spelling in the line (a doubled quote in quoted text reads as one).
   std::array<TXMLField, RslFieldCount + 2> RslFields{};
+  std::array<std::string, RslFieldCount + 2> RslFieldTexts{};
 };
 extern TAsmLineState AsmLine;
 

@@ -18,6 +18,7 @@
 #include "platform/window_services.h"
 
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 const std::array<const char*, MnemonicCount> AsmMnemonicTable = {
@@ -95,10 +96,11 @@ void InitAsmTables() {
 
 int32_t FindMnemonic(const std::string& name) {
   InitAsmTables();
-  const std::string key = UpperCase(name);
   if (MnemonicIndex.Data != MnemonicList.data() || MnemonicIndex.Size != MnemonicList.size())
     BuildMnemonicIndex();
-  const auto found = MnemonicIndex.Ids.find(key);
+  // Source lines are upper-cased before they are assembled: the name is nearly always the key.
+  const bool upper = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  const auto found = MnemonicIndex.Ids.find(upper ? name : UpperCase(name));
   if (found != MnemonicIndex.Ids.end())
     return found->second;
   return -1;
@@ -239,6 +241,14 @@ void StartMacroExpansion(int32_t nameIndex, const std::string& labelSuffix) {
   WriteRslLine("<\\D7><\\T" + std::to_string(AsmModule.MacroCounter) + ">");
 }
 
+// UpperCase into a string that keeps its buffer from line to line.
+void AssignUpperCase(std::string& target, const std::string& text) {
+  target = text;
+  for (char& c : target)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+}
+
 void ShowPendingEventsEvery16(int32_t index) {
   if (index % 16 == 0)
     WindowServices().ProcessPendingEvents();
@@ -293,14 +303,23 @@ void AssembleSourceLine() {
       WriteRslLine("<\\D1><\\T" + AsmLine.LineLabel + suffix + "><\\D5>");
     return;
   }
-  const std::string token = AsmLine.CurrentToken;
+  // The token stays as read until the handler reads operands, and is not needed after that.
+  const std::string& token = AsmLine.CurrentToken;
   const int32_t id = FindMnemonic(token);
   if (id >= 0) {
     AsmLine.CurrentMnemonicId = id;
-    AsmLine.RslFieldText.clear();
-    if (AsmLine.LineHasLabel)
-      AsmLine.RslFieldText = "<\\D1><\\T" + AsmLine.LineLabel + suffix + ">";
-    AsmLine.RslFieldText += "<\\D2><\\M" + std::to_string(id) + ">";
+    std::string& fields = AsmLine.RslFieldText;
+    fields.clear();
+    if (AsmLine.LineHasLabel) {
+      fields += "<\\D1><\\T";
+      fields += AsmLine.LineLabel;
+      fields += suffix;
+      fields += '>';
+    }
+    char idText[12];
+    fields += "<\\D2><\\M";
+    fields.append(idText, std::to_chars(idText, idText + sizeof idText, id).ptr);
+    fields += '>';
     AsmLine.RslLinePending = true;
     CallMnemonicHandler();
     if (AsmLine.SyntaxPending)
@@ -319,11 +338,9 @@ void AssembleSourceLine() {
     }
     StartMacroExpansion(macroIndex, suffix);
   }
-  if (!AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending) {
-    const uint16_t lineIndex = static_cast<uint16_t>(AsmLine.LineSourceIndex);
-    WriteRslLine("<\\D9><\\F" + std::to_string(AsmLine.LineFileNumber) + "><\\S" +
-                 std::to_string(lineIndex) + ">" + AsmLine.RslFieldText);
-  }
+  if (!AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending)
+    WriteRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex),
+                   AsmLine.RslFieldText);
   AsmLine.RslLinePending = false;
 }
 
@@ -396,7 +413,7 @@ void AssembleModuleLines() {
           AsmModule.IncludeActive ? AsmModule.IncludeLines : AssemblerPass.ModuleLines;
       AsmLine.RawLine = source[static_cast<size_t>(AsmLine.LineSourceIndex)];
       ShowPendingEventsEvery16(AsmLine.LineSourceIndex);
-      Globals.CurrentLine = UpperCase(AsmLine.RawLine);
+      AssignUpperCase(Globals.CurrentLine, AsmLine.RawLine);
       AssembleSourceLine();
       // An INCLUDE line activates its file: the loop then moves the include index (from -1 to
       // the file's first line) and leaves LineIndex on the INCLUDE line until the file is done.

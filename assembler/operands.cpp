@@ -7,6 +7,8 @@
 #include "compiler/expression_evaluator.h"
 #include "platform/globals.h"
 
+#include <string_view>
+
 TAsmOperandState AsmOperands;
 
 namespace {
@@ -16,7 +18,7 @@ bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F'); }
 int DigitValue(char c) { return IsDecimalDigit(c) ? c - '0' : c - 'A' + 10; }
 
 // Reads digits of `base` (2, 10 or 16); at least one digit, and the value must fit the limit.
-bool ReadDigits(const std::string& digits, int base, uint64_t limit, int32_t& value) {
+bool ReadDigits(std::string_view digits, int base, uint64_t limit, int32_t& value) {
   if (digits.empty())
     return false;
   uint64_t result = 0;
@@ -35,9 +37,10 @@ bool ReadDigits(const std::string& digits, int base, uint64_t limit, int32_t& va
 
 bool InSourceMode() { return AssemblerPass.PassNumber == 1 && AssemblerPass.SourceMode; }
 
-// Source mode: cuts the next token out of CurrentLine. `spelling` gets the token as the record
-// field must carry it (a quote inside quoted text doubled).
-bool NextSourceToken(bool wholeOperand, std::string& spelling) {
+// Source mode: cuts the next token out of CurrentLine. `quoted` tells whether the token holds
+// quoted text; `spelling` then gets the token as the record field must carry it (a quote inside
+// quoted text doubled). Without quotes the spelling is the token itself.
+bool NextSourceToken(bool wholeOperand, std::string& spelling, bool& quoted) {
   const std::string& line = Globals.CurrentLine;
   const std::string& raw = AsmLine.RawLine;
   std::string& token = AsmLine.CurrentToken;
@@ -49,6 +52,7 @@ bool NextSourceToken(bool wholeOperand, std::string& spelling) {
 
   size_t lastTaken = 0;  // position of the last character that went into the token
   token.clear();
+  quoted = false;
   AsmLine.CommaFollows = false;
   if (pos < 1 || pos > length)
     return false;
@@ -57,6 +61,10 @@ bool NextSourceToken(bool wholeOperand, std::string& spelling) {
   while (pos <= length) {
     const unsigned char c = at(pos);
     if (c == '\'') {
+      if (!quoted) {
+        quoted = true;
+        spelling = token;
+      }
       token += '\'';
       spelling += '\'';
       ++pos;
@@ -91,10 +99,19 @@ bool NextSourceToken(bool wholeOperand, std::string& spelling) {
       ++pos;
       continue;
     }
-    token += static_cast<char>(c);
-    spelling += static_cast<char>(c);
-    lastTaken = pos;
-    ++pos;
+    // A run of plain characters goes into the token in one piece.
+    size_t runEnd = pos + 1;
+    while (runEnd <= length) {
+      const unsigned char d = at(runEnd);
+      if (d == '\'' || d == ',' || d == ';' || d == ' ' || d == '\t')
+        break;
+      ++runEnd;
+    }
+    token.append(line, pos - 1, runEnd - pos);
+    if (quoted)
+      spelling.append(line, pos - 1, runEnd - pos);
+    lastTaken = runEnd - 1;
+    pos = runEnd;
   }
   // The comma must follow the operand directly: "R16 ,5" has no comma after R16.
   AsmLine.CommaFollows = pos <= length && at(pos) == ',' && pos == lastTaken + 1;
@@ -102,6 +119,11 @@ bool NextSourceToken(bool wholeOperand, std::string& spelling) {
   // reads as the end, so the same text is never read twice).
   AsmLine.ScanPosition = pos > 0xFFFF ? 0 : static_cast<uint16_t>(pos);
   return !token.empty() && token[0] != ';';
+}
+
+// "D" + digit: the D field of that digit (compared by its value, as the reader always has).
+bool IsDField(const TXMLField& field, char digit) {
+  return field.Data.size() == 2 && field.Data[0] == 'D' && field.Data[1] == digit;
 }
 
 // Intermediate-module mode: a D3/D4 field followed by a T field.
@@ -115,7 +137,7 @@ bool NextRecordToken() {
   if (field == nullptr || field->DataType == 'N' || field->DataType == 'X' ||
       field->DataType == 0)
     return false;
-  AsmLine.CommaFollows = field->Data == "D3";
+  AsmLine.CommaFollows = IsDField(*field, '3');
   ++AsmLine.ScanPosition;
   field = fieldAt(AsmLine.ScanPosition);
   if (field == nullptr || field->DataType != 'T') {
@@ -132,7 +154,7 @@ bool ReadRegisterNumber(const std::string& token, uint8_t& reg) {
   if (token.size() < 2 || token.size() > 3 || token[0] != 'R')
     return false;
   int32_t n = 0;
-  if (!ReadDigits(token.substr(1), 10, 99, n) || n >= 32)
+  if (!ReadDigits(std::string_view(token).substr(1), 10, 99, n) || n >= 32)
     return false;
   reg = static_cast<uint8_t>(n);
   return true;
@@ -201,10 +223,11 @@ bool NextOperandToken(bool wholeOperand) {
   if (!InSourceMode())
     return NextRecordToken();
   std::string spelling;
-  if (!NextSourceToken(wholeOperand, spelling))
+  bool quoted = false;
+  if (!NextSourceToken(wholeOperand, spelling, quoted))
     return false;
   if (AsmLine.RslLinePending)
-    AppendRslOperandField(spelling, AsmLine.CommaFollows);
+    AppendRslOperandField(quoted ? spelling : AsmLine.CurrentToken, AsmLine.CommaFollows);
   return true;
 }
 
@@ -252,11 +275,12 @@ bool ReadAsmNumber(const std::string& text, int32_t& value) {
     value = 0;
     return true;
   }
-  const size_t n = text.size();
-  if (text[0] == '$')
-    return ReadDigits(text.substr(1), 16, 0xFFFFFFFFull, value);
-  const std::string body = text.substr(0, n - 1);
-  switch (text[n - 1]) {
+  const std::string_view view(text);
+  const size_t n = view.size();
+  if (view[0] == '$')
+    return ReadDigits(view.substr(1), 16, 0xFFFFFFFFull, value);
+  const std::string_view body = view.substr(0, n - 1);
+  switch (view[n - 1]) {
   case 'D':
     if (ReadDigits(body, 10, 2147483647ull, value))
       return true;
@@ -271,16 +295,16 @@ bool ReadAsmNumber(const std::string& text, int32_t& value) {
     break;
   default: break;
   }
-  if (n == 3 && text[0] == '\'' && text[2] == '\'') {
-    value = static_cast<unsigned char>(text[1]);
+  if (n == 3 && view[0] == '\'' && view[2] == '\'') {
+    value = static_cast<unsigned char>(view[1]);
     return true;
   }
-  if (ReadDigits(text, 10, 2147483647ull, value))
+  if (ReadDigits(view, 10, 2147483647ull, value))
     return true;
-  if (text.compare(0, 2, "0X") == 0)
-    return ReadDigits(text.substr(2), 16, 0xFFFFFFFFull, value);
-  if (text[0] == 'X')
-    return ReadDigits(text.substr(1), 16, 0xFFFFFFFFull, value);
+  if (view.compare(0, 2, "0X") == 0)
+    return ReadDigits(view.substr(2), 16, 0xFFFFFFFFull, value);
+  if (view[0] == 'X')
+    return ReadDigits(view.substr(1), 16, 0xFFFFFFFFull, value);
   return false;
 }
 
@@ -302,12 +326,18 @@ bool NextTerm(uint32_t& pos, bool& hasValue) {
     const char c = token[pos - 1];
     ++pos;
     if (IsOperatorChar(c)) {
-      AsmLine.TermOperator = std::string(1, c);
+      AsmLine.TermOperator.assign(1, c);
       if (c == '.')
         ReadDottedOperator(token, pos);
       break;
     }
+    // The rest of a name or number up to the next operator goes in at once.
+    size_t runEnd = pos;
+    while (runEnd <= length && !IsOperatorChar(token[runEnd - 1]))
+      ++runEnd;
     term += c;
+    term.append(token, pos - 1, runEnd - pos);
+    pos = static_cast<uint32_t>(runEnd);
   }
   if (term.empty()) {
     if (AsmLine.TermOperator.empty())

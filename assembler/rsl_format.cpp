@@ -22,7 +22,7 @@ const TXMLField& RslField(int i) {
   return AsmLine.RslFields[static_cast<size_t>(i)];
 }
 
-bool ReadDecimal(const std::string& text, int32_t& value) {
+bool ReadDecimal(std::string_view text, int32_t& value) {
   if (text.empty())
     return false;
   const char* first = text.data();
@@ -33,11 +33,46 @@ bool ReadDecimal(const std::string& text, int32_t& value) {
   return result.ec == std::errc() && result.ptr == last;
 }
 
+// Reads a field's value from p up to its closing ">" (or the end of the line) and returns where
+// it stopped. A quoted part is taken whole, so "<" and ">" inside it belong to the value; a
+// doubled quote inside it stands for one quote (the source spelling of a quote in quoted text).
+// `collapsed` tells whether such a quote was met; `text`, when given, receives the value as read.
+const char* ReadFieldValue(const char* p, const char* end, bool& collapsed, std::string* text) {
+  collapsed = false;
+  while (p < end && *p != '>') {
+    if (*p != '\'') {
+      const char* q = p;
+      while (q < end && *q != '>' && *q != '\'')
+        ++q;
+      if (text != nullptr)
+        text->append(p, q);
+      p = q;
+      continue;
+    }
+    if (text != nullptr)
+      *text += '\'';
+    ++p;
+    while (p < end) {
+      const char c = *p++;
+      if (c == '\'' && p < end && *p == '\'') {
+        collapsed = true;
+        if (text != nullptr)
+          *text += '\'';
+        ++p;
+        continue;
+      }
+      if (text != nullptr)
+        *text += c;
+      if (c == '\'')
+        break;
+    }
+  }
+  return p;
+}
+
 // ParseXMLField over a pointer: reads the next field at or after p and leaves p after it.
-void ReadXMLField(const char*& p, const char* end, TXMLField& field) {
-  // Cleared rather than replaced: the field keeps its buffer for the next record.
-  field.DataType = 0;
-  field.Data.clear();
+void ReadXMLField(const char*& p, const char* end, TXMLField& field, std::string& text) {
+  field = TXMLField{};
   // Records hold their fields side by side: the next "<" is nearly always right here.
   if (p < end && *p != '<') {
     const void* found = std::memchr(p, '<', static_cast<size_t>(end - p));
@@ -50,43 +85,42 @@ void ReadXMLField(const char*& p, const char* end, TXMLField& field) {
     return;
   const char* const tag = p + 1;
   field.DataType = *tag;
-  p = tag + 1;
-  // A plain value (no quote) is taken in one piece; the tag "D" is kept in front of it.
-  const char* q = p;
-  while (q < end && *q != '>' && *q != '\'')
-    ++q;
-  if (field.DataType == 'D')
-    field.Data.assign(tag, static_cast<size_t>(q - tag));
-  else
-    field.Data.assign(p, static_cast<size_t>(q - p));
-  p = q;
-  while (p < end && *p != '>') {
-    if (*p != '\'') {
-      q = p;
-      while (q < end && *q != '>' && *q != '\'')
-        ++q;
-      field.Data.append(p, static_cast<size_t>(q - p));
-      p = q;
-      continue;
-    }
-    // A quoted part is taken whole, so "<" and ">" inside it belong to the value; a doubled
-    // quote inside it stands for one quote (the source spelling of a quote in quoted text).
-    field.Data += '\'';
-    ++p;
-    while (p < end) {
-      const char c = *p++;
-      if (c == '\'' && p < end && *p == '\'') {
-        field.Data += '\'';
-        ++p;
-        continue;
-      }
-      field.Data += c;
-      if (c == '\'')
-        break;
-    }
+  // The tag "D" is kept in front of its value.
+  const char* const start = field.DataType == 'D' ? tag : tag + 1;
+  bool collapsed = false;
+  p = ReadFieldValue(tag + 1, end, collapsed, nullptr);
+  if (collapsed) {
+    text.assign(start, tag + 1);
+    ReadFieldValue(tag + 1, end, collapsed, &text);
+    field.Data = text;
+  } else {
+    field.Data = std::string_view(start, static_cast<size_t>(p - start));
   }
   if (p < end)
     ++p;  // past ">"
+}
+
+// The common field: "<\\", the tag and a value without quotes up to ">", right at p. Reads it
+// as ReadXMLField would and returns True, or leaves p and returns False.
+inline bool ReadPlainField(const char*& p, const char* end, TXMLField& field) {
+  if (end - p < 4 || p[0] != '<' || p[1] != '\\')
+    return false;
+  const char* q = p + 3;
+  while (q < end && *q != '>' && *q != '\'')
+    ++q;
+  if (q == end || *q != '>')
+    return false;
+  const char tag = p[2];
+  const char* const start = tag == 'D' ? p + 2 : p + 3;
+  field.DataType = tag;
+  field.Data = std::string_view(start, static_cast<size_t>(q - start));
+  p = q + 1;
+  return true;
+}
+
+// The field's value is "D" + digit (compared by value, whatever the field's tag).
+bool IsDField(const TXMLField& field, char digit) {
+  return field.Data.size() == 2 && field.Data[0] == 'D' && field.Data[1] == digit;
 }
 
 void RslError(const char* detail) {
@@ -96,17 +130,17 @@ void RslError(const char* detail) {
 
 } // namespace
 
-void ParseXMLField(const std::string& line, uint16_t& pos, TXMLField& field) {
+void ParseXMLField(std::string_view line, uint16_t& pos, TXMLField& field, std::string& text) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   const char* p = begin + std::min<size_t>(pos == 0 ? 0 : pos - 1, line.size());
-  ReadXMLField(p, end, field);
+  ReadXMLField(p, end, field, text);
   pos = static_cast<uint16_t>(std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition));
 }
 
 bool SplitRslFields(const std::string& line) {
-  // Every record of every pass comes through here: the slots keep their buffers from record to
-  // record, and the fields are read in one sweep over the line.
+  // Every record of every pass comes through here: the fields are read in one sweep over the
+  // line, and their values are views of it.
   auto& fields = AsmLine.RslFields;
   const char* const begin = line.data();
   const char* const end = begin + line.size();
@@ -116,16 +150,17 @@ bool SplitRslFields(const std::string& line) {
   bool seenEnd = false;
   bool overflow = false;
   TXMLField spare;
+  std::string spareText;
   while (pos <= line.size() && pos < MaxPosition) {
     // The field is read straight into its slot; past the last slot it is read and dropped.
     const bool inTable = slot <= static_cast<size_t>(RslFieldCount);
     TXMLField& field = inTable ? fields[slot] : spare;
     const char* p = begin + pos - 1;
-    ReadXMLField(p, end, field);
+    if (!ReadPlainField(p, end, field))
+      ReadXMLField(p, end, field, inTable ? AsmLine.RslFieldTexts[slot] : spareText);
     const size_t after = std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition);
     if (after <= pos || (field.DataType == 0 && after > line.size())) {
-      field.Data.clear();
-      field.DataType = 0;
+      field = TXMLField{};
       break;
     }
     pos = after;
@@ -139,23 +174,47 @@ bool SplitRslFields(const std::string& line) {
       break;
     seenEnd = field.DataType == 'N';
   }
-  for (size_t i = slot; i < fields.size(); ++i) {
-    fields[i].DataType = 0;
-    fields[i].Data.clear();
-  }
+  std::fill(fields.begin() + static_cast<std::ptrdiff_t>(slot), fields.end(), TXMLField{});
   fields[slot].DataType = 'X';
   return !overflow;
 }
 
 void WriteRslLine(const std::string& fields) {
-  AssemblerPass.RslLines.push_back(fields + "<\\N><\\O" + Globals.CurrentLine + ">");
+  std::string record;
+  record.reserve(fields.size() + Globals.CurrentLine.size() + 8);
+  record += fields;
+  record += "<\\N><\\O";
+  record += Globals.CurrentLine;
+  record += '>';
+  AssemblerPass.RslLines.push_back(std::move(record));
+}
+
+void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields) {
+  char file[4];
+  char index[6];
+  const auto fileEnd = std::to_chars(file, file + sizeof file, fileNumber).ptr;
+  const auto indexEnd = std::to_chars(index, index + sizeof index, lineIndex).ptr;
+  std::string record;
+  record.reserve(32 + fields.size() + Globals.CurrentLine.size());
+  record += "<\\D9><\\F";
+  record.append(file, fileEnd);
+  record += "><\\S";
+  record.append(index, indexEnd);
+  record += '>';
+  record += fields;
+  record += "<\\N><\\O";
+  record += Globals.CurrentLine;
+  record += '>';
+  AssemblerPass.RslLines.push_back(std::move(record));
 }
 
 void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
   if (!AsmLine.RslLinePending)
     return;
-  AsmLine.RslFieldText += commaFollows ? "<\\D3>" : "<\\D4>";
-  AsmLine.RslFieldText += "<\\T" + spelling + ">";
+  std::string& text = AsmLine.RslFieldText;
+  text += commaFollows ? "<\\D3><\\T" : "<\\D4><\\T";
+  text += spelling;
+  text += '>';
 }
 
 void AssembleRslLine() {
@@ -168,8 +227,8 @@ void AssembleRslLine() {
     RslError("Too many fields in record");
     return;
   }
-  const std::string& first = RslField(1).Data;
-  if (first == "D7") {
+  const TXMLField& first = RslField(1);
+  if (IsDField(first, '7')) {
     int32_t counter = 0;
     if (RslField(2).DataType != 'T' || !ReadDecimal(RslField(2).Data, counter) || counter < 0 ||
         counter > 65535) {
@@ -180,11 +239,11 @@ void AssembleRslLine() {
     AsmModule.InMacro = true;
     return;
   }
-  if (first == "D8") {
+  if (IsDField(first, '8')) {
     AsmModule.InMacro = false;
     return;
   }
-  if (first == "D9") {
+  if (IsDField(first, '9')) {
     int32_t number = 0;
     if (RslField(2).DataType != 'F')
       return RslError("Missing source file number");
@@ -199,10 +258,10 @@ void AssembleRslLine() {
     AsmLine.ScanPosition = 4;
   }
   bool labelOnly = false;
-  if (RslField(AsmLine.ScanPosition).Data == "D1") {
+  if (IsDField(RslField(AsmLine.ScanPosition), '1')) {
     if (RslField(AsmLine.ScanPosition + 1).DataType != 'T')
       return RslError("Data field missing");
-    std::string label = RslField(AsmLine.ScanPosition + 1).Data;
+    std::string label(RslField(AsmLine.ScanPosition + 1).Data);
     const bool setsGlobal = !label.empty() && label.back() == ':';
     if (setsGlobal)
       label.pop_back();
@@ -216,7 +275,7 @@ void AssembleRslLine() {
     AsmLine.LineLabel = label;
     AsmLine.LineHasLabel = true;
     AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 2);
-    labelOnly = RslField(AsmLine.ScanPosition).Data == "D5";
+    labelOnly = IsDField(RslField(AsmLine.ScanPosition), '5');
   }
   if (!labelOnly && !AssemblerPass.AsmErrorRaised) {
     AsmLine.SyntaxPending = true;

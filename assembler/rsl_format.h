@@ -6,14 +6,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-// Reads the next field at or after pos (1-based) and leaves pos after it.
-void ParseXMLField(const std::string& line, uint16_t& pos, TXMLField& field);
-// Fills AsmLine.RslFields from line; the slot after the last field gets the tag 'X'.
+// Reads the next field at or after pos (1-based) and leaves pos after it. The field's Data views
+// line, or `text` when a doubled quote in quoted text had to be read as one.
+void ParseXMLField(std::string_view line, uint16_t& pos, TXMLField& field, std::string& text);
+// Fills AsmLine.RslFields from line; the slot after the last field gets the tag 'X'. The fields
+// view line, which must stay as it is while they are read.
 // Returns false when the line holds more fields before its "N" field than there are slots.
 bool SplitRslFields(const std::string& line);
 // Appends fields + "<\N><\O" + Globals.CurrentLine + ">" to AssemblerPass.RslLines.
 void WriteRslLine(const std::string& fields);
+// The record of an assembled line: "<\D9><\F" fileNumber "><\S" lineIndex ">" + fields, then as
+// WriteRslLine.
+void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields);
 // Appends one operand's fields ("<\D3>" when a comma followed it, else "<\D4>", then the "T"
 // field) to AsmLine.RslFieldText while AsmLine.RslLinePending is set. `spelling` is the operand
 // as the source spells it: a quote inside a quoted part is doubled (''), and ParseXMLField

@@ -67,9 +67,11 @@ protected:
   // The operand fields of a record (later passes): each operand with the flag "a comma
   // followed it".
   void RecordOperands(const std::vector<std::pair<std::string, bool>>& operands) {
+    // The fields view their texts, which must last while the handler reads them.
+    RecordTexts = operands;
     AsmLine.RslFields = {};
     size_t slot = 1;
-    for (const auto& [text, comma] : operands) {
+    for (const auto& [text, comma] : RecordTexts) {
       AsmLine.RslFields[slot++] = TXMLField{'D', comma ? "D3" : "D4"};
       AsmLine.RslFields[slot++] = TXMLField{'T', text};
     }
@@ -87,4 +89,5 @@ protected:
 
   TScopedRecorder Scope;
   TRecordingWindowServices& Recorder = Scope.Recorder;
+  std::vector<std::pair<std::string, bool>> RecordTexts;  // what RecordOperands' fields view
 };

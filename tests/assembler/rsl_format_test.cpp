@@ -27,7 +27,8 @@ TEST(ParseXMLField, ReadsOneTaggedFieldAndKeepsQuotedPartsWhole) {
   for (const TCase& c : cases) {
     uint16_t pos = 1;
     TXMLField field;
-    ParseXMLField(c.Line, pos, field);
+    std::string text;
+    ParseXMLField(c.Line, pos, field, text);
     EXPECT_EQ(field.DataType, c.Tag) << c.Line;
     EXPECT_EQ(field.Data, c.Data) << c.Line;
     EXPECT_EQ(pos, c.PosAfter) << c.Line;
