@@ -25,6 +25,17 @@ const TXMLField& RslField(int i) {
 bool ReadDecimal(std::string_view text, int32_t& value) {
   if (text.empty())
     return false;
+  // File, line and mnemonic numbers: a few plain digits.
+  if (text.size() <= 9) {
+    int32_t n = 0;
+    size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+      n = n * 10 + (text[i] - '0');
+    if (i == text.size()) {
+      value = n;
+      return true;
+    }
+  }
   const char* first = text.data();
   const char* last = text.data() + text.size();
   if (*first == '+')
@@ -100,13 +111,22 @@ void ReadXMLField(const char*& p, const char* end, TXMLField& field, std::string
     ++p;  // past ">"
 }
 
+// The characters that end a plain value: ">", a quote, and the zero byte that follows the text
+// of every std::string (so the scan needs no bound check).
+constexpr std::array<bool, 256> PlainValueEnds = [] {
+  std::array<bool, 256> ends{};
+  ends['>'] = ends['\''] = ends[0] = true;
+  return ends;
+}();
+
 // The common field: "<\\", the tag and a value without quotes up to ">", right at p. Reads it
-// as ReadXMLField would and returns True, or leaves p and returns False.
+// as ReadXMLField would and returns True, or leaves p and returns False. *end must be the zero
+// byte that ends a std::string's text.
 inline bool ReadPlainField(const char*& p, const char* end, TXMLField& field) {
   if (end - p < 4 || p[0] != '<' || p[1] != '\\')
     return false;
   const char* q = p + 3;
-  while (q < end && *q != '>' && *q != '\'')
+  while (!PlainValueEnds[static_cast<unsigned char>(*q)])
     ++q;
   if (q == end || *q != '>')
     return false;
@@ -144,26 +164,27 @@ bool SplitRslFields(const std::string& line) {
   auto& fields = AsmLine.RslFields;
   const char* const begin = line.data();
   const char* const end = begin + line.size();
-  // Positions are 16-bit; a longer line is read up to that bound.
-  size_t pos = 1;
+  // Positions are 16-bit: no field is read from position 65535 (1-based) on.
+  const char* const last = begin + std::min<size_t>(line.size(), MaxPosition - 1);
+  const char* p = begin;
   size_t slot = 1;
   bool seenEnd = false;
   bool overflow = false;
   TXMLField spare;
   std::string spareText;
-  while (pos <= line.size() && pos < MaxPosition) {
+  while (p < last) {
     // The field is read straight into its slot; past the last slot it is read and dropped.
     const bool inTable = slot <= static_cast<size_t>(RslFieldCount);
     TXMLField& field = inTable ? fields[slot] : spare;
-    const char* p = begin + pos - 1;
     if (!ReadPlainField(p, end, field))
       ReadXMLField(p, end, field, inTable ? AsmLine.RslFieldTexts[slot] : spareText);
-    const size_t after = std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition);
-    if (after <= pos || (field.DataType == 0 && after > line.size())) {
+    // Nothing but an empty field was left: the line has no more fields. (Past position 65535
+    // the position stays at that bound, so a long line's last empty field still takes a slot.)
+    if (field.DataType == 0 &&
+        std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition) > line.size()) {
       field = TXMLField{};
       break;
     }
-    pos = after;
     // Only the fields up to the end mark and the source text after it matter; stray fields of
     // the source text are dropped.
     if (inTable)
