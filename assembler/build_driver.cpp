@@ -415,6 +415,8 @@ void AssembleModule(const std::string& name) {
     AssemblerPass.RslLines.clear();
     if (!LoadModuleLines(fileName))
       return;
+    // Most source lines become one record each.
+    AssemblerPass.RslLines.reserve(AssemblerPass.ModuleLines.size());
     AssemblerPass.SourceMode = true;
   } else {
     WindowServices().ProcessPendingEvents();
