@@ -10,6 +10,7 @@
 #include "compiler/compiler_tables.h"
 #include "compiler/declarations.h"
 #include "compiler/directives.h"
+#include "compiler/routine_declarations.h"
 #include "compiler/source_reader.h"
 #include "compiler/statements.h"
 #include "compiler/unit_interface.h"
@@ -178,10 +179,13 @@ void ParseNewHeading(TBlockContext& context) {
   context.HeadingEntryCount = 0;
   context.FrameBytes = 0;
   uint8_t paramCount = 0;
-  // A parameter list is read by the routine declarations; at level 1 it stays unread, and the
-  // heading end below refuses it.
-  if (Scanner.CurrentSymbol != syLParent)
+  // At level 1 a parameter list stays unread, and the heading end below refuses it.
+  if (Scanner.CurrentSymbol == syLParent) {
+    if (context.Level > 1)
+      paramCount = ParseParameterList(context);
+  } else {
     WriteInterface(Scanner.CurrentSymbol == syColon ? ":" : ";");
+  }
   TBlockEntry& entry = CompilerTables.BlockTable[context.BlockNumber];
   entry.LastPar = LastIdentifier();
   entry.PSize = static_cast<uint16_t>(context.OffsetCounter);
@@ -201,6 +205,38 @@ void ParseNewHeading(TBlockContext& context) {
   if (Module.CompilingUnit && UnitInterface.InterfaceOpen && context.Level <= 2 &&
       !Reader.ReadingInterfaces)
     ExportHeading(context);
+}
+
+// The declaration that completes a heading given earlier (FORWARD, or in a unit's interface):
+// its entries come back into view and a repeated parameter list or result type must match.
+bool CompleteForwardHeading(TBlockContext& context) {
+  uint16_t routine = 0;
+  TForwardRecord record;
+  if (context.Level < 2 || !FindForwardInfo(Scanner.CurrentIdent, routine, record))
+    return false;
+  context.RoutineIndex = routine;
+  context.BlockNumber = record.BlockNumber;
+  context.FirstHeadingEntry = record.FirstHeadingEntry;
+  context.HeadingEntryCount = record.HeadingEntryCount;
+  CompilerTables.CurrentProcedure = record.CurrentProcedure;
+  SetDisplay(context.Level, record.BlockNumber);
+  if (Scanner.CurrentSymbol == syLParent)
+    ParseForwardParameterList(record.FirstHeadingEntry, record.HeadingEntryCount, context);
+  const TIdentifierEntry& entry = Entry(routine);
+  context.FrameBytes = entry.ParamBytes;
+  // The result's size places the frames of nested routines and the caller's reservation.
+  if (context.IsFunction)
+    context.ResultSize = entry.Size;
+  if (context.IsFunction && Scanner.CurrentSymbol == syColon) {
+    GetSymbol();
+    Expect(syIdent, 2);
+    const uint16_t type = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
+    GetSymbol();
+    if (Entry(type).Obj != ikType || Entry(type).Ref != entry.Ref)
+      ReportError(127);
+  }
+  Expect(sySemicolon, 14);
+  return true;
 }
 
 // VECTOR mode target ";" at level 1: the vector leads to the main program.
@@ -298,7 +334,10 @@ void ParseBodilessEnd(TBlockContext& context) {
     return;
   }
   // Forward headings and interface headings are completed by the routine declarations later.
-  if (Scanner.CurrentIdent == "FORWARD") {
+  const bool forward = Scanner.CurrentSymbol == syForward;
+  if (forward || InterfaceBeingWritten())
+    AddForward(IdentifierName(context.RoutineIndex), context.RoutineIndex, context);
+  if (forward) {
     GetSymbol();
     Expect(sySemicolon, 14);
   }
@@ -356,6 +395,12 @@ bool ParseDeclarations(TBlockContext& context) {
     if (ParseDeclarationSection(context))
       continue;
     CompilerTables.BlockTable[context.BlockNumber].VSize = static_cast<uint16_t>(context.OffsetCounter);
+    if (symbol == syProcedure || symbol == syFunction) {
+      ProcDeclaration(context);
+      if (Scanner.CurrentSymbol == sySemicolon)
+        GetSymbol();
+      continue;
+    }
     if (Module.CompilingUnit && context.Level == 1) {
       if (symbol != syEnd)
         ReportError(57);
@@ -379,6 +424,7 @@ void EnterBody(TBlockContext& context) {
     return;
   }
   EmitProcLabel(routineIndex);
+  BlockState.FrameOpened = Directives.DynamicVars;
   if (!Directives.DynamicVars) {
     routine.StackNeed = 0;
     context.OwnStackNeed = 0;
@@ -439,7 +485,8 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
   CompilerTables.CurrentLevel = static_cast<uint16_t>(level);
   context.RoutineIndex = LastIdentifier();
 
-  ParseNewHeading(context);
+  if (!CompleteForwardHeading(context))
+    ParseNewHeading(context);
 
   bool absoluteSeen = false;
   if (Scanner.CurrentSymbol == sySemicolon)

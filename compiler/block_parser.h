@@ -36,6 +36,9 @@ struct TBlockParserState {
   std::array<uint16_t, 8> LevelParamSize{};
   std::array<uint16_t, 8> LevelLocalSize{};
   uint16_t ShareAreaSize = 0; // bytes the function results of a level-2 routine share
+  // The last routine body began with a frame on the run-time stack, so its exit must remove it
+  // whatever {#K} says by the end of the body.
+  bool FrameOpened = false;
 };
 
 extern TBlockParserState BlockState;

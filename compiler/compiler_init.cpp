@@ -7,6 +7,7 @@
 #include "compiler/device_definition.h"
 #include "compiler/directives.h"
 #include "compiler/expression_parser.h"
+#include "compiler/routine_declarations.h"
 #include "compiler/source_reader.h"
 #include "compiler/unit_interface.h"
 
@@ -152,6 +153,7 @@ void InitCompiler() {
   ResetIdentifierTables();
   ResetCodeGen();
   ResetBlockParser();
+  ResetRoutineDeclarations();
   ResetUnitInterface();
   ResetDeclarations();
   ResetExpressionParser();

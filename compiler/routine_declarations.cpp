@@ -1,0 +1,308 @@
+#include "compiler/routine_declarations.h"
+
+#include "codegen/asm_output.h"
+#include "codegen/conditional_jumps.h"
+#include "codegen/debug_markers.h"
+#include "codegen/routine_entry.h"
+#include "codegen/variable_pushes.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+#include "compiler/symbol_reader.h"
+#include "compiler/unit_interface.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+
+#include <vector>
+
+TRoutineDeclarationState RoutineDeclarations;
+
+void ResetRoutineDeclarations() {
+  RoutineDeclarations.ForwardNames.clear();
+  RoutineDeclarations.ForwardTable.fill(TForwardRecord{});
+}
+
+namespace {
+
+TIdentifierEntry& Entry(int32_t id) {
+  return CompilerTables.IdentifierTable[static_cast<size_t>(id)];
+}
+
+void Expect(TSymbolCode symbol, int n) {
+  if (Scanner.CurrentSymbol != symbol)
+    ReportError(n);
+}
+
+// Reads the next symbol where a name is declared: a constant of the same name outside is not
+// put in its place, so a parameter may reuse the name of a constant.
+void ReadName() {
+  const bool expand = Scanner.ExpandConstants;
+  Scanner.ExpandConstants = false;
+  GetSymbol();
+  Scanner.ExpandConstants = expand;
+}
+
+bool CoffBasicType(TTypeCode typ) {
+  return (typ >= tyByte && typ <= tyBoolean) || typ == tyChar;
+}
+
+// The type named after ":" of a parameter group: its entry, read over.
+uint16_t ParseParameterType(TBlockContext& context, bool writeText) {
+  Expect(syColon, 5);
+  if (writeText)
+    WriteInterface(":");
+  GetSymbol();
+  Expect(syIdent, 2);
+  if (writeText)
+    WriteInterface(Scanner.CurrentIdent);
+  const uint16_t type = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
+  GetSymbol();
+  if (Entry(type).Obj != ikType)
+    ReportError(29);
+  TestSymbol(TSymbolSet{syRParent, sySemicolon}, context.Fsys + TSymbolSet{syComma, syIdent}, 14);
+  return type;
+}
+
+void PlaceParameter(int32_t id, uint16_t type, bool byReference, TBlockContext& context) {
+  TIdentifierEntry& parameter = Entry(id);
+  const TIdentifierEntry& typeEntry = Entry(type);
+  parameter.Typ = typeEntry.Typ;
+  parameter.Ref = typeEntry.Ref;
+  parameter.IsPointer = typeEntry.IsPointer;
+  parameter.Normal = byReference ? 0 : 1;
+  parameter.Adr = static_cast<uint16_t>(context.OffsetCounter);
+  parameter.Lev = static_cast<uint8_t>(context.Level);
+  // A type entry keeps its size in Adr.
+  parameter.Size = byReference ? 1 : typeEntry.Adr;
+  parameter.Ptr = typeEntry.IsPointer ? typeEntry.Ptr : type;
+  parameter.PointeeSize = typeEntry.IsPointer ? typeEntry.PointeeSize : typeEntry.Size;
+  context.OffsetCounter += parameter.Size;
+  // A VAR parameter is an address wherever it lives: two bytes in the frame and in its cell.
+  const uint16_t passedBytes = byReference ? 2 : parameter.Size;
+  context.FrameBytes = static_cast<uint16_t>(context.FrameBytes + passedBytes);
+  parameter.FrameOffset = context.FrameBytes;
+  BlockState.ShareAreaSize = static_cast<uint16_t>(BlockState.ShareAreaSize + passedBytes);
+  if (parameter.ShareVar != 0) {
+    TIdentifierEntry& share = Entry(parameter.ShareVar);
+    if (share.Typ == tyTShare && share.Size < BlockState.ShareAreaSize)
+      share.Size = BlockState.ShareAreaSize;
+  }
+  if (Globals.Options.COFFEnabled && !byReference && CoffBasicType(parameter.Typ) &&
+      !parameter.IsDynamic && !parameter.IsE2)
+    EmitCoffVariable(static_cast<uint16_t>(id));
+}
+
+// The exit of a routine with a body, after its block.
+void EmitRoutineEnd(uint16_t routine, bool isFunction, uint16_t exitFrameBytes) {
+  if (isFunction || BlockState.FrameOpened) {
+    EmitRawLine("@@" + std::to_string(Entry(routine).Value) + ":");
+    if (BlockState.FrameOpened) {
+      EmitProcExit(exitFrameBytes, routine);
+    } else {
+      LoadFunctionResult(routine);
+      EmitReturn();
+    }
+    return;
+  }
+  // A handler that ended with INTERRUPT_EXIT has returned already.
+  const TAsmText& text = CodeGen.AsmOutput;
+  const size_t count = text.Count();
+  for (size_t back = 1; back <= 3 && back <= count; ++back)
+    if (text.Text(count - back).find("reti") != std::string::npos)
+      return;
+  EmitReturn();
+}
+
+} // namespace
+
+void ProcDeclaration(TBlockContext& context) {
+  const bool isFunction = Scanner.CurrentSymbol == syFunction;
+  Scanner.ExpandConstants = false;
+  CompilerTables.WithDepth = 0;
+  GetSymbol();
+
+  bool shared = false;
+  if (Scanner.CurrentSymbol == syShare) {
+    if (Directives.DynamicVars)
+      ReportError(122);
+    if (context.Level != 1)
+      ReportError(120);
+    if (Directives.SharingActive)
+      ReportError(121);
+    GetSymbol();
+    Expect(syIdent, 2);
+    const uint16_t variable = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
+    if (Entry(variable).Obj != ikVariable || Entry(variable).Typ != tyTShare) {
+      CustomErrorText = "Expected identifier for TShare type";
+      ReportError(126);
+    }
+    GetSymbol();
+    Directives.SharingActive = true;
+    Directives.ShareVariable = variable;
+    Directives.ShareFirstPending = true;
+    shared = true;
+  }
+
+  const uint16_t savedProcedure = CompilerTables.CurrentProcedure;
+  Expect(syIdent, 2);
+  const std::string name = Scanner.CurrentIdent;
+  const TSymbolSet fsys = context.Fsys + TSymbolSet{sySemicolon};
+  bool noBody = false;
+  uint16_t exitFrameBytes = 0;
+  uint16_t routine = 0;
+  if (FindForward(name, routine)) {
+    // A procedure cannot complete a function heading or the other way round: the callers were
+    // compiled for the kind of the first heading.
+    if (Entry(routine).Obj != (isFunction ? ikFunction : ikProcedure))
+      ReportError(127);
+    GetSymbol();
+    CompilerTables.CurrentProcedure = routine;
+    Scanner.ExpandConstants = true;
+    Block(fsys, isFunction, context.Level + 1, static_cast<uint16_t>(Entry(routine).Value), noBody,
+          exitFrameBytes);
+  } else {
+    if (context.Level == 1)
+      WriteInterface((isFunction ? "Function " : "Procedure ") + name);
+    uint16_t label = 0;
+    std::string labelText;
+    NewLabel(label, labelText);
+    routine = static_cast<uint16_t>(EnterIdentifier(name, isFunction ? ikFunction : ikProcedure, context.Level));
+    Entry(routine).Normal = 1;
+    Entry(routine).Value = label;
+    CompilerTables.CurrentProcedure = routine;
+    GetSymbol();
+    Scanner.ExpandConstants = true;
+    Block(fsys, isFunction, context.Level + 1, label, noBody, exitFrameBytes);
+  }
+
+  if (shared) {
+    Directives.ShareVariable = 0;
+    Directives.SharingActive = false;
+  }
+  CompilerTables.CurrentProcedure = savedProcedure;
+
+  if (noBody)
+    return;
+  EmitRoutineEnd(routine, isFunction, exitFrameBytes);
+  Expect(sySemicolon, 14);
+  GetSymbol();
+}
+
+uint8_t ParseParameterList(TBlockContext& context) {
+  const bool writeText = context.Level == 2;
+  auto text = [writeText](const std::string& s) {
+    if (writeText)
+      WriteInterface(s);
+  };
+  uint8_t count = 0;
+  text("(");
+  ReadName();
+  TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 7);
+  while (Scanner.CurrentSymbol == syVar || Scanner.CurrentSymbol == syIdent) {
+    const bool byReference = Scanner.CurrentSymbol == syVar;
+    if (byReference) {
+      text("var ");
+      ReadName();
+    }
+    std::vector<int32_t> group{EnterVariable(context.Level)};
+    while (Scanner.CurrentSymbol == syComma) {
+      text(",");
+      ReadName();
+      group.push_back(EnterVariable(context.Level));
+    }
+    const uint16_t type = ParseParameterType(context, writeText);
+    for (int32_t id : group) {
+      ++count;
+      PlaceParameter(id, type, byReference, context);
+    }
+    if (Scanner.CurrentSymbol != syRParent) {
+      Expect(sySemicolon, 14);
+      ReadName();
+      text(";");
+      TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 6);
+    }
+  }
+  Expect(syRParent, 4);
+  text(")");
+  GetSymbol();
+  TestSymbol(TSymbolSet{sySemicolon, syColon, syAbsolute}, context.Fsys, 6);
+  if (Scanner.CurrentSymbol == sySemicolon)
+    text(";");
+  else if (Scanner.CurrentSymbol == syColon)
+    text(":");
+  return count;
+}
+
+void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntryCount,
+                               TBlockContext& context) {
+  // Only the parameters of the first heading can be repeated, all of them and in order.
+  const int32_t lastParameter =
+      std::min<int32_t>(firstHeadingEntry + std::min<int32_t>(Entry(firstHeadingEntry).ParamCount, headingEntryCount),
+                        CompilerTables.LastIdentifier);
+  int32_t next = firstHeadingEntry + 1;
+  ReadName();
+  TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 7);
+  for (;;) {
+    const bool byReference = Scanner.CurrentSymbol == syVar;
+    if (byReference)
+      ReadName();
+    std::vector<int32_t> group;
+    for (;;) {
+      if (Scanner.CurrentSymbol != syIdent || next > lastParameter ||
+          !SameText(IdentifierName(next), Scanner.CurrentIdent))
+        ReportError(127);
+      group.push_back(next++);
+      GetSymbol();
+      if (Scanner.CurrentSymbol != syComma)
+        break;
+      ReadName();
+    }
+    const uint16_t type = ParseParameterType(context, false);
+    const TIdentifierEntry& typeEntry = Entry(type);
+    for (int32_t id : group) {
+      const TIdentifierEntry& parameter = Entry(id);
+      if (parameter.Typ != typeEntry.Typ || parameter.Ref != typeEntry.Ref ||
+          parameter.Normal != (byReference ? 0 : 1))
+        ReportError(127);
+    }
+    if (Scanner.CurrentSymbol == syRParent)
+      break;
+    Expect(sySemicolon, 14);
+    ReadName();
+    TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 6);
+  }
+  if (next <= lastParameter)
+    ReportError(127);
+  Expect(syRParent, 4);
+  GetSymbol();
+  TestSymbol(TSymbolSet{sySemicolon, syColon, syAbsolute}, context.Fsys, 6);
+}
+
+void AddForward(const std::string& name, uint16_t routine, const TBlockContext& context) {
+  auto& state = RoutineDeclarations;
+  if (state.ForwardNames.size() >= MaxForward)
+    ReportError(110);
+  TForwardRecord& record = state.ForwardTable[state.ForwardNames.size()];
+  record.BlockNumber = static_cast<uint16_t>(CompilerTables.LastBlock);
+  record.FirstHeadingEntry = context.FirstHeadingEntry;
+  record.HeadingEntryCount = context.HeadingEntryCount;
+  record.CurrentProcedure = CompilerTables.CurrentProcedure;
+  state.ForwardNames.push_back(TForwardName{name, routine});
+}
+
+bool FindForward(const std::string& name, uint16_t& routine) {
+  TForwardRecord record;
+  return FindForwardInfo(name, routine, record);
+}
+
+bool FindForwardInfo(const std::string& name, uint16_t& routine, TForwardRecord& record) {
+  const auto& names = RoutineDeclarations.ForwardNames;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (SameText(names[i].Name, name)) {
+      routine = names[i].Routine;
+      record = RoutineDeclarations.ForwardTable[i];
+      return true;
+    }
+  }
+  return false;
+}
