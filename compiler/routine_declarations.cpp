@@ -7,6 +7,7 @@
 #include "codegen/variable_pushes.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
+#include "compiler/declarations.h"
 #include "compiler/directives.h"
 #include "compiler/symbol_reader.h"
 #include "compiler/unit_interface.h"
@@ -31,15 +32,6 @@ TIdentifierEntry& Entry(int32_t id) {
 void Expect(TSymbolCode symbol, int n) {
   if (Scanner.CurrentSymbol != symbol)
     ReportError(n);
-}
-
-// Reads the next symbol where a name is declared: a constant of the same name outside is not
-// put in its place, so a parameter may reuse the name of a constant.
-void ReadName() {
-  const bool expand = Scanner.ExpandConstants;
-  Scanner.ExpandConstants = false;
-  GetSymbol();
-  Scanner.ExpandConstants = expand;
 }
 
 bool CoffBasicType(TTypeCode typ) {
@@ -196,18 +188,18 @@ uint8_t ParseParameterList(TBlockContext& context) {
   };
   uint8_t count = 0;
   text("(");
-  ReadName();
+  GetNameSymbol();
   TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 7);
   while (Scanner.CurrentSymbol == syVar || Scanner.CurrentSymbol == syIdent) {
     const bool byReference = Scanner.CurrentSymbol == syVar;
     if (byReference) {
       text("var ");
-      ReadName();
+      GetNameSymbol();
     }
     std::vector<int32_t> group{EnterVariable(context.Level)};
     while (Scanner.CurrentSymbol == syComma) {
       text(",");
-      ReadName();
+      GetNameSymbol();
       group.push_back(EnterVariable(context.Level));
     }
     const uint16_t type = ParseParameterType(context, writeText);
@@ -217,7 +209,7 @@ uint8_t ParseParameterList(TBlockContext& context) {
     }
     if (Scanner.CurrentSymbol != syRParent) {
       Expect(sySemicolon, 14);
-      ReadName();
+      GetNameSymbol();
       text(";");
       TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 6);
     }
@@ -240,12 +232,12 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
       std::min<int32_t>(firstHeadingEntry + std::min<int32_t>(Entry(firstHeadingEntry).ParamCount, headingEntryCount),
                         CompilerTables.LastIdentifier);
   int32_t next = firstHeadingEntry + 1;
-  ReadName();
+  GetNameSymbol();
   TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 7);
   for (;;) {
     const bool byReference = Scanner.CurrentSymbol == syVar;
     if (byReference)
-      ReadName();
+      GetNameSymbol();
     std::vector<int32_t> group;
     for (;;) {
       if (Scanner.CurrentSymbol != syIdent || next > lastParameter ||
@@ -255,7 +247,7 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
       GetSymbol();
       if (Scanner.CurrentSymbol != syComma)
         break;
-      ReadName();
+      GetNameSymbol();
     }
     const uint16_t type = ParseParameterType(context, false);
     const TIdentifierEntry& typeEntry = Entry(type);
@@ -268,7 +260,7 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
     if (Scanner.CurrentSymbol == syRParent)
       break;
     Expect(sySemicolon, 14);
-    ReadName();
+    GetNameSymbol();
     TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 6);
   }
   if (next <= lastParameter)

@@ -1,0 +1,394 @@
+// Whole compiles of modules that declare routines: the table entries of headings and their
+// parameters, forward headings and their completion, nested routines, SHARE clauses, the code
+// written at each routine's end, unit interface headings read back by a program, and errors.
+
+#include "assembler/assembler_state.h"
+#include "assembler/line_assembler.h"
+#include "codegen/asm_output.h"
+#include "compiler/block_parser.h"
+#include "compiler/compile_entry.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/routine_declarations.h"
+#include "compiler/source_reader.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
+#include "platform/text_file.h"
+#include "support/recording_window_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines_t = std::vector<std::string>;
+
+class RoutineDeclarationsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedExeDir_ = ExeDir();
+    SetExeDir(exe.Path());
+    exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
+    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
+    Globals.Options = TOptionFlags{};
+  }
+  void TearDown() override {
+    SetExeDir(savedExeDir_);
+    Globals.ProjectList.clear();
+    Globals.Options = TOptionFlags{};
+  }
+
+  Lines_t Compile(const std::string& name, const std::string& source) {
+    project.Write(name, source);
+    CompileFile(project / name, codeSize, dataSize);
+    return LoadTextFile(ChangeFileExt(project / name, ".ASM"));
+  }
+  Lines_t CompileProgram(const std::string& declarations) {
+    return Compile("m.pas", "PROGRAM M;\r\n" + declarations + "\r\nBEGIN END.\r\n");
+  }
+  std::string ErrorOf(const std::string& name, const std::string& source) {
+    recorder.Recorder.Messages.clear();
+    try {
+      Compile(name, source);
+    } catch (const ECompileError&) {
+      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
+    }
+    return "";
+  }
+  std::string DeclarationError(const std::string& declarations) {
+    return ErrorOf("m.pas", "PROGRAM M;\r\n" + declarations + "\r\nBEGIN END.\r\n");
+  }
+  static std::string Message(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
+
+  // The user's entry of that name declared last.
+  static const TIdentifierEntry& Entry(const std::string& name) { return CompilerTables.IdentifierTable[Index(name)]; }
+  static uint16_t Index(const std::string& name) {
+    const int32_t first = CompilerTables.BlockTable[1].Last + 1;
+    for (int32_t id = CompilerTables.LastIdentifier; id >= first; --id)
+      if (IdentifierName(id) == name)
+        return static_cast<uint16_t>(id);
+    ADD_FAILURE() << name << " not declared";
+    return 0;
+  }
+  // The code lines from the first routine's RegUse line up to the main program's label.
+  static Lines_t RoutineCode(const Lines_t& lines, const std::string& mainLabel = "@M:") {
+    auto from = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("\tRegUse", 0) == 0; });
+    auto to = std::find(from, lines.end(), mainLabel);
+    if (to != lines.end() && to != from)
+      --to; // the main program's RegUse line
+    return Lines_t(from, to);
+  }
+  void ExpectAssembles(const std::string& asmName) {
+    recorder.Recorder.Messages.clear();
+    AssembleFile(project / asmName);
+    EXPECT_FALSE(AssemblerPass.AsmErrorRaised)
+        << asmName << ": " << (recorder.Recorder.Messages.empty() ? "" : recorder.Recorder.Messages.back());
+  }
+
+  TTempDir exe;
+  TTempDir project;
+  TScopedRecorder recorder;
+  int32_t codeSize = -1;
+  int32_t dataSize = -1;
+
+private:
+  std::string savedExeDir_;
+};
+
+TEST_F(RoutineDeclarationsTest, ParametersOfEachClassTakeTheirPlaces) {
+  CompileProgram("TYPE PW = ^WORD; A3 = ARRAY[1..3] OF WORD; S10 = STRING[10];\r\n"
+                 "PROCEDURE Q(A: BYTE; VAR B: WORD; C, D: LONGINT; S: S10; P: PW; VAR R: A3); BEGIN END;");
+  struct TCase {
+    const char* Name;
+    TTypeCode Typ;
+    uint8_t Normal;
+    uint16_t Adr, Size, FrameOffset;
+    bool IsPointer;
+    const char* PtrName;
+    uint16_t PointeeSize;
+  } cases[] = {
+      {"A", tyByte, 1, 5, 1, 1, false, "BYTE", 1},
+      // A VAR parameter counts 1 in the offset counter and an address, 2 bytes, in the frame.
+      {"B", tyWord, 0, 6, 1, 3, false, "WORD", 2},
+      {"C", tyLongInt, 1, 7, 4, 7, false, "LONGINT", 4},
+      {"D", tyLongInt, 1, 11, 4, 11, false, "LONGINT", 4},
+      {"S", tyArray, 1, 15, 11, 22, false, "S10", 11},
+      {"P", tyWord, 1, 26, 2, 24, true, "WORD", 2},
+      {"R", tyArray, 0, 28, 1, 26, false, "A3", 6},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TIdentifierEntry& p = Entry(c.Name);
+    EXPECT_EQ(p.Obj, ikVariable);
+    EXPECT_EQ(p.Typ, c.Typ);
+    EXPECT_EQ(p.Normal, c.Normal);
+    EXPECT_EQ(p.Adr, c.Adr);
+    EXPECT_EQ(p.Size, c.Size);
+    EXPECT_EQ(p.FrameOffset, c.FrameOffset);
+    EXPECT_EQ(p.IsPointer, c.IsPointer);
+    EXPECT_EQ(IdentifierName(p.Ptr), c.PtrName);
+    EXPECT_EQ(p.PointeeSize, c.PointeeSize);
+    EXPECT_EQ(p.Lev, 2);
+    EXPECT_EQ(p.Blk, Index("Q"));
+    EXPECT_FALSE(p.IsDynamic);
+  }
+  const TIdentifierEntry& q = Entry("Q");
+  EXPECT_EQ(q.Obj, ikProcedure);
+  EXPECT_EQ(q.ParamCount, 7);
+  EXPECT_EQ(q.ParamBytes, 26);
+  EXPECT_EQ(q.Value, 1) << "the first label of the module";
+  EXPECT_EQ(q.Normal, 1);
+  EXPECT_EQ(q.Blk, Index("Q"));
+  EXPECT_EQ(CompilerTables.BlockTable[q.BlockIndex].LastPar, Index("R"));
+  EXPECT_EQ(CompilerTables.BlockTable[q.BlockIndex].PSize, 29);
+}
+
+TEST_F(RoutineDeclarationsTest, FunctionsAndFrameParameters) {
+  CompileProgram("TYPE A3 = ARRAY[1..3] OF WORD;\r\n"
+                 "FUNCTION F(X: INTEGER): A3; BEGIN END;\r\n"
+                 "{#K+} FUNCTION G(VAR Y: BYTE): LONGINT; BEGIN END;");
+  const TIdentifierEntry& f = Entry("F");
+  EXPECT_EQ(f.Obj, ikFunction);
+  EXPECT_EQ(f.Typ, tyArray);
+  EXPECT_EQ(f.Size, 6);
+  EXPECT_EQ(f.Ref, Entry("A3").Ref);
+  EXPECT_EQ(f.Value, 1);
+  EXPECT_FALSE(f.IsDynamic);
+  EXPECT_EQ(Entry("G").Value, 2);
+  EXPECT_TRUE(Entry("G").IsDynamic);
+  EXPECT_EQ(Entry("G").Size, 4);
+  EXPECT_TRUE(Entry("Y").IsDynamic);
+  EXPECT_EQ(Entry("Y").FrameOffset, 2);
+  EXPECT_EQ(Entry("G").ParamBytes, 2);
+  // A routine's stack need under {#K+} is its frame plus its result.
+  EXPECT_EQ(Entry("G").StackNeed, 6);
+  EXPECT_EQ(Module.DynamicStackSize, 6);
+}
+
+TEST_F(RoutineDeclarationsTest, EachRoutineEndsWithItsExit) {
+  const Lines_t lines = CompileProgram("PROCEDURE Q(A: BYTE); BEGIN END;\r\n"
+                                       "FUNCTION F: BYTE; BEGIN END;\r\n"
+                                       "{#K+} PROCEDURE R(X: LONGINT; VAR Y: BYTE); VAR Z: WORD; BEGIN END;\r\n"
+                                       "PROCEDURE S; BEGIN END;");
+  EXPECT_EQ(RoutineCode(lines),
+            (Lines_t{"\tRegUse @M|Q", "@M|Q:", "\tRegEnd ;@M|Q", "\tret", "",
+                     // A function without a frame loads its result at its exit label.
+                     "\tRegUse @M|F", "@M|F:", "\tRegEnd ;@M|F", "@@2:", "\t.ldb R16,M|F", "\tret", "",
+                     // A frame routine: 2 bytes of variables, 8 of parameters removed at the exit.
+                     "\tRegUse @M|R", "@M|R:", "\t.ldwi WB,2", "\t.call __ProcEntry", "\tRegAdd @M|R,#__ProcEntry",
+                     "\tRegEnd ;@M|R", "@@3:", "\tpop R29", "\tpop R28", "\tpop R31", "\tpop R30", "\t.ldwi WB,65528",
+                     "\t.jmp __ProcExit", "\tRegAdd @M|R,#__ProcExit",
+                     "\tRegUse @M|S", "@M|S:", "\t.call __SimpleProcEntry", "\tRegAdd @M|S,#__SimpleProcEntry",
+                     "\tRegEnd ;@M|S", "@@4:", "\tpop R29", "\tpop R28", "\tret"}));
+  ExpectAssembles("m.asm");
+}
+
+TEST_F(RoutineDeclarationsTest, FrameSwitchedOffInsideTheBodyStillRemovesTheFrame) {
+  const Lines_t code = RoutineCode(CompileProgram("{#K+} PROCEDURE R(X: BYTE); BEGIN {#K-} END;"));
+  ASSERT_GE(code.size(), 8u);
+  EXPECT_EQ(Lines_t(code.end() - 8, code.end()),
+            (Lines_t{"@@1:", "\tpop R29", "\tpop R28", "\tpop R31", "\tpop R30", "\t.ldwi WB,65535",
+                     "\t.jmp __ProcExit", "\tRegAdd @M|R,#__ProcExit"}));
+}
+
+TEST_F(RoutineDeclarationsTest, ForwardHeadingIsCompletedByItsBody) {
+  const Lines_t lines = CompileProgram("PROCEDURE Q(A: BYTE; VAR B: WORD); FORWARD;\r\n"
+                                       "FUNCTION F(X: WORD): BYTE; FORWARD;\r\n"
+                                       "PROCEDURE Z; BEGIN END;\r\n"
+                                       "PROCEDURE Q(A: BYTE; VAR B: WORD); VAR C: BYTE; BEGIN END;\r\n"
+                                       "FUNCTION F; BEGIN END;");
+  // One entry per name: the completion makes none and keeps the heading's label.
+  int qEntries = 0;
+  for (int32_t id = 1; id <= CompilerTables.LastIdentifier; ++id)
+    qEntries += IdentifierName(id) == "Q";
+  EXPECT_EQ(qEntries, 1);
+  EXPECT_EQ(Entry("Q").Value, 1);
+  EXPECT_EQ(Entry("F").Value, 2);
+  EXPECT_EQ(Entry("Z").Value, 3);
+  EXPECT_EQ(Entry("C").Blk, Index("Q")) << "the body's variables belong to the routine";
+  EXPECT_EQ(RoutineDeclarations.ForwardNames.size(), 2u);
+  const Lines_t code = RoutineCode(lines);
+  EXPECT_NE(std::find(code.begin(), code.end(), "@M|Q:"), code.end());
+  EXPECT_NE(std::find(code.begin(), code.end(), "@@2:"), code.end());
+  ExpectAssembles("m.asm");
+}
+
+TEST_F(RoutineDeclarationsTest, ForwardCompletionFromAnotherScopeAndWithoutBody) {
+  // The completion is found by name whatever the scope it stands in.
+  CompileProgram("PROCEDURE Q(A: BYTE); FORWARD;\r\n"
+                 "PROCEDURE O; PROCEDURE Q(A: BYTE); BEGIN END; BEGIN END;");
+  EXPECT_EQ(Entry("A").Lev, 2);
+  // A heading never completed compiles; nothing is written for it.
+  const Lines_t lines = CompileProgram("PROCEDURE Q(A: BYTE); FORWARD;");
+  EXPECT_TRUE(RoutineCode(lines).empty());
+}
+
+TEST_F(RoutineDeclarationsTest, CompletionThatDiffersFromItsHeadingIsRefused) {
+  const std::string differs = Message(127);
+  struct TCase {
+    const char* Declarations;
+    std::string Error;
+  } cases[] = {
+      {"PROCEDURE Q(A, B: BYTE); FORWARD; PROCEDURE Q(B, A: BYTE); BEGIN END;", differs},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(VAR A: BYTE); BEGIN END;", differs},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: WORD); BEGIN END;", differs},
+      {"PROCEDURE Q(A, B: BYTE); FORWARD; PROCEDURE Q(A: BYTE); BEGIN END;", differs},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE; C: BYTE); BEGIN END;", differs},
+      {"TYPE T1 = ARRAY[0..1] OF BYTE; T2 = ARRAY[0..1] OF BYTE;"
+       " FUNCTION F: T1; FORWARD; FUNCTION F: T2; BEGIN END;",
+       differs},
+      {"VAR V: BYTE; FUNCTION F: BYTE; FORWARD; FUNCTION F: V; BEGIN END;", differs},
+      {"FUNCTION F: BYTE; FORWARD; PROCEDURE F; BEGIN END;", differs},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A BYTE); BEGIN END;", Message(5)},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE; ; BEGIN END;", Message(6)},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE BEGIN END;", Message(14)},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE) BEGIN END;", Message(6)},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE): BYTE BEGIN END;", Message(14)},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(DeclarationError(c.Declarations), c.Error) << c.Declarations;
+  // A completion without the parameter list is the usual form.
+  EXPECT_EQ(DeclarationError("FUNCTION F(A: BYTE): WORD; FORWARD; FUNCTION F; BEGIN END;"), "");
+  EXPECT_EQ(DeclarationError("FUNCTION F(A: BYTE): WORD; FORWARD; FUNCTION F(A: BYTE): WORD; BEGIN END;"), "");
+}
+
+TEST_F(RoutineDeclarationsTest, HeadingErrors) {
+  struct TCase {
+    const char* Declarations;
+    int Error;
+  } cases[] = {
+      {"PROCEDURE ; BEGIN END;", 2},
+      {"PROCEDURE Q(); BEGIN END;", 7},
+      {"PROCEDURE Q(A: BYTE; 5); BEGIN END;", 6},
+      {"PROCEDURE Q(A BYTE); BEGIN END;", 5},
+      {"PROCEDURE Q(A: 5); BEGIN END;", 2},
+      {"PROCEDURE Q(VAR : BYTE); BEGIN END;", 2},
+      {"VAR V: BYTE; PROCEDURE Q(A: V); BEGIN END;", 29},
+      {"PROCEDURE Q(A: BYTE, B: BYTE); BEGIN END;", 14},
+      {"PROCEDURE Q(A: BYTE; B: BYTE BEGIN END;", 14},
+      {"PROCEDURE Q(A: BYTE) BEGIN END;", 6},
+      {"PROCEDURE Q(A: BYTE; A: WORD); BEGIN END;", 1},
+      {"PROCEDURE Q; BEGIN END BEGIN END.", 14},
+      {"FUNCTION F(A: BYTE); BEGIN END;", 5},
+      {"PROCEDURE Q; BEGIN END; PROCEDURE Q; BEGIN END;", 1},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(DeclarationError(c.Declarations), Message(c.Error)) << c.Declarations;
+}
+
+TEST_F(RoutineDeclarationsTest, ParameterMayReuseTheNameOfAConstant) {
+  CompileProgram("CONST N = 3; PROCEDURE Q(N: BYTE; VAR K, N2: WORD); BEGIN END;");
+  EXPECT_EQ(Entry("N").Obj, ikVariable);
+  EXPECT_EQ(Entry("N").Lev, 2);
+}
+
+TEST_F(RoutineDeclarationsTest, NestedRoutinesOwnTheirEntriesUpToSevenLevels) {
+  const Lines_t lines = CompileProgram("PROCEDURE A(X: BYTE);\r\n"
+                                       "  PROCEDURE B(Y: BYTE); VAR Z: BYTE; BEGIN END;\r\n"
+                                       "BEGIN END;");
+  EXPECT_EQ(Entry("Y").Lev, 3);
+  EXPECT_EQ(Entry("Y").Blk, Index("B"));
+  EXPECT_EQ(Entry("B").Lev, 2);
+  // A routine's own entry points at itself, so routines are named without their owner.
+  EXPECT_EQ(Entry("B").Blk, Index("B"));
+  EXPECT_EQ(CompilerTables.CurrentProcedure, 0) << "restored after each routine";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "M|B|Y:\tDS 1"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "@M|B:"), lines.end());
+  ExpectAssembles("m.asm");
+
+  std::string nested;
+  for (int level = 2; level <= 7; ++level)
+    nested += "PROCEDURE P" + std::to_string(level) + ";\r\n";
+  std::string ends;
+  for (int level = 2; level <= 7; ++level)
+    ends += "BEGIN END;\r\n";
+  EXPECT_EQ(DeclarationError(nested + ends), "");
+  DeclarationError(nested + "PROCEDURE P8; BEGIN END;\r\n" + ends);
+  const Lines_t& messages = recorder.Recorder.Messages;
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Compiler table for LEVELS overflowed"), messages.end());
+}
+
+TEST_F(RoutineDeclarationsTest, ShareClauseOverlaysTheLargestRoutine) {
+  const Lines_t lines = CompileProgram("VAR T: TSHARE; W: BYTE;\r\n"
+                                       "PROCEDURE SHARE T A(X: WORD; VAR P: BYTE); VAR Y: WORD; BEGIN END;\r\n"
+                                       "FUNCTION SHARE T B(X: LONGINT): LONGINT; VAR Y: WORD; BEGIN END;");
+  EXPECT_EQ(Entry("T").Size, 10);
+  EXPECT_EQ(Entry("W").ShareVar, 0) << "sharing ends with the routine";
+  EXPECT_TRUE(Entry("B").ShareFirst);
+  // Each routine's data start at the shared variable; a VAR parameter's cell holds an address.
+  for (const char* line : {"M|A|X\tEQU M|T+0", "M|A|P\tEQU M|T+2", "M|A|Y\tEQU M|T+4", "M|B\tEQU M|T+0",
+                           "M|B|X\tEQU M|T+4", "M|B|Y\tEQU M|T+8", "M|T:\tDS 10"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  ExpectAssembles("m.asm");
+}
+
+TEST_F(RoutineDeclarationsTest, ShareErrors) {
+  struct TCase {
+    const char* Declarations;
+    std::string Error;
+  } cases[] = {
+      {"VAR T: TSHARE; PROCEDURE A; PROCEDURE SHARE T B; BEGIN END; BEGIN END;", Message(120)},
+      {"VAR T: TSHARE; {#K+} PROCEDURE SHARE T B; BEGIN END;", Message(122)},
+      {"VAR T: TSHARE; {#S T} PROCEDURE SHARE T B; BEGIN END;", Message(121)},
+      {"VAR T: BYTE; PROCEDURE SHARE T B; BEGIN END;", "Expected identifier for TShare type"},
+      {"PROCEDURE SHARE 5 B; BEGIN END;", Message(2)},
+      {"PROCEDURE SHARE U B; BEGIN END;", Message(0)},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(DeclarationError(c.Declarations), c.Error) << c.Declarations;
+}
+
+TEST_F(RoutineDeclarationsTest, ForwardTableHoldsFiveHundredHeadings) {
+  // The block table fills before the forward table can in a real module; the table still
+  // refuses a 501st heading instead of writing past its end.
+  ResetRoutineDeclarations();
+  Reader.SourceFileName.clear(); // no table dump
+  TBlockContext context;
+  for (int i = 0; i < MaxForward; ++i)
+    AddForward("P" + std::to_string(i), static_cast<uint16_t>(i), context);
+  uint16_t routine = 0;
+  EXPECT_TRUE(FindForward("p499", routine));
+  EXPECT_EQ(routine, 499);
+  EXPECT_FALSE(FindForward("P500", routine));
+  EXPECT_THROW(AddForward("X", 1, context), ECompileError);
+  const Lines_t& messages = recorder.Recorder.Messages;
+  EXPECT_NE(std::find(messages.begin(), messages.end(), Message(110)), messages.end());
+  EXPECT_EQ(RoutineDeclarations.ForwardNames.size(), 500u);
+}
+
+TEST_F(RoutineDeclarationsTest, UnitInterfaceHeadingsRoundTrip) {
+  const Lines_t unit = Compile("u.pas", "UNIT U;\r\nINTERFACE\r\n"
+                                        "PROCEDURE P(X: WORD);\r\n"
+                                        "FUNCTION F: BYTE;\r\n"
+                                        "FUNCTION G(VAR A, B: BYTE; C: INTEGER): WORD;\r\n"
+                                        "IMPLEMENTATION\r\n"
+                                        "PROCEDURE P; BEGIN END;\r\n"
+                                        "FUNCTION F; BEGIN END;\r\n"
+                                        "FUNCTION G(VAR A, B: BYTE; C: INTEGER): WORD; BEGIN END;\r\n"
+                                        "END.\r\n");
+  EXPECT_EQ(LoadTextFile(project / "U.QBI"),
+            (Lines_t{"{#K-}", "{#X Data}", "Procedure P(X:WORD);External;", "Function F:BYTE;External;",
+                     "Function G(var A,B:BYTE;C:INTEGER):WORD;External;"}));
+  EXPECT_EQ(Entry("P").Value, 1) << "the implementation completes the interface heading";
+  EXPECT_TRUE(Entry("X").IsGlobal);
+  EXPECT_EQ(CodeGen.GlobalList.Names(), (Lines_t{"@U", "@P", "@F", "F", "@G", "G", "P|X", "F|RESULT", "G|A", "G|B", "G|C", "G|RESULT"}));
+  EXPECT_NE(std::find(unit.begin(), unit.end(), "@G:"), unit.end());
+  ExpectAssembles("u.asm");
+
+  const Lines_t program = Compile("m.pas", "PROGRAM M; USES U;\r\nBEGIN END.\r\n");
+  const TIdentifierEntry& g = Entry("G");
+  EXPECT_EQ(g.Obj, ikFunction);
+  EXPECT_TRUE(g.IsExternal);
+  EXPECT_EQ(g.ParamCount, 3);
+  EXPECT_EQ(g.Typ, tyWord);
+  EXPECT_EQ(Entry("A").Normal, 0);
+  EXPECT_EQ(Entry("C").Normal, 1);
+  EXPECT_EQ(Entry("C").FrameOffset, 6);
+  EXPECT_TRUE(Entry("C").IsExternal);
+}
+
+} // namespace
