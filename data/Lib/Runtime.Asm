@@ -15,6 +15,7 @@
 	LIBRARY	RtOrdinal
 	LIBRARY	RtDevice
 	LIBRARY	RtString
+	LIBRARY	RtFrame
 	DATA
 HeapPtr:	DS	2
 _ADRCache_:	DS	2

@@ -1,0 +1,130 @@
+; Runtime library: the frames of routines compiled with their variables on the run-time stack.
+; Runtime.Asm brings this module into every build with its LIBRARY line.
+;
+; A frame, from low to high addresses: the caller's Y (R29 below R28), the routine's return
+; address (high byte below low byte, as CALL leaves it), the routine's variables, the
+; parameters the caller pushed and, for a function, the result space the caller reserved.
+; Y addresses the lowest variable byte, so the last declared variable lies at Y+0 and the
+; parameters and the result above the variables. The exit code pops Y and the return address
+; itself and then jumps to __ProcExit or __StrFixup.
+;
+; __SimpleProcEntry  opens a frame without variables. Changes Y and Z.
+; __ProcEntry        opens a frame of WB bytes of variables. Changes R0, R24, R25, X, Y, Z.
+; __ProcExit         removes -WB bytes (the negated size of parameters and variables) and
+;                    returns to the address in Z. Changes R0, R24, R25.
+; __StrFixup         the same for a function whose string result of WA bytes lies above those
+;                    bytes: the string is moved down to its length, so that it lies on the
+;                    run-time stack as a pushed string does (length byte on top, characters
+;                    above it). Changes R0, R16, R17, R22..R27, Z.
+; The stack pointer is written with interrupts held off: the write to SPL follows the one to
+; SREG, which takes effect only after the next instruction.
+	GLOBAL	__SimpleProcEntry,__ProcEntry,__ProcExit,__StrFixup
+	CODE
+
+	IFREF	__SimpleProcEntry
+__SimpleProcEntry:
+	REGUSE	#__SimpleProcEntry
+	POP	R31
+	POP	R30
+	PUSH	R28
+	PUSH	R29
+	IN	R28,SPL
+	IN	R29,SPH
+	ADIW	R28,5
+	IJMP
+	REGEND
+	ENDIF
+
+	IFREF	__ProcEntry
+; The routine's return address is lifted off so that the variables come between it and the
+; parameters.
+__ProcEntry:
+	REGUSE	#__ProcEntry
+	POP	R31
+	POP	R30
+	POP	R27
+	POP	R26
+	IN	R24,SPL
+	IN	R25,SPH
+	SUB	R24,R20
+	SBC	R25,R21
+	IN	R0,SREG
+	CLI
+	OUT	SPH,R25
+	OUT	SREG,R0
+	OUT	SPL,R24
+	PUSH	R26
+	PUSH	R27
+	PUSH	R28
+	PUSH	R29
+	IN	R28,SPL
+	IN	R29,SPH
+	ADIW	R28,5
+	IJMP
+	REGEND
+	ENDIF
+
+	IFREF	__ProcExit
+__ProcExit:
+	REGUSE	#__ProcExit
+	IN	R24,SPL
+	IN	R25,SPH
+	SUB	R24,R20
+	SBC	R25,R21
+	IN	R0,SREG
+	CLI
+	OUT	SPH,R25
+	OUT	SREG,R0
+	OUT	SPL,R24
+	IJMP
+	REGEND
+	ENDIF
+
+	IFREF	__StrFixup
+; The string is copied from its last character down to its length byte, each byte moving up
+; by the unused part of the result space; a length beyond the space moves nothing.
+__StrFixup:
+	REGUSE	#__StrFixup
+	MOV	R22,R30
+	MOV	R23,R31
+	IN	R26,SPL
+	IN	R27,SPH
+	SUB	R26,R20
+	SBC	R27,R21
+	ADIW	R26,1
+	LD	R24,X
+	SUBI	R16,1
+	SBCI	R17,0
+	SUB	R16,R24
+	SBCI	R17,0
+	BRCC	__StrFixupPad
+	CLR	R16
+	CLR	R17
+__StrFixupPad:
+	ADD	R26,R24
+	BRCC	__StrFixupEnd
+	INC	R27
+__StrFixupEnd:
+	ADIW	R26,1
+	MOV	R30,R26
+	MOV	R31,R27
+	ADD	R30,R16
+	ADC	R31,R17
+__StrFixupCopy:
+	LD	R0,-X
+	ST	-Z,R0
+	SUBI	R24,1
+	BRCC	__StrFixupCopy
+	SBIW	R30,1
+	IN	R0,SREG
+	CLI
+	OUT	SPH,R31
+	OUT	SREG,R0
+	OUT	SPL,R30
+	MOV	R30,R22
+	MOV	R31,R23
+	IJMP
+	REGEND
+	ENDIF
+
+	END
