@@ -7,6 +7,7 @@
 #include "platform/globals.h"
 #include "platform/text_file.h"
 #include "support/recording_window_services.h"
+#include "support/headless_driver.h"
 #include "support/simavr_harness.h"
 #include "support/temp_dir.h"
 
@@ -14,30 +15,9 @@
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + "\r\n";
-  return text;
-}
-
-int RunDriver(const std::string& arguments, std::string& output) {
-  const std::string command = "'" + std::string(QUILLON_BIN_DIR) + "/headless_build' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return -1;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    output.append(buffer, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 const std::vector<std::string> Declarations = {
     "LINK $0068, $0100 PROGRAM Main;",
@@ -97,7 +77,7 @@ TEST(AssignmentsOnTheTarget, EveryTargetFormReceivesItsValue) {
   dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
                               "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
   std::string output;
-  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "'", output), 0) << output;
+  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output), 0) << output;
 
   TSimulatedAvr avr("atmega328p");
   ASSERT_TRUE(avr.Valid()) << avr.Error();

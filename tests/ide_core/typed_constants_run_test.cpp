@@ -2,6 +2,7 @@
 // constants from program memory (LPM through their labels) and from the EEPROM into RAM, and
 // the simulated ATmega328P shows the bytes each type was given.
 #include "platform/file_names.h"
+#include "support/headless_driver.h"
 #include "support/simavr_harness.h"
 #include "support/temp_dir.h"
 
@@ -9,30 +10,9 @@
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + "\r\n";
-  return text;
-}
-
-int RunDriver(const std::string& arguments, std::string& output) {
-  const std::string command = "'" + std::string(QUILLON_BIN_DIR) + "/headless_build' " + arguments;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return -1;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    output.append(buffer, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct TFlashConstant {
   const char* Label;

@@ -1,0 +1,32 @@
+#pragma once
+// Runs build/bin/headless_build the way the simulator run tests build whole programs, and
+// writes project and source files in the CR LF form the editor saves.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The lines joined with CR LF after each one.
+inline std::string CrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\r\n";
+  return text;
+}
+
+// Runs the driver with `arguments` (already quoted), appends what it prints to `output` and
+// returns its exit code, or -1 when it could not run.
+inline int RunDriver(const std::string& arguments, std::string& output) {
+  const std::string command = "'" + std::string(QUILLON_BIN_DIR) + "/headless_build' " + arguments;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return -1;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    output.append(buffer, n);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
