@@ -6,6 +6,7 @@
 #include "assembler/line_assembler.h"
 #include "codegen/asm_output.h"
 #include "compiler/block_parser.h"
+#include "compile_fixture.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_init.h"
@@ -30,59 +31,16 @@ namespace {
 
 using Lines_t = std::vector<std::string>;
 
-const char* const DeviceFile =
-    ".DEVICE TESTDEV\r\n"
-    ".IODEF\r\n"
-    ".EQU PORTB = $05\r\n";
-
-class DeclarationsTest : public ::testing::Test {
+class DeclarationsTest : public TCompileFixture {
 protected:
-  void SetUp() override {
-    savedExeDir_ = ExeDir();
-    SetExeDir(exe.Path());
-    exe.Write("Lib/TEST.INC", DeviceFile);
-    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
-    Globals.Options = TOptionFlags{};
-  }
-  void TearDown() override {
-    SetExeDir(savedExeDir_);
-    Globals.ProjectList.clear();
-    Globals.Options = TOptionFlags{};
-  }
-
-  Lines_t Compile(const std::string& name, const std::string& source) {
-    project.Write(name, source);
-    CompileFile(project / name, codeSize, dataSize);
-    return LoadTextFile(ChangeFileExt(project / name, ".ASM"));
-  }
   // A program P with the declarations and an empty body.
   Lines_t CompileDeclarations(const std::string& declarations) {
     return Compile("p.pas", "PROGRAM P;\r\n" + declarations + "\r\nBEGIN END.\r\n");
   }
-  std::string ErrorOf(const std::string& name, const std::string& source) {
-    recorder.Recorder.Messages.clear();
-    try {
-      Compile(name, source);
-    } catch (const ECompileError&) {
-      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
-    }
-    return "";
-  }
   std::string DeclarationError(const std::string& declarations) {
     return ErrorOf("p.pas", "PROGRAM P;\r\n" + declarations + "\r\nBEGIN END.\r\n");
   }
-  static std::string Message(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
 
-  // The user's entry of that name declared last.
-  static const TIdentifierEntry& Entry(const std::string& name) { return CompilerTables.IdentifierTable[Index(name)]; }
-  static uint16_t Index(const std::string& name) {
-    const int32_t first = CompilerTables.BlockTable[1].Last + 1;
-    for (int32_t id = CompilerTables.LastIdentifier; id >= first; --id)
-      if (IdentifierName(id) == name)
-        return static_cast<uint16_t>(id);
-    ADD_FAILURE() << name << " not declared";
-    return 0;
-  }
   // The lines from the DATA head to the end, without the device's DEF lines.
   static Lines_t DataSection(const Lines_t& lines) {
     auto at = std::find(lines.begin(), lines.end(), "\tDATA");
@@ -92,21 +50,7 @@ protected:
         data.push_back(*at);
     return data;
   }
-  void ExpectAssembles(const std::string& asmName) {
-    recorder.Recorder.Messages.clear();
-    AssembleFile(project / asmName);
-    EXPECT_FALSE(AssemblerPass.AsmErrorRaised)
-        << asmName << ": " << (recorder.Recorder.Messages.empty() ? "" : recorder.Recorder.Messages.back());
-  }
 
-  TTempDir exe;
-  TTempDir project;
-  TScopedRecorder recorder;
-  int32_t codeSize = -1;
-  int32_t dataSize = -1;
-
-private:
-  std::string savedExeDir_;
 };
 
 int32_t SingleBits(float value) {

@@ -6,6 +6,7 @@
 #include "assembler/line_assembler.h"
 #include "codegen/asm_output.h"
 #include "compiler/block_parser.h"
+#include "compile_fixture.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
@@ -27,53 +28,15 @@ namespace {
 
 using Lines_t = std::vector<std::string>;
 
-class RoutineDeclarationsTest : public ::testing::Test {
+class RoutineDeclarationsTest : public TCompileFixture {
 protected:
-  void SetUp() override {
-    savedExeDir_ = ExeDir();
-    SetExeDir(exe.Path());
-    exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
-    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
-    Globals.Options = TOptionFlags{};
-  }
-  void TearDown() override {
-    SetExeDir(savedExeDir_);
-    Globals.ProjectList.clear();
-    Globals.Options = TOptionFlags{};
-  }
-
-  Lines_t Compile(const std::string& name, const std::string& source) {
-    project.Write(name, source);
-    CompileFile(project / name, codeSize, dataSize);
-    return LoadTextFile(ChangeFileExt(project / name, ".ASM"));
-  }
   Lines_t CompileProgram(const std::string& declarations) {
     return Compile("m.pas", "PROGRAM M;\r\n" + declarations + "\r\nBEGIN END.\r\n");
-  }
-  std::string ErrorOf(const std::string& name, const std::string& source) {
-    recorder.Recorder.Messages.clear();
-    try {
-      Compile(name, source);
-    } catch (const ECompileError&) {
-      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
-    }
-    return "";
   }
   std::string DeclarationError(const std::string& declarations) {
     return ErrorOf("m.pas", "PROGRAM M;\r\n" + declarations + "\r\nBEGIN END.\r\n");
   }
-  static std::string Message(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
 
-  // The user's entry of that name declared last.
-  static const TIdentifierEntry& Entry(const std::string& name) { return CompilerTables.IdentifierTable[Index(name)]; }
-  static uint16_t Index(const std::string& name) {
-    const int32_t first = CompilerTables.BlockTable[1].Last + 1;
-    for (int32_t id = CompilerTables.LastIdentifier; id >= first; --id)
-      if (IdentifierName(id) == name)
-        return static_cast<uint16_t>(id);
-    ADD_FAILURE() << name << " not declared";
-    return 0;
-  }
   // The code lines from the first routine's RegUse line up to the main program's label.
   static Lines_t RoutineCode(const Lines_t& lines, const std::string& mainLabel = "@M:") {
     auto from = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("\tRegUse", 0) == 0; });
@@ -82,21 +45,7 @@ protected:
       --to; // the main program's RegUse line
     return Lines_t(from, to);
   }
-  void ExpectAssembles(const std::string& asmName) {
-    recorder.Recorder.Messages.clear();
-    AssembleFile(project / asmName);
-    EXPECT_FALSE(AssemblerPass.AsmErrorRaised)
-        << asmName << ": " << (recorder.Recorder.Messages.empty() ? "" : recorder.Recorder.Messages.back());
-  }
 
-  TTempDir exe;
-  TTempDir project;
-  TScopedRecorder recorder;
-  int32_t codeSize = -1;
-  int32_t dataSize = -1;
-
-private:
-  std::string savedExeDir_;
 };
 
 TEST_F(RoutineDeclarationsTest, ParametersOfEachClassTakeTheirPlaces) {

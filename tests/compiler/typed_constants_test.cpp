@@ -5,6 +5,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
 #include "codegen/asm_output.h"
+#include "compile_fixture.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
@@ -24,21 +25,8 @@ namespace {
 
 using Lines_t = std::vector<std::string>;
 
-class TypedConstantsTest : public ::testing::Test {
+class TypedConstantsTest : public TCompileFixture {
 protected:
-  void SetUp() override {
-    savedExeDir_ = ExeDir();
-    SetExeDir(exe.Path());
-    exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
-    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
-    Globals.Options = TOptionFlags{};
-  }
-  void TearDown() override {
-    SetExeDir(savedExeDir_);
-    Globals.ProjectList.clear();
-    Globals.Options = TOptionFlags{};
-  }
-
   Lines_t Compile(const std::string& name, const std::string& source) {
     project.Write(name, source);
     recorder.Recorder.Messages.clear();
@@ -72,7 +60,6 @@ protected:
     }
     return "";
   }
-  static std::string Message(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
 
   // The lines from the label to the CODE line after it, without either.
   static Lines_t DataLines(const Lines_t& lines, const std::string& label) {
@@ -84,29 +71,7 @@ protected:
       data.push_back(*at);
     return data;
   }
-  void ExpectAssembles(const std::string& asmName) {
-    recorder.Recorder.Messages.clear();
-    AssembleFile(project / asmName);
-    EXPECT_FALSE(AssemblerPass.AsmErrorRaised)
-        << asmName << ": " << (recorder.Recorder.Messages.empty() ? "" : recorder.Recorder.Messages.back());
-  }
-  static const TIdentifierEntry& Entry(const std::string& name) {
-    const int32_t first = CompilerTables.BlockTable[1].Last + 1;
-    for (int32_t id = CompilerTables.LastIdentifier; id >= first; --id)
-      if (IdentifierName(id) == name)
-        return CompilerTables.IdentifierTable[static_cast<size_t>(id)];
-    ADD_FAILURE() << name << " not declared";
-    return CompilerTables.IdentifierTable[0];
-  }
 
-  TTempDir exe;
-  TTempDir project;
-  TScopedRecorder recorder;
-  int32_t codeSize = -1;
-  int32_t dataSize = -1;
-
-private:
-  std::string savedExeDir_;
 };
 
 struct TDataCase {
