@@ -2,7 +2,6 @@
 
 #include "compiler/compile_errors.h"
 
-void FactorSelectorHook(const TSymbolSet&, uint16_t, TItem&, uint16_t&) { ReportError(0); }
 void FactorCallHook(const TSymbolSet&, uint16_t) { ReportError(0); }
 void FactorStandardFunctionHook(const TSymbolSet&, uint16_t, TItem&) { ReportError(0); }
 void FactorWithFieldHook(const TSymbolSet&, uint16_t, int, TItem&) { ReportError(0); }

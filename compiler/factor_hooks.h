@@ -1,6 +1,6 @@
 #pragma once
-// Where a factor hands over to parsers that are not in place yet: selectors after a variable,
-// a call of a declared function, a predeclared function, and a field of an open WITH record.
+// Where a factor hands over to parsers that are not in place yet: a call of a declared
+// function, a predeclared function, and a field of an open WITH record.
 // Each stops the compile with error 0 until its parser replaces it.
 
 #include <cstdint>
@@ -8,10 +8,6 @@
 #include "codegen/address_arithmetic.h"
 #include "compiler/symbol_reader.h"
 
-// Selectors "[", "." or "(" after the variable entered at index (not yet on the operand stack);
-// x: its type, with CaretSeen telling whether a "^" dereferenced it; sizeId: the identifier
-// whose size is that of the selected object.
-void FactorSelectorHook(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16_t& sizeId);
 // A call of the function entered at index (level 1 or deeper).
 void FactorCallHook(const TSymbolSet& fsys, uint16_t index);
 // A predeclared function by its number.

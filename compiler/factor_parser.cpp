@@ -1,5 +1,6 @@
 #include "compiler/expression_parser.h"
 
+#include "codegen/address_sharing.h"
 #include "codegen/arithmetic_operators.h"
 #include "codegen/constant_operands.h"
 #include "codegen/not_operators.h"
@@ -10,6 +11,7 @@
 #include "compiler/declarations.h"
 #include "compiler/directives.h"
 #include "compiler/factor_hooks.h"
+#include "compiler/variable_refs.h"
 
 #include <cstring>
 
@@ -88,6 +90,33 @@ void ParseTypecast(const TIdentifierEntry& type) {
   GetSymbol();
 }
 
+// A variable followed by selectors: its address (or, for a VAR parameter or a dereferenced
+// pointer, the address it holds) goes through the selectors, and the value of the selected
+// object is read through the address so formed.
+void ParseSelectedValue(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16_t& sizeId) {
+  const TIdentifierEntry& e = Entry(index);
+  const bool byAddress = e.Normal == 1 && !(e.IsPointer && ExpressionState.CaretSeen);
+  if (e.IsPointer && !ExpressionState.CaretSeen)
+    ReportError(70);
+  MarkAddressCode();
+  if (byAddress)
+    PushAddress(index);
+  else
+    PushVariable(e.Typ, index);
+  const TItem base = x;
+  // An open typecast applies to the whole designator, not to the variables of its indexes.
+  const TItem cast = ExpressionState.CastInfo;
+  const uint16_t castSize = ExpressionState.CastSize;
+  ExpressionState.CastInfo.Typ = tyNone;
+  ParseSelector(fsys, x, sizeId);
+  ExpressionState.CastInfo = cast;
+  ExpressionState.CastSize = castSize;
+  ExpressionState.CaretSeen = false;
+  ShareAddressCode(false);
+  CloseTypecast(x, sizeId);
+  PushIndirectValue(x, base);
+}
+
 void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   const TIdentifierEntry& e = Entry(index);
   x = TItem{e.Typ, static_cast<uint8_t>(e.IsPointer ? 1 : 0), e.Ref};
@@ -97,9 +126,7 @@ void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
     CheckCaretInFactor(x);
   const TSymbolCode symbol = Scanner.CurrentSymbol;
   if (symbol == syLParent || symbol == syLBrack || symbol == syPeriod) {
-    if (e.IsPointer && !ExpressionState.CaretSeen)
-      ReportError(70);
-    FactorSelectorHook(fsys, index, x, sizeId);
+    ParseSelectedValue(fsys, index, x, sizeId);
     return;
   }
   CloseTypecast(x, sizeId);

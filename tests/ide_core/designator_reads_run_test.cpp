@@ -1,0 +1,163 @@
+// Variables with selectors read in expressions, in whole programs built through the headless
+// driver and run on the simulated ATmega328P: elements by byte and word index, several
+// dimensions, arrays of records, record fields, pointer targets and pointer fields, with the
+// same designator used several times in a statement so that its address code is shared.
+#include "platform/file_names.h"
+#include "support/headless_driver.h"
+#include "support/simavr_harness.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TBuiltProgram {
+  std::unique_ptr<TSimulatedAvr> Avr;
+  std::string AsmText;
+};
+
+// Builds the program (its lines between the heading and the final "END.") and runs it until it
+// sleeps; no simulator with a test failure when the build or the run fails.
+TBuiltProgram BuildAndRunProgram(const std::vector<std::string>& lines) {
+  TBuiltProgram built;
+  TTempDir dir;
+  std::vector<std::string> source = {"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;"};
+  source.insert(source.end(), lines.begin(), lines.end());
+  dir.Write("Main.pas", CrLf(source));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  std::string output;
+  const int rc = RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output);
+  if (FileExists(ResolveFileName(dir / "Main.ASM")))
+    built.AsmText = dir.Read(ExtractFileName(ResolveFileName(dir / "Main.ASM")));
+  if (rc != 0) {
+    ADD_FAILURE() << output << CrLf(source);
+    return built;
+  }
+  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
+  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
+    ADD_FAILURE() << avr->Error();
+    return built;
+  }
+  if (avr->Run(2000000) != TSimulatedAvr::TRunResult::Finished) {
+    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << built.AsmText;
+    return built;
+  }
+  built.Avr = std::move(avr);
+  return built;
+}
+
+const char* const Stop = "  {#P  cli}{#P  sleep}";
+
+const std::vector<std::string> Declarations = {
+    "TYPE PR = ^TR;",
+    "  TR = RECORD B: BYTE; W: WORD; I: INTEGER; Q: PR END;",
+    "VAR A: ARRAY[1..8] OF BYTE ABSOLUTE $0300;",
+    "  V: ARRAY[0..5] OF WORD ABSOLUTE $0310;",
+    "  M: ARRAY[1..3, 0..3] OF WORD ABSOLUTE $0320;",
+    "  RA: ARRAY[1..4] OF TR ABSOLUTE $0340;",
+    "  R: TR ABSOLUTE $0360;",
+    "  L: ARRAY[1..3] OF LONGINT ABSOLUTE $0370;",
+    "  P: PR ABSOLUTE $0380;",
+    "  I, J: BYTE; K: WORD;",
+    "  Out: ARRAY[0..15] OF WORD ABSOLUTE $0400;",
+    "  OutL: LONGINT ABSOLUTE $0440;",
+    "  Flag: BOOLEAN ABSOLUTE $0444;",
+};
+
+// The data the program fills in before it reads it, computed here the same way.
+struct TModel {
+  uint8_t A[9] = {};
+  uint16_t V[6] = {};
+  uint16_t M[4][4] = {};
+  struct {
+    uint8_t B;
+    uint16_t W;
+    int16_t I;
+  } RA[5] = {}, R = {};
+  int32_t L[4] = {};
+  TModel() {
+    for (int i = 1; i <= 8; ++i)
+      A[i] = static_cast<uint8_t>(i * 3 + 1);
+    for (int k = 0; k <= 5; ++k)
+      V[k] = static_cast<uint16_t>(k * 100 + 7);
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 0; j <= 3; ++j)
+        M[i][j] = static_cast<uint16_t>(i * 10 + j);
+    for (int i = 1; i <= 4; ++i)
+      RA[i] = {static_cast<uint8_t>(i), static_cast<uint16_t>(i * 1000), static_cast<int16_t>(-i * 5)};
+    R = {9, 500, -20};
+    L[1] = 100000;
+    L[2] = 2;
+    L[3] = -7;
+  }
+};
+
+const std::vector<std::string> Filling = {
+    "  FOR I := 1 TO 8 DO A[I] := I * 3 + 1;",
+    "  FOR K := 0 TO 5 DO V[K] := K * 100 + 7;",
+    "  FOR I := 1 TO 3 DO FOR J := 0 TO 3 DO M[I, J] := I * 10 + J;",
+    "  FOR I := 1 TO 4 DO BEGIN RA[I].B := I; RA[I].W := I * 1000; RA[I].I := -I * 5 END;",
+    "  R.B := 9; R.W := 500; R.I := -20;",
+    "  L[1] := 100000; L[2] := 2; L[3] := -7;",
+    // P points to RA[2], R.Q to RA[3].
+    "  P := $0347;",
+    "{#P  ldi r24,$4E}{#P  sts $0365,r24}{#P  ldi r24,$03}{#P  sts $0366,r24}",
+};
+
+struct TReadCase {
+  std::string Statement;
+  uint32_t Address; // where the statement stores its result
+  int Size;         // bytes of the result
+  uint32_t Expected;
+};
+
+uint32_t ReadValue(const TSimulatedAvr& avr, uint32_t address, int size) {
+  uint32_t value = 0;
+  for (int n = size - 1; n >= 0; --n)
+    value = value << 8 | avr.Data(address + static_cast<uint32_t>(n));
+  return value;
+}
+
+TEST(DesignatorReadsOnTheTarget, SelectedValuesInExpressionsEqualTheModel) {
+  const TModel m;
+  const int i = 3, j = 2, k = 4;
+  const auto out = [](unsigned n) { return 0x0400u + 2 * n; };
+  const auto w = [](int value) { return static_cast<uint32_t>(static_cast<uint16_t>(value)); };
+  const TReadCase cases[] = {
+      {"Out[0] := A[I] + A[I] + A[J];", out(0), 2, w(m.A[i] + m.A[i] + m.A[j])},
+      {"Out[1] := V[K] * 2 + V[K];", out(1), 2, w(m.V[k] * 2 + m.V[k])},
+      {"Out[2] := M[I, J] + M[I][J + 1] + M[I, J];", out(2), 2, w(m.M[i][j] + m.M[i][j + 1] + m.M[i][j])},
+      {"Out[3] := RA[I].W + RA[I].B + RA[J].W + RA[I].W;", out(3), 2,
+       w(m.RA[i].W + m.RA[i].B + m.RA[j].W + m.RA[i].W)},
+      {"Out[4] := R.W + R.B;", out(4), 2, w(m.R.W + m.R.B)},
+      {"Out[5] := P^.W + P^.B + P^.W;", out(5), 2, w(m.RA[2].W + m.RA[2].B + m.RA[2].W)},
+      {"Out[6] := A[A[J]] + A[J];", out(6), 2, w(m.A[m.A[j]] + m.A[j])},
+      {"Out[7] := WORD(RA[J].I);", out(7), 2, w(m.RA[j].I)},
+      {"Out[8] := R.Q^.W + R.Q^.B;", out(8), 2, w(m.RA[3].W + m.RA[3].B)},
+      {"Out[9] := M[3, 3] + V[5] + A[8];", out(9), 2, w(m.M[3][3] + m.V[5] + m.A[8])},
+      {"Out[10] := V[K - 1] - V[K - 2];", out(10), 2, w(m.V[k - 1] - m.V[k - 2])},
+      {"Out[11] := RA[I + 1].W DIV RA[J - 1].W;", out(11), 2, w(m.RA[i + 1].W / m.RA[j - 1].W)},
+      {"OutL := L[J] + L[1] + L[J];", 0x0440, 4, static_cast<uint32_t>(m.L[j] + m.L[1] + m.L[j])},
+      {"Flag := A[I] = A[I];", 0x0444, 1, 1},
+  };
+  std::vector<std::string> program = Declarations;
+  program.push_back("BEGIN");
+  program.insert(program.end(), Filling.begin(), Filling.end());
+  program.push_back("  I := 3; J := 2; K := 4;");
+  for (const TReadCase& c : cases)
+    program.push_back("  " + c.Statement);
+  program.push_back(Stop);
+  program.push_back("END.");
+  const TBuiltProgram built = BuildAndRunProgram(program);
+  ASSERT_NE(built.Avr, nullptr);
+  for (const TReadCase& c : cases)
+    EXPECT_EQ(ReadValue(*built.Avr, c.Address, c.Size), c.Expected) << c.Statement;
+}
+
+} // namespace
