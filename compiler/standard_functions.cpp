@@ -1,0 +1,393 @@
+#include "compiler/standard_functions.h"
+
+#include "codegen/device_routines.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/ordinal_functions.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/expression_parser.h"
+#include "compiler/variable_refs.h"
+
+#include <string>
+
+namespace {
+
+// The numbers of the predeclared functions, as the initialisation enters them.
+namespace Fn {
+constexpr uint16_t Abs = 0;
+constexpr uint16_t Odd = 4;
+constexpr uint16_t Chr = 5;
+constexpr uint16_t Ord = 6;
+constexpr uint16_t Succ = 7;
+constexpr uint16_t Pred = 8;
+constexpr uint16_t SizeOf = 20;
+constexpr uint16_t Inp = 21;
+constexpr uint16_t E2Read = 22;
+constexpr uint16_t Addr = 23;
+constexpr uint16_t At = 24;
+constexpr uint16_t Length = 25;
+constexpr uint16_t Copy = 26;
+constexpr uint16_t IntToStr = 27;
+constexpr uint16_t IntToHex = 28;
+constexpr uint16_t StrToInt = 29;
+constexpr uint16_t StrToIntDef = 30;
+constexpr uint16_t Lo = 31;
+constexpr uint16_t Hi = 32;
+constexpr uint16_t LoWord = 33;
+constexpr uint16_t HiWord = 34;
+constexpr uint16_t UpCase = 35;
+constexpr uint16_t Pos = 36;
+constexpr uint16_t PosN = 37;
+constexpr uint16_t AsInt = 39;
+constexpr uint16_t AsWord = 40;
+constexpr uint16_t AsByte = 41;
+constexpr uint16_t AsLongint = 42;
+constexpr uint16_t SwapWord = 43;
+constexpr uint16_t SwapLongint = 44;
+constexpr uint16_t Swap = 45;
+constexpr uint16_t IoBitHigh = 46;
+constexpr uint16_t IoBitLow = 47;
+constexpr uint16_t ExtendToInteger = 52;
+constexpr uint16_t ExtendToLongint = 53;
+constexpr uint16_t BitLow = 54;
+constexpr uint16_t BitHi = 55;
+} // namespace Fn
+
+const TIdentifierEntry& Entry(uint16_t index) { return CompilerTables.IdentifierTable[index <= MaxIdentifier ? index : 0]; }
+
+bool IsIntegerCode(TTypeCode typ, TTypeCode first, TTypeCode last) { return typ >= first && typ <= last; }
+// Codes 1 to 6 and CHAR: the integer types and characters.
+bool IsOrdinalOrChar(TTypeCode typ) { return IsIntegerCode(typ, tyByte, tyLongInt) || typ == tyChar; }
+
+void CheckType(bool accepted, int error) {
+  if (!accepted)
+    ReportError(error);
+}
+
+void OpenArguments() {
+  if (Scanner.CurrentSymbol != syLParent)
+    ReportError(9);
+  GetSymbol();
+}
+
+// The ")" after the last argument is checked before the code is asked for and read after it, so
+// that what the function computes stands before anything the next symbol brings.
+void ExpectClosing() {
+  if (Scanner.CurrentSymbol != syRParent)
+    ReportError(4);
+}
+
+void ExpectComma() {
+  if (Scanner.CurrentSymbol != syComma)
+    ReportError(78);
+  GetSymbol();
+}
+
+// An expression argument; more: a further argument may follow it.
+void Argument(const TSymbolSet& fsys, bool more, TItem& x) {
+  TSymbolSet followers = fsys + TSymbolSet{syRParent};
+  if (more)
+    followers = followers + TSymbolSet{syComma};
+  ParseExpression(followers, x);
+}
+
+void LastArgument(const TSymbolSet& fsys, TItem& x) { Argument(fsys, false, x); }
+
+// A designator whose address goes on the operand stack.
+void Designator(bool allowRoutine, bool allowE2, TItem& x) {
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(2);
+  uint16_t sizeIdent = 0;
+  ParseVariableRef(true, false, allowRoutine, allowE2, x, sizeIdent);
+}
+
+
+// The size of a value of an integer, boolean or character type.
+int32_t ValueSize(TTypeCode typ) {
+  switch (typ) {
+  case tyWord:
+  case tyInteger:
+    return 2;
+  case tyTriplet:
+    return 3;
+  case tyLongInt:
+  case tyReal:
+    return 4;
+  default:
+    return 1;
+  }
+}
+
+void ParseOrdinalFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
+  OpenArguments();
+  LastArgument(fsys, x);
+  const TTypeCode typ = x.Typ;
+  if (typ != tyNone) {
+    switch (number) {
+    case Fn::Abs:
+      CheckType(typ == tyReal || IsIntegerCode(typ, tyByte, tyLongInt), 48);
+      break;
+    case Fn::Odd:
+    case Fn::Chr:
+      CheckType(IsOrdinalOrChar(typ), 48);
+      break;
+    default: // ORD, SUCC, PRED also take BOOLEAN
+      CheckType(IsIntegerCode(typ, tyByte, tyBoolean) || typ == tyChar, 48);
+      break;
+    }
+  }
+  ExpectClosing();
+  if (typ != tyNone)
+    EmitOrdinalFunction(typ, number);
+  GetSymbol();
+  switch (number) {
+  case Fn::Odd:
+    x = TItem{tyBoolean, 0, 0};
+    break;
+  case Fn::Chr:
+    x = TItem{tyChar, 0, 0};
+    break;
+  case Fn::Ord:
+    if (x.Typ == tyChar)
+      x = TItem{tyByte, 0, 0};
+    break;
+  default: // ABS, SUCC and PRED keep the argument's type
+    break;
+  }
+}
+
+void InpFunction(TItem& x) {
+  OpenArguments();
+  const int32_t address = ParseIoRegister();
+  ExpectClosing();
+  EmitInp(address);
+  GetSymbol();
+  x = TItem{tyByte, 0, 0};
+}
+
+void IoBitFunction(uint16_t number, TItem& x) {
+  OpenArguments();
+  const int32_t address = ParseIoRegister();
+  ExpectComma();
+  const int32_t bit = ParseIoBitNumber();
+  ExpectClosing();
+  SetIoPort(address);
+  SetIoBitMask(bit);
+  if (number == Fn::IoBitHigh)
+    EmitIoBitHigh();
+  else
+    EmitIoBitLow();
+  GetSymbol();
+  x = TItem{tyBoolean, 0, 0};
+}
+
+// E2READ: the EEPROM variable named first decides whether it may be read; what is read is the
+// designated object, which is the whole variable unless a selector picked a character of a
+// string.
+void E2ReadFunction(TItem& x) {
+  OpenArguments();
+  const std::string name = Scanner.CurrentIdent;
+  Designator(false, true, x);
+  const uint16_t index = LookupIdentifier(name, true, false, CompilerTables.CurrentLevel);
+  const TIdentifierEntry& e = Entry(index);
+  if (!e.IsE2)
+    ReportError(99);
+  const TTypeCode typ = e.Typ;
+  const bool isString = IsStringType(typ, e.Ref);
+  const bool readable = typ == tyByte || typ == tyWord || typ == tyInteger || typ == tyLongInt || typ == tyChar;
+  if (!isString && !readable)
+    ReportError(98);
+  ExpectClosing();
+  if (IsStringType(x.Typ, x.Ref))
+    EmitE2ReadString();
+  else if (x.Typ == typ && x.Ref == e.Ref)
+    EmitE2Read(e.Size, typ);
+  else
+    EmitE2Read(ValueSize(x.Typ), x.Typ);
+  GetSymbol();
+}
+
+void AddressFunction(uint16_t number, TItem& x) {
+  if (number == Fn::Addr)
+    OpenArguments();
+  Designator(true, true, x);
+  if (number == Fn::Addr)
+    ExpectClosing();
+  EmitAsInt();
+  if (number == Fn::Addr)
+    GetSymbol();
+  x = TItem{tyWord, 0, 0};
+}
+
+// The casts, swaps and sign extensions: one expression argument, one emitter, a fixed result.
+void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
+  OpenArguments();
+  LastArgument(fsys, x);
+  const TTypeCode typ = x.Typ;
+  if (number == Fn::ExtendToInteger)
+    CheckType(typ == tyShortInt, 84);
+  else if (number == Fn::ExtendToLongint)
+    CheckType(typ == tyShortInt || typ == tyInteger, 84);
+  else
+    CheckType(IsOrdinalOrChar(typ), 83);
+  ExpectClosing();
+  TTypeCode result = tyNone;
+  switch (number) {
+  case Fn::AsInt:
+    EmitAsWord();
+    result = tyInteger;
+    break;
+  case Fn::AsWord:
+    EmitAsWord();
+    result = tyWord;
+    break;
+  case Fn::AsByte:
+    EmitAsByte();
+    result = tyByte;
+    break;
+  case Fn::AsLongint:
+    EmitAsLongint();
+    result = tyLongInt;
+    break;
+  case Fn::SwapWord:
+    EmitSwapWord();
+    result = tyWord;
+    break;
+  case Fn::SwapLongint:
+    EmitSwapLongint();
+    result = tyLongInt;
+    break;
+  case Fn::Swap:
+    EmitSwap();
+    result = tyByte;
+    break;
+  case Fn::ExtendToInteger:
+    EmitExtendToInteger();
+    result = tyInteger;
+    break;
+  default: // EXTENDTOLONGINT
+    EmitExtendToLongint(typ == tyShortInt ? 1 : 0);
+    result = tyLongInt;
+    break;
+  }
+  GetSymbol();
+  x = TItem{result, 0, 0};
+}
+
+void BitFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
+  OpenArguments();
+  Designator(false, false, x);
+  ExpectComma();
+  LastArgument(fsys, x); // any type counts as a bit number
+  ExpectClosing();
+  if (number == Fn::BitLow)
+    EmitBitLow();
+  else
+    EmitBitHi();
+  GetSymbol();
+  x = TItem{tyBoolean, 0, 0};
+}
+
+} // namespace
+
+bool ResolveAbsolute(uint16_t index, uint16_t& address) {
+  address = 0;
+  // An alias chain visits each entry at most once unless it comes back on itself.
+  for (int steps = 0; steps <= MaxIdentifier; ++steps) {
+    const TIdentifierEntry& e = Entry(index);
+    if (e.AbsKind == 1) {
+      address = e.AbsTarget;
+      return true;
+    }
+    if (e.AbsKind != 2)
+      return false;
+    index = e.AbsTarget;
+  }
+  return false;
+}
+
+int32_t ParseIoRegister() {
+  int32_t address = 0;
+  if (Scanner.CurrentSymbol == syIdent) {
+    const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);
+    uint16_t resolved = 0;
+    // Only a variable at a fixed address names a register; anything else is no register.
+    if (Entry(index).Obj != ikVariable || !ResolveAbsolute(index, resolved))
+      ReportError(95);
+    address = resolved;
+  } else if (Scanner.CurrentSymbol == syByteConst) {
+    address = Scanner.CurrentNumber;
+  } else {
+    ReportError(100);
+  }
+  if (address < 0x20 || address > 0x5F)
+    ReportError(100);
+  GetSymbol();
+  return address;
+}
+
+int32_t ParseIoBitNumber() {
+  int32_t bit = 0;
+  if (Scanner.CurrentSymbol == syIdent) {
+    const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);
+    const TIdentifierEntry& e = Entry(index);
+    // Only a device bit names a bit; anything else is no bit.
+    if (e.Obj != ikConstant || e.AbsKind != 1)
+      ReportError(95);
+    bit = e.Value;
+  } else if (Scanner.CurrentSymbol == syByteConst) {
+    bit = Scanner.CurrentNumber;
+  } else {
+    ReportError(118);
+  }
+  if (bit < 0 || bit > 7)
+    ReportError(118);
+  GetSymbol();
+  return bit;
+}
+
+void StandardFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
+  switch (number) {
+  case Fn::Abs:
+  case Fn::Odd:
+  case Fn::Chr:
+  case Fn::Ord:
+  case Fn::Succ:
+  case Fn::Pred:
+    ParseOrdinalFunction(fsys, number, x);
+    return;
+  case Fn::Inp:
+    InpFunction(x);
+    return;
+  case Fn::E2Read:
+    E2ReadFunction(x);
+    return;
+  case Fn::Addr:
+  case Fn::At:
+    AddressFunction(number, x);
+    return;
+  case Fn::AsInt:
+  case Fn::AsWord:
+  case Fn::AsByte:
+  case Fn::AsLongint:
+  case Fn::SwapWord:
+  case Fn::SwapLongint:
+  case Fn::Swap:
+  case Fn::ExtendToInteger:
+  case Fn::ExtendToLongint:
+    CastFunction(fsys, number, x);
+    return;
+  case Fn::IoBitHigh:
+  case Fn::IoBitLow:
+    IoBitFunction(number, x);
+    return;
+  case Fn::BitLow:
+  case Fn::BitHi:
+    BitFunction(fsys, number, x);
+    return;
+  default:
+    // The string, conversion and memory functions.
+    ReportError(0);
+  }
+}

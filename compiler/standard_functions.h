@@ -1,0 +1,27 @@
+#pragma once
+// The predeclared functions: each reads its arguments by its own rules (expressions, designators
+// whose address is wanted, I/O registers and bits), has the code generator compute it and gives
+// the factor its result type. The I/O register and bit arguments are shared with the
+// predeclared procedures.
+
+#include <cstdint>
+
+#include "codegen/address_arithmetic.h"
+#include "compiler/symbol_reader.h"
+
+// A call of the predeclared function with that number, from the symbol after its name. x is the
+// factor's item: on entry the function's declared type (as the factor parser sets it from the
+// entry), on exit the result's type, whose operand is then on the operand stack.
+void StandardFunction(const TSymbolSet& fsys, uint16_t number, TItem& x);
+
+// The data address of a variable declared at a fixed address, following ABSOLUTE aliases; false
+// for any other entry, and for an alias chain that comes back on itself.
+bool ResolveAbsolute(uint16_t index, uint16_t& address);
+
+// An I/O register argument from the current symbol on: a variable at a fixed address or a BYTE
+// number, whose data address must lie in $20..$5F (errors 95, 100). Reads the symbol after it
+// and returns the data address.
+int32_t ParseIoRegister();
+// A bit argument: a device bit constant or a BYTE number 0..7 (errors 95, 118). Reads the symbol
+// after it and returns the bit number.
+int32_t ParseIoBitNumber();

@@ -1,0 +1,122 @@
+// Predeclared functions on the target: one program built through the headless driver computes
+// many of them on variables, EEPROM data and I/O registers of the simulated ATmega328P and
+// stores the results in RAM tables for the test to read.
+#include "platform/file_names.h"
+#include "support/headless_driver.h"
+#include "support/simavr_harness.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Builds the program (declarations and statements between the heading and "END.") and runs it
+// until it sleeps, with the EEPROM image loaded; null with a test failure when anything fails.
+std::unique_ptr<TSimulatedAvr> BuildAndRun(const std::vector<std::string>& lines) {
+  TTempDir dir;
+  std::vector<std::string> source = {"LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;", "VECTOR LONGJMP RESET;"};
+  source.insert(source.end(), lines.begin(), lines.end());
+  source.push_back("{#P  cli}{#P  sleep}");
+  source.push_back("END.");
+  dir.Write("Main.pas", CrLf(source));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  std::string output;
+  if (RunDriver("build '" + (dir / "Main.Prj") + "'", output) != 0) {
+    ADD_FAILURE() << output << CrLf(source);
+    return nullptr;
+  }
+  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
+  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
+    ADD_FAILURE() << avr->Error();
+    return nullptr;
+  }
+  const std::string eeprom = ResolveFileName(dir / "OUTE2R.HEX");
+  if (FileExists(eeprom) && !avr->LoadEepromHex(eeprom)) {
+    ADD_FAILURE() << avr->Error();
+    return nullptr;
+  }
+  if (avr->Run(5000000) != TSimulatedAvr::TRunResult::Finished) {
+    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << CrLf(source);
+    return nullptr;
+  }
+  return avr;
+}
+
+// The result tables: bytes, booleans, integers, words and longs.
+const std::vector<std::string> ResultTables = {
+    "VAR TB: ARRAY[0..15] OF BYTE ABSOLUTE $0300;",
+    "  TF: ARRAY[0..15] OF BOOLEAN ABSOLUTE $0320;",
+    "  TI: ARRAY[0..7] OF INTEGER ABSOLUTE $0340;",
+    "  TW: ARRAY[0..7] OF WORD ABSOLUTE $0360;",
+    "  TL: ARRAY[0..7] OF LONGINT ABSOLUTE $0380;",
+    "  AB: BYTE ABSOLUTE $03F0;",
+};
+
+uint32_t Long(const TSimulatedAvr& avr, uint32_t address) {
+  return avr.DataWord(address) | static_cast<uint32_t>(avr.DataWord(address + 2)) << 16;
+}
+
+TEST(StandardFunctionsOnTheTarget, OrdinalDeviceAndCastFunctionsComputeTheirResults) {
+  std::vector<std::string> lines = ResultTables;
+  const std::vector<std::string> program = {
+      "  B, Z8: BYTE; S: SHORTINT; W, Z16: WORD; I: INTEGER; L, LX: LONGINT; C: CHAR; R: REAL;",
+      "  BA: ARRAY[1..3] OF BYTE;",
+      "E2CONST EB: BYTE = 201; EW: INTEGER = -1234; EL: LONGINT = 123456; ES: STRING[5] = 'hey';",
+      "BEGIN",
+      "  B := 3; Z8 := 0; S := -7; W := $1234; Z16 := 0; I := -5; L := -100000; LX := $11223344;",
+      "  C := 'A'; R := -2.5; BA[2] := 8; _GPIOR0 := $A5;",
+      // Bytes.
+      "  TB[0] := ORD(C); TB[1] := CHR(W - $11F2); TB[2] := SUCC(C); TB[3] := PRED(Z8);",
+      "  TB[4] := INP(_GPIOR0); TB[5] := SWAP(INP($3E)); TB[6] := ASBYTE(W); TB[7] := ASBYTE(C);",
+      "  TB[8] := E2READ(EB); TB[9] := E2READ(ES[1]); TB[10] := SUCC(S);",
+      "  IF IOBITLOW(_GPIOR0, 0) THEN TB[11] := 1 ELSE TB[11] := 2;",
+      "  IF BITHI(W, 4) THEN TB[12] := 1 ELSE TB[12] := 2;",
+      "  IF ODD(W) THEN TB[13] := 1 ELSE TB[13] := 2;",
+      // Booleans.
+      "  TF[0] := ODD(B); TF[1] := ODD(W); TF[2] := ODD(L); TF[3] := ODD(I);",
+      "  TF[4] := IOBITHIGH(_GPIOR0, 0); TF[5] := IOBITHIGH(_GPIOR0, 1); TF[6] := IOBITLOW(_GPIOR0, _GPIOR01);",
+      "  TF[7] := BITHI(W, 4); TF[8] := BITLOW(W, 4); TF[9] := BITHI(W, 9); TF[10] := BITHI(BA[2], B);",
+      "  TF[11] := ABS(R) = 2.5; TF[12] := IOBITHIGH($3E, 7); TF[13] := E2READ(ES) = 'hey';",
+      "  TF[15] := TRUE;",
+      // Integers and words.
+      "  TI[0] := ABS(I); TI[1] := ABS(S); TI[2] := SUCC(I); TI[3] := PRED(I);",
+      "  TI[4] := ASINT(W); TI[5] := EXTENDTOINTEGER(S); TI[6] := E2READ(EW);",
+      "  TW[0] := ADDR(AB); TW[1] := @TB[5]; TW[2] := SWAP_WORD(W); TW[3] := SUCC(W);",
+      "  TW[4] := PRED(Z16); TW[5] := ASWORD(C); TW[6] := ASWORD(I);",
+      // Longs.
+      "  TL[0] := ABS(L); TL[1] := SUCC(L); TL[2] := PRED(L); TL[3] := SWAP_LONGINT(LX);",
+      "  TL[4] := EXTENDTOLONGINT(S); TL[5] := EXTENDTOLONGINT(I); TL[6] := E2READ(EL); TL[7] := ASLONGINT(W);",
+  };
+  lines.insert(lines.end(), program.begin(), program.end());
+  const auto avr = BuildAndRun(lines);
+  ASSERT_NE(avr, nullptr);
+
+  const int bytes[] = {65, 66, 66, 255, 0xA5, 0x5A, 0x34, 65, 201, 'h', 0xFA, 2, 1, 2};
+  for (unsigned i = 0; i < std::size(bytes); ++i)
+    EXPECT_EQ(avr->Data(0x300 + i), bytes[i]) << "TB[" << i << "]";
+
+  const uint8_t yes = avr->Data(0x320 + 15);
+  EXPECT_NE(yes, 0);
+  const bool flags[] = {true, false, false, true, true, false, true, true, false, true, true, true, true, true};
+  for (unsigned i = 0; i < std::size(flags); ++i)
+    EXPECT_EQ(avr->Data(0x320 + i), flags[i] ? yes : 0) << "TF[" << i << "]";
+
+  const int16_t integers[] = {5, 7, -4, -6, 0x1234, -7, -1234};
+  for (unsigned i = 0; i < std::size(integers); ++i)
+    EXPECT_EQ(static_cast<int16_t>(avr->DataWord(0x340 + 2 * i)), integers[i]) << "TI[" << i << "]";
+
+  const uint16_t words[] = {0x03F0, 0x0305, 0x3412, 0x1235, 0xFFFF, 65, 0xFFFB};
+  for (unsigned i = 0; i < std::size(words); ++i)
+    EXPECT_EQ(avr->DataWord(0x360 + 2 * i), words[i]) << "TW[" << i << "]";
+
+  const int32_t longs[] = {100000, -99999, -100001, 0x44332211, -7, -5, 123456, 0x1234};
+  for (unsigned i = 0; i < std::size(longs); ++i)
+    EXPECT_EQ(static_cast<int32_t>(Long(*avr, 0x380 + 4 * i)), longs[i]) << "TL[" << i << "]";
+}
+
+} // namespace
