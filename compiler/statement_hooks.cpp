@@ -9,6 +9,7 @@
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 #include "compiler/expression_parser.h"
+#include "compiler/standard_procedures.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ void StatementCall(TBlockContext&, uint16_t, const TSymbolSet&) {
   ReportError(0);
 }
 
-void StatementStandardProcedure(TBlockContext&, uint16_t, const TSymbolSet&) {
-  ReportError(0);
+void StatementStandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet& fsys) {
+  StandardProcedure(context, number, fsys);
 }
 
 void StatementDiscardResult(uint16_t) {
@@ -53,12 +54,7 @@ void StatementPushVariable(uint16_t index) {
 // address on the stack already.
 void StatementIncDecVariable(uint16_t index, bool isDec) {
   const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
-  if (entry.Normal == 1 && !entry.IsPointer)
-    PushAddress(index);
-  else
-    PushVariable(entry.Typ, index);
-  PushAddressInZ();
-  EmitIncDec(entry.Typ, isDec, index);
+  IncDecVariable(TItem{entry.Typ, 0, entry.Ref}, index, isDec, true);
 }
 
 bool StatementWithField(uint16_t&) {

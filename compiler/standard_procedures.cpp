@@ -1,0 +1,416 @@
+#include "compiler/standard_procedures.h"
+
+#include "codegen/debug_markers.h"
+#include "codegen/device_routines.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/ordinal_functions.h"
+#include "codegen/routine_entry.h"
+#include "codegen/standard_routines.h"
+#include "codegen/variable_pushes.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/expression_parser.h"
+#include "compiler/standard_functions.h"
+#include "compiler/variable_refs.h"
+
+#include <string>
+
+namespace {
+
+namespace Proc = StandardProcedureNumber;
+
+// The arguments of one call and what the statement around it allows to follow.
+struct TProcedureCall {
+  TSymbolSet Fsys;
+  int Level = 1;
+};
+
+const TIdentifierEntry& Entry(uint16_t index) {
+  return CompilerTables.IdentifierTable[index <= MaxIdentifier ? index : 0];
+}
+
+bool IsCountType(TTypeCode typ, bool allowChar) {
+  return (typ >= tyByte && typ <= tyInteger) || (allowChar && typ == tyChar);
+}
+
+bool IsString(const TItem& x) {
+  return IsStringType(x.Typ, x.Ref);
+}
+
+void OpenArguments() {
+  if (Scanner.CurrentSymbol != syLParent)
+    ReportError(9);
+  GetSymbol();
+}
+
+void ExpectComma() {
+  if (Scanner.CurrentSymbol != syComma)
+    ReportError(78);
+  GetSymbol();
+}
+
+// The ")" after the last argument is checked before the code is asked for and read after it, so
+// that the procedure's code stands before anything the next symbol brings.
+void ExpectClosing() {
+  if (Scanner.CurrentSymbol != syRParent)
+    ReportError(4);
+}
+
+void CloseArguments() {
+  GetSymbol();
+}
+
+// A procedure without arguments stands alone: ";" must follow its name at once, and is left for
+// the statement sequence.
+void ExpectBareName() {
+  if (Scanner.CurrentSymbol != sySemicolon)
+    ReportError(14);
+}
+
+// An expression argument; more: a further argument follows it.
+void Argument(const TProcedureCall& call, bool more, TItem& x) {
+  TSymbolSet followers = call.Fsys + TSymbolSet{syRParent};
+  if (more)
+    followers = followers + TSymbolSet{syComma};
+  ParseExpression(followers, x);
+}
+
+// A count, size, position or value: never a LONGINT (85), else one of BYTE, SHORTINT, WORD,
+// INTEGER (and CHAR where allowed), or the error given.
+void CountArgument(const TProcedureCall& call, bool more, bool allowChar, int error) {
+  TItem x;
+  Argument(call, more, x);
+  if (x.Typ == tyLongInt)
+    ReportError(85);
+  if (!IsCountType(x.Typ, allowChar))
+    ReportError(error);
+}
+
+// A designator whose address goes on the operand stack.
+TItem Designator(bool allowE2) {
+  TItem x;
+  uint16_t sizeIdent = 0;
+  ParseVariableRef(true, false, false, allowE2, x, sizeIdent);
+  return x;
+}
+
+// The designator of a string, whose declared size (length byte included) is returned.
+int32_t StringDesignator() {
+  const TItem x = Designator(false);
+  if (!IsString(x))
+    ReportError(38);
+  return CompilerTables.ArrayTable[x.Ref].Size;
+}
+
+// A string expression; a CHAR becomes a one-character string.
+void StringArgument(const TProcedureCall& call, bool more) {
+  TItem x;
+  Argument(call, more, x);
+  if (x.Typ == tyChar) {
+    EmitCharToString();
+    return;
+  }
+  if (!IsString(x) && x.Typ != tyStringConst)
+    ReportError(38);
+}
+
+// The designator of an EEPROM variable: the variable named first must lie in EEPROM, whatever
+// the selectors pick out of it. Returns that variable's index.
+uint16_t EepromDesignator(const TProcedureCall& call) {
+  const std::string name = Scanner.CurrentIdent;
+  Designator(true);
+  const uint16_t index = LookupIdentifier(name, true, false, call.Level);
+  if (!Entry(index).IsE2)
+    ReportError(99);
+  return index;
+}
+
+// The name of a pointer variable (NEW, MARK, RELEASE, GETMEM); returns its index.
+uint16_t PointerVariable(const TProcedureCall& call) {
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(2);
+  const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, call.Level);
+  const TIdentifierEntry& entry = Entry(index);
+  if (entry.Obj != ikVariable)
+    ReportError(37);
+  if (!entry.IsPointer)
+    ReportError(72);
+  GetSymbol();
+  return index;
+}
+
+void IncDec(const TProcedureCall& call, bool isDec) {
+  OpenArguments();
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(0);
+  const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, call.Level);
+  const TItem x = Designator(false);
+  if (!IsCountType(x.Typ, true) && x.Typ != tyTriplet && x.Typ != tyLongInt)
+    ReportError(82);
+  ExpectClosing();
+  IncDecVariable(x, index, isDec, false);
+  CloseArguments();
+}
+
+void Move(const TProcedureCall& call) {
+  OpenArguments();
+  Designator(false);
+  const bool sourceInFlash = VariableRefs.VarRefInFlash != 0;
+  ExpectComma();
+  Designator(false);
+  ExpectComma();
+  CountArgument(call, false, true, 84);
+  ExpectClosing();
+  EmitMove(sourceInFlash);
+  CloseArguments();
+}
+
+void FillChar(const TProcedureCall& call) {
+  OpenArguments();
+  Designator(false);
+  ExpectComma();
+  CountArgument(call, true, true, 84);
+  ExpectComma();
+  CountArgument(call, false, true, 84);
+  ExpectClosing();
+  EmitFillChar();
+  CloseArguments();
+}
+
+void E2Write(const TProcedureCall& call) {
+  OpenArguments();
+  const uint16_t variable = EepromDesignator(call);
+  ExpectComma();
+  Designator(false);
+  ExpectClosing();
+  EmitE2Write(Entry(variable).Size);
+  CloseArguments();
+}
+
+void E2Block(const TProcedureCall& call, bool isWrite) {
+  OpenArguments();
+  EepromDesignator(call);
+  ExpectComma();
+  Designator(false);
+  ExpectComma();
+  CountArgument(call, false, false, 83);
+  ExpectClosing();
+  if (isWrite)
+    EmitE2BlockWrite();
+  else
+    EmitE2BlockRead();
+  CloseArguments();
+}
+
+void Insert(const TProcedureCall& call) {
+  OpenArguments();
+  StringArgument(call, true);
+  ExpectComma();
+  const int32_t size = StringDesignator();
+  ExpectComma();
+  CountArgument(call, false, true, 84);
+  ExpectClosing();
+  EmitInsert(size);
+  CloseArguments();
+}
+
+void Delete(const TProcedureCall& call) {
+  OpenArguments();
+  StringDesignator();
+  ExpectComma();
+  TItem index;
+  Argument(call, true, index);
+  if (!IsCountType(index.Typ, false))
+    ReportError(84);
+  ExpectComma();
+  CountArgument(call, false, false, 84);
+  ExpectClosing();
+  EmitDelete();
+  CloseArguments();
+}
+
+void StrAdd(const TProcedureCall& call) {
+  OpenArguments();
+  const int32_t size = StringDesignator();
+  ExpectComma();
+  StringArgument(call, false);
+  ExpectClosing();
+  EmitStrAdd(size);
+  CloseArguments();
+}
+
+void HeapProcedure(const TProcedureCall& call, uint16_t number) {
+  OpenArguments();
+  const uint16_t pointer = PointerVariable(call);
+  if (number == Proc::GetMem) {
+    ExpectComma();
+    CountArgument(call, false, false, 83);
+  }
+  ExpectClosing();
+  switch (number) {
+  case Proc::New:
+    PushLiteral(Entry(pointer).PointeeSize);
+    EmitMalloc();
+    StoreWordThroughVar(pointer);
+    break;
+  case Proc::GetMem:
+    EmitMalloc();
+    StoreWordThroughVar(pointer);
+    break;
+  case Proc::Mark:
+    EmitMark();
+    StoreWordThroughVar(pointer);
+    break;
+  default: // RELEASE
+    EmitRelease(pointer);
+    break;
+  }
+  CloseArguments();
+}
+
+void Out(const TProcedureCall& call) {
+  OpenArguments();
+  const int32_t address = ParseIoRegister();
+  ExpectComma();
+  TItem x;
+  Argument(call, false, x);
+  if (!IsCountType(x.Typ, true) && x.Typ != tyTriplet && x.Typ != tyLongInt)
+    ReportError(83);
+  ExpectClosing();
+  // The port is kept only now: the value's expression may read another one (INP).
+  SetIoPort(address);
+  EmitOut();
+  CloseArguments();
+}
+
+void IoBitProcedure(bool set) {
+  OpenArguments();
+  const int32_t address = ParseIoRegister();
+  ExpectComma();
+  const int32_t bit = ParseIoBitNumber();
+  ExpectClosing();
+  SetIoPort(address);
+  SetIoBit(bit);
+  if (set)
+    EmitSetIoBit();
+  else
+    EmitClrIoBit();
+  CloseArguments();
+}
+
+void ToggleBit(const TProcedureCall& call) {
+  OpenArguments();
+  Designator(false);
+  ExpectComma();
+  CountArgument(call, false, false, 83);
+  ExpectClosing();
+  EmitToggleBit();
+  CloseArguments();
+}
+
+// The register-usage block of the routine being compiled, whose registers an interrupt routine
+// saves and restores.
+std::string InterruptBlock(const TBlockContext& context) {
+  return RoutineBlockName(context.RoutineIndex);
+}
+
+// The procedures that take no arguments.
+void BareProcedure(const TBlockContext& context, uint16_t number) {
+  ExpectBareName();
+  switch (number) {
+  case Proc::Wdr:
+    EmitWdr();
+    break;
+  case Proc::Sleep:
+    EmitSleep();
+    break;
+  case Proc::InterruptEntry:
+    EmitInterruptEntry(InterruptBlock(context));
+    break;
+  case Proc::InterruptExit:
+    EmitInterruptExit(InterruptBlock(context));
+    break;
+  case Proc::Ei:
+    EmitEi();
+    break;
+  default: // DI
+    EmitDi();
+    break;
+  }
+}
+
+} // namespace
+
+void StandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet& fsys) {
+  const TProcedureCall call{fsys, context.Level};
+  switch (number) {
+  case Proc::Inc:
+  case Proc::Dec:
+    IncDec(call, number == Proc::Dec);
+    return;
+  case Proc::Move:
+    Move(call);
+    return;
+  case Proc::FillChar:
+    FillChar(call);
+    return;
+  case Proc::E2Write:
+    E2Write(call);
+    return;
+  case Proc::E2BlockRead:
+  case Proc::E2BlockWrite:
+    E2Block(call, number == Proc::E2BlockWrite);
+    return;
+  case Proc::Insert:
+    Insert(call);
+    return;
+  case Proc::Delete:
+    Delete(call);
+    return;
+  case Proc::New:
+  case Proc::Mark:
+  case Proc::Release:
+  case Proc::GetMem:
+    HeapProcedure(call, number);
+    return;
+  case Proc::Wdr:
+  case Proc::Sleep:
+  case Proc::InterruptEntry:
+  case Proc::InterruptExit:
+  case Proc::Ei:
+  case Proc::Di:
+    BareProcedure(context, number);
+    return;
+  case Proc::Out:
+    Out(call);
+    return;
+  case Proc::SetIoBit:
+  case Proc::ClrIoBit:
+    IoBitProcedure(number == Proc::SetIoBit);
+    return;
+  case Proc::ToggleBit:
+    ToggleBit(call);
+    return;
+  case Proc::StrAdd:
+    StrAdd(call);
+    return;
+  case Proc::Breaker:
+    // Nothing is read after the name: BREAKER may stand last before END without ";".
+    EmitBreaker();
+    return;
+  default:
+    return;
+  }
+}
+
+void IncDecVariable(const TItem& item, uint16_t index, bool isDec, bool pushFirst) {
+  if (pushFirst) {
+    const TIdentifierEntry& entry = Entry(index);
+    if (entry.Normal == 1 && !entry.IsPointer)
+      PushAddress(index);
+    else
+      PushVariable(entry.Typ, index);
+  }
+  PushAddressInZ();
+  EmitIncDec(item.Typ, isDec, index);
+}

@@ -1,0 +1,166 @@
+// Statements calling the predeclared procedures, compiled in whole programs: the argument rules
+// of each procedure and the errors they stop on, and the code of the forms that differ only in
+// how an argument is written.
+#include "compile_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const Declarations =
+    "PROGRAM P;\r\n"
+    "TYPE PR = ^TR; TR = RECORD B: BYTE; W: WORD END;\r\n"
+    "CONST TC: ARRAY[1..4] OF BYTE = (1, 2, 3, 4);\r\n"
+    "VAR B: BYTE; SI: SHORTINT; W: WORD; I: INTEGER; T: TRIPLET; L: LONGINT; C: CHAR;\r\n"
+    "  F: BOOLEAN; X: REAL; R: TR; A: ARRAY[1..4] OF BYTE; S: STRING[10];\r\n"
+    "  P: PR; WP: WORD; PB: BYTE ABSOLUTE $38; HI: BYTE ABSOLUTE $60;\r\n"
+    "E2VAR EB: BYTE; EW: WORD; EA: ARRAY[1..300] OF BYTE;\r\n";
+
+class StandardProceduresTest : public TCompileFixture {
+protected:
+  void SetUp() override {
+    TCompileFixture::SetUp();
+    exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $18\r\n.EQU PIND = $10\r\n"
+                              ".BITDEF\r\n.EQU PB3 = 3\r\n");
+  }
+  std::string Program(const std::string& statements) {
+    return std::string(Declarations) + "BEGIN\r\n" + statements + "\r\nEND.\r\n";
+  }
+  std::string StatementError(const std::string& statements) { return ErrorOf("p.pas", Program(statements)); }
+  // The lines of the main program's body: after its label, up to its register-usage end.
+  Lines_t Body(const std::string& statements) {
+    const Lines_t lines = Compile("p.pas", Program(statements));
+    const auto start = std::find(lines.begin(), lines.end(), "@P:");
+    const auto end = std::find(lines.begin(), lines.end(), "\tRegEnd ;@P");
+    if (start == lines.end() || end == lines.end() || end < start)
+      return {"no body"};
+    return Lines_t(start + 1, end);
+  }
+  static bool Contains(const Lines_t& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  }
+};
+
+TEST_F(StandardProceduresTest, ArgumentErrorsStopTheCompile) {
+  const struct {
+    const char* Statement;
+    int Error;
+  } cases[] = {
+      // The frame of the arguments.
+      {"INC B;", 9},
+      {"INC(B, 2);", 4},
+      {"MOVE(A R, 2);", 78},
+      {"WDR();", 14},
+      {"WDR", 14},
+      {"DI END; BEGIN", 14},
+      {"INC(5);", 0},
+      {"INC(Q);", 0},
+      {"NEW(5);", 2},
+      {"INC(EB);", 112},
+      // INC and DEC take the ordinal types only.
+      {"INC(X);", 82},
+      {"DEC(F);", 82},
+      {"INC(R);", 82},
+      {"DEC(S);", 82},
+      // Counts: never a LONGINT, then the types each procedure takes.
+      {"MOVE(A, R, L);", 85},
+      {"MOVE(A, R, F);", 84},
+      {"FILLCHAR(A, 4, L);", 85},
+      {"FILLCHAR(A, X, 0);", 84},
+      {"E2BLOCKREAD(EA, A, C);", 83},
+      {"E2BLOCKWRITE(EA, A, L);", 85},
+      {"GETMEM(P, C);", 83},
+      {"TOGGLEBIT(B, L);", 85},
+      {"TOGGLEBIT(B, F);", 83},
+      {"INSERT('x', S, L);", 85},
+      {"DELETE(S, L, 1);", 84},
+      {"DELETE(S, 1, L);", 85},
+      // EEPROM variables.
+      {"E2WRITE(B, B);", 99},
+      {"E2BLOCKREAD(A, A, 4);", 99},
+      {"E2BLOCKWRITE(B, A, 4);", 99},
+      // Strings.
+      {"INSERT(5, S, 1);", 38},
+      {"INSERT('x', A, 1);", 38},
+      {"DELETE(A, 1, 1);", 38},
+      {"STRADD(A, 'x');", 38},
+      {"STRADD(S, W);", 38},
+      // Pointer variables.
+      {"NEW(WP);", 72},
+      {"MARK(B);", 72},
+      {"RELEASE(TR);", 37},
+      {"GETMEM(TRUE, 4);", 37},
+      // I/O registers and bits.
+      {"OUT(200, B);", 100},
+      {"OUT(HI, B);", 100},
+      {"OUT(B, 1);", 95},
+      {"OUT(PB, X);", 83},
+      {"SETIOBIT(PB, 8);", 118},
+      {"CLRIOBIT(PB, 300);", 118},
+      {"SETIOBIT(_PORTB, _PORTB);", 95},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StatementError(c.Statement), Message(c.Error)) << c.Statement;
+}
+
+TEST_F(StandardProceduresTest, EveryArgumentFormCompiles) {
+  for (const char* statement : {
+           "INC(B); DEC(SI); INC(W); DEC(I); INC(T); DEC(L); INC(C); INC(A[2]); INC(R.W); INC(P^.B); INC(WP)",
+           "MOVE(A, R, W); MOVE(TC, A, 4); FILLCHAR(A, 4, 'x'); FILLCHAR(R, B, C)",
+           "E2WRITE(EW, W); E2BLOCKREAD(EA, A, 4); E2BLOCKWRITE(EA[2], A, B)",
+           "INSERT('x', S, 1); INSERT(S, S, B); DELETE(S, B, 2); STRADD(S, 'abc'); STRADD(S, C)",
+           "NEW(P); MARK(P); GETMEM(P, W); RELEASE(P)",
+           "OUT(PB, B); OUT(_PORTB, 255); SETIOBIT(PB, 0); CLRIOBIT($38, 7); TOGGLEBIT(B, 3)",
+           "WDR; SLEEP; EI; DI; BREAKER",
+       })
+    EXPECT_EQ(StatementError(statement), "") << statement;
+}
+
+TEST_F(StandardProceduresTest, BreakerNeedsNoSemicolonBeforeEnd) {
+  EXPECT_EQ(StatementError("BEGIN BREAKER END"), "");
+  EXPECT_EQ(StatementError("BEGIN WDR END"), Message(14));
+}
+
+TEST_F(StandardProceduresTest, ABitNamedOrNumberedGivesTheSameCode) {
+  const Lines_t numbered = Body("SETIOBIT(_PORTB, 3); CLRIOBIT(PB, 3)");
+  EXPECT_EQ(Body("SETIOBIT(_PORTB, _PB3); CLRIOBIT(PB, _PB3)"), numbered);
+  EXPECT_TRUE(Contains(numbered, "sbi $18,3"));
+  EXPECT_TRUE(Contains(numbered, "cbi $18,3"));
+}
+
+// OUT keeps its port only after the value: an INP inside the value must not redirect the store.
+TEST_F(StandardProceduresTest, OutWritesItsOwnPortAfterAValueReadFromAnother) {
+  const Lines_t lines = Body("OUT(PB, INP(_PIND))");
+  EXPECT_TRUE(Contains(lines, "in R16,16"));
+  EXPECT_TRUE(Contains(lines, "out 24,R16"));
+}
+
+TEST_F(StandardProceduresTest, TheSourceOfMoveInProgramMemoryIsReadFromThere) {
+  EXPECT_TRUE(Contains(Body("MOVE(TC, A, 4)"), "__CMove"));
+  EXPECT_FALSE(Contains(Body("MOVE(A, R, 3)"), "__CMove"));
+}
+
+TEST_F(StandardProceduresTest, InsertedAndAppendedCharactersBecomeStringsFirst) {
+  EXPECT_TRUE(Contains(Body("INSERT('x', S, 1)"), "__CharToString"));
+  EXPECT_TRUE(Contains(Body("STRADD(S, C)"), "__CharToString"));
+}
+
+TEST_F(StandardProceduresTest, E2WriteWritesTheWholeVariableNamedFirst) {
+  const Lines_t lines = Body("E2WRITE(EA, A)");
+  EXPECT_TRUE(Contains(lines, "ldi R20,44"));
+  EXPECT_TRUE(Contains(lines, "ldi R21,1"));
+}
+
+TEST_F(StandardProceduresTest, InterruptProceduresSaveTheRoutinesOwnRegisters) {
+  const Lines_t lines = Compile("p.pas", "PROGRAM P;\r\nPROCEDURE Tick;\r\nBEGIN INTERRUPT_ENTRY; "
+                                         "INTERRUPT_EXIT; END;\r\nBEGIN END.\r\n");
+  const auto use = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("RegUse @") != std::string::npos && line.find("TICK") != std::string::npos; });
+  ASSERT_NE(use, lines.end());
+  const std::string block = use->substr(use->find('@'));
+  EXPECT_TRUE(Contains(lines, ".PUSH " + block));
+  EXPECT_TRUE(Contains(lines, ".POP " + block));
+}
+
+} // namespace
