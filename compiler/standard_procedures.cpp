@@ -114,15 +114,47 @@ void StringArgument(const TProcedureCall& call, bool more) {
     ReportError(38);
 }
 
+// The bytes of the object a designator picked out of the variable at index: the whole variable,
+// or the field or element its selectors chose, so that a write through it stays inside that
+// object.
+int32_t SelectedSize(uint16_t index, const TItem& x, uint16_t sizeIdent) {
+  const TIdentifierEntry& variable = Entry(index);
+  if (x.Typ == variable.Typ && x.Ref == variable.Ref)
+    return variable.Size;
+  if (x.IsPointer)
+    return 2;
+  switch (x.Typ) {
+  case tyByte:
+  case tyShortInt:
+  case tyBoolean:
+  case tyChar:
+    return 1;
+  case tyWord:
+  case tyInteger:
+    return 2;
+  case tyTriplet:
+    return 3;
+  case tyLongInt:
+  case tyReal:
+    return 4;
+  case tyArray:
+    return CompilerTables.ArrayTable[x.Ref <= MaxArray ? x.Ref : 0].Size;
+  default:
+    return sizeIdent != 0 ? Entry(sizeIdent).Size : variable.Size;
+  }
+}
+
 // The designator of an EEPROM variable: the variable named first must lie in EEPROM, whatever
-// the selectors pick out of it. Returns that variable's index.
-uint16_t EepromDesignator(const TProcedureCall& call) {
+// the selectors pick out of it. Returns the size of the designated object.
+int32_t EepromDesignator(const TProcedureCall& call) {
   const std::string name = Scanner.CurrentIdent;
-  Designator(true);
+  TItem x;
+  uint16_t sizeIdent = 0;
+  ParseVariableRef(true, false, false, true, x, sizeIdent);
   const uint16_t index = LookupIdentifier(name, true, false, call.Level);
   if (!Entry(index).IsE2)
     ReportError(99);
-  return index;
+  return SelectedSize(index, x, sizeIdent);
 }
 
 // The name of a pointer variable (NEW, MARK, RELEASE, GETMEM); returns its index.
@@ -179,11 +211,11 @@ void FillChar(const TProcedureCall& call) {
 
 void E2Write(const TProcedureCall& call) {
   OpenArguments();
-  const uint16_t variable = EepromDesignator(call);
+  const int32_t size = EepromDesignator(call);
   ExpectComma();
   Designator(false);
   ExpectClosing();
-  EmitE2Write(Entry(variable).Size);
+  EmitE2Write(size);
   CloseArguments();
 }
 

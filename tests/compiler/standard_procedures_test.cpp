@@ -146,10 +146,15 @@ TEST_F(StandardProceduresTest, InsertedAndAppendedCharactersBecomeStringsFirst) 
   EXPECT_TRUE(Contains(Body("STRADD(S, C)"), "__CharToString"));
 }
 
-TEST_F(StandardProceduresTest, E2WriteWritesTheWholeVariableNamedFirst) {
-  const Lines_t lines = Body("E2WRITE(EA, A)");
-  EXPECT_TRUE(Contains(lines, "ldi R20,44"));
-  EXPECT_TRUE(Contains(lines, "ldi R21,1"));
+// A selected element or field is written alone: the whole variable's size would run past it
+// into the EEPROM cells that follow.
+TEST_F(StandardProceduresTest, E2WriteWritesTheDesignatedObjectOnly) {
+  const Lines_t whole = Body("E2WRITE(EA, A)");
+  EXPECT_TRUE(Contains(whole, "ldi R20,44"));
+  EXPECT_TRUE(Contains(whole, "ldi R21,1"));
+  const Lines_t element = Body("E2WRITE(EA[2], B)");
+  EXPECT_TRUE(Contains(element, "ldi R20,1"));
+  EXPECT_TRUE(Contains(element, "ldi R21,0"));
 }
 
 TEST_F(StandardProceduresTest, InterruptProceduresSaveTheRoutinesOwnRegisters) {
