@@ -1,12 +1,143 @@
 #include "codegen/address_sharing.h"
 
+#include "assembler/assembler_state.h"
+#include "codegen/address_arithmetic.h"
 #include "codegen/asm_output.h"
 #include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/runtime_interface.h"
+#include "platform/file_names.h"
+#include "platform/globals.h"
 
 TAddressMark AddressMark;
+TAddressCache AddressCache;
+TAddressSharingState AddressSharing;
+
+namespace {
+
+// Debug markers travel with the source lines, not with the code: they take no part in the
+// comparison and are not stored.
+bool IsDebugLine(const std::string& line) {
+  return line.compare(0, 5, "\tline") == 0;
+}
+
+std::string RoutineName(uint16_t n) {
+  return "@@S" + std::to_string(n);
+}
+
+// A sequence of four or more stored lines becomes a routine at the module end; a shorter one
+// is copied back in line and so never fills the cache cell.
+bool BecomesRoutine(const TAddressSequence& s) {
+  return s.Last - s.First > 2;
+}
+
+// The lines written since the mark, debug markers left out.
+std::vector<std::string> NewLines() {
+  std::vector<std::string> lines;
+  const TAsmText& text = CodeGen.AsmOutput;
+  for (size_t i = AddressMark.Lines; i < text.Count(); ++i)
+    if (!IsDebugLine(text.Text(i)))
+      lines.push_back(text.Text(i));
+  return lines;
+}
+
+void DeleteNewLines() {
+  TAsmText& text = CodeGen.AsmOutput;
+  while (text.Count() > AddressMark.Lines)
+    text.Delete(text.Count() - 1);
+}
+
+bool SameLines(const std::vector<std::string>& lines, const TAddressSequence& s) {
+  const TTextLines& list = AddressCodeList();
+  if (s.First < 0 || s.Last < s.First || static_cast<size_t>(s.Last) >= list.size())
+    return false;
+  if (lines.size() != static_cast<size_t>(s.Last - s.First + 1))
+    return false;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] != list[static_cast<size_t>(s.First) + i])
+      return false;
+  return true;
+}
+
+int FindSequence(const std::vector<std::string>& lines) {
+  for (uint16_t k = 0; k < AddressSharing.SequenceCount; ++k) {
+    const TAddressSequence& s = AddressSharing.Sequences[k];
+    if (s.First != EmptySequence && SameLines(lines, s))
+      return k;
+  }
+  return -1;
+}
+
+// Code that may be reached from elsewhere (a label, or assembly text passed through) lies
+// between the last fill of the cell and here.
+bool BarrierSinceCacheFill() {
+  const TAsmText& text = CodeGen.AsmOutput;
+  // Peephole deletions just before the fill may have moved it up a line or two; looking a
+  // little further back can only forgo a reload, never allow a wrong one.
+  const size_t from = AddressCache.Line >= 2 ? AddressCache.Line - 2 : 0;
+  for (size_t i = from; i < text.Count(); ++i) {
+    const std::string& line = text.Text(i);
+    if (!line.empty() && line[0] != '\t' && line[0] != ';')
+      return true;
+  }
+  return false;
+}
+
+void CallSequence(uint16_t n) {
+  EmitLine(".call " + RoutineName(n));
+  EmitRegAdd(RoutineName(n));
+}
+
+void NoteCacheFilled(uint16_t n) {
+  AddressCache.Valid = true;
+  AddressCache.Fresh = false;
+  AddressCache.Index = n;
+  AddressCache.Line = CodeGen.AsmOutput.Count();
+}
+
+// The address is now in Z: it replaces the designator on the operand stack.
+void PushSharedAddress() {
+  DropOperands(1);
+  if (IsShortAddress()) {
+    EmitTagged(LineTag::PushR30, "Push R30");
+    PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+  } else {
+    EmitTagged(LineTag::PushZ, ".PushZ");
+    PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
+  }
+}
+
+// The lines of the sequence without its final push, in place of a call and its RegAdd line.
+// A sequence that leaves the address in WA or BA moves it into Z, where the code after the
+// call expects it.
+void CopyBackInLine(size_t at, const TAddressSequence& s, bool shortMode) {
+  const TTextLines& list = AddressCodeList();
+  std::vector<std::string> lines(list.begin() + s.First, list.begin() + s.Last);
+  if (shortMode)
+    lines.push_back("\tclr R17");
+  const std::string& push = list[static_cast<size_t>(s.Last)];
+  if (push != "\t.PushZ" && push != "\tPush R30") {
+    lines.push_back("\tmov R30,R16");
+    lines.push_back(shortMode ? "\tclr R31" : "\tmov R31,R17");
+  }
+  TAsmText& text = CodeGen.AsmOutput;
+  for (size_t i = 0; i < lines.size(); ++i)
+    text.Insert(at + i, lines[i]);
+}
+
+} // namespace
+
+TTextLines& AddressCodeList() {
+  return MacroStore;
+}
 
 void ResetAddressMark() {
   AddressMark = TAddressMark{};
+  AddressCache = TAddressCache{};
+  AddressSharing.SequenceCount = 0;
+  for (TAddressSequence& s : AddressSharing.Sequences)
+    s = TAddressSequence{};
+  AddressCodeList().clear();
 }
 
 void MarkAddressCode() {
@@ -16,7 +147,105 @@ void MarkAddressCode() {
   AddressMark.InstrCount = CodeGen.InstrCount;
 }
 
-void ShareAddressCode(bool /*force*/) {
+void InvalidateAddressCache() {
+  AddressCache.Valid = false;
+  AddressCache.Fresh = true;
+}
+
+void ShareAddressCode(bool force) {
+  TAddressSharingState& sharing = AddressSharing;
+  if (sharing.SequenceCount >= MaxAddressSequences) {
+    PushAddressInZ();
+    return;
+  }
   if (CodeGen.InstrCount == AddressMark.InstrCount)
     PushAddressInZ();
+  if (!force && CodeGen.InstrCount < AddressMark.InstrCount + 4) {
+    sharing.Sequences[sharing.SequenceCount++].First = EmptySequence;
+    return;
+  }
+  const std::vector<std::string> lines = NewLines();
+  const int match = FindSequence(lines);
+  if (match >= 0) {
+    const auto k = static_cast<uint16_t>(match);
+    DeleteNewLines();
+    CodeGen.InstrCount = AddressMark.InstrCount + 4;
+    const bool reload = !AddressCache.Fresh && AddressCache.Valid && AddressCache.Index == k &&
+                        BecomesRoutine(sharing.Sequences[k]) && !BarrierSinceCacheFill();
+    if (reload)
+      EmitLine(std::string(".ldw Z,") + Runtime::AdrCache);
+    else
+      CallSequence(k);
+    NoteCacheFilled(k);
+    PushSharedAddress();
+    return;
+  }
+  const uint16_t n = sharing.SequenceCount++;
+  TAddressSequence& entry = sharing.Sequences[n];
+  if (lines.empty()) {
+    entry.First = EmptySequence;
+    return;
+  }
+  TTextLines& list = AddressCodeList();
+  entry.First = static_cast<int32_t>(list.size());
+  list.insert(list.end(), lines.begin(), lines.end());
+  entry.Last = static_cast<int32_t>(list.size()) - 1;
+  DeleteNewLines();
+  CallSequence(n);
+  NoteCacheFilled(n);
+  PushSharedAddress();
+}
+
+bool EmitSharedAddressRoutines() {
+  const TAddressSharingState& sharing = AddressSharing;
+  const TTextLines& list = AddressCodeList();
+  bool madeRoutine = false;
+  for (uint16_t k = 0; k < sharing.SequenceCount; ++k) {
+    const TAddressSequence& s = sharing.Sequences[k];
+    if (s.First == EmptySequence || !BecomesRoutine(s))
+      continue;
+    EmitRawLine(RoutineName(k) + ":");
+    EmitLine("RegUse " + RoutineName(k));
+    for (int32_t i = s.First; i < s.Last; ++i)
+      EmitRawLine(list[static_cast<size_t>(i)]);
+    // The exit takes the address from R16 (and R17); a sequence that loaded it into Z itself
+    // (a frame address, say) hands it over there.
+    const std::string& push = list[static_cast<size_t>(s.Last)];
+    if (push == "\t.PushZ" || push == "\tPush R30") {
+      EmitRawLine("\tmov R16,R30");
+      EmitRawLine("\tmov R17,R31");
+    }
+    EmitLine("RegAdd ##,__AdrcExit");
+    EmitRawLine("\t.jmp __AdrcExit");
+    EmitLine("RegEnd");
+    madeRoutine = true;
+  }
+  const bool shortMode = IsShortAddress();
+  TAsmText& text = CodeGen.AsmOutput;
+  for (uint16_t k = 0; k < sharing.SequenceCount; ++k) {
+    const TAddressSequence& s = sharing.Sequences[k];
+    if (s.First == EmptySequence || BecomesRoutine(s))
+      continue;
+    const std::string call = "\t.call " + RoutineName(k);
+    for (size_t i = 0; i < text.Count(); ++i) {
+      if (!SameText(text.Text(i), call))
+        continue;
+      text.Delete(i);
+      if (i < text.Count())
+        text.Delete(i);
+      CopyBackInLine(i, s, shortMode);
+    }
+  }
+  return madeRoutine;
+}
+
+void EmitAdrcExit() {
+  UseExternName(Runtime::AdrCache);
+  EmitLine("RegUse __AdrcExit");
+  EmitRawLine("__AdrcExit:");
+  EmitRawLine("\tmov R30,R16");
+  EmitRawLine(IsShortAddress() ? "\tclr R31" : "\tmov R31,R17");
+  EmitRawLine(std::string("\t.stw ") + Runtime::AdrCache + ",Z");
+  EmitRawLine("\tret");
+  EmitLine("RegEnd");
 }

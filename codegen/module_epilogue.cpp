@@ -1,5 +1,6 @@
 #include "codegen/module_epilogue.h"
 
+#include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
 #include "compiler/compiler_tables.h"
@@ -130,7 +131,8 @@ void SelectSection(bool isE2) {
 void FinishModule() {
   CodeGen.InE2Data = false;
   CodeGen.ShareOffset = 0;
-  // Address sharing adds its routines (and their common exit) here once it makes any.
+  if (EmitSharedAddressRoutines())
+    EmitAdrcExit();
   EmitConstSection();
   EmitRawLine("");
   EmitRawLine("");

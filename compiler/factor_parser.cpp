@@ -148,6 +148,8 @@ void ParseFunction(const TSymbolSet& fsys, uint16_t index, TItem& x) {
     FactorCallHook(fsys, index);
   else
     FactorStandardFunctionHook(fsys, e.Adr, x);
+  // The function may have changed what the cached address was computed from.
+  InvalidateAddressCache();
 }
 
 void ParseIdentifier(const TSymbolSet& fsys, TItem& x) {

@@ -1,5 +1,6 @@
 #include "compiler/statements.h"
 
+#include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
 #include "codegen/conditional_jumps.h"
@@ -201,6 +202,7 @@ void EmitWrapTest(uint16_t index, TTypeCode variable, bool down, uint16_t exitLa
 
 void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
   OperandStack.Count = 0;
+  InvalidateAddressCache();
   StatementStart();
   switch (Scanner.CurrentSymbol) {
   case syIdent:

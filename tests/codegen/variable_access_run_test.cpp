@@ -146,6 +146,8 @@ protected:
     EmitRawLine("\tcli");
     EmitRawLine("\tsleep");
     EmitRawLine("\tRegEnd");
+    if (EmitSharedAddressRoutines())
+      EmitAdrcExit();
     for (const auto& [id, bytes] : Contents) {
       if (!Entry(id).InFlash)
         continue;

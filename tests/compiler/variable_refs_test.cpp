@@ -1,5 +1,6 @@
 // Whole designators whose address a predeclared routine or WITH takes: what reaches the operand
 // stack, what is written, and which designators are refused.
+#include "codegen/address_sharing.h"
 #include "codegen/operand_stack.h"
 #include "compiler/compile_entry.h"
 #include "compiler/variable_refs.h"
@@ -61,6 +62,9 @@ TEST_F(VariableRefTest, AFieldIsAnAddressWithItsOffset) {
 
 TEST_F(VariableRefTest, WithForcesTheAddressOntoTheStackEvenWithoutSelectors) {
   Parse("R)", true, false);
+  // Even the short load is stored as a sequence; the module end puts it back in line.
+  EXPECT_EQ(AsmLines(), std::vector<std::string>({"\t.call @@S0", "\tRegAdd ,@@S0", "\t.PushZ"}));
+  EXPECT_FALSE(EmitSharedAddressRoutines());
   EXPECT_EQ(AsmLines(), std::vector<std::string>({"\t.ldwi Z,MAIN|R+0", "\t.PushZ"}));
   Parse("R)", false, false);
   EXPECT_TRUE(AsmLines().empty());
