@@ -2,6 +2,7 @@
 
 #include "codegen/address_sharing.h"
 #include "codegen/operand_stack.h"
+#include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
 #include "codegen/variable_stores.h"
 #include "compiler/compile_errors.h"
@@ -51,9 +52,18 @@ void CheckCaretInAssignment(TItem& t, bool& caret) {
   t.IsPointer = 0;
 }
 
-// The string made of one character: the conversion belongs to the string routines.
-[[noreturn]] void CharToStringHook() {
-  ReportError(0);
+// A CHAR assigned to a string: the one-character string is made on the run-time stack and
+// stored like any string. A VAR parameter, like a pointer, is stored through the address it
+// holds.
+void CharToStringHook(const TItem& t, const TItem& y, uint16_t index, bool indirect) {
+  const TIdentifierEntry& e = Entry(index);
+  EmitCharToString();
+  if (indirect)
+    StoreIndirectFromB(t.Typ, t.Ref, index);
+  else if (e.IsPointer || e.Normal != 1)
+    StoreVarParam(t.Typ, index);
+  else
+    StoreVariable(t.Typ, y.Typ, index);
 }
 
 // A store between different type codes. A target reached through selectors is always stored
@@ -76,8 +86,10 @@ void StoreWithConversion(const TItem& t, const TItem& y, uint16_t index, bool in
     store();
     return;
   }
-  if (IsStringType(t.Typ, t.Ref) && y.Typ == tyChar)
-    CharToStringHook();
+  if (IsStringType(t.Typ, t.Ref) && y.Typ == tyChar) {
+    CharToStringHook(t, y, index, indirect);
+    return;
+  }
   if (t.Typ <= tyInteger && y.IsPointer) {
     store();
     return;

@@ -167,11 +167,16 @@ RT_MSCD_E:
 	ENDIF
 
 	IFREF	__Move
+; Overlapping blocks: a destination above the source is copied from the end down, so that no
+; byte is overwritten before it has been read.
 __Move:
 	REGUSE	#__Move
 	MOV	R0,R16
 	OR	R0,R17
 	BREQ	RT_MOVE_E
+	CP	R30,R26
+	CPC	R31,R27
+	BRLO	RT_MOVE_B
 RT_MOVE_L:
 	LD	R0,Z+
 	ST	X+,R0
@@ -179,6 +184,18 @@ RT_MOVE_L:
 	SBCI	R17,0
 	BRNE	RT_MOVE_L
 RT_MOVE_E:
+	RET
+RT_MOVE_B:
+	ADD	R30,R16
+	ADC	R31,R17
+	ADD	R26,R16
+	ADC	R27,R17
+RT_MOVE_D:
+	LD	R0,-Z
+	ST	-X,R0
+	SUBI	R16,1
+	SBCI	R17,0
+	BRNE	RT_MOVE_D
 	RET
 	REGEND
 	ENDIF

@@ -16,6 +16,8 @@
 	LIBRARY	RtDevice
 	LIBRARY	RtString
 	LIBRARY	RtFrame
+	LIBRARY	RtConvert
+	LIBRARY	RtHeap
 	DATA
 HeapPtr:	DS	2
 _ADRCache_:	DS	2

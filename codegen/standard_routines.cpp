@@ -1,0 +1,414 @@
+#include "codegen/standard_routines.h"
+
+#include "codegen/asm_output.h"
+#include "codegen/constant_operands.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/push_pop_elimination.h"
+#include "codegen/routine_entry.h"
+#include "codegen/runtime_interface.h"
+#include "codegen/variable_stores.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/device_definition.h"
+
+#include <string>
+
+namespace {
+
+constexpr int DestinationInProgramMemory = 117;
+
+const TIdentifierEntry& Entry(uint16_t id) {
+  return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
+}
+
+void PushByteResult() {
+  EmitTagged(LineTag::PushBA, ".PushBA");
+  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+}
+
+void PushWordResult() {
+  EmitTagged(LineTag::PushWA, ".PushWA");
+  PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
+}
+
+void PushLongResult() {
+  EmitTagged(LineTag::PushLA, ".PushLA");
+  PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, 0);
+}
+
+// A string the runtime routine left on the run-time stack: neither empty nor in program memory
+// as far as the string stores' shortcuts are concerned.
+void EnterStringResult() {
+  StringPush.LastStringEmpty = false;
+  StringPush.LastStringInFlash = false;
+  PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, 0);
+}
+
+// Whether the operand lies in program memory: an operand that names an identifier asks the
+// identifier, any other its own flag.
+bool OperandInFlash(const TOperandEntry& entry) {
+  const bool namesIdentifier = entry.Class == OperandClass::Address || entry.Kind == OperandKind::Variable ||
+                               entry.Kind == OperandKind::Indirect;
+  if (namesIdentifier && entry.Value >= 0 && entry.Value <= MaxIdentifier && Entry(static_cast<uint16_t>(entry.Value)).InFlash)
+    return true;
+  return entry.InFlash != 0;
+}
+
+// The byte arguments of COPY and DELETE: depth 1 into R16, depth 2 into R20. A wider value on
+// the run-time stack would reach R20 through R16 and overwrite the first; it is popped into WB
+// instead, whose high byte the routines ignore.
+void LoadTwoBytes() {
+  LoadOperandByte(1, "R16");
+  const TOperandEntry& second = OperandAt(2);
+  if (second.Kind == OperandKind::OnStack && second.Class != OperandClass::Byte && second.Class != OperandClass::Address)
+    LoadOperandWord(2, "WB");
+  else
+    LoadOperandByte(2, "R20");
+}
+
+std::string LabelLine(const std::string& label) {
+  return label + ":";
+}
+
+} // namespace
+
+void EmitCharToString() {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  EmitRuntimeDotCall("__CharToString");
+  EnterStringResult();
+}
+
+void EmitPos() {
+  LoadOperandByte(1, "R16");
+  LoadOperandPair(2, "Z", false);
+  EmitLine(OperandStack.ExprInFlash ? "SET" : "CLT");
+  EmitRuntimeCall("__POSN");
+  DropOperands(2);
+  DropOperands(1);
+  PushByteResult();
+}
+
+void RepushStringResult() {
+  EmitLine("pop 30");
+  EmitLine("pop 31");
+  EmitRuntimeCall("__pushString");
+  StringPush.LastStringEmpty = false;
+  StringPush.LastStringInFlash = false;
+  DropOperands(1);
+  PushOperand(0, 0, OperandClass::Array, OperandKind::OnStack, 0);
+}
+
+void EmitStrToInt() {
+  EmitRuntimeDotCall("__StrToInt");
+  uint16_t n = 0;
+  std::string valid;
+  NewLabel(n, valid);
+  EmitLine("brtc " + valid);
+  for (const char* reg : {"R16", "R17", "R18", "R19"})
+    EmitLine(std::string("clr ") + reg);
+  EmitRawLine(LabelLine(valid));
+  DropOperands(1);
+  PushLongResult();
+}
+
+void EmitStrToIntDef() {
+  uint16_t n = 0;
+  std::string valid;
+  // A default computed onto the run-time stack lies above the string: it is taken off into LB
+  // first, which the conversion keeps, and replaces an invalid result.
+  if (OperandAt(1).Kind == OperandKind::OnStack) {
+    LoadOperandLong(1, "LB");
+    DropOperands(1);
+    EmitRuntimeDotCall("__StrToInt");
+    NewLabel(n, valid);
+    EmitLine("brtc " + valid);
+    for (int i = 0; i < 4; ++i)
+      EmitLine("mov R" + std::to_string(16 + i) + ",R" + std::to_string(20 + i));
+    EmitRawLine(LabelLine(valid));
+    DropOperands(1);
+    PushLongResult();
+    return;
+  }
+  EmitRuntimeDotCall("__StrToInt");
+  NewLabel(n, valid);
+  EmitLine("brtc " + valid);
+  LoadOperandLong(1, "LA");
+  DropOperands(1);
+  std::string done;
+  NewLabel(n, done);
+  EmitLine("rjmp " + done);
+  EmitRawLine(LabelLine(valid));
+  // The string operand needs no load: the conversion has taken it off the run-time stack.
+  DropOperands(1);
+  EmitRawLine(LabelLine(done));
+  PushLongResult();
+}
+
+void EmitLo() {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  PushByteResult();
+}
+
+void EmitHi() {
+  LoadOperandWord(1, "WA");
+  EmitLine("mov R16,R17");
+  DropOperands(1);
+  PushByteResult();
+}
+
+void EmitLoWord() {
+  LoadOperandWord(1, "WA");
+  DropOperands(1);
+  PushWordResult();
+}
+
+void EmitHiWord() {
+  LoadOperandLong(1, "LA");
+  EmitLine("mov R16,R18");
+  EmitLine("mov R17,R19");
+  DropOperands(1);
+  PushWordResult();
+}
+
+void EmitUpCase() {
+  LoadOperandByte(1, "R16");
+  DropOperands(1);
+  EmitRuntimeDotCall("__UpCase");
+  PushByteResult();
+}
+
+void EmitCopy() {
+  const bool fromFlash = OperandInFlash(OperandAt(3));
+  LoadTwoBytes();
+  LoadOperandPair(3, "Z", false);
+  EmitRuntimeCall(fromFlash ? "__CopyCString" : "__CopyString");
+  DropOperands(3);
+  EnterStringResult();
+}
+
+void EmitIntToStr(const TItem& x) {
+  switch (x.Typ) {
+  case tyByte:
+  case tyChar:
+    LoadOperandByte(1, "R16");
+    DropOperands(1);
+    EmitRuntimeDotCall("__ByteToStr");
+    break;
+  case tyWord:
+    LoadOperandWord(1, "WA");
+    DropOperands(1);
+    EmitRuntimeDotCall("__WordToStr");
+    break;
+  case tyShortInt:
+    LoadOperandWord(1, "WA");
+    DropOperands(1);
+    EmitLine("ldi R17,0 ;sign extend");
+    EmitLine("sbrc R16,7");
+    EmitLine("ldi R17,0FFH");
+    EmitRuntimeDotCall("__IntToStr");
+    break;
+  case tyInteger:
+    LoadOperandWord(1, "WA");
+    DropOperands(1);
+    EmitRuntimeDotCall("__IntToStr");
+    break;
+  case tyTriplet:
+  case tyLongInt:
+    LoadOperandLong(1, "LA");
+    DropOperands(1);
+    EmitRuntimeDotCall("__LIntToStr");
+    break;
+  default:
+    break;
+  }
+  EnterStringResult();
+}
+
+void EmitIntToHex(const TItem& x) {
+  switch (x.Typ) {
+  case tyByte:
+  case tyShortInt:
+  case tyChar:
+    LoadOperandByte(1, "R16");
+    EmitRuntimeDotCall("__ByteToHexStr");
+    break;
+  case tyWord:
+  case tyInteger:
+    LoadOperandWord(1, "WA");
+    EmitRuntimeDotCall("__WordToHexStr");
+    break;
+  case tyTriplet:
+  case tyLongInt:
+    LoadOperandLong(1, "LA");
+    // The library's name differs in case only; the assembler upper-cases both.
+    EmitLine(".call __LIntToHexStr");
+    UseExternName("__LintToHexStr");
+    RegAddLastRoutine();
+    break;
+  default:
+    break;
+  }
+  DropOperands(1);
+  EnterStringResult();
+}
+
+void EmitInsert(int32_t maxLen) {
+  LoadOperandByte(1, "R16");
+  LoadOperandPair(2, "Z", false);
+  EmitLine("ldi R20," + std::to_string((maxLen - 1) & 0xFF));
+  EmitRuntimeCall("__Insert");
+  // The inserted string (depth 3) is taken off the run-time stack by the routine.
+  DropOperands(3);
+}
+
+void EmitDelete() {
+  LoadTwoBytes();
+  LoadOperandPair(3, "Z", false);
+  EmitRuntimeCall("__Delete");
+  DropOperands(3);
+}
+
+void EmitStrAdd(int32_t maxLen) {
+  if (maxLen <= 1) {
+    // Nothing fits; the appended string, and a computed destination address below it, still
+    // have to leave the run-time stack.
+    if (OperandAt(1).Kind == OperandKind::OnStack && OperandAt(1).Class == OperandClass::String)
+      EmitRuntimeDotCall("__dumpstring");
+    if (OperandAt(2).Kind == OperandKind::OnStack && OperandAt(2).Class != OperandClass::Address) {
+      EmitLine("pop R30");
+      EmitLine("pop R31");
+    }
+    DropOperands(2);
+    return;
+  }
+  if (OperandAt(2).InFlash)
+    ReportError(DestinationInProgramMemory);
+  const std::string maxLine = "ldi R16," + std::to_string((maxLen - 1) & 0xFF);
+  const TOperandEntry& dest = OperandAt(2);
+  if (dest.Kind == OperandKind::OnStack && dest.Class != OperandClass::Address) {
+    // A computed destination address was pushed before the string and lies below it.
+    EmitLine(maxLine);
+    EmitRuntimeCall("__AddStringToStringWA");
+    DropOperands(2);
+    return;
+  }
+  LoadOperandPair(2, "Z", false);
+  EmitLine(maxLine);
+  EmitRuntimeCall("__AddStringToString");
+  DropOperands(2);
+}
+
+void EmitMove(bool inFlash) {
+  LoadOperandWord(1, "WA");
+  LoadOperandPair(2, "X", false);
+  LoadOperandPair(3, "Z", false);
+  EmitRuntimeCall(inFlash ? "__CMove" : "__Move");
+  DropOperands(3);
+}
+
+void EmitFillChar() {
+  LoadOperandByte(1, "R16");
+  LoadOperandWord(2, "WB");
+  LoadOperandPair(3, "Z", false);
+  EmitRuntimeCall("__FillChar");
+  DropOperands(3);
+}
+
+void PushByteAt() {
+  const bool fromFlash = OperandInFlash(OperandAt(1));
+  LoadOperandPair(1, "Z", false);
+  if (fromFlash) {
+    if (DeviceDefinition.AdvancedLpm) {
+      EmitLine(".lpm R16,Z");
+    } else {
+      EmitLine(".lpm");
+      EmitLine("mov R16,R0");
+    }
+  } else {
+    EmitLine("ld R16,Z");
+  }
+  DropOperands(1);
+  PushByteResult();
+}
+
+void EmitMark() {
+  EmitRuntimeDotCall("__GetHeapPtr");
+  PushWordResult();
+}
+
+void EmitRelease(uint16_t id) {
+  // The pointer's value, wherever the variable lives: a global, a frame slot or the variable a
+  // VAR parameter designates.
+  const TOperandKind kind = Entry(id).Normal == 1 ? OperandKind::Variable : OperandKind::Indirect;
+  PushOperand(id, 0, OperandClass::Word, kind, 0);
+  LoadOperandWord(1, "WA");
+  DropOperands(1);
+  EmitRuntimeDotCall("__SetHeapPtr");
+}
+
+void EmitMalloc() {
+  LoadOperandWord(1, "WB");
+  DropOperands(1);
+  EmitRuntimeDotCall("__malloc");
+  PushWordResult();
+}
+
+void StoreWordThroughVar(uint16_t id) {
+  // The pointer variable itself receives the word (NEW, GETMEM, MARK), not what it points to.
+  if (Entry(id).Normal == 1)
+    StoreVariable(tyWord, tyWord, id);
+  else
+    StoreVarParam(tyWord, id);
+}
+
+void PushLiteral(int32_t value) {
+  PushOperand(value & 0xFFFF, 0, OperandClass::Number, OperandKind::Literal, 0);
+}
+
+void PushLiteralOne() {
+  PushOperand(1, 0, OperandClass::Number, OperandKind::Literal, 0);
+}
+
+void EmitBreaker() {
+  EmitLine("; Break");
+}
+
+void DiscardResult(uint16_t id) {
+  const TIdentifierEntry& entry = Entry(id);
+  if (entry.IsPointer) {
+    EmitPopWA();
+    return;
+  }
+  switch (entry.Typ) {
+  case tyByte:
+  case tyShortInt:
+  case tyBoolean:
+  case tyChar:
+    EmitPopBA();
+    return;
+  case tyNone:
+  case tyWord:
+  case tyInteger:
+    EmitPopWA();
+    return;
+  case tyTriplet:
+  case tyLongInt:
+  case tyReal:
+    EmitPopLA();
+    return;
+  case tyArray:
+    if (IsStringType(entry.Typ, entry.Ref))
+      EmitRuntimeDotCall("__dumpstring");
+    else
+      EmitPopWA();
+    return;
+  case tyRecord:
+    EmitPopWA();
+    return;
+  default:
+    return;
+  }
+}

@@ -1,0 +1,68 @@
+; Runtime library: filling memory and the heap. The heap grows upwards from HeapPtr, the next
+; free byte; nothing is ever given back except by setting HeapPtr to an earlier value. A
+; HeapPtr of 0 means the program has not placed the heap: it then starts right after the
+; program's data, at RT_HEAPBASE, which this module reserves last.
+;
+; __FillChar    R16 into WB (R21:R20) bytes from the RAM address in Z. Changes R20, R21, Z.
+; __GetHeapPtr  WA := HeapPtr. Changes R0.
+; __SetHeapPtr  HeapPtr := WA.
+; __malloc      WA := HeapPtr, then HeapPtr grows by WB bytes. Changes R0, X.
+	GLOBAL	__FillChar,__GetHeapPtr,__SetHeapPtr,__malloc
+	EXTERN	HeapPtr
+	CODE
+
+	IFREF	__FillChar
+__FillChar:
+	REGUSE	#__FillChar
+	MOV	R0,R20
+	OR	R0,R21
+	BREQ	RT_FILLCHAR_X
+RT_FILLCHAR_L:	ST	Z+,R16
+	SUBI	R20,1
+	SBCI	R21,0
+	BRNE	RT_FILLCHAR_L
+RT_FILLCHAR_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__GetHeapPtr
+__GetHeapPtr:
+	REGUSE	#__GetHeapPtr
+	LDS	R16,HeapPtr
+	LDS	R17,HeapPtr+1
+	MOV	R0,R16
+	OR	R0,R17
+	BRNE	RT_GETHEAPPTR_X
+	LDI	R16,.lo(RT_HEAPBASE)
+	LDI	R17,.hi(RT_HEAPBASE)
+RT_GETHEAPPTR_X:	RET
+	REGEND
+	ENDIF
+
+	IFREF	__SetHeapPtr
+__SetHeapPtr:
+	REGUSE	#__SetHeapPtr
+	STS	HeapPtr,R16
+	STS	HeapPtr+1,R17
+	RET
+	REGEND
+	ENDIF
+
+	IFREF	__malloc
+__malloc:
+	REGUSE	#__malloc
+	RCALL	__GetHeapPtr
+	REGADD	##,#__GetHeapPtr
+	MOV	R26,R16
+	MOV	R27,R17
+	ADD	R26,R20
+	ADC	R27,R21
+	STS	HeapPtr,R26
+	STS	HeapPtr+1,R27
+	RET
+	REGEND
+	ENDIF
+
+	DATA
+RT_HEAPBASE:	DS	0
+	END
