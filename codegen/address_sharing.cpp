@@ -107,22 +107,64 @@ void PushSharedAddress() {
   }
 }
 
+// Where a sequence leaves its address: named by the push it ends with.
+enum class TAddressPlace { Z, R30, WA, BA };
+
+TAddressPlace PlaceOf(const TAddressSequence& s) {
+  const std::string& push = AddressCodeList()[static_cast<size_t>(s.Last)];
+  if (push == "\t.PushZ")
+    return TAddressPlace::Z;
+  if (push == "\tPush R30")
+    return TAddressPlace::R30;
+  if (push == "\t.PushBA")
+    return TAddressPlace::BA;
+  return TAddressPlace::WA;
+}
+
 // The lines of the sequence without its final push, in place of a call and its RegAdd line.
-// A sequence that leaves the address in WA or BA moves it into Z, where the code after the
-// call expects it.
+// The code after the call expects the address in Z, so one left in R16 (and R17) is moved
+// there.
 void CopyBackInLine(size_t at, const TAddressSequence& s, bool shortMode) {
   const TTextLines& list = AddressCodeList();
   std::vector<std::string> lines(list.begin() + s.First, list.begin() + s.Last);
   if (shortMode)
     lines.push_back("\tclr R17");
-  const std::string& push = list[static_cast<size_t>(s.Last)];
-  if (push != "\t.PushZ" && push != "\tPush R30") {
+  const TAddressPlace place = PlaceOf(s);
+  if (place == TAddressPlace::R30)
+    lines.push_back("\tclr R31");
+  if (place == TAddressPlace::WA || place == TAddressPlace::BA) {
     lines.push_back("\tmov R30,R16");
-    lines.push_back(shortMode ? "\tclr R31" : "\tmov R31,R17");
+    lines.push_back(place == TAddressPlace::WA ? "\tmov R31,R17" : "\tclr R31");
   }
   TAsmText& text = CodeGen.AsmOutput;
   for (size_t i = 0; i < lines.size(); ++i)
     text.Insert(at + i, lines[i]);
+}
+
+// The end of a routine. The common exit takes the address from R16, and from R17 unless the
+// module works with 8-bit addresses; a sequence whose address is elsewhere or wider hands it
+// over, or keeps it in the cell and returns itself.
+void EndRoutine(const TAddressSequence& s, bool shortMode) {
+  const TAddressPlace place = PlaceOf(s);
+  const bool wide = place == TAddressPlace::Z || place == TAddressPlace::WA;
+  if (shortMode && wide) {
+    if (place == TAddressPlace::WA) {
+      EmitRawLine("\tmov R30,R16");
+      EmitRawLine("\tmov R31,R17");
+    }
+    EmitRawLine(std::string("\t.stw ") + Runtime::AdrCache + ",Z");
+    EmitRawLine("\tret");
+    return;
+  }
+  if (place == TAddressPlace::Z || place == TAddressPlace::R30) {
+    EmitRawLine("\tmov R16,R30");
+    if (place == TAddressPlace::Z)
+      EmitRawLine("\tmov R17,R31");
+  }
+  if (!shortMode && !wide)
+    EmitRawLine("\tclr R17");
+  EmitLine("RegAdd ##,__AdrcExit");
+  EmitRawLine("\t.jmp __AdrcExit");
 }
 
 } // namespace
@@ -199,6 +241,7 @@ void ShareAddressCode(bool force) {
 bool EmitSharedAddressRoutines() {
   const TAddressSharingState& sharing = AddressSharing;
   const TTextLines& list = AddressCodeList();
+  const bool shortMode = IsShortAddress();
   bool madeRoutine = false;
   for (uint16_t k = 0; k < sharing.SequenceCount; ++k) {
     const TAddressSequence& s = sharing.Sequences[k];
@@ -208,19 +251,10 @@ bool EmitSharedAddressRoutines() {
     EmitLine("RegUse " + RoutineName(k));
     for (int32_t i = s.First; i < s.Last; ++i)
       EmitRawLine(list[static_cast<size_t>(i)]);
-    // The exit takes the address from R16 (and R17); a sequence that loaded it into Z itself
-    // (a frame address, say) hands it over there.
-    const std::string& push = list[static_cast<size_t>(s.Last)];
-    if (push == "\t.PushZ" || push == "\tPush R30") {
-      EmitRawLine("\tmov R16,R30");
-      EmitRawLine("\tmov R17,R31");
-    }
-    EmitLine("RegAdd ##,__AdrcExit");
-    EmitRawLine("\t.jmp __AdrcExit");
+    EndRoutine(s, shortMode);
     EmitLine("RegEnd");
     madeRoutine = true;
   }
-  const bool shortMode = IsShortAddress();
   TAsmText& text = CodeGen.AsmOutput;
   for (uint16_t k = 0; k < sharing.SequenceCount; ++k) {
     const TAddressSequence& s = sharing.Sequences[k];

@@ -2,15 +2,22 @@
 // driver and run on the simulated ATmega328P: elements by byte and word index, several
 // dimensions, arrays of records, record fields, pointer targets and pointer fields, with the
 // same designator used several times in a statement so that its address code is shared.
+#include "compiler/compile_entry.h"
+#include "compiler/compile_errors.h"
 #include "platform/file_names.h"
+#include "platform/globals.h"
 #include "support/headless_driver.h"
+#include "support/recording_window_services.h"
 #include "support/simavr_harness.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +165,131 @@ TEST(DesignatorReadsOnTheTarget, SelectedValuesInExpressionsEqualTheModel) {
   ASSERT_NE(built.Avr, nullptr);
   for (const TReadCase& c : cases)
     EXPECT_EQ(ReadValue(*built.Avr, c.Address, c.Size), c.Expected) << c.Statement;
+}
+
+// The lines of the assembly text, and the routines "@@S<n>" among them by their labels.
+struct TAsmListing {
+  std::vector<std::string> Lines;
+  std::map<std::string, std::vector<std::string>> Routines;
+  explicit TAsmListing(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    std::string routine;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      Lines.push_back(line);
+      if (line.rfind("@@S", 0) == 0 && line.back() == ':')
+        routine = line.substr(0, line.size() - 1);
+      else if (line == "\tRegEnd")
+        routine.clear();
+      else if (!routine.empty())
+        Routines[routine].push_back(line);
+    }
+  }
+  long Count(const std::string& line) const { return std::count(Lines.begin(), Lines.end(), line); }
+  // The routine whose body holds all the given lines.
+  std::string RoutineWith(const std::vector<std::string>& body) const {
+    for (const auto& [name, lines] : Routines)
+      if (std::all_of(body.begin(), body.end(), [&](const std::string& b) {
+            return std::find(lines.begin(), lines.end(), b) != lines.end();
+          }))
+        return name;
+    return "";
+  }
+};
+
+// A designator repeated in a statement is computed once in a shared routine and then reloaded
+// from the cache cell; a new statement, a function call and a label (the test of a FOR loop,
+// the code after an IF inside REPEAT) make the cell unusable, so the routine is called again.
+// A reload that should not have been made reads a stale address and changes the results.
+TEST(DesignatorReadsOnTheTarget, RepeatedAddressCodeIsSharedAndTheCacheIsNotTrustedAcrossLabels) {
+  const TModel m;
+  std::vector<std::string> program = Declarations;
+  program.push_back("BEGIN");
+  program.insert(program.end(), Filling.begin(), Filling.end());
+  const std::vector<std::string> statements = {
+      "  I := 1; K := 3;",
+      // The only statement whose second V[K] may reload the cell.
+      "  Out[0] := V[K] + V[K] * 2;",
+      "  Out[1] := V[K];",
+      "  Out[2] := V[K] + SUCC(K) + V[K];",
+      // After the first round the limit would read V[J - 4]'s address from the cell.
+      "  Out[3] := 0;",
+      "  FOR J := A[I] TO A[I] + 2 DO Out[3] := Out[3] + V[J - 4];",
+      // Only in the round with K = 2 does the IF fill the cell with A[K]'s address.
+      "  K := 0;",
+      "  REPEAT K := K + 1; IF K = 2 THEN Out[4] := A[K] UNTIL A[K] > 9;",
+      "  Out[5] := K;",
+  };
+  program.insert(program.end(), statements.begin(), statements.end());
+  program.push_back(Stop);
+  program.push_back("END.");
+  const TBuiltProgram built = BuildAndRunProgram(program);
+  ASSERT_NE(built.Avr, nullptr);
+  const TSimulatedAvr& avr = *built.Avr;
+  EXPECT_EQ(avr.DataWord(0x0400), m.V[3] + m.V[3] * 2);
+  EXPECT_EQ(avr.DataWord(0x0402), m.V[3]);
+  EXPECT_EQ(avr.DataWord(0x0404), m.V[3] + 4 + m.V[3]);
+  EXPECT_EQ(avr.DataWord(0x0406), m.V[0] + m.V[1] + m.V[2]);
+  EXPECT_EQ(avr.DataWord(0x0408), m.A[2]);
+  EXPECT_EQ(avr.DataWord(0x040A), 3);
+
+  const TAsmListing listing(built.AsmText);
+  const std::string vk = listing.RoutineWith({"\t.ldw WA,MAIN|K", "\t.ldwi WB,MAIN|V+0"});
+  ASSERT_FALSE(vk.empty()) << built.AsmText;
+  EXPECT_EQ(listing.Count(vk + ":"), 1);
+  // V[K]'s address code stands only in its routine; the other one is V[J - 4]'s.
+  EXPECT_EQ(listing.Count("\t.ldwi WB,MAIN|V+0"), 2);
+  // Called by the filling loop's target, in the first statement, again in the second, and
+  // twice around SUCC.
+  EXPECT_EQ(listing.Count("\t.call " + vk), 5);
+  EXPECT_EQ(listing.Count("\t.ldw Z,_ADRCache_"), 1);
+  EXPECT_EQ(listing.Count("__AdrcExit:"), 1);
+  const std::string ak = listing.RoutineWith({"\t.ldw WA,MAIN|K", "\t.ldwi WB,MAIN|A+0"});
+  ASSERT_FALSE(ak.empty());
+  EXPECT_EQ(listing.Count("\t.call " + ak), 2);
+}
+
+// The errors that belong to a designator read as a factor, compiled in this process.
+TEST(DesignatorReadErrors, TypecastsAndIndexesOfReadDesignatorsAreChecked) {
+  TTempDir exe, project;
+  TScopedRecorder recorder;
+  const std::string savedExeDir = ExeDir();
+  SetExeDir(exe.Path());
+  exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
+  Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
+  Globals.Options = TOptionFlags{};
+  const auto errorOf = [&](const std::string& statement) {
+    std::vector<std::string> source = {"PROGRAM Main;", "VAR C: CHAR;"};
+    source.insert(source.end(), Declarations.begin(), Declarations.end());
+    source.insert(source.end(), {"BEGIN", statement, "END."});
+    project.Write("p.pas", CrLf(source));
+    recorder.Recorder.Messages.clear();
+    int32_t codeSize = 0, dataSize = 0;
+    try {
+      CompileFile(project / "p.pas", codeSize, dataSize);
+    } catch (const ECompileError&) {
+      return recorder.Recorder.Messages.empty() ? std::string("?") : recorder.Recorder.Messages.back();
+    }
+    return std::string();
+  };
+  const struct {
+    const char* Statement;
+    int Error; // -1: compiles
+  } cases[] = {
+      {"K := WORD(RA[J].I);", -1}, // the index J is no object of the typecast
+      {"K := WORD(M[I, J]);", -1},
+      {"K := BYTE(RA[J].W);", 106}, // a typecast of another size
+      {"K := WORD(RA[J].I;", 4},
+      {"K := RA[C].W;", 26},        // a CHAR is no index
+      {"K := P.W;", 70},            // selectors after a pointer without "^"
+      {"K := R.ZZ;", 0},            // no such field
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(errorOf(c.Statement), c.Error < 0 ? "" : ErrorMessages[static_cast<size_t>(c.Error)]) << c.Statement;
+  SetExeDir(savedExeDir);
+  Globals.ProjectList.clear();
 }
 
 } // namespace
