@@ -5,6 +5,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/ordinal_functions.h"
 #include "codegen/routine_entry.h"
+#include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
@@ -30,6 +31,10 @@ const TIdentifierEntry& Entry(uint16_t index) {
 
 bool IsCountType(TTypeCode typ, bool allowChar) {
   return (typ >= tyByte && typ <= tyInteger) || (allowChar && typ == tyChar);
+}
+
+bool IsString(const TItem& x) {
+  return IsStringType(x.Typ, x.Ref);
 }
 
 void OpenArguments() {
@@ -89,6 +94,26 @@ TItem Designator(bool allowE2) {
   return x;
 }
 
+// The designator of a string, whose declared size (length byte included) is returned.
+int32_t StringDesignator() {
+  const TItem x = Designator(false);
+  if (!IsString(x))
+    ReportError(38);
+  return CompilerTables.ArrayTable[x.Ref].Size;
+}
+
+// A string expression; a CHAR becomes a one-character string.
+void StringArgument(const TProcedureCall& call, bool more) {
+  TItem x;
+  Argument(call, more, x);
+  if (x.Typ == tyChar) {
+    EmitCharToString();
+    return;
+  }
+  if (!IsString(x) && x.Typ != tyStringConst)
+    ReportError(38);
+}
+
 // The bytes of the object a designator picked out of the variable at index: the whole variable,
 // or the field or element its selectors chose, so that a write through it stays inside that
 // object.
@@ -132,6 +157,20 @@ int32_t EepromDesignator(const TProcedureCall& call) {
   return SelectedSize(index, x, sizeIdent);
 }
 
+// The name of a pointer variable (NEW, MARK, RELEASE, GETMEM); returns its index.
+uint16_t PointerVariable(const TProcedureCall& call) {
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(2);
+  const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, call.Level);
+  const TIdentifierEntry& entry = Entry(index);
+  if (entry.Obj != ikVariable)
+    ReportError(37);
+  if (!entry.IsPointer)
+    ReportError(72);
+  GetSymbol();
+  return index;
+}
+
 void IncDec(const TProcedureCall& call, bool isDec) {
   OpenArguments();
   if (Scanner.CurrentSymbol != syIdent)
@@ -142,6 +181,31 @@ void IncDec(const TProcedureCall& call, bool isDec) {
     ReportError(82);
   ExpectClosing();
   IncDecVariable(x, index, isDec, false);
+  CloseArguments();
+}
+
+void Move(const TProcedureCall& call) {
+  OpenArguments();
+  Designator(false);
+  const bool sourceInFlash = VariableRefs.VarRefInFlash != 0;
+  ExpectComma();
+  Designator(false);
+  ExpectComma();
+  CountArgument(call, false, true, 84);
+  ExpectClosing();
+  EmitMove(sourceInFlash);
+  CloseArguments();
+}
+
+void FillChar(const TProcedureCall& call) {
+  OpenArguments();
+  Designator(false);
+  ExpectComma();
+  CountArgument(call, true, true, 84);
+  ExpectComma();
+  CountArgument(call, false, true, 84);
+  ExpectClosing();
+  EmitFillChar();
   CloseArguments();
 }
 
@@ -167,6 +231,72 @@ void E2Block(const TProcedureCall& call, bool isWrite) {
     EmitE2BlockWrite();
   else
     EmitE2BlockRead();
+  CloseArguments();
+}
+
+void Insert(const TProcedureCall& call) {
+  OpenArguments();
+  StringArgument(call, true);
+  ExpectComma();
+  const int32_t size = StringDesignator();
+  ExpectComma();
+  CountArgument(call, false, false, 84);
+  ExpectClosing();
+  EmitInsert(size);
+  CloseArguments();
+}
+
+void Delete(const TProcedureCall& call) {
+  OpenArguments();
+  StringDesignator();
+  ExpectComma();
+  TItem index;
+  Argument(call, true, index);
+  if (!IsCountType(index.Typ, false))
+    ReportError(84);
+  ExpectComma();
+  CountArgument(call, false, false, 84);
+  ExpectClosing();
+  EmitDelete();
+  CloseArguments();
+}
+
+void StrAdd(const TProcedureCall& call) {
+  OpenArguments();
+  const int32_t size = StringDesignator();
+  ExpectComma();
+  StringArgument(call, false);
+  ExpectClosing();
+  EmitStrAdd(size);
+  CloseArguments();
+}
+
+void HeapProcedure(const TProcedureCall& call, uint16_t number) {
+  OpenArguments();
+  const uint16_t pointer = PointerVariable(call);
+  if (number == Proc::GetMem) {
+    ExpectComma();
+    CountArgument(call, false, false, 83);
+  }
+  ExpectClosing();
+  switch (number) {
+  case Proc::New:
+    PushLiteral(Entry(pointer).PointeeSize);
+    EmitMalloc();
+    StoreWordThroughVar(pointer);
+    break;
+  case Proc::GetMem:
+    EmitMalloc();
+    StoreWordThroughVar(pointer);
+    break;
+  case Proc::Mark:
+    EmitMark();
+    StoreWordThroughVar(pointer);
+    break;
+  default: // RELEASE
+    EmitRelease(pointer);
+    break;
+  }
   CloseArguments();
 }
 
@@ -251,10 +381,10 @@ void StandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet
     IncDec(call, number == Proc::Dec);
     return;
   case Proc::Move:
-    ReportError(0);
+    Move(call);
     return;
   case Proc::FillChar:
-    ReportError(0);
+    FillChar(call);
     return;
   case Proc::E2Write:
     E2Write(call);
@@ -264,16 +394,16 @@ void StandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet
     E2Block(call, number == Proc::E2BlockWrite);
     return;
   case Proc::Insert:
-    ReportError(0);
+    Insert(call);
     return;
   case Proc::Delete:
-    ReportError(0);
+    Delete(call);
     return;
   case Proc::New:
   case Proc::Mark:
   case Proc::Release:
   case Proc::GetMem:
-    ReportError(0);
+    HeapProcedure(call, number);
     return;
   case Proc::Wdr:
   case Proc::Sleep:
@@ -294,11 +424,11 @@ void StandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet
     ToggleBit(call);
     return;
   case Proc::StrAdd:
-    ReportError(0);
+    StrAdd(call);
     return;
   case Proc::Breaker:
     // Nothing is read after the name: BREAKER may stand last before END without ";".
-    ReportError(0);
+    EmitBreaker();
     return;
   default:
     return;

@@ -50,11 +50,12 @@ TEST_F(StandardProceduresTest, ArgumentErrorsStopTheCompile) {
       // The frame of the arguments.
       {"INC B;", 9},
       {"INC(B, 2);", 4},
+      {"MOVE(A R, 2);", 78},
       {"WDR();", 14},
       {"WDR", 14},
-      {"DI END; BEGIN", 14},
       {"INC(5);", 0},
       {"INC(Q);", 0},
+      {"NEW(5);", 2},
       {"INC(EB);", 112},
       // INC and DEC take the ordinal types only.
       {"INC(X);", 82},
@@ -62,16 +63,34 @@ TEST_F(StandardProceduresTest, ArgumentErrorsStopTheCompile) {
       {"INC(R);", 82},
       {"DEC(S);", 82},
       // Counts: never a LONGINT, then the types each procedure takes.
+      {"MOVE(A, R, L);", 85},
+      {"MOVE(A, R, F);", 84},
+      {"FILLCHAR(A, 4, L);", 85},
+      {"FILLCHAR(A, X, 0);", 84},
       {"E2BLOCKREAD(EA, A, C);", 83},
       {"E2BLOCKWRITE(EA, A, L);", 85},
+      {"GETMEM(P, C);", 83},
       {"TOGGLEBIT(B, L);", 85},
       {"TOGGLEBIT(B, F);", 83},
+      {"INSERT('x', S, L);", 85},
+      {"INSERT('x', S, C);", 84},
+      {"DELETE(S, L, 1);", 84},
+      {"DELETE(S, 1, L);", 85},
       // EEPROM variables.
       {"E2WRITE(B, B);", 99},
       {"E2BLOCKREAD(A, A, 4);", 99},
       {"E2BLOCKWRITE(B, A, 4);", 99},
       // Strings.
+      {"INSERT(5, S, 1);", 38},
+      {"INSERT('x', A, 1);", 38},
+      {"DELETE(A, 1, 1);", 38},
+      {"STRADD(A, 'x');", 38},
+      {"STRADD(S, W);", 38},
       // Pointer variables.
+      {"NEW(WP);", 72},
+      {"MARK(B);", 72},
+      {"RELEASE(TR);", 37},
+      {"GETMEM(TRUE, 4);", 37},
       // I/O registers and bits.
       {"OUT(200, B);", 100},
       {"OUT(HI, B);", 100},
@@ -88,11 +107,19 @@ TEST_F(StandardProceduresTest, ArgumentErrorsStopTheCompile) {
 TEST_F(StandardProceduresTest, EveryArgumentFormCompiles) {
   for (const char* statement : {
            "INC(B); DEC(SI); INC(W); DEC(I); INC(T); DEC(L); INC(C); INC(A[2]); INC(R.W); INC(P^.B); INC(WP)",
+           "MOVE(A, R, W); MOVE(TC, A, 4); FILLCHAR(A, 4, 'x'); FILLCHAR(R, B, C)",
            "E2WRITE(EW, W); E2BLOCKREAD(EA, A, 4); E2BLOCKWRITE(EA[2], A, B)",
+           "INSERT('x', S, 1); INSERT(S, S, B); DELETE(S, B, 2); STRADD(S, 'abc'); STRADD(S, C)",
+           "NEW(P); MARK(P); GETMEM(P, W); RELEASE(P)",
            "OUT(PB, B); OUT(_PORTB, 255); SETIOBIT(PB, 0); CLRIOBIT($38, 7); TOGGLEBIT(B, 3)",
-           "WDR; SLEEP; EI; DI;",
+           "WDR; SLEEP; EI; DI; BREAKER",
        })
     EXPECT_EQ(StatementError(statement), "") << statement;
+}
+
+TEST_F(StandardProceduresTest, BreakerNeedsNoSemicolonBeforeEnd) {
+  EXPECT_EQ(StatementError("BEGIN BREAKER END"), "");
+  EXPECT_EQ(StatementError("BEGIN WDR END"), Message(14));
 }
 
 TEST_F(StandardProceduresTest, ABitNamedOrNumberedGivesTheSameCode) {
@@ -107,6 +134,16 @@ TEST_F(StandardProceduresTest, OutWritesItsOwnPortAfterAValueReadFromAnother) {
   const Lines_t lines = Body("OUT(PB, INP(_PIND))");
   EXPECT_TRUE(Contains(lines, "in R16,16"));
   EXPECT_TRUE(Contains(lines, "out 24,R16"));
+}
+
+TEST_F(StandardProceduresTest, TheSourceOfMoveInProgramMemoryIsReadFromThere) {
+  EXPECT_TRUE(Contains(Body("MOVE(TC, A, 4)"), "__CMove"));
+  EXPECT_FALSE(Contains(Body("MOVE(A, R, 3)"), "__CMove"));
+}
+
+TEST_F(StandardProceduresTest, InsertedAndAppendedCharactersBecomeStringsFirst) {
+  EXPECT_TRUE(Contains(Body("INSERT('x', S, 1)"), "__CharToString"));
+  EXPECT_TRUE(Contains(Body("STRADD(S, C)"), "__CharToString"));
 }
 
 // A selected element or field is written alone: the whole variable's size would run past it

@@ -55,7 +55,7 @@ TEST(StandardProceduresOnTheTarget, StepsCopiesPortsBitsAndEeprom) {
       "BEGIN",
       "  B := 255; INC(B); SI := -128; DEC(SI); W := 255; INC(W); I := 0; DEC(I);",
       "  T := 65535; INC(T); L := 0; DEC(L); C := 'A'; INC(C); R.W := 511; INC(R.W);",
-      "  A[1] := 11; A[2] := 22; A[3] := 33; A[4] := 44; K := 2; INC(A[K]); DEC(A[4]);",
+      "  MOVE(TC, A, 4); K := 2; INC(A[K]); DEC(A[4]); MOVE(A, M, 3);",
       "  G[1] := $F0; G[2] := $F0; TOGGLEBIT(G, 3); TOGGLEBIT(G, K + 7);",
       "  D := 0; FOR N := 1 TO 5 DO INC(D); FOR N := 3 DOWNTO 1 DO DEC(D);",
       "  OUT(_GPIOR1, 165); SETIOBIT(_GPIOR0, 0); SETIOBIT(_GPIOR0, _PB3); CLRIOBIT(_GPIOR1, 5);",
@@ -76,7 +76,8 @@ TEST(StandardProceduresOnTheTarget, StepsCopiesPortsBitsAndEeprom) {
       {"DEC of a LONGINT borrows", 0x309, {0xFF, 0xFF, 0xFF, 0xFF}},
       {"INC of a CHAR", 0x30D, {'B'}},
       {"INC of a field", 0x30F, {0x00, 0x02}},
-      {"INC and DEC of elements", 0x311, {11, 23, 33, 43}},
+      {"MOVE from program memory, INC and DEC of elements", 0x311, {11, 23, 33, 43}},
+      {"MOVE in RAM copies the count only", 0x315, {11, 23, 33, 0}},
       {"TOGGLEBIT in the first and a following byte", 0x319, {0xF8, 0xF2}},
       {"FOR steps through IncDecVariable", 0x320, {2, 0}},
       {"OUT, then CLRIOBIT above I/O 31", 0x4A, {0x85}},
@@ -89,6 +90,48 @@ TEST(StandardProceduresOnTheTarget, StepsCopiesPortsBitsAndEeprom) {
   const std::vector<uint8_t> eeprom = avr.Eeprom();
   ASSERT_GE(eeprom.size(), 7u);
   EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 7), (std::vector<uint8_t>{2, 0x00, 0x01, 11, 2, 33, 43}));
+}
+
+TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
+  const std::vector<std::string> source = {
+      "LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;",
+      "VECTOR LONGJMP RESET;",
+      "TYPE TR = RECORD B: BYTE; W: WORD END; PR = ^TR; PB = ^BYTE;",
+      "CONST SC = 'n=';",
+      "VAR S: STRING[10] ABSOLUTE $0300; T: STRING[5] ABSOLUTE $0310; U: STRING[20] ABSOLUTE $0320;",
+      "  F: ARRAY[1..6] OF BYTE ABSOLUTE $0340; C: CHAR ABSOLUTE $0346; K: BYTE ABSOLUTE $0347;",
+      "  HM: WORD ABSOLUTE $0350; HP: WORD ABSOLUTE $0352; HQ: WORD ABSOLUTE $0354;",
+      "  HG: WORD ABSOLUTE $0356; HR: WORD ABSOLUTE $0358;",
+      "  P, Q, M: PR; G: PB;",
+      "BEGIN",
+      "  FILLCHAR(F, 6, 'z'); K := 2; FILLCHAR(F, K, 0);",
+      "  FILLCHAR(S, 1, 0); FILLCHAR(T, 1, 0); FILLCHAR(U, 1, 0);",
+      "  STRADD(S, 'abc'); INSERT('XY', S, 2); C := '!'; INSERT(C, S, 1); DELETE(S, 2, 3);",
+      "  STRADD(T, 'he'); STRADD(T, 'llo world');",
+      "  STRADD(U, SC); STRADD(U, C); STRADD(U, S);",
+      "  HEAPPTR := $0400; MARK(M); NEW(P); NEW(Q); GETMEM(G, 10); P^.W := 4660;",
+      "  HM := M; HP := P; HQ := Q; HG := G;",
+      "  RELEASE(M); NEW(P); HR := P;",
+      "  DI; SLEEP;",
+      "END.",
+  };
+  TSimulatedAvr avr("atmega328p");
+  BuildAndRun(source, avr);
+  const TCell cells[] = {
+      {"FILLCHAR with a constant and a variable count", 0x340, {0, 0, 'z', 'z', 'z', 'z'}},
+      {"INSERT of a string and a character, then DELETE", 0x300, {3, '!', 'b', 'c'}},
+      {"STRADD stops at the declared size", 0x310, {5, 'h', 'e', 'l', 'l', 'o'}},
+      {"STRADD of a string constant, a character and a string", 0x320, {6, 'n', '=', '!', '!', 'b', 'c'}},
+  };
+  for (const TCell& c : cells)
+    EXPECT_EQ(BytesAt(avr, c.Address, c.Bytes.size()), c.Bytes) << c.What;
+  const uint16_t mark = avr.DataWord(0x350);
+  EXPECT_EQ(mark, 0x400);
+  EXPECT_EQ(avr.DataWord(0x352), mark) << "NEW after MARK starts at the mark";
+  EXPECT_EQ(avr.DataWord(0x354), mark + 3) << "NEW reserves the size of the record";
+  EXPECT_EQ(avr.DataWord(0x356), mark + 6);
+  EXPECT_EQ(avr.DataWord(mark + 1), 4660) << "the record P points to";
+  EXPECT_EQ(avr.DataWord(0x358), mark) << "RELEASE gives the heap back from the mark on";
 }
 
 } // namespace
