@@ -102,6 +102,7 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
       "  F: ARRAY[1..6] OF BYTE ABSOLUTE $0340; C: CHAR ABSOLUTE $0346; K: BYTE ABSOLUTE $0347;",
       "  HM: WORD ABSOLUTE $0350; HP: WORD ABSOLUTE $0352; HQ: WORD ABSOLUTE $0354;",
       "  HG: WORD ABSOLUTE $0356; HR: WORD ABSOLUTE $0358;",
+      "  SA: ARRAY[1..2] OF STRING[3] ABSOLUTE $0360;",
       "  P, Q, M: PR; G: PB;",
       "BEGIN",
       "  FILLCHAR(F, 6, 'z'); K := 2; FILLCHAR(F, K, 0);",
@@ -109,6 +110,7 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
       "  STRADD(S, 'abc'); INSERT('XY', S, 2); C := '!'; INSERT(C, S, 1); DELETE(S, 2, 3);",
       "  STRADD(T, 'he'); STRADD(T, 'llo world');",
       "  STRADD(U, SC); STRADD(U, C); STRADD(U, S);",
+      "  FILLCHAR(SA, 8, 0); STRADD(SA[K], 'vwxyz'); DELETE(SA[K], K - 1, 1); STRADD(SA[K - 1], C);",
       "  HEAPPTR := $0400; MARK(M); NEW(P); NEW(Q); GETMEM(G, 10); P^.W := 4660;",
       "  HM := M; HP := P; HQ := Q; HG := G;",
       "  RELEASE(M); NEW(P); HR := P;",
@@ -122,6 +124,8 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
       {"INSERT of a string and a character, then DELETE", 0x300, {3, '!', 'b', 'c'}},
       {"STRADD stops at the declared size", 0x310, {5, 'h', 'e', 'l', 'l', 'o'}},
       {"STRADD of a string constant, a character and a string", 0x320, {6, 'n', '=', '!', '!', 'b', 'c'}},
+      {"STRADD on a computed element", 0x360, {1, '!'}},
+      {"STRADD and DELETE on a computed element", 0x364, {2, 'w', 'x'}},
   };
   for (const TCell& c : cells)
     EXPECT_EQ(BytesAt(avr, c.Address, c.Bytes.size()), c.Bytes) << c.What;
