@@ -4,6 +4,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/ordinal_functions.h"
+#include "codegen/standard_routines.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/expression_parser.h"
@@ -60,6 +61,10 @@ bool IsIntegerCode(TTypeCode typ, TTypeCode first, TTypeCode last) { return typ 
 // Codes 1 to 6 and CHAR: the integer types and characters.
 bool IsOrdinalOrChar(TTypeCode typ) { return IsIntegerCode(typ, tyByte, tyLongInt) || typ == tyChar; }
 
+// A string value: an array of CHAR, or a string constant named by a constant identifier (which
+// is pushed like a literal).
+bool IsStringValue(const TItem& x) { return x.Typ == tyStringConst || IsStringType(x.Typ, x.Ref); }
+
 void CheckType(bool accepted, int error) {
   if (!accepted)
     ReportError(error);
@@ -102,6 +107,15 @@ void Designator(bool allowRoutine, bool allowE2, TItem& x) {
   ParseVariableRef(true, false, allowRoutine, allowE2, x, sizeIdent);
 }
 
+
+// Removes an argument that nothing uses; a value already computed onto the run-time stack is
+// popped so that the stack stays balanced.
+void DiscardArgument() {
+  const TOperandEntry& top = OperandAt(1);
+  if (top.Kind == OperandKind::OnStack && top.Class <= OperandClass::Long)
+    LoadOperandLong(1, "LB");
+  DropOperands(1);
+}
 
 // The size of a value of an integer, boolean or character type.
 int32_t ValueSize(TTypeCode typ) {
@@ -289,6 +303,162 @@ void BitFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   x = TItem{tyBoolean, 0, 0};
 }
 
+// SIZEOF(v) where the symbol reader has not replaced it by the size already.
+void SizeOfFunction(TItem& x) {
+  OpenArguments();
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(2);
+  const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);
+  if (Entry(index).Obj != ikVariable)
+    ReportError(37);
+  GetSymbol();
+  ExpectClosing();
+  PushLiteral(Entry(index).Size);
+  GetSymbol();
+  x = TItem{tyLongInt, 0, 0};
+}
+
+void LengthFunction(TItem& x) {
+  OpenArguments();
+  Designator(false, false, x);
+  CheckType(x.Typ == tyArray, 38);
+  ExpectClosing();
+  PushByteAt(); // the length byte
+  GetSymbol();
+  x = TItem{tyByte, 0, 0};
+}
+
+const TItem StringResult{tyArray, 0, 1};
+
+void CopyFunction(const TSymbolSet& fsys, TItem& x) {
+  OpenArguments();
+  Designator(false, false, x);
+  ExpectComma();
+  Argument(fsys, true, x);
+  CheckType(x.Typ <= tyTriplet, 44);
+  ExpectComma();
+  LastArgument(fsys, x);
+  CheckType(x.Typ <= tyTriplet, 44);
+  ExpectClosing();
+  EmitCopy();
+  GetSymbol();
+  x = StringResult;
+}
+
+void IntToStrFunction(const TSymbolSet& fsys, TItem& x) {
+  OpenArguments();
+  // A "," after the number is taken as a missing ")": the function has one argument.
+  Argument(fsys, true, x);
+  CheckType(x.Typ <= tyLongInt, 44);
+  ExpectClosing();
+  EmitIntToStr(x);
+  GetSymbol();
+  x = StringResult;
+}
+
+// INTTOHEX takes an optional second argument that changes nothing: it is compiled and dropped.
+void IntToHexFunction(const TSymbolSet& fsys, TItem& x) {
+  OpenArguments();
+  Argument(fsys, true, x);
+  CheckType(x.Typ <= tyLongInt, 44);
+  EmitIntToHex(x);
+  if (Scanner.CurrentSymbol == syComma) {
+    GetSymbol();
+    LastArgument(fsys, x);
+    CheckType(x.Typ <= tyLongInt, 44);
+    DiscardArgument();
+  }
+  ExpectClosing();
+  GetSymbol();
+  x = StringResult;
+}
+
+void StrToIntFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
+  OpenArguments();
+  Argument(fsys, number == Fn::StrToIntDef, x);
+  CheckType(IsStringValue(x), 38);
+  if (number == Fn::StrToIntDef) {
+    ExpectComma();
+    LastArgument(fsys, x);
+    CheckType(x.Typ <= tyLongInt, 44);
+  }
+  ExpectClosing();
+  if (number == Fn::StrToIntDef)
+    EmitStrToIntDef();
+  else
+    EmitStrToInt();
+  GetSymbol();
+  x = TItem{tyLongInt, 0, 0};
+}
+
+// LO, HI, LOWORD, HIWORD and UPCASE: one expression, one emitter, a fixed result.
+void ByteWordFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
+  OpenArguments();
+  LastArgument(fsys, x);
+  const TTypeCode typ = x.Typ;
+  TTypeCode result = tyByte;
+  switch (number) {
+  case Fn::Lo:
+  case Fn::Hi:
+    CheckType(IsIntegerCode(typ, tyByte, tyInteger) || typ == tyChar, 43);
+    break;
+  case Fn::LoWord:
+  case Fn::HiWord:
+    CheckType(typ == tyLongInt, 104);
+    result = tyInteger;
+    break;
+  default: // UPCASE
+    CheckType(typ == tyChar, 113);
+    result = tyChar;
+    break;
+  }
+  ExpectClosing();
+  switch (number) {
+  case Fn::Lo:
+    EmitLo();
+    break;
+  case Fn::Hi:
+    EmitHi();
+    break;
+  case Fn::LoWord:
+    EmitLoWord();
+    break;
+  case Fn::HiWord:
+    EmitHiWord();
+    break;
+  default:
+    EmitUpCase();
+    break;
+  }
+  GetSymbol();
+  x = TItem{result, 0, 0};
+}
+
+// POS(pattern, s) and POSN(pattern, s, start): the pattern is a string or a CHAR made into one,
+// s a string variable.
+void PosFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
+  OpenArguments();
+  Argument(fsys, true, x);
+  if (x.Typ == tyChar)
+    EmitCharToString();
+  else
+    CheckType(IsStringValue(x), 38);
+  ExpectComma();
+  Designator(false, false, x);
+  CheckType(IsStringType(x.Typ, x.Ref), 38);
+  if (number == Fn::PosN) {
+    ExpectComma();
+    LastArgument(fsys, x);
+    CheckType(x.Typ == tyByte || x.Typ == tyWord || x.Typ == tyInteger, 43);
+  }
+  ExpectClosing();
+  if (number == Fn::Pos)
+    PushLiteralOne(); // the search starts at the first character
+  EmitPos();
+  GetSymbol();
+  x = TItem{tyInteger, 0, 0};
+}
+
 } // namespace
 
 bool ResolveAbsolute(uint16_t index, uint16_t& address) {
@@ -386,8 +556,38 @@ void StandardFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   case Fn::BitHi:
     BitFunction(fsys, number, x);
     return;
+  case Fn::SizeOf:
+    SizeOfFunction(x);
+    return;
+  case Fn::Length:
+    LengthFunction(x);
+    return;
+  case Fn::Copy:
+    CopyFunction(fsys, x);
+    return;
+  case Fn::IntToStr:
+    IntToStrFunction(fsys, x);
+    return;
+  case Fn::IntToHex:
+    IntToHexFunction(fsys, x);
+    return;
+  case Fn::StrToInt:
+  case Fn::StrToIntDef:
+    StrToIntFunction(fsys, number, x);
+    return;
+  case Fn::Lo:
+  case Fn::Hi:
+  case Fn::LoWord:
+  case Fn::HiWord:
+  case Fn::UpCase:
+    ByteWordFunction(fsys, number, x);
+    return;
+  case Fn::Pos:
+  case Fn::PosN:
+    PosFunction(fsys, number, x);
+    return;
   default:
-    // The string, conversion and memory functions.
+    // Every predeclared function number is served above; another cannot come from the table.
     ReportError(0);
   }
 }

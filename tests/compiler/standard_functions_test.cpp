@@ -23,6 +23,7 @@ protected:
            "  HIGHRAM: BYTE ABSOLUTE $138; IO: BYTE ABSOLUTE $25; ALIAS: BYTE ABSOLUTE IO;\r\n"
            "  LOOP1: BYTE ABSOLUTE LOOP1;\r\n"
            "E2VAR EB: BYTE; EI: INTEGER; ES: STRING[5]; EA: ARRAY[1..3] OF BYTE; ESI: SHORTINT;\r\n"
+           "PROCEDURE Q; BEGIN END;\r\n"
            "BEGIN\r\n" +
            statements + "\r\nEND.\r\n";
   }
@@ -96,6 +97,8 @@ TEST_F(StandardFunctionsTest, ArgumentRulesReportTheirErrors) {
       {"W := ADDR(5);", 2},
       {"W := ADDR(B;", 4},
       {"W := ADDR(BYTE);", 37},
+      {"W := ADDR(Q) + @Q;", -1},
+      {"F := BITHI(Q, 1);", 37},
       // Casts, swaps and extensions.
       {"I := ASINT(C);", -1},
       {"I := ASINT(R);", 83},
@@ -105,6 +108,42 @@ TEST_F(StandardFunctionsTest, ArgumentRulesReportTheirErrors) {
       {"I := EXTENDTOINTEGER(B);", 84},
       {"L := EXTENDTOLONGINT(I);", -1},
       {"L := EXTENDTOLONGINT(W);", 84},
+      // Strings and conversions.
+      {"B := LENGTH(STR);", -1},
+      {"B := LENGTH('abc');", 2},
+      {"B := LENGTH(B);", 38},
+      {"F := COPY(STR, B, I) = 'ab';", -1},
+      {"F := COPY('ab' + STR, 1, 2) = 'ab';", 2},
+      {"F := COPY(STR, 1; 2) = 'ab';", 78},
+      {"F := COPY(STR, 1, L) = 'ab';", 44},
+      {"F := COPY(STR, R, 1) = 'ab';", 44},
+      {"F := INTTOSTR(L) = 'ab';", -1},
+      {"F := INTTOSTR(B, 2) = 'ab';", 4},
+      {"F := INTTOSTR(R) = 'ab';", 44},
+      {"F := INTTOHEX(W, R) = 'ab';", 44},
+      {"F := INTTOHEX(C) = 'ab';", 44},
+      {"L := STRTOINT(STR);", -1},
+      {"L := STRTOINT(B);", 38},
+      {"L := STRTOINTDEF(STR, I);", -1},
+      {"L := STRTOINTDEF(STR; 1);", 78},
+      {"L := STRTOINTDEF(STR, R);", 44},
+      {"L := STRTOINTDEF(C, 1);", 38},
+      {"B := LO(C) + HI(I);", -1},
+      {"B := LO(L);", 43},
+      {"B := HI(T);", 43},
+      {"I := LOWORD(L) + HIWORD(L);", -1},
+      {"I := LOWORD(W);", 104},
+      {"C := UPCASE(C);", -1},
+      {"C := UPCASE(B);", 113},
+      {"I := POS(C, STR) + POS('ab', STR);", -1},
+      {"I := POS(B, STR);", 38},
+      {"I := POS('ab', B);", 38},
+      {"I := POS('ab', BA);", 38},
+      {"I := POS('ab'; STR);", 78},
+      {"I := POS('ab', 'abc');", 2},
+      {"I := POSN('a', STR, B) + POSN('a', STR, W) + POSN('a', STR, I);", -1},
+      {"I := POSN('a', STR, L);", 43},
+      {"I := POSN('a', STR 1);", 78},
       // Bits in memory.
       {"F := BITHI(B, C);", -1},
       {"F := BITLOW(5, 1);", 2},
@@ -112,6 +151,12 @@ TEST_F(StandardFunctionsTest, ArgumentRulesReportTheirErrors) {
   };
   for (const TErrorCase& c : cases)
     EXPECT_EQ(StatementError(c.Statement), c.Error < 0 ? "" : Message(c.Error)) << c.Statement;
+}
+
+// The second argument of INTTOHEX changes nothing: a literal there leaves no trace.
+TEST_F(StandardFunctionsTest, IntToHexIgnoresItsWidth) {
+  const Lines_t plain = Compile("p.pas", Program("F := INTTOHEX(W) = 'AB';"));
+  EXPECT_EQ(Compile("p.pas", Program("F := INTTOHEX(W, 4) = 'AB';")), plain);
 }
 
 } // namespace

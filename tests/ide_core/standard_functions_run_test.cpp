@@ -119,4 +119,67 @@ TEST(StandardFunctionsOnTheTarget, OrdinalDeviceAndCastFunctionsComputeTheirResu
     EXPECT_EQ(static_cast<int32_t>(Long(*avr, 0x380 + 4 * i)), longs[i]) << "TL[" << i << "]";
 }
 
+// The statements that put text into a string through the byte array laid over it.
+std::string FillString(const std::string& bytes, const std::string& text) {
+  std::string statements = bytes + "[0] := " + std::to_string(text.size()) + ";";
+  for (size_t i = 0; i < text.size(); ++i)
+    statements += " " + bytes + "[" + std::to_string(i + 1) + "] := " + std::to_string(text[i]) + ";";
+  return statements;
+}
+
+// Lines passed through to the assembly text that keep the stack pointer in cell $03F8, so that
+// the test can see that the functions left the run-time stack as they found it.
+const char* const KeepStackPointer = "{#P  in r24,$3D}{#P  sts $03F8,r24}{#P  in r24,$3E}{#P  sts $03F9,r24}";
+
+TEST(StandardFunctionsOnTheTarget, StringAndConversionFunctionsComputeTheirResults) {
+  std::vector<std::string> lines = ResultTables;
+  const std::vector<std::string> program = {
+      "  SR: STRING[10] ABSOLUTE $0200; SB: ARRAY[0..10] OF BYTE ABSOLUTE $0200;",
+      "  B, B1: BYTE; S: SHORTINT; W: WORD; I: INTEGER; L, L2: LONGINT; C, C2: CHAR;",
+      "CONST CS: STRING[12] = 'hello world';",
+      "BEGIN",
+      KeepStackPointer,
+      "  " + FillString("SB", "hello"),
+      "  B := 3; B1 := 123; S := -7; W := $1234; I := -5; L := $12345678; L2 := -100000; C := 'q'; C2 := 'o';",
+      // Bytes.
+      "  TB[0] := LENGTH(SR); TB[1] := LENGTH(CS); TB[2] := LO(W); TB[3] := HI(W); TB[4] := LO(I);",
+      "  TB[5] := UPCASE(C); TB[6] := UPCASE('z'); TB[7] := UPCASE('1'); TB[8] := HI(C);",
+      // Positions.
+      "  TI[0] := LOWORD(L); TI[1] := HIWORD(L); TI[2] := POS('ll', SR); TI[3] := POS('x', SR);",
+      "  TI[4] := POS(C2, SR); TI[5] := POSN('l', SR, B + 1); TI[6] := POS('wor', CS); TI[7] := POSN('o', CS, 6);",
+      // Conversions from text.
+      "  TL[0] := STRTOINT('12345'); TL[1] := STRTOINT('-77'); TL[2] := STRTOINT('x1');",
+      "  TL[3] := STRTOINTDEF('99', 5); TL[4] := STRTOINTDEF('abc', 5); TL[5] := STRTOINTDEF('qq', B + 1);",
+      "  TL[6] := STRTOINT(INTTOSTR(L2)); TL[7] := STRTOINT(INTTOSTR(S));",
+      // Text.
+      "  TF[0] := INTTOSTR(B1) = '123'; TF[1] := INTTOSTR(I) = '-5'; TF[2] := INTTOSTR(W) = '4660';",
+      "  TF[3] := INTTOHEX(W) = '1234'; TF[4] := INTTOHEX(B1) = '7B'; TF[5] := INTTOHEX(L, B1 + 1) = '12345678';",
+      "  TF[6] := COPY(SR, 2, 3) = 'ell'; TF[7] := COPY(CS, 7, 5) = 'world'; TF[8] := INTTOHEX(I) = 'FFFB';",
+      "  TF[9] := COPY(SR, 4, 10) = 'lo'; TF[10] := INTTOSTR(B1) = '124';",
+      "  TF[15] := TRUE;",
+  };
+  lines.insert(lines.end(), program.begin(), program.end());
+  const auto avr = BuildAndRun(lines);
+  ASSERT_NE(avr, nullptr);
+  EXPECT_EQ(avr->StackPointer(), avr->DataWord(0x3F8)) << "the run-time stack is balanced";
+
+  const int bytes[] = {5, 11, 0x34, 0x12, 0xFB, 'Q', 'Z', '1', 0};
+  for (unsigned i = 0; i < std::size(bytes); ++i)
+    EXPECT_EQ(avr->Data(0x300 + i), bytes[i]) << "TB[" << i << "]";
+
+  const int16_t integers[] = {0x5678, 0x1234, 3, 0, 5, 4, 7, 8};
+  for (unsigned i = 0; i < std::size(integers); ++i)
+    EXPECT_EQ(static_cast<int16_t>(avr->DataWord(0x340 + 2 * i)), integers[i]) << "TI[" << i << "]";
+
+  const int32_t longs[] = {12345, -77, 0, 99, 5, 4, -100000, -7};
+  for (unsigned i = 0; i < std::size(longs); ++i)
+    EXPECT_EQ(static_cast<int32_t>(Long(*avr, 0x380 + 4 * i)), longs[i]) << "TL[" << i << "]";
+
+  const uint8_t yes = avr->Data(0x320 + 15);
+  EXPECT_NE(yes, 0);
+  const bool flags[] = {true, true, true, true, true, true, true, true, true, true, false};
+  for (unsigned i = 0; i < std::size(flags); ++i)
+    EXPECT_EQ(avr->Data(0x320 + i), flags[i] ? yes : 0) << "TF[" << i << "]";
+}
+
 } // namespace
