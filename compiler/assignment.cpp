@@ -126,6 +126,9 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
     AddressMark.AddressMarkLocked = false;
     ShareAddressCode(false);
   }
+  // A WITH field target without selectors is complete: designators in the expression mark
+  // their own address code.
+  AddressMark.AddressMarkLocked = false;
   if (typecastType != 0) {
     const TIdentifierEntry& cast = Entry(typecastType);
     t = TItem{cast.Typ, static_cast<uint8_t>(cast.IsPointer ? 1 : 0), cast.Ref};

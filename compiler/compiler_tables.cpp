@@ -221,8 +221,14 @@ std::string IdentifierName(int32_t index) {
 bool FindWithFieldEntry(const std::string& name, uint16_t& index, int& withLevel) {
   const auto& tables = CompilerTables;
   for (int level = std::min<int>(tables.WithDepth, MaxWithDepth) - 1; level >= 0; --level) {
-    int32_t field = tables.WithStack[level].RecordType + 1;
-    for (; field <= tables.LastIdentifier && tables.IdentifierTable[field].Fld; ++field) {
+    const int32_t first = tables.WithStack[level].RecordType + 1;
+    // The fields of a record declared inside this one stand among its fields; they are chained
+    // to each other, not to the record's own fields, and are not its fields.
+    int32_t lastOwnField = first;
+    for (int32_t field = first; field <= tables.LastIdentifier && tables.IdentifierTable[field].Fld; ++field) {
+      if (field != first && tables.IdentifierTable[field].Link != lastOwnField)
+        continue;
+      lastOwnField = field;
       if (EntryName(tables.IdentifierTable[field]) == name) {
         index = static_cast<uint16_t>(field);
         withLevel = level;

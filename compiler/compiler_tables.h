@@ -96,6 +96,8 @@ struct TArrayEntry {
 struct TWithEntry {
   uint16_t RecordType = 0;      // identifier index of the record type; its fields follow it
   uint16_t AddressSequence = 0; // AddressSequenceCount - 1 when the record was opened
+  uint16_t Cell = 0;            // number of the WITH cell holding the record's address
+  bool InFlash = false;         // the record lies in program memory
 };
 
 constexpr int MaxIdentifier = 20000; // entries 1..20000 after the sentinel

@@ -1,5 +1,6 @@
 #include "compiler/factor_hooks.h"
 
+#include "compiler/case_with_asm.h"
 #include "compiler/compile_errors.h"
 #include "compiler/standard_functions.h"
 
@@ -7,4 +8,6 @@ void FactorCallHook(const TSymbolSet&, uint16_t) { ReportError(0); }
 void FactorStandardFunctionHook(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   StandardFunction(fsys, number, x);
 }
-void FactorWithFieldHook(const TSymbolSet&, uint16_t, int, TItem&) { ReportError(0); }
+void FactorWithFieldHook(const TSymbolSet& fsys, uint16_t fieldIndex, int withLevel, TItem& x) {
+  ParseWithFieldFactor(fsys, fieldIndex, withLevel, x);
+}

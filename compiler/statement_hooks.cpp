@@ -6,6 +6,7 @@
 #include "codegen/ordinal_functions.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/assignment.h"
+#include "compiler/case_with_asm.h"
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 #include "compiler/expression_parser.h"
@@ -57,8 +58,8 @@ void StatementIncDecVariable(uint16_t index, bool isDec) {
   IncDecVariable(TItem{entry.Typ, 0, entry.Ref}, index, isDec, true);
 }
 
-bool StatementWithField(uint16_t&) {
-  return false;
+bool StatementWithField(uint16_t& index) {
+  return FindWithField(index);
 }
 
 void StatementStart() {
@@ -78,14 +79,14 @@ bool RoutineFrameOpened() {
   return Directives.DynamicVars;
 }
 
-void CaseStatement(TBlockContext&, const TSymbolSet&) {
-  ReportError(14);
+void CaseStatement(TBlockContext& context, const TSymbolSet& fsys) {
+  ParseCaseStatement(context, fsys);
 }
 
-void WithStatement(TBlockContext&, const TSymbolSet&, uint16_t, uint16_t) {
-  ReportError(14);
+void WithStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
+  ParseWithStatement(context, fsys, breakLabel, continueLabel);
 }
 
 void AsmStatement(TBlockContext&, const TSymbolSet&) {
-  ReportError(14);
+  ParseAsmStatement();
 }

@@ -18,6 +18,7 @@
 	LIBRARY	RtFrame
 	LIBRARY	RtConvert
 	LIBRARY	RtHeap
+	LIBRARY	RtCase
 	DATA
 HeapPtr:	DS	2
 _ADRCache_:	DS	2

@@ -1,0 +1,146 @@
+// CASE, WITH and ASM statements on the target: programs built through the headless driver run
+// on the simulated ATmega328P, and the branch each selector value took, the fields written
+// through WITH cells and the values an ASM block left are read back from RAM.
+#include "platform/file_names.h"
+#include "support/headless_driver.h"
+#include "support/simavr_harness.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Builds the program and runs it until it sleeps; null with a test failure when the build or
+// the run fails.
+std::unique_ptr<TSimulatedAvr> BuildAndRun(const std::vector<std::string>& source, bool noConst) {
+  TTempDir dir;
+  dir.Write("Main.pas", CrLf(source));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              std::string("NoConst=") + (noConst ? "1" : "0"), "[Sources]", "Source1=Main.pas",
+                              "Source2=Runtime.Asm", "Source3=Undefined"}));
+  std::string output;
+  if (RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output) != 0) {
+    ADD_FAILURE() << output << CrLf(source);
+    return nullptr;
+  }
+  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
+  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
+    ADD_FAILURE() << avr->Error();
+    return nullptr;
+  }
+  if (avr->Run(2000000) != TSimulatedAvr::TRunResult::Finished) {
+    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << CrLf(source);
+    return nullptr;
+  }
+  return avr;
+}
+
+std::vector<uint8_t> Bytes(const TSimulatedAvr& avr, uint32_t address, size_t count) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < count; ++i)
+    bytes.push_back(avr.Data(address + static_cast<uint32_t>(i)));
+  return bytes;
+}
+
+// Each CASE statement runs for the selector values K = 0..9 and records the number of the branch
+// taken in its own row (0: none).
+const std::vector<std::string> CaseProgram = {
+    "LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;",
+    "VECTOR LONGJMP RESET;",
+    "VAR RB: ARRAY[0..9] OF BYTE ABSOLUTE $0300; RC: ARRAY[0..9] OF BYTE ABSOLUTE $0310;",
+    "  RW: ARRAY[0..9] OF BYTE ABSOLUTE $0320; RI: ARRAY[0..9] OF BYTE ABSOLUTE $0330;",
+    "  RD: ARRAY[0..9] OF BYTE ABSOLUTE $0340;",
+    "  K: BYTE; C: CHAR; W: WORD; I: INTEGER;",
+    "BEGIN",
+    "  FOR K := 0 TO 9 DO BEGIN",
+    "    CASE K OF",
+    "      1: RB[K] := 1;",
+    "      3, 5: RB[K] := 2;",
+    "      6..8: CASE K OF 7: RB[K] := 4 ELSE RB[K] := 3 END",
+    "    END;",
+    "    C := K + 63;",
+    "    CASE C OF 'A'..'C': RC[K] := 1; 'E', 'G': RC[K] := 2; ELSE RC[K] := 3 END;",
+    "    W := K; W := W + 250;",
+    "    CASE W OF 250: RW[K] := 1; 252..255: RW[K] := 2; 0, 1, 2: RW[K] := 3; ELSE RW[K] := 4 END;",
+    "    I := K; I := I - 3;",
+    "    CASE I OF 0..1: RI[K] := 1; 253: RI[K] := 2; ELSE RI[K] := 3 END;",
+    "    CASE K OF 2: RD[K] := 1; 3: RD[K] := 2; 4: RD[K] := 3; 5: RD[K] := 4; ELSE RD[K] := 5 END",
+    "  END;",
+    "  {#P  cli}{#P  sleep}",
+    "END.",
+};
+
+TEST(CaseWithAsmOnTheTarget, CaseTakesTheBranchOfEachSelectorValue) {
+  for (bool noConst : {false, true}) {
+    const auto avr = BuildAndRun(CaseProgram, noConst);
+    ASSERT_NE(avr, nullptr) << "NoConst " << noConst;
+    // Single values, a list, a range with a nested CASE, and no match without ELSE.
+    EXPECT_EQ(Bytes(*avr, 0x300, 10), (std::vector<uint8_t>{0, 1, 0, 2, 0, 2, 3, 4, 3, 0})) << noConst;
+    // Characters '?'..'H'.
+    EXPECT_EQ(Bytes(*avr, 0x310, 10), (std::vector<uint8_t>{3, 3, 1, 1, 1, 3, 2, 3, 2, 3})) << noConst;
+    // Words 250..259: those above 255 match none of the byte labels, whatever their low byte.
+    EXPECT_EQ(Bytes(*avr, 0x320, 10), (std::vector<uint8_t>{1, 4, 2, 2, 2, 2, 4, 4, 4, 4})) << noConst;
+    // Integers -3..6: -3 is not the label 253.
+    EXPECT_EQ(Bytes(*avr, 0x330, 10), (std::vector<uint8_t>{3, 3, 3, 1, 1, 3, 3, 3, 3, 3})) << noConst;
+    // A jump table: values below its first, inside it and above it.
+    EXPECT_EQ(Bytes(*avr, 0x340, 10), (std::vector<uint8_t>{5, 5, 1, 2, 3, 4, 5, 5, 5, 5})) << noConst;
+  }
+}
+
+TEST(CaseWithAsmOnTheTarget, WithFieldsAndAsmBlocks) {
+  const auto avr = BuildAndRun(
+      {
+          "LINK $0068, $0100 PROGRAM Main;",
+          "VECTOR LONGJMP RESET;",
+          "TYPE PS = ^TS;",
+          "  TS = RECORD A, C: BYTE END;",
+          "  TR = RECORD A: BYTE; W: WORD; N: RECORD A, B: BYTE END; Q: PS END;",
+          "VAR R: TR ABSOLUTE $0300;", // A $0300, W $0301, N $0303, Q $0305
+          "  S: TS ABSOLUTE $0310;",
+          "  RA: ARRAY[0..2] OF TS ABSOLUTE $0320;",
+          "  X: BYTE ABSOLUTE $0330; Y: WORD ABSOLUTE $0332; Z: BYTE ABSOLUTE $0334;",
+          "  V: BYTE ABSOLUTE $0340; V2: BYTE ABSOLUTE $0341;",
+          "  K: BYTE; P: PS;",
+          "BEGIN",
+          "  R.A := 1; S.A := 2;",
+          // The innermost record's field wins; fields are read and written.
+          "  WITH R, S DO BEGIN X := A; C := 9 END;",
+          "  WITH R DO BEGIN",
+          "    W := 1000; A := A + 10; Y := W + 1; N.A := 5;",
+          "    WITH R.N DO B := A + 1",
+          "  END;",
+          // Records reached through a computed address and through pointers.
+          "  K := 1;",
+          "  WITH RA[K] DO BEGIN A := 3; C := A + 4 END;",
+          "  P := 800;",
+          "  WITH P^ DO A := 8;",
+          "  {#P  ldi r24,$24}{#P  sts $0305,r24}{#P  ldi r24,$03}{#P  sts $0306,r24}", // R.Q := $0324
+          "  WITH R.Q^ DO BEGIN A := 12; C := 13 END;",
+          "  WITH R DO Z := Q^.C;",
+          "  ASM",
+          "    lds R24,$0330",
+          "    subi R24,216",
+          "    sts $0340,R24",
+          "  END;",
+          "  V2 := V + 1;",
+          "  {#P  cli}{#P  sleep}",
+          "END.",
+      },
+      false);
+  ASSERT_NE(avr, nullptr);
+  EXPECT_EQ(avr->Data(0x330), 2);                                  // X := A took S.A
+  EXPECT_EQ(avr->Data(0x311), 9);                                  // S.C
+  EXPECT_EQ(avr->Data(0x300), 11);                                 // R.A
+  EXPECT_EQ(avr->DataWord(0x301), 1000);                           // R.W
+  EXPECT_EQ(avr->DataWord(0x332), 1001);                           // Y
+  EXPECT_EQ(Bytes(*avr, 0x303, 2), (std::vector<uint8_t>{5, 6}));  // R.N.A, R.N.B
+  EXPECT_EQ(Bytes(*avr, 0x320, 6), (std::vector<uint8_t>{8, 0, 3, 7, 12, 13}));
+  EXPECT_EQ(avr->Data(0x334), 13);                                 // Z := Q^.C
+  EXPECT_EQ(Bytes(*avr, 0x340, 2), (std::vector<uint8_t>{42, 43})); // the ASM block's result, read on
+}
+
+} // namespace
