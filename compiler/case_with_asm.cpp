@@ -355,7 +355,13 @@ void ParseWithFieldFactor(const TSymbolSet& fsys, uint16_t fieldIndex, int withL
     if (e.IsPointer && !ExpressionState.CaretSeen)
       ReportError(70);
     const TItem base = x;
+    // An open typecast applies to the whole designator, not to the variables of its indexes.
+    const TItem cast = ExpressionState.CastInfo;
+    const uint16_t castSize = ExpressionState.CastSize;
+    ExpressionState.CastInfo.Typ = tyNone;
     ParseSelector(fsys, x, sizeId);
+    ExpressionState.CastInfo = cast;
+    ExpressionState.CastSize = castSize;
     ExpressionState.CaretSeen = false;
     ShareAddressCode(false);
     CloseTypecast(x, sizeId);

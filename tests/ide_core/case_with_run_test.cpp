@@ -99,12 +99,13 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAndAsmBlocks) {
           "TYPE PS = ^TS;",
           "  TS = RECORD A, C: BYTE END;",
           "  TR = RECORD A: BYTE; W: WORD; N: RECORD A, B: BYTE END; Q: PS END;",
+          "  TA = RECORD K: BYTE; AR: ARRAY[0..3] OF BYTE END;",
           "VAR R: TR ABSOLUTE $0300;", // A $0300, W $0301, N $0303, Q $0305
           "  S: TS ABSOLUTE $0310;",
           "  RA: ARRAY[0..2] OF TS ABSOLUTE $0320;",
           "  X: BYTE ABSOLUTE $0330; Y: WORD ABSOLUTE $0332; Z: BYTE ABSOLUTE $0334;",
           "  V: BYTE ABSOLUTE $0340; V2: BYTE ABSOLUTE $0341;",
-          "  K: BYTE; P: PS;",
+          "  K: BYTE; P: PS; T: TA ABSOLUTE $0350;",
           "BEGIN",
           "  R.A := 1; S.A := 2;",
           // The innermost record's field wins; fields are read and written.
@@ -121,6 +122,8 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAndAsmBlocks) {
           "  {#P  ldi r24,$24}{#P  sts $0305,r24}{#P  ldi r24,$03}{#P  sts $0306,r24}", // R.Q := $0324
           "  WITH R.Q^ DO BEGIN A := 12; C := 13 END;",
           "  WITH R DO Z := Q^.C;",
+          // Selectors after a field, on the target and in an expression.
+          "  WITH T DO BEGIN K := 2; AR[K] := 21; AR[K + 1] := AR[K] + 1 END;",
           "  ASM",
           "    lds R24,$0330",
           "    subi R24,216",
@@ -140,6 +143,7 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAndAsmBlocks) {
   EXPECT_EQ(Bytes(*avr, 0x303, 2), (std::vector<uint8_t>{5, 6}));  // R.N.A, R.N.B
   EXPECT_EQ(Bytes(*avr, 0x320, 6), (std::vector<uint8_t>{8, 0, 3, 7, 12, 13}));
   EXPECT_EQ(avr->Data(0x334), 13);                                 // Z := Q^.C
+  EXPECT_EQ(Bytes(*avr, 0x350, 5), (std::vector<uint8_t>{2, 0, 0, 21, 22}));
   EXPECT_EQ(Bytes(*avr, 0x340, 2), (std::vector<uint8_t>{42, 43})); // the ASM block's result, read on
 }
 
