@@ -201,7 +201,7 @@ void OpenWithRecord() {
   if (x.Typ != tyRecord || x.IsPointer)
     ReportError(105);
   const uint16_t cell = CodeGen.WithCellCount;
-  PushWithRecord(FieldsAnchor(x.Ref), 0);
+  PushWithRecord(FieldsAnchor(x.Ref), static_cast<uint16_t>(AddressSharing.SequenceCount - 1u));
   TWithEntry& entry = CompilerTables.WithStack[CompilerTables.WithDepth - 1u];
   entry.Cell = cell;
   entry.InFlash = VariableRefs.VarRefInFlash != 0;
