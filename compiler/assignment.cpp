@@ -8,6 +8,7 @@
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
+#include "compiler/expression_parser.h"
 #include "compiler/statement_hooks.h"
 #include "compiler/variable_refs.h"
 
@@ -141,7 +142,9 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
   if (Scanner.CurrentSymbol != syBecomes)
     ReportError(51);
   GetSymbol();
-  TItem y{StatementExpression(fsys), 0, 0};
+  // The whole item: two strings or two records are told apart by their Ref.
+  TItem y;
+  ParseExpression(fsys, y);
   if (y.Typ == tyStringConst)
     y = TItem{tyArray, 0, 1};
 

@@ -518,9 +518,12 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
       exitFrameBytes = context.ExitFrameBytes;
       return;
     }
+    TBlockContext* const enclosing = BlockState.Context;
+    BlockState.Context = &context;
     EnterBody(context);
     ParseBody(context);
     LeaveBody(context);
+    BlockState.Context = enclosing;
   }
 
   TestSymbol(fsys + TSymbolSet{sySemicolon, syPeriod, syImplementation}, TSymbolSet{}, 6);

@@ -39,6 +39,9 @@ struct TBlockParserState {
   // The last routine body began with a frame on the run-time stack, so its exit must remove it
   // whatever {#K} says by the end of the body.
   bool FrameOpened = false;
+  // The block whose statements are being compiled, for the calls in them: the caller's frame
+  // size and stack estimate. Null outside a body.
+  TBlockContext* Context = nullptr;
 };
 
 extern TBlockParserState BlockState;

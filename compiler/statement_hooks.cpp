@@ -4,12 +4,14 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/ordinal_functions.h"
+#include "codegen/push_pop_elimination.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/assignment.h"
 #include "compiler/case_with_asm.h"
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 #include "compiler/expression_parser.h"
+#include "compiler/routine_calls.h"
 #include "compiler/standard_procedures.h"
 
 namespace {
@@ -35,16 +37,39 @@ void StatementAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect) 
   ParseAssignment(index, fsys, indirect, typecastType);
 }
 
-void StatementCall(TBlockContext&, uint16_t, const TSymbolSet&) {
-  ReportError(0);
+void StatementCall(TBlockContext&, uint16_t index, const TSymbolSet& fsys) {
+  CallRoutine(fsys, index);
 }
 
 void StatementStandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet& fsys) {
   StandardProcedure(context, number, fsys);
 }
 
-void StatementDiscardResult(uint16_t) {
+void StatementDiscardResult(uint16_t index) {
+  const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
   OperandStack.Count = 0;
+  if (entry.IsPointer) {
+    EmitPopWA();
+    return;
+  }
+  switch (entry.Typ) {
+  case tyByte:
+  case tyShortInt:
+  case tyBoolean:
+  case tyChar:
+    EmitPopBA();
+    return;
+  case tyTriplet:
+  case tyLongInt:
+  case tyReal:
+    EmitPopLA();
+    return;
+  case tyStringConst:
+    return;
+  default:
+    EmitPopWA();
+    return;
+  }
 }
 
 void StatementPushVariable(uint16_t index) {
@@ -76,7 +101,7 @@ bool TypecastPending() {
 }
 
 bool RoutineFrameOpened() {
-  return Directives.DynamicVars;
+  return BlockState.FrameOpened;
 }
 
 void CaseStatement(TBlockContext& context, const TSymbolSet& fsys) {

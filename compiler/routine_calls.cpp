@@ -1,0 +1,226 @@
+#include "compiler/routine_calls.h"
+
+#include "codegen/address_sharing.h"
+#include "codegen/asm_names.h"
+#include "codegen/asm_output.h"
+#include "codegen/debug_markers.h"
+#include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
+#include "codegen/routine_entry.h"
+#include "codegen/variable_pushes.h"
+#include "codegen/variable_stores.h"
+#include "compiler/block_parser.h"
+#include "compiler/compile_errors.h"
+#include "compiler/compiler_tables.h"
+#include "compiler/directives.h"
+#include "compiler/expression_parser.h"
+#include "compiler/statement_hooks.h"
+#include "compiler/variable_refs.h"
+
+namespace {
+
+TIdentifierEntry& Entry(uint16_t id) {
+  return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
+}
+
+bool IsNumeric(TTypeCode typ) {
+  return typ <= tyLongInt;
+}
+
+// What a call needs to know of the routine whose statements contain it.
+struct TCallSite {
+  uint16_t Caller = 0;       // its identifier entry; 0 outside a body
+  uint16_t FrameBytes = 0;   // its parameters and frame variables
+  uint16_t OwnStackNeed = 0; // its own frame on the run-time stack
+};
+
+TCallSite CurrentCallSite() {
+  const TBlockContext* context = BlockState.Context;
+  if (context == nullptr)
+    return {};
+  return {context->RoutineIndex, context->FrameBytes, context->OwnStackNeed};
+}
+
+// The caller's run-time stack need covers the callee's need, its own frame and the return
+// address; over all its calls it keeps the largest.
+void EstimateStackNeed(const TCallSite& site, uint16_t callee) {
+  if (site.Caller == 0)
+    return;
+  const uint16_t need = static_cast<uint16_t>(Entry(callee).StackNeed + site.OwnStackNeed + 2);
+  TIdentifierEntry& caller = Entry(site.Caller);
+  if (need > caller.StackNeed)
+    caller.StackNeed = need;
+}
+
+// The last formal parameter of the routine: its parameters are the entries after its own.
+uint16_t LastParameter(uint16_t routine) {
+  const uint16_t block = Entry(routine).BlockIndex;
+  if (block == 0 || block > MaxBlock)
+    return routine;
+  const uint16_t last = CompilerTables.BlockTable[block].LastPar;
+  return last > routine ? last : routine;
+}
+
+// A "^" in front of an argument whose formal is a pointer keeps the formal's pointer item;
+// without one the formal takes the pointer itself, a WORD.
+void CheckCaretInCall(TItem& a) {
+  OperandStack.CodePointerFlag = 0;
+  if (Scanner.CurrentSymbol == syCaret) {
+    GetSymbol();
+    if (!Directives.ConstInData)
+      OperandStack.CodePointerFlag = 1;
+    return;
+  }
+  a.Typ = tyWord;
+  a.IsPointer = 0;
+}
+
+// The argument's value goes where the formal lives: pushed into the callee's frame, or stored
+// into the parameter's static cell.
+void Pass(TTypeCode formalTyp, TTypeCode actualTyp, uint16_t formal, const TCallSite& site) {
+  if (Entry(formal).IsDynamic)
+    PushParameter(formalTyp, actualTyp, formal, site.FrameBytes);
+  else
+    StoreVariable(formalTyp, actualTyp, formal);
+}
+
+// The string made of one character; the string routines know how.
+void CharArgumentToString() {
+  ReportError(0);
+}
+
+void PassValueArgument(const TSymbolSet& fsys, uint16_t formal, const TItem& a, const TCallSite& site) {
+  // A string parameter in the callee's frame is copied into space reserved before the argument
+  // is computed. The formal decides, not the {#K} state at the call: a routine compiled under
+  // the other state must still find its frame as it laid it out.
+  const bool aString = !a.IsPointer && IsStringType(a.Typ, a.Ref);
+  if (aString && Entry(formal).IsDynamic)
+    EmitSubStack(Entry(formal).Size, ";string argument");
+  TItem y;
+  ParseExpression(fsys + TSymbolSet{syRParent, syComma, syColon}, y);
+  if (y.IsPointer && !ExpressionState.CaretSeen && !a.IsPointer)
+    ReportError(73);
+  const bool yString = IsStringType(y.Typ, y.Ref);
+  if (IsNumeric(y.Typ) && IsNumeric(a.Typ)) {
+    Pass(a.Typ, y.Typ, formal, site);
+  } else if (y.Typ == tyChar && (a.Typ == tyByte || a.Typ == tyChar)) {
+    Pass(a.Typ, y.Typ, formal, site);
+  } else if (y.Typ == tyByte && a.Typ == tyChar) {
+    Pass(a.Typ, y.Typ, formal, site);
+  } else if (yString && aString) {
+    Pass(a.Typ, y.Typ, formal, site);
+  } else if (y.Typ == tyChar && aString) {
+    CharArgumentToString();
+    Pass(a.Typ, a.Typ, formal, site);
+  } else if (y.Typ == tyStringConst && aString) {
+    Pass(a.Typ, a.Typ, formal, site);
+  } else if (y.Typ == a.Typ && y.Typ != tyStringConst && a.Ref == y.Ref) {
+    Pass(a.Typ, y.Typ, formal, site);
+  } else {
+    ReportError(36);
+  }
+}
+
+void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& site) {
+  if (Scanner.CurrentSymbol != syIdent)
+    ReportError(2);
+  uint16_t variable = 0;
+  const bool field = StatementWithField(variable);
+  if (!field)
+    variable = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);
+  GetSymbol();
+  const TIdentifierEntry& v = Entry(variable);
+  if (v.Obj != ikVariable)
+    ReportError(37);
+  TItem y{v.Typ, static_cast<uint8_t>(v.IsPointer ? 1 : 0), v.Ref};
+  uint16_t sizeIdent = variable;
+  MarkAddressCode();
+  if (!field) {
+    if (v.Normal == 1)
+      PushAddress(variable);
+    else
+      PushVariable(v.Typ, variable); // a VAR parameter passed on: its value is the address
+  }
+  const TSymbolCode symbol = Scanner.CurrentSymbol;
+  if (symbol == syLParent || symbol == syLBrack || symbol == syPeriod) {
+    ParseSelector(fsys + TSymbolSet{syRParent, syComma, syColon}, y, sizeIdent);
+    ShareAddressCode(false);
+  }
+  if (field)
+    AddressMark.AddressMarkLocked = false;
+  if (Entry(formal).IsDynamic) {
+    // An address that no code computed yet is put on the run-time stack as it is: the word
+    // loader would read the variable's contents instead.
+    if (OperandAt(1).Class == OperandClass::Address)
+      PushAddressInZ();
+    PushParameter(tyWord, tyWord, formal, site.FrameBytes);
+  } else {
+    PassAddressParam(formal);
+    DropOperands(1);
+  }
+  const TIdentifierEntry& p = Entry(formal);
+  const bool bothStrings = IsStringType(p.Typ, p.Ref) && IsStringType(y.Typ, y.Ref);
+  if (!bothStrings && (p.Typ != y.Typ || p.Ref != y.Ref))
+    ReportError(36);
+}
+
+void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& site) {
+  uint16_t next = static_cast<uint16_t>(routine + 1);
+  const uint16_t last = LastParameter(routine);
+  if (Scanner.CurrentSymbol == syLParent) {
+    GetSymbol();
+    for (;;) {
+      if (next > last)
+        ReportError(39);
+      const uint16_t formal = next++;
+      const TIdentifierEntry& p = Entry(formal);
+      TItem a{p.Typ, static_cast<uint8_t>(p.IsPointer ? 1 : 0), p.Ref};
+      if (a.IsPointer)
+        CheckCaretInCall(a);
+      if (p.Normal == 1)
+        PassValueArgument(fsys, formal, a, site);
+      else
+        PassVarArgument(fsys, formal, site);
+      TestSymbol(TSymbolSet{syComma, syRParent}, fsys, 6);
+      if (Scanner.CurrentSymbol != syComma)
+        break;
+      GetSymbol();
+    }
+    if (Scanner.CurrentSymbol != syRParent)
+      ReportError(4);
+    GetSymbol();
+  }
+  if (next <= last)
+    ReportError(39);
+}
+
+} // namespace
+
+void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
+  const uint16_t operandCount = OperandStack.Count;
+  const TCallSite site = CurrentCallSite();
+  EstimateStackNeed(site, index);
+  const TIdentifierEntry& routine = Entry(index);
+  const bool isFunction = routine.Obj == ikFunction;
+  if (isFunction && routine.IsDynamic)
+    EmitSubStack(routine.Size, "function return value");
+  PassArguments(fsys, index, site);
+
+  std::string prefix;
+  RegAddPrefix(index, prefix);
+  const std::string name = SymbolAsmName(index);
+  EmitRegAddCall(prefix + "@" + name);
+  EmitLine(".call @" + name);
+  if (!isFunction)
+    return;
+
+  // The arguments are gone; the result takes their place. A pointer result is a word whatever
+  // it points to.
+  OperandStack.Count = operandCount;
+  const TTypeCode resultTyp = routine.IsPointer ? tyWord : routine.Typ;
+  PushOperand(0, 0, TypeToOperandClass(resultTyp), OperandKind::OnStack, 0);
+  if (!routine.IsDynamic)
+    PushReturnedValue(index);
+  else if (IsStringType(routine.Typ, routine.Ref))
+    EmitNothing();
+}
