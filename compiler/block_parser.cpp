@@ -396,6 +396,12 @@ bool ParseDeclarations(TBlockContext& context) {
       continue;
     CompilerTables.BlockTable[context.BlockNumber].VSize = static_cast<uint16_t>(context.OffsetCounter);
     if (symbol == syProcedure || symbol == syFunction) {
+      // A nested routine is compiled before this block's body and reaches this block's frame
+      // variables through these sizes, so they must hold this block's values already.
+      if (context.Level > 1) {
+        BlockState.LevelParamSize[static_cast<size_t>(context.Level)] = context.FrameBytes;
+        BlockState.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
+      }
       ProcDeclaration(context);
       if (Scanner.CurrentSymbol == sySemicolon)
         GetSymbol();

@@ -215,10 +215,13 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
     return;
 
   // The arguments are gone; the result takes their place. A pointer result is a word whatever
-  // it points to.
+  // it points to. A TRIPLET result left in the frame is three bytes; one that comes back in
+  // registers is pushed as a long.
   OperandStack.Count = operandCount;
   const TTypeCode resultTyp = routine.IsPointer ? tyWord : routine.Typ;
-  PushOperand(0, 0, TypeToOperandClass(resultTyp), OperandKind::OnStack, 0);
+  const TOperandClass resultClass = routine.IsDynamic && resultTyp == tyTriplet ? OperandClass::Triplet
+                                                                                 : TypeToOperandClass(resultTyp);
+  PushOperand(0, 0, resultClass, OperandKind::OnStack, 0);
   if (!routine.IsDynamic)
     PushReturnedValue(index);
   else if (IsStringType(routine.Typ, routine.Ref))

@@ -1,6 +1,7 @@
 #include "compiler/statement_hooks.h"
 
 #include "codegen/address_sharing.h"
+#include "codegen/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/ordinal_functions.h"
@@ -60,6 +61,14 @@ void StatementDiscardResult(uint16_t index) {
     EmitPopBA();
     return;
   case tyTriplet:
+    // A frame function leaves three bytes; a static one pushed a long.
+    if (entry.IsDynamic && entry.Lev != 0) {
+      for (int i = 0; i < 3; ++i)
+        EmitLine("pop R16");
+      return;
+    }
+    EmitPopLA();
+    return;
   case tyLongInt:
   case tyReal:
     EmitPopLA();

@@ -1,0 +1,224 @@
+// Routine calls compiled in whole programs, built through the headless driver and run on the
+// simulated ATmega328P: parameters of every size passed by value and by reference, function
+// results of every size, recursion, nested routines reaching their parent's frame, forward
+// declarations, EXIT, and the same program with its routines' data in static cells. A stack
+// pointer back at the top of RAM shows that every frame, argument and unused result was
+// removed again.
+#include "platform/file_names.h"
+#include "support/headless_driver.h"
+#include "support/simavr_harness.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Builds the program and runs it until it sleeps; null with a test failure when the build or
+// the run fails.
+std::unique_ptr<TSimulatedAvr> BuildAndRunProgram(const std::vector<std::string>& source) {
+  TTempDir dir;
+  dir.Write("Main.pas", CrLf(source));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  std::string output;
+  if (RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output) != 0) {
+    ADD_FAILURE() << output << CrLf(source);
+    return nullptr;
+  }
+  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
+  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
+    ADD_FAILURE() << avr->Error();
+    return nullptr;
+  }
+  if (avr->Run(3000000) != TSimulatedAvr::TRunResult::Finished) {
+    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << CrLf(source);
+    return nullptr;
+  }
+  return avr;
+}
+
+struct TCell {
+  uint32_t Address;
+  std::vector<uint8_t> Bytes;
+  const char* What;
+};
+
+void ExpectCells(const TSimulatedAvr& avr, const std::vector<TCell>& cells) {
+  for (const TCell& cell : cells)
+    for (size_t i = 0; i < cell.Bytes.size(); ++i)
+      EXPECT_EQ(avr.Data(cell.Address + static_cast<uint32_t>(i)), cell.Bytes[i])
+          << cell.What << ", byte " << i << " at $" << std::hex << cell.Address + i;
+}
+
+std::vector<uint8_t> Text(const std::string& s) {
+  std::vector<uint8_t> bytes{static_cast<uint8_t>(s.size())};
+  bytes.insert(bytes.end(), s.begin(), s.end());
+  return bytes;
+}
+
+// One program whose routines are compiled under the directive given: "{#K+}" puts their
+// parameters, variables and results in frames on the run-time stack, "{#K-}" in static cells.
+// Recursion is only meaningful with frames.
+std::vector<std::string> CallsProgram(const std::string& frameDirective, bool withRecursion) {
+  std::vector<std::string> source = {
+      "LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;",
+      "VECTOR LONGJMP RESET;",
+      "TYPE TR = RECORD A: BYTE; W: WORD; L: LONGINT END;",
+      "  S8 = STRING[8]; S16 = STRING[16]; PW = ^WORD; TA = ARRAY[1..3] OF WORD;",
+      "VAR VB: BYTE ABSOLUTE $0300; VW: WORD ABSOLUTE $0302; VL: LONGINT ABSOLUTE $0304;",
+      "  VI: INTEGER ABSOLUTE $0308; VS: SHORTINT ABSOLUTE $030A; VT: TRIPLET ABSOLUTE $030B;",
+      "  VC: CHAR ABSOLUTE $030E; VO: BOOLEAN ABSOLUTE $030F;",
+      "  NL: LONGINT ABSOLUTE $0310; NW: WORD ABSOLUTE $0314;",
+      "  MB: BYTE ABSOLUTE $0316; MW: WORD ABSOLUTE $0318; ML: LONGINT ABSOLUTE $031A;",
+      "  MS: S16 ABSOLUTE $0320; MR: TR ABSOLUTE $0338; MA: TA ABSOLUTE $0340;",
+      "  CS: S16 ABSOLUTE $0350; CREC: TR ABSOLUTE $0368; RV: TR ABSOLUTE $0370;",
+      "  FB: BYTE ABSOLUTE $0378; FO: BOOLEAN ABSOLUTE $0379; FW: WORD ABSOLUTE $037A;",
+      "  FL: LONGINT ABSOLUTE $037C; FS: S16 ABSOLUTE $0380; FT: TRIPLET ABSOLUTE $0394;",
+      "  FP: WORD ABSOLUTE $0398; PX: PW;",
+      "  FACT10: LONGINT ABSOLUTE $039C; FIB12: WORD ABSOLUTE $03A0;",
+      "  N1: WORD ABSOLUTE $03A2; N2: WORD ABSOLUTE $03A4; N3: BYTE ABSOLUTE $03A6; N4: WORD ABSOLUTE $03A8;",
+      "  FWD: WORD ABSOLUTE $03AA; E1: BYTE ABSOLUTE $03AC; E2: BYTE ABSOLUTE $03AD;",
+      frameDirective,
+      "FUNCTION Twice(W: WORD): WORD; FORWARD;",
+      "PROCEDURE Values(B: BYTE; W: WORD; L: LONGINT; I: INTEGER; S: SHORTINT; T: TRIPLET; C: CHAR; O: BOOLEAN);",
+      "BEGIN",
+      "  VB := B; VW := W; VL := L; VI := I; VS := S; VT := T; VC := C; VO := O;",
+      "END;",
+      "PROCEDURE Widen(L: LONGINT; W: WORD); BEGIN NL := L; NW := W; END;",
+      "PROCEDURE Bump(VAR B: BYTE; VAR W: WORD; VAR L: LONGINT; VAR S: S16);",
+      "BEGIN",
+      "  B := B + 1; W := W + 1000; L := L - 1; S := 'bumped';",
+      "END;",
+      "PROCEDURE PassOn(VAR W: WORD); BEGIN Bump(MB, W, ML, MS); END;",
+      "PROCEDURE Copies(S: S8; R: TR); BEGIN CS := S; R.A := 99; CREC := R; END;",
+      "PROCEDURE SetRec(VAR R: TR); BEGIN R.W := 4660; R.L := 305419896; END;",
+      "FUNCTION GetB(X: BYTE): BYTE; BEGIN GetB := X + 1; END;",
+      "FUNCTION IsOdd(W: WORD): BOOLEAN; BEGIN IsOdd := (W AND 1) = 1; END;",
+      "FUNCTION GetW(X: WORD): WORD; BEGIN GetW := X + 1; END;",
+      "FUNCTION GetT(X: TRIPLET): TRIPLET; BEGIN GetT := X; END;",
+      "FUNCTION GetL(X: LONGINT): LONGINT; BEGIN GetL := X + 1; END;",
+      "FUNCTION GetS(S: S16): S16; BEGIN GetS := S; END;",
+      "FUNCTION GetP(A: WORD): PW; BEGIN GetP := A + 0; END;",
+      "FUNCTION Fact(N: BYTE): LONGINT;",
+      "BEGIN",
+      "  IF N <= 1 THEN Fact := 1 ELSE Fact := Fact(N - 1) * N;",
+      "END;",
+      "FUNCTION Fib(N: BYTE): WORD;",
+      "BEGIN",
+      "  IF N < 2 THEN Fib := N ELSE Fib := Fib(N - 1) + Fib(N - 2);",
+      "END;",
+      "PROCEDURE Outer(A: WORD; B: BYTE);",
+      "VAR V: WORD; C: BYTE;",
+      "  PROCEDURE Inner(D: BYTE);",
+      "  BEGIN",
+      "    N1 := A + D; V := V + 1; C := D + B;",
+      "  END;",
+      "  FUNCTION InnerF(K: WORD): WORD; BEGIN InnerF := K + A + V; END;",
+      "BEGIN",
+      "  V := 100;",
+      "  Inner(7);",
+      "  N2 := V; N3 := C; N4 := InnerF(1);",
+      "END;",
+      "FUNCTION Twice(W: WORD): WORD; BEGIN Twice := W + W; END;",
+      "FUNCTION Early(X: BYTE): BYTE;",
+      "BEGIN",
+      "  Early := 1;",
+      "  IF X > 3 THEN EXIT;",
+      "  Early := 2;",
+      "END;",
+      "PROCEDURE Mark(X: BYTE);",
+      "BEGIN",
+      "  IF X > 3 THEN EXIT;",
+      "  E2 := E2 + 1;",
+      "END;",
+      "BEGIN",
+      "  Values(200, 60000, -100000, -300, -5, 1000000, 'Z', TRUE);",
+      "  Widen(5, 70000);",
+      "  MB := 1; MW := 2; ML := 3;",
+      "  PassOn(MW);",
+      "  MR.A := 0; MR.L := 0; MA[2] := 7;",
+      "  Bump(MR.A, MA[2], MR.L, CS);",
+      "  RV.A := 5;",
+      "  Copies('longer than eight', RV);",
+      "  SetRec(CREC);",
+      "  FB := GetB(GetB(1));",
+      "  FO := IsOdd(7);",
+      "  IF IsOdd(8) THEN FO := FALSE;",
+      "  FW := GetW(999);",
+      "  FT := GetT(1000000);",
+      "  FL := GetL(99999);",
+      "  FS := GetS('abc');",
+      "  PX := GetP($0302);",
+      "  FP := PX^;",
+      "  GetL(1);",
+      "  GetB(1);",
+      "  GetT(1);",
+      "  Outer(1000, 33);",
+      "  FWD := Twice(21);",
+      "  E1 := Early(5) + Early(2);",
+      "  E2 := 0; Mark(2); Mark(9);",
+  };
+  if (withRecursion) {
+    source.push_back("  FACT10 := Fact(10);");
+    source.push_back("  FIB12 := Fib(12);");
+  }
+  source.push_back("  {#P  cli}{#P  sleep}");
+  source.push_back("END.");
+  return source;
+}
+
+const std::vector<TCell> CallResults = {
+    {0x300, {200}, "BYTE value"},
+    {0x302, {0x60, 0xEA}, "WORD value"},
+    {0x304, {0x60, 0x79, 0xFE, 0xFF}, "LONGINT value -100000"},
+    {0x308, {0xD4, 0xFE}, "INTEGER value -300"},
+    {0x30A, {0xFB}, "SHORTINT value -5"},
+    {0x30B, {0x40, 0x42, 0x0F}, "TRIPLET value 1000000"},
+    {0x30E, {'Z', 1}, "CHAR and BOOLEAN values"},
+    {0x310, {5, 0, 0, 0}, "a BYTE literal widened to a LONGINT formal"},
+    {0x314, {0x70, 0x11}, "a LONGINT literal cut to a WORD formal"},
+    {0x316, {2}, "VAR BYTE"},
+    {0x318, {0xEA, 0x03}, "VAR WORD passed on from a VAR parameter"},
+    {0x31A, {2, 0, 0, 0}, "VAR LONGINT"},
+    {0x320, Text("bumped"), "VAR string of another declared length"},
+    {0x338, {1}, "VAR record field"},
+    {0x33B, {0xFF, 0xFF, 0xFF, 0xFF}, "VAR LONGINT record field"},
+    {0x342, {0xEF, 0x03}, "VAR array element"},
+    {0x350, Text("longer t"), "string value cut to the formal's length"},
+    {0x368, {99, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12}, "record value copied, then changed through VAR"},
+    {0x370, {5}, "the caller's record is untouched by the callee's copy"},
+    {0x378, {3, 1}, "BYTE result of a nested call; BOOLEAN results"},
+    {0x37A, {0xE8, 0x03}, "WORD result"},
+    {0x37C, {0xA0, 0x86, 0x01, 0x00}, "LONGINT result"},
+    {0x380, Text("abc"), "string result"},
+    {0x394, {0x40, 0x42, 0x0F}, "TRIPLET result"},
+    {0x398, {0x60, 0xEA}, "pointer result dereferenced"},
+    {0x3A2, {0xEF, 0x03}, "nested routine reads its parent's parameter"},
+    {0x3A4, {101, 0}, "nested routine changes its parent's variable"},
+    {0x3A6, {40}, "nested routine sets its parent's variable from both parameter lists"},
+    {0x3A8, {0x4E, 0x04}, "nested function"},
+    {0x3AA, {42, 0}, "routine declared FORWARD"},
+    {0x3AC, {3, 1}, "EXIT from a function keeps its result; EXIT from a procedure"},
+};
+
+TEST(RoutineCallsOnTheTarget, RoutinesWithFramesPassAndReturnEverySize) {
+  const auto avr = BuildAndRunProgram(CallsProgram("{#K+}", true));
+  ASSERT_NE(avr, nullptr);
+  ExpectCells(*avr, CallResults);
+  ExpectCells(*avr, {{0x39C, {0x00, 0x5F, 0x37, 0x00}, "recursive LONGINT factorial of 10"},
+                     {0x3A0, {144, 0}, "doubly recursive Fibonacci of 12"}});
+  EXPECT_EQ(avr->StackPointer(), 0x8FF) << "frames, arguments or unused results left on the stack";
+}
+
+TEST(RoutineCallsOnTheTarget, RoutinesWithStaticCellsPassAndReturnEverySize) {
+  const auto avr = BuildAndRunProgram(CallsProgram("{#K-}", false));
+  ASSERT_NE(avr, nullptr);
+  ExpectCells(*avr, CallResults);
+  EXPECT_EQ(avr->StackPointer(), 0x8FF) << "arguments or unused results left on the stack";
+}
+
+} // namespace
