@@ -68,15 +68,38 @@ int FormalWidth(TTypeCode formal) {
   return 0;
 }
 
+// The bytes of a number operand of the class on the run-time stack.
+int ClassWidth(TOperandClass cls) {
+  switch (cls) {
+  case OperandClass::Byte:
+    return 1;
+  case OperandClass::Triplet:
+    return 3;
+  case OperandClass::Long:
+    return 4;
+  default:
+    return 2;
+  }
+}
+
 // The actual value pushed at the formal's width, low byte on top.
 void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value) {
   const int width = FormalWidth(formalTyp);
   const uint8_t inFlash = OperandStack.ExprInFlash ? 1 : 0;
   if (IsByteGroup(actualTyp)) {
+    // A byte on the run-time stack comes off before the zeros go beneath it.
+    const TOperandEntry& top = OperandAt(1);
+    const bool onStack = top.Kind == OperandKind::OnStack && top.Class != OperandClass::Address;
+    if (onStack) {
+      LoadOperandByte(1, "R16");
+      DropOperands(1);
+    }
     if (width > 1)
       PushCleared(width - 1);
-    LoadOperandByte(1, "R16");
-    DropOperands(1);
+    if (!onStack) {
+      LoadOperandByte(1, "R16");
+      DropOperands(1);
+    }
     PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
     PushByteTagged();
     return;
@@ -324,7 +347,12 @@ void PushParameter(TTypeCode formalTyp, TTypeCode actualTyp, uint16_t formalId, 
   const bool formalIsString = IsStringArray(formalTyp, formal.Ref);
   const TOperandEntry& top = OperandAt(1);
   const bool onStack = top.Kind == OperandKind::OnStack && top.Class != OperandClass::Address;
-  if (!onStack) {
+  // A number computed onto the run-time stack lies there at its own size; one of another size
+  // than the formal's is taken off and pushed again at the formal's, or the callee's frame
+  // would be shifted.
+  const int width = FormalWidth(formalTyp);
+  const bool resized = onStack && width > 0 && top.Class <= OperandClass::Long && ClassWidth(top.Class) != width;
+  if (!onStack || resized) {
     if (formalIsString) {
       if (actualTyp == tyArray)
         PushStringParameter(value);

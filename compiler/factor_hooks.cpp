@@ -1,11 +1,19 @@
 #include "compiler/factor_hooks.h"
 
 #include "compiler/case_with_asm.h"
+#include "codegen/standard_routines.h"
 #include "compiler/compile_errors.h"
+#include "compiler/expression_parser.h"
 #include "compiler/routine_calls.h"
 #include "compiler/standard_functions.h"
 
-void FactorCallHook(const TSymbolSet& fsys, uint16_t index) { CallRoutine(fsys, index); }
+void FactorCallHook(const TSymbolSet& fsys, uint16_t index) {
+  CallRoutine(fsys, index);
+  // F^ of a function returning a pointer to a string: the string itself.
+  const TIdentifierEntry& function = CompilerTables.IdentifierTable[index];
+  if (ExpressionState.CaretSeen && IsStringType(function.Typ, function.Ref))
+    RepushStringResult();
+}
 void FactorStandardFunctionHook(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   StandardFunction(fsys, number, x);
 }

@@ -7,6 +7,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"
+#include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
 #include "codegen/variable_stores.h"
 #include "compiler/block_parser.h"
@@ -84,11 +85,6 @@ void Pass(TTypeCode formalTyp, TTypeCode actualTyp, uint16_t formal, const TCall
     StoreVariable(formalTyp, actualTyp, formal);
 }
 
-// The string made of one character; the string routines know how.
-void CharArgumentToString() {
-  ReportError(0);
-}
-
 void PassValueArgument(const TSymbolSet& fsys, uint16_t formal, const TItem& a, const TCallSite& site) {
   // A string parameter in the callee's frame is copied into space reserved before the argument
   // is computed. The formal decides, not the {#K} state at the call: a routine compiled under
@@ -110,7 +106,7 @@ void PassValueArgument(const TSymbolSet& fsys, uint16_t formal, const TItem& a, 
   } else if (yString && aString) {
     Pass(a.Typ, y.Typ, formal, site);
   } else if (y.Typ == tyChar && aString) {
-    CharArgumentToString();
+    EmitCharToString();
     Pass(a.Typ, a.Typ, formal, site);
   } else if (y.Typ == tyStringConst && aString) {
     Pass(a.Typ, a.Typ, formal, site);

@@ -5,7 +5,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/ordinal_functions.h"
-#include "codegen/push_pop_elimination.h"
+#include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/assignment.h"
 #include "compiler/case_with_asm.h"
@@ -49,36 +49,13 @@ void StatementStandardProcedure(TBlockContext& context, uint16_t number, const T
 void StatementDiscardResult(uint16_t index) {
   const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
   OperandStack.Count = 0;
-  if (entry.IsPointer) {
-    EmitPopWA();
+  // A TRIPLET result left in a frame is three bytes, not the long a static function pushes.
+  if (entry.Typ == tyTriplet && entry.IsDynamic && !entry.IsPointer) {
+    for (int i = 0; i < 3; ++i)
+      EmitLine("pop R16");
     return;
   }
-  switch (entry.Typ) {
-  case tyByte:
-  case tyShortInt:
-  case tyBoolean:
-  case tyChar:
-    EmitPopBA();
-    return;
-  case tyTriplet:
-    // A frame function leaves three bytes; a static one pushed a long.
-    if (entry.IsDynamic && entry.Lev != 0) {
-      for (int i = 0; i < 3; ++i)
-        EmitLine("pop R16");
-      return;
-    }
-    EmitPopLA();
-    return;
-  case tyLongInt:
-  case tyReal:
-    EmitPopLA();
-    return;
-  case tyStringConst:
-    return;
-  default:
-    EmitPopWA();
-    return;
-  }
+  DiscardResult(index);
 }
 
 void StatementPushVariable(uint16_t index) {

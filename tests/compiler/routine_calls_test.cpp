@@ -36,9 +36,10 @@ protected:
 TEST_F(RoutineCallsTest, ArgumentErrors) {
   const std::string declarations =
       "TYPE TR = RECORD A: BYTE END; TQ = RECORD A: BYTE END; S5 = STRING[5];\r\n"
+      "  PW = ^WORD; TP = RECORD P: PW END;\r\n"
       "  BA = ARRAY[1..3] OF BYTE;\r\n"
       "CONST K = 3; KS = 'abc';\r\n"
-      "VAR B: BYTE; W: WORD; L: LONGINT; R: TR; Q: TQ; S: S5; X: REAL;\r\n"
+      "VAR B: BYTE; W: WORD; L: LONGINT; R: TR; Q: TQ; S: S5; X: REAL; RP: TP;\r\n"
       "E2VAR EB: BYTE;\r\n"
       "PROCEDURE P0; BEGIN END;\r\n"
       "PROCEDURE P1(A: BYTE); BEGIN END;\r\n"
@@ -67,6 +68,7 @@ TEST_F(RoutineCallsTest, ArgumentErrors) {
       {"PV(B)", 36},
       {"PV(L)", 36},
       {"PVS(W)", 36},
+      {"P1(RP.P)", 73},
       {"PV(5)", 2},
       {"PV(K)", 2},
       {"PV(TR)", 37},

@@ -68,7 +68,7 @@ std::vector<std::string> CallsProgram(const std::string& frameDirective, bool wi
       "LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;",
       "VECTOR LONGJMP RESET;",
       "TYPE TR = RECORD A: BYTE; W: WORD; L: LONGINT END;",
-      "  S8 = STRING[8]; S16 = STRING[16]; PW = ^WORD; TA = ARRAY[1..3] OF WORD;",
+      "  S8 = STRING[8]; S16 = STRING[16]; PW = ^WORD; PS = ^S16; TA = ARRAY[1..3] OF WORD;",
       "VAR VB: BYTE ABSOLUTE $0300; VW: WORD ABSOLUTE $0302; VL: LONGINT ABSOLUTE $0304;",
       "  VI: INTEGER ABSOLUTE $0308; VS: SHORTINT ABSOLUTE $030A; VT: TRIPLET ABSOLUTE $030B;",
       "  VC: CHAR ABSOLUTE $030E; VO: BOOLEAN ABSOLUTE $030F;",
@@ -82,6 +82,8 @@ std::vector<std::string> CallsProgram(const std::string& frameDirective, bool wi
       "  FACT10: LONGINT ABSOLUTE $039C; FIB12: WORD ABSOLUTE $03A0;",
       "  N1: WORD ABSOLUTE $03A2; N2: WORD ABSOLUTE $03A4; N3: BYTE ABSOLUTE $03A6; N4: WORD ABSOLUTE $03A8;",
       "  FWD: WORD ABSOLUTE $03AA; E1: BYTE ABSOLUTE $03AC; E2: BYTE ABSOLUTE $03AD;",
+      "  CS2: S8 ABSOLUTE $03B0; PSX: S16 ABSOLUTE $03C0; SL: LONGINT ABSOLUTE $03D8; SW: WORD ABSOLUTE $03DC;",
+      "  SL2: LONGINT ABSOLUTE $03E0; SB2: BYTE ABSOLUTE $03E4;",
       frameDirective,
       "FUNCTION Twice(W: WORD): WORD; FORWARD;",
       "PROCEDURE Values(B: BYTE; W: WORD; L: LONGINT; I: INTEGER; S: SHORTINT; T: TRIPLET; C: CHAR; O: BOOLEAN);",
@@ -89,6 +91,8 @@ std::vector<std::string> CallsProgram(const std::string& frameDirective, bool wi
       "  VB := B; VW := W; VL := L; VI := I; VS := S; VT := T; VC := C; VO := O;",
       "END;",
       "PROCEDURE Widen(L: LONGINT; W: WORD); BEGIN NL := L; NW := W; END;",
+      "PROCEDURE Sel(L: LONGINT; W: WORD); BEGIN SL := L; SW := W; END;",
+      "PROCEDURE Sum2(L: LONGINT; B: BYTE); BEGIN SL2 := L; SB2 := B; END;",
       "PROCEDURE Bump(VAR B: BYTE; VAR W: WORD; VAR L: LONGINT; VAR S: S16);",
       "BEGIN",
       "  B := B + 1; W := W + 1000; L := L - 1; S := 'bumped';",
@@ -103,6 +107,8 @@ std::vector<std::string> CallsProgram(const std::string& frameDirective, bool wi
       "FUNCTION GetL(X: LONGINT): LONGINT; BEGIN GetL := X + 1; END;",
       "FUNCTION GetS(S: S16): S16; BEGIN GetS := S; END;",
       "FUNCTION GetP(A: WORD): PW; BEGIN GetP := A + 0; END;",
+      "FUNCTION GetPS(A: WORD): PS; BEGIN GetPS := A + 0; END;",
+      "PROCEDURE TakeS(S: S8); BEGIN CS2 := S; END;",
       "FUNCTION Fact(N: BYTE): LONGINT;",
       "BEGIN",
       "  IF N <= 1 THEN Fact := 1 ELSE Fact := Fact(N - 1) * N;",
@@ -142,6 +148,8 @@ std::vector<std::string> CallsProgram(const std::string& frameDirective, bool wi
       "  PassOn(MW);",
       "  MR.A := 0; MR.L := 0; MA[2] := 7;",
       "  Bump(MR.A, MA[2], MR.L, CS);",
+      "  Sel(MA[2], MR.A);",
+      "  Sum2(VW + 1, VL + 1);",
       "  RV.A := 5;",
       "  Copies('longer than eight', RV);",
       "  SetRec(CREC);",
@@ -157,6 +165,9 @@ std::vector<std::string> CallsProgram(const std::string& frameDirective, bool wi
       "  GetL(1);",
       "  GetB(1);",
       "  GetT(1);",
+      "  GetS('dropped');",
+      "  TakeS('q');",
+      "  PSX := GetPS^($0320);",
       "  Outer(1000, 33);",
       "  FWD := Twice(21);",
       "  E1 := Early(5) + Early(2);",
@@ -203,6 +214,10 @@ const std::vector<TCell> CallResults = {
     {0x3A8, {0x4E, 0x04}, "nested function"},
     {0x3AA, {42, 0}, "routine declared FORWARD"},
     {0x3AC, {3, 1}, "EXIT from a function keeps its result; EXIT from a procedure"},
+    {0x3B0, Text("q"), "CHAR argument for a string formal"},
+    {0x3C0, Text("bumped"), "the string a returned pointer addresses"},
+    {0x3D8, {0xEF, 0x03, 0, 0, 1, 0}, "array element and record field as values, widened"},
+    {0x3E0, {0x61, 0xEA, 0, 0, 0x61}, "computed values widened and cut"},
 };
 
 TEST(RoutineCallsOnTheTarget, RoutinesWithFramesPassAndReturnEverySize) {
@@ -219,6 +234,76 @@ TEST(RoutineCallsOnTheTarget, RoutinesWithStaticCellsPassAndReturnEverySize) {
   ASSERT_NE(avr, nullptr);
   ExpectCells(*avr, CallResults);
   EXPECT_EQ(avr->StackPointer(), 0x8FF) << "arguments or unused results left on the stack";
+}
+
+// An interrupt routine that calls a function fires hundreds of times while the main program
+// recurses through frames and works on strings; neither disturbs the other's registers. EXIT
+// leaves a routine whose {#K} state changes inside its body by the way its end does.
+TEST(RoutineCallsOnTheTarget, InterruptRoutineKeepsTheRegistersOfTheProgramItInterrupts) {
+  const auto avr = BuildAndRunProgram({
+      "LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;",
+      "VECTOR LONGJMP RESET;",
+      "TYPE S8 = STRING[8];",
+      "VAR TICKS: WORD ABSOLUTE $0300; HL: LONGINT ABSOLUTE $0302; BAD: BYTE ABSOLUTE $0306;",
+      "  EXITS: BYTE ABSOLUTE $0307; I: BYTE; S: S8;",
+      "{#K-}",
+      "FUNCTION Scale(X: WORD): LONGINT; BEGIN Scale := X * 3; END;",
+      "PROCEDURE Tick; VECTOR LONGJMP TIMER0_OVF;",
+      "BEGIN",
+      "  INTERRUPT_ENTRY;",
+      "  TICKS := TICKS + 1;",
+      "  HL := HL + Scale(TICKS);",
+      "  INTERRUPT_EXIT;",
+      "END;",
+      "{#K+}",
+      "FUNCTION Fact(N: BYTE): LONGINT;",
+      "BEGIN",
+      "  IF N <= 1 THEN Fact := 1 ELSE Fact := Fact(N - 1) * N;",
+      "END;",
+      "FUNCTION Fib(N: BYTE): WORD;",
+      "BEGIN",
+      "  IF N < 2 THEN Fib := N ELSE Fib := Fib(N - 1) + Fib(N - 2);",
+      "END;",
+      "FUNCTION Join(A, B: S8): S8; BEGIN Join := A + B; END;",
+      "PROCEDURE Framed(X: BYTE);",
+      "VAR T: BYTE;",
+      "BEGIN",
+      "  T := X;",
+      "  {#K-}",
+      "  IF X = 0 THEN EXIT;",
+      "  EXITS := EXITS + T;",
+      "END;",
+      "{#K-}",
+      "PROCEDURE Plain(X: BYTE);",
+      "BEGIN",
+      "  {#K+}",
+      "  IF X = 0 THEN EXIT;",
+      "  EXITS := EXITS + X;",
+      "END;",
+      "{#K-}",
+      "BEGIN",
+      "  TICKS := 0; HL := 0; BAD := 0; EXITS := 0;",
+      // Timer 0 overflows every 2048 cycles.
+      "  {#P  ldi r24,2}{#P  out TCCR0B,r24}{#P  ldi r24,1}{#P  sts TIMSK0,r24}{#P  sei}",
+      "  FOR I := 1 TO 30 DO BEGIN",
+      "    IF Fact(8) <> 40320 THEN BAD := BAD + 1;",
+      "    IF Fib(10) <> 55 THEN BAD := BAD + 1;",
+      "    S := Join('ab', 'cd');",
+      "    IF S <> 'abcd' THEN BAD := BAD + 1;",
+      "  END;",
+      "  {#P  cli}",
+      "  Framed(0); Framed(5); Plain(0); Plain(7);",
+      "  {#P  sleep}",
+      "END.",
+  });
+  ASSERT_NE(avr, nullptr);
+  const uint32_t ticks = avr->DataWord(0x300);
+  EXPECT_GT(ticks, 100u) << "the interrupt should have fired often";
+  const uint32_t sum = avr->DataWord(0x302) | static_cast<uint32_t>(avr->DataWord(0x304)) << 16;
+  EXPECT_EQ(sum, 3 * ticks * (ticks + 1) / 2) << "the interrupt routine's own sums";
+  EXPECT_EQ(avr->Data(0x306), 0) << "results of the main program disturbed by the interrupts";
+  EXPECT_EQ(avr->Data(0x307), 12) << "EXIT with the {#K} state changed in the body";
+  EXPECT_EQ(avr->StackPointer(), 0x8FF);
 }
 
 } // namespace
