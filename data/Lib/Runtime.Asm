@@ -17,8 +17,9 @@
 	LIBRARY	RtString
 	LIBRARY	RtFrame
 	LIBRARY	RtConvert
-	LIBRARY	RtHeap
 	LIBRARY	RtCase
+; RtHeap stays last: the heap starts after its data, which the linker places after all others.
+	LIBRARY	RtHeap
 	DATA
 HeapPtr:	DS	2
 _ADRCache_:	DS	2
