@@ -33,6 +33,11 @@ bool IsCountType(TTypeCode typ, bool allowChar) {
   return (typ >= tyByte && typ <= tyInteger) || (allowChar && typ == tyChar);
 }
 
+// The integer types and CHAR: what INC, DEC and OUT take.
+bool IsOrdinalOrChar(TTypeCode typ) {
+  return (typ >= tyByte && typ <= tyLongInt) || typ == tyChar;
+}
+
 bool IsString(const TItem& x) {
   return IsStringType(x.Typ, x.Ref);
 }
@@ -177,7 +182,7 @@ void IncDec(const TProcedureCall& call, bool isDec) {
     ReportError(0);
   const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, call.Level);
   const TItem x = Designator(false);
-  if (!IsCountType(x.Typ, true) && x.Typ != tyTriplet && x.Typ != tyLongInt)
+  if (!IsOrdinalOrChar(x.Typ))
     ReportError(82);
   ExpectClosing();
   IncDecVariable(x, index, isDec, false);
@@ -306,7 +311,7 @@ void Out(const TProcedureCall& call) {
   ExpectComma();
   TItem x;
   Argument(call, false, x);
-  if (!IsCountType(x.Typ, true) && x.Typ != tyTriplet && x.Typ != tyLongInt)
+  if (!IsOrdinalOrChar(x.Typ))
     ReportError(83);
   ExpectClosing();
   // The port is kept only now: the value's expression may read another one (INP).
