@@ -138,4 +138,50 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
   EXPECT_EQ(avr.DataWord(0x358), mark) << "RELEASE gives the heap back from the mark on";
 }
 
+// Inside a routine with its data in a frame: the arguments are VAR parameters, whose cells hold
+// the caller's addresses, and the routine's own frame variables.
+TEST(StandardProceduresOnTheTarget, WorkOnVarParametersAndFrameVariables) {
+  const std::vector<std::string> source = {
+      "LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;",
+      "VECTOR LONGJMP RESET;",
+      "TYPE S8 = STRING[8]; PB = ^BYTE; TA = ARRAY[1..4] OF BYTE;",
+      "VAR B: BYTE ABSOLUTE $0300; W: WORD ABSOLUTE $0302; L: LONGINT ABSOLUTE $0304;",
+      "  S: S8 ABSOLUTE $0310; A: TA ABSOLUTE $0320; LB: BYTE ABSOLUTE $0330; LW: WORD ABSOLUTE $0332;",
+      "  HP: WORD ABSOLUTE $0334; P: PB;",
+      "E2VAR EW: WORD;",
+      "{#K+}",
+      "PROCEDURE Step(VAR VB: BYTE; VAR VW: WORD; VAR VL: LONGINT; VAR VS: S8; VAR VA: TA; VAR VP: PB);",
+      "VAR K: BYTE; X: WORD; T: TA;",
+      "BEGIN",
+      "  INC(VB); DEC(VW); INC(VL); STRADD(VS, 'ok'); INSERT('<', VS, 1); DELETE(VS, 2, 1);",
+      "  K := 3; INC(K); LB := K; X := 65535; INC(X); LW := X;",
+      "  FILLCHAR(T, 4, 7); INC(T[K - 2]); MOVE(T, VA, 4);",
+      "  NEW(VP); E2WRITE(EW, VW);",
+      "END;",
+      "BEGIN",
+      "  HEAPPTR := $0500; B := 9; W := 5; L := 65535; FILLCHAR(S, 1, 0); STRADD(S, 'go');",
+      "  Step(B, W, L, S, A, P); HP := P;",
+      "  DI; SLEEP;",
+      "END.",
+  };
+  TSimulatedAvr avr("atmega328p");
+  BuildAndRun(source, avr);
+  const TCell cells[] = {
+      {"INC of a VAR BYTE", 0x300, {10}},
+      {"DEC of a VAR WORD", 0x302, {4, 0}},
+      {"INC of a VAR LONGINT", 0x304, {0, 0, 1, 0}},
+      {"STRADD, INSERT and DELETE on a VAR string", 0x310, {4, '<', 'o', 'o', 'k'}},
+      {"INC of a frame BYTE", 0x330, {4}},
+      {"INC of a frame WORD", 0x332, {0, 0}},
+      {"FILLCHAR and INC in a frame array, MOVE to a VAR array", 0x320, {7, 8, 7, 7}},
+      {"NEW through a VAR pointer", 0x334, {0x00, 0x05}},
+  };
+  for (const TCell& c : cells)
+    EXPECT_EQ(BytesAt(avr, c.Address, c.Bytes.size()), c.Bytes) << c.What;
+  const std::vector<uint8_t> eeprom = avr.Eeprom();
+  ASSERT_GE(eeprom.size(), 2u);
+  EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 2), (std::vector<uint8_t>{4, 0}))
+      << "E2WRITE from a VAR parameter";
+}
+
 } // namespace
