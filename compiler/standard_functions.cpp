@@ -107,7 +107,6 @@ void Designator(bool allowRoutine, bool allowE2, TItem& x) {
   ParseVariableRef(true, false, allowRoutine, allowE2, x, sizeIdent);
 }
 
-
 // Removes an argument that nothing uses; a value already computed onto the run-time stack is
 // popped so that the stack stays balanced.
 void DiscardArgument() {

@@ -10,8 +10,8 @@
 #include "compiler/symbol_reader.h"
 
 // A call of the predeclared function with that number, from the symbol after its name. x is the
-// factor's item: on entry the function's declared type (as the factor parser sets it from the
-// entry), on exit the result's type, whose operand is then on the operand stack.
+// factor's item: the arguments are parsed into it, and on exit it holds the result's type, whose
+// operand is then on the operand stack.
 void StandardFunction(const TSymbolSet& fsys, uint16_t number, TItem& x);
 
 // The data address of a variable declared at a fixed address, following ABSOLUTE aliases; false
