@@ -89,13 +89,24 @@ void EmitVector(const std::string& vector, uint16_t id, uint8_t kind) {
   EmitVectorByName(vector, SymbolAsmName(id), kind);
 }
 
+// A handler that computes a shared address overwrites the address cache cell, which the code
+// it interrupted may be about to reload: the cell is saved and restored with the status.
 void EmitInterruptEntry(const std::string& block) {
   EmitLine(".PUSH " + block);
   EmitLine("in R16,SREG");
   EmitLine("push R16");
+  EmitLine(std::string("lds R16,") + Runtime::AdrCache);
+  EmitLine("push R16");
+  EmitLine(std::string("lds R16,") + Runtime::AdrCache + "+1");
+  EmitLine("push R16");
+  UseExternName(Runtime::AdrCache);
 }
 
 void EmitInterruptExit(const std::string& block) {
+  EmitLine("pop R16");
+  EmitLine(std::string("sts ") + Runtime::AdrCache + "+1,R16");
+  EmitLine("pop R16");
+  EmitLine(std::string("sts ") + Runtime::AdrCache + ",R16");
   EmitLine("pop R16");
   EmitLine("out SREG,R16");
   EmitLine(".POP " + block);

@@ -107,7 +107,9 @@ TEST_F(RoutineEntryTest, VectorsAndInterruptFrames) {
   EXPECT_EQ(Lines(),
             (Lines_t{"\tABS INT0addr*2", "\tjmp @M|ISR", "\tCODE", "\tABS 3*2", "\tDW @M|ISR", "\tCODE",
                      "\tABS TIMER0*2", "\trjmp @M", "\tCODE", "\t.PUSH @M|ISR", "\tin R16,SREG",
-                     "\tpush R16", "\tpop R16", "\tout SREG,R16", "\t.POP @M|ISR", "\treti", "\tsei",
+                     "\tpush R16", "\tlds R16,_ADRCache_", "\tpush R16", "\tlds R16,_ADRCache_+1", "\tpush R16",
+                     "\tpop R16", "\tsts _ADRCache_+1,R16", "\tpop R16", "\tsts _ADRCache_,R16", "\tpop R16",
+                     "\tout SREG,R16", "\t.POP @M|ISR", "\treti", "\tsei",
                      "\tcli"}));
 }
 

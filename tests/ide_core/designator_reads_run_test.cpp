@@ -251,6 +251,25 @@ TEST(DesignatorReadsOnTheTarget, RepeatedAddressCodeIsSharedAndTheCacheIsNotTrus
   EXPECT_EQ(listing.Count("\t.call " + ak), 2);
 }
 
+// An interrupt handler that computes shared addresses leaves the cache cell as it found it: the
+// interrupted code may be between filling the cell and reloading it. The handler is called
+// here straight from the main program, after a statement has filled the cell.
+TEST(DesignatorReadsOnTheTarget, AnInterruptHandlerLeavesTheCacheCellAsItFoundIt) {
+  const TModel m;
+  std::vector<std::string> program = Declarations;
+  program.insert(program.end(), {"PROCEDURE Tick;", "BEGIN", "  INTERRUPT_ENTRY;", "  Out[7] := V[J] + V[J];",
+                                 "  INTERRUPT_EXIT;", "END;", "BEGIN"});
+  program.insert(program.end(), Filling.begin(), Filling.end());
+  program.insert(program.end(), {"  J := 1; K := 4;", "  Out[6] := V[K] + V[K];", "{#P  call @MAIN|TICK}",
+                                 "{#P  lds r24,_ADRCache_}{#P  sts $0450,r24}",
+                                 "{#P  lds r24,_ADRCache_+1}{#P  sts $0451,r24}", Stop, "END."});
+  const TBuiltProgram built = BuildAndRunProgram(program);
+  ASSERT_NE(built.Avr, nullptr);
+  EXPECT_EQ(built.Avr->DataWord(0x040C), m.V[4] * 2);
+  EXPECT_EQ(built.Avr->DataWord(0x040E), m.V[1] * 2);
+  EXPECT_EQ(built.Avr->DataWord(0x0450), 0x0310 + 2 * 4) << "the cell holds V[K]'s address again";
+}
+
 // The errors that belong to a designator read as a factor, compiled in this process.
 TEST(DesignatorReadErrors, TypecastsAndIndexesOfReadDesignatorsAreChecked) {
   TTempDir exe, project;
