@@ -9,6 +9,8 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 
+#include <cctype>
+
 TAddressMark AddressMark;
 TAddressCache AddressCache;
 TAddressSharingState AddressSharing;
@@ -39,6 +41,39 @@ std::vector<std::string> NewLines() {
     if (!IsDebugLine(text.Text(i)))
       lines.push_back(text.Text(i));
   return lines;
+}
+
+// Bytes a line leaves on the run-time stack (negative: takes off).
+int StackEffect(const std::string& line) {
+  std::string word;
+  for (size_t i = 1; i < line.size() && line[i] != ' ' && line[i] != '\t'; ++i)
+    word += static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));
+  if (word == "push" || word == ".pushba")
+    return 1;
+  if (word == ".pushwa" || word == ".pushz")
+    return 2;
+  if (word == ".pushla")
+    return 4;
+  if (word == "pop" || word == ".popba" || word == ".popbb")
+    return -1;
+  if (word == ".popwa" || word == ".popwb")
+    return -2;
+  if (word == ".popla" || word == ".poplb")
+    return -4;
+  return 0;
+}
+
+// A routine can only be made of code that takes off the stack what it put there, its final
+// push aside: a designator read inside another one whose mark stays (a WITH field's) may
+// begin with the outer designator's pushed address.
+bool StackBalanced(const std::vector<std::string>& lines) {
+  int balance = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    balance += StackEffect(lines[i]);
+    if (balance < 0)
+      return false;
+  }
+  return balance == 0;
 }
 
 void DeleteNewLines() {
@@ -207,6 +242,10 @@ void ShareAddressCode(bool force) {
     return;
   }
   const std::vector<std::string> lines = NewLines();
+  if (!StackBalanced(lines)) {
+    sharing.Sequences[sharing.SequenceCount++].First = EmptySequence;
+    return;
+  }
   const int match = FindSequence(lines);
   if (match >= 0) {
     const auto k = static_cast<uint16_t>(match);

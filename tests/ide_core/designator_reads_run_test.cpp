@@ -251,6 +251,36 @@ TEST(DesignatorReadsOnTheTarget, RepeatedAddressCodeIsSharedAndTheCacheIsNotTrus
   EXPECT_EQ(listing.Count("\t.call " + ak), 2);
 }
 
+// Elements of an array passed as a VAR parameter, read through the address the parameter
+// holds, shared like any other; and a declared function called between two equal designators,
+// after which the second computes its address again.
+TEST(DesignatorReadsOnTheTarget, VarParameterArraysAndFunctionCallsInBetween) {
+  const TModel m;
+  std::vector<std::string> program = Declarations;
+  program.insert(program.end(), {
+                                    "TYPE TV = ARRAY[0..5] OF WORD;",
+                                    "PROCEDURE Sum(VAR X: TV; N: BYTE);",
+                                    "BEGIN",
+                                    "  Out[12] := X[N] + X[N] + X[N - 1];",
+                                    "  Out[13] := X[N + 1];",
+                                    "END;",
+                                    "FUNCTION Twice(A: WORD): WORD;",
+                                    "BEGIN",
+                                    "  Twice := A * 2;",
+                                    "END;",
+                                    "BEGIN",
+                                });
+  program.insert(program.end(), Filling.begin(), Filling.end());
+  program.insert(program.end(), {"  K := 4;", "  Sum(V, 2);", "  Out[14] := V[K] + Twice(K) + V[K];", Stop, "END."});
+  const TBuiltProgram built = BuildAndRunProgram(program);
+  ASSERT_NE(built.Avr, nullptr);
+  EXPECT_EQ(built.Avr->DataWord(0x0418), m.V[2] + m.V[2] + m.V[1]);
+  EXPECT_EQ(built.Avr->DataWord(0x041A), m.V[3]);
+  EXPECT_EQ(built.Avr->DataWord(0x041C), m.V[4] + 8 + m.V[4]);
+  // The one reload is X[N]'s inside Sum.
+  EXPECT_EQ(TAsmListing(built.AsmText).Count("\t.ldw Z,_ADRCache_"), 1) << built.AsmText;
+}
+
 // An interrupt handler that computes shared addresses leaves the cache cell as it found it: the
 // interrupted code may be between filling the cell and reloading it. The handler is called
 // here straight from the main program, after a statement has filled the cell.
