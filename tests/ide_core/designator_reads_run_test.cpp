@@ -252,13 +252,17 @@ TEST(DesignatorReadsOnTheTarget, RepeatedAddressCodeIsSharedAndTheCacheIsNotTrus
 }
 
 // Elements of an array passed as a VAR parameter, read through the address the parameter
-// holds, shared like any other; and a declared function called between two equal designators,
-// after which the second computes its address again.
+// holds, shared like any other; a declared function called between two equal designators,
+// after which the second computes its address again; an element read inside a WITH field's
+// index.
 TEST(DesignatorReadsOnTheTarget, VarParameterArraysAndFunctionCallsInBetween) {
   const TModel m;
   std::vector<std::string> program = Declarations;
   program.insert(program.end(), {
                                     "TYPE TV = ARRAY[0..5] OF WORD;",
+                                    "  TR2 = RECORD N: BYTE; F: ARRAY[1..8] OF BYTE END;",
+                                    "VAR VV: TV ABSOLUTE $0310;", // V under its named type
+                                    "  R2: TR2 ABSOLUTE $0480;",
                                     "PROCEDURE Sum(VAR X: TV; N: BYTE);",
                                     "BEGIN",
                                     "  Out[12] := X[N] + X[N] + X[N - 1];",
@@ -271,14 +275,19 @@ TEST(DesignatorReadsOnTheTarget, VarParameterArraysAndFunctionCallsInBetween) {
                                     "BEGIN",
                                 });
   program.insert(program.end(), Filling.begin(), Filling.end());
-  program.insert(program.end(), {"  K := 4;", "  Sum(V, 2);", "  Out[14] := V[K] + Twice(K) + V[K];", Stop, "END."});
+  // Inside a WITH field's designator the element A[I] is no designator of its own: its code
+  // follows the field's pushed address and stays with it.
+  program.insert(program.end(), {"  K := 4;", "  Sum(VV, 2);", "  Out[14] := V[K] + Twice(K) + V[K];",
+                                 "  FOR J := 1 TO 8 DO R2.F[J] := J + 50;", "  I := 1;",
+                                 "  WITH R2 DO Out[15] := F[A[I]] + F[A[I]];", Stop, "END."});
   const TBuiltProgram built = BuildAndRunProgram(program);
   ASSERT_NE(built.Avr, nullptr);
   EXPECT_EQ(built.Avr->DataWord(0x0418), m.V[2] + m.V[2] + m.V[1]);
   EXPECT_EQ(built.Avr->DataWord(0x041A), m.V[3]);
   EXPECT_EQ(built.Avr->DataWord(0x041C), m.V[4] + 8 + m.V[4]);
-  // The one reload is X[N]'s inside Sum.
-  EXPECT_EQ(TAsmListing(built.AsmText).Count("\t.ldw Z,_ADRCache_"), 1) << built.AsmText;
+  EXPECT_EQ(built.Avr->DataWord(0x041E), 2 * (m.A[1] + 50));
+  // The reloads are X[N]'s inside Sum and the second F[A[I]].
+  EXPECT_EQ(TAsmListing(built.AsmText).Count("\t.ldw Z,_ADRCache_"), 2) << built.AsmText;
 }
 
 // An interrupt handler that computes shared addresses leaves the cache cell as it found it: the
