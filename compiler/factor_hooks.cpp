@@ -8,10 +8,13 @@
 #include "compiler/standard_functions.h"
 
 void FactorCallHook(const TSymbolSet& fsys, uint16_t index) {
+  // The arguments' own factors clear the flag of the "^" after the function's name.
+  const bool caret = ExpressionState.CaretSeen;
   CallRoutine(fsys, index);
+  ExpressionState.CaretSeen = caret;
   // F^ of a function returning a pointer to a string: the string itself.
   const TIdentifierEntry& function = CompilerTables.IdentifierTable[index];
-  if (ExpressionState.CaretSeen && IsStringType(function.Typ, function.Ref))
+  if (caret && IsStringType(function.Typ, function.Ref))
     RepushStringResult();
 }
 void FactorStandardFunctionHook(const TSymbolSet& fsys, uint16_t number, TItem& x) {

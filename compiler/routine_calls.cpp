@@ -173,10 +173,14 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
       TItem a{p.Typ, static_cast<uint8_t>(p.IsPointer ? 1 : 0), p.Ref};
       if (a.IsPointer)
         CheckCaretInCall(a);
+      // Once passed, an argument is the callee's: its operand goes, so that no number of
+      // arguments can fill the operand stack.
+      const uint16_t operandCount = OperandStack.Count;
       if (p.Normal == 1)
         PassValueArgument(fsys, formal, a, site);
       else
         PassVarArgument(fsys, formal, site);
+      OperandStack.Count = operandCount;
       TestSymbol(TSymbolSet{syComma, syRParent}, fsys, 6);
       if (Scanner.CurrentSymbol != syComma)
         break;
@@ -207,13 +211,13 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   const std::string name = SymbolAsmName(index);
   EmitRegAddCall(prefix + "@" + name);
   EmitLine(".call @" + name);
+  OperandStack.Count = operandCount;
   if (!isFunction)
     return;
 
-  // The arguments are gone; the result takes their place. A pointer result is a word whatever
-  // it points to. A TRIPLET result left in the frame is three bytes; one that comes back in
-  // registers is pushed as a long.
-  OperandStack.Count = operandCount;
+  // The result takes the arguments' place. A pointer result is a word whatever it points to.
+  // A TRIPLET result left in the frame is three bytes; one that comes back in registers is
+  // pushed as a long.
   const TTypeCode resultTyp = routine.IsPointer ? tyWord : routine.Typ;
   const TOperandClass resultClass = routine.IsDynamic && resultTyp == tyTriplet ? OperandClass::Triplet
                                                                                  : TypeToOperandClass(resultTyp);

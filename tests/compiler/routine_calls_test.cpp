@@ -39,7 +39,7 @@ TEST_F(RoutineCallsTest, ArgumentErrors) {
       "  PW = ^WORD; TP = RECORD P: PW END;\r\n"
       "  BA = ARRAY[1..3] OF BYTE;\r\n"
       "CONST K = 3; KS = 'abc';\r\n"
-      "VAR B: BYTE; W: WORD; L: LONGINT; R: TR; Q: TQ; S: S5; X: REAL; RP: TP;\r\n"
+      "VAR B: BYTE; W: WORD; L: LONGINT; R: TR; Q: TQ; S: S5; X: REAL; RP: TP; PX: PW;\r\n"
       "E2VAR EB: BYTE;\r\n"
       "PROCEDURE P0; BEGIN END;\r\n"
       "PROCEDURE P1(A: BYTE); BEGIN END;\r\n"
@@ -77,6 +77,7 @@ TEST_F(RoutineCallsTest, ArgumentErrors) {
       {"PV(EB)", 112},
       {"P1(1;", 6},
       {"PV(W B)", 6},
+      {"PV(PX^)", 6},
       // Accepted: numbers of any size, CHAR and BYTE for each other, strings of any length.
       {"PL(1); PL(W); P1(L); P1('x'); PR(R); PS('longer than five'); PS(KS); PVS(S); PV(W)", -1},
   };
