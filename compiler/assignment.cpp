@@ -108,13 +108,15 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
   bool caret = false;
   if (t.IsPointer)
     CheckCaretInAssignment(t, caret);
-  if (indirect && caret) {
+  // A pointer field of a WITH record followed by "^": its target's address replaces the field's.
+  const bool fieldDereferenced = indirect && caret;
+  if (fieldDereferenced) {
     PushDerefWord();
     caret = false;
   }
   if (Scanner.CurrentSymbol == syLParent || Scanner.CurrentSymbol == syLBrack || Scanner.CurrentSymbol == syPeriod) {
     MarkAddressCode();
-    if (e.IsPointer && !caret)
+    if (e.IsPointer && !caret && !fieldDereferenced)
       ReportError(70);
     if (!indirect) {
       if (e.Normal == 1 && !caret)

@@ -122,6 +122,7 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAndAsmBlocks) {
           "  {#P  ldi r24,$24}{#P  sts $0305,r24}{#P  ldi r24,$03}{#P  sts $0306,r24}", // R.Q := $0324
           "  WITH R.Q^ DO BEGIN A := 12; C := 13 END;",
           "  WITH R DO Z := Q^.C;",
+          "  WITH R DO Q^.A := 15;",
           // Selectors after a field, on the target and in an expression.
           "  WITH T DO BEGIN K := 2; AR[K] := 21; AR[K + 1] := AR[K] + 1 END;",
           "  ASM",
@@ -141,7 +142,7 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAndAsmBlocks) {
   EXPECT_EQ(avr->DataWord(0x301), 1000);                           // R.W
   EXPECT_EQ(avr->DataWord(0x332), 1001);                           // Y
   EXPECT_EQ(Bytes(*avr, 0x303, 2), (std::vector<uint8_t>{5, 6}));  // R.N.A, R.N.B
-  EXPECT_EQ(Bytes(*avr, 0x320, 6), (std::vector<uint8_t>{8, 0, 3, 7, 12, 13}));
+  EXPECT_EQ(Bytes(*avr, 0x320, 6), (std::vector<uint8_t>{8, 0, 3, 7, 15, 13}));
   EXPECT_EQ(avr->Data(0x334), 13);                                 // Z := Q^.C
   EXPECT_EQ(Bytes(*avr, 0x350, 5), (std::vector<uint8_t>{2, 0, 0, 21, 22}));
   EXPECT_EQ(Bytes(*avr, 0x340, 2), (std::vector<uint8_t>{42, 43})); // the ASM block's result, read on
