@@ -72,7 +72,7 @@ void RegAddLastRoutine() {
 }
 
 void EmitRuntimeCall(const std::string& name, bool useCallz) {
-  EmitLine((useCallz ? ".callz " : "call ") + name);
+  EmitLine((useCallz ? ".callz " : ".call ") + name);
   UseExternName(name);
   RegAddLastRoutine();
 }

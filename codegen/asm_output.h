@@ -112,6 +112,8 @@ void EmitTagged(TLineTag tag, const std::string& s);
 void EmitRawLine(const std::string& s);
 void EmitRegAdd(const std::string& name);
 void RegAddLastRoutine();
+// A runtime call through the pseudo-instructions, which the assembler fits to the device (no
+// CALL on the small ones): ".callz" keeps Z (its far form changes R23), ".call" may change Z.
 void EmitRuntimeCall(const std::string& name, bool useCallz = true);
 void UseExternName(const std::string& name);
 void AddGlobalName(const std::string& name);

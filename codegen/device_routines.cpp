@@ -285,7 +285,7 @@ void EmitSwapLongint() {
 void EmitExtendToInteger() {
   LoadOperandByte(1, "R16");
   DropOperands(1);
-  EmitRuntimeCall(Runtime::ExtendSint, false);
+  EmitRuntimeDotCall(Runtime::ExtendSint);
   PushWordResult(OperandClass::Integer, 0, ".pushWA");
 }
 
@@ -293,11 +293,11 @@ void EmitExtendToLongint(int size) {
   if (size == 1) {
     LoadOperandByte(1, "R16");
     DropOperands(1);
-    EmitRuntimeCall(Runtime::ExtendSintToLint, false);
+    EmitRuntimeDotCall(Runtime::ExtendSintToLint);
   } else {
     LoadOperandWord(1, "WA");
     DropOperands(1);
-    EmitRuntimeCall(Runtime::ExtendInt, false);
+    EmitRuntimeDotCall(Runtime::ExtendInt);
   }
   PushLongResult(0, ".pushLA");
 }

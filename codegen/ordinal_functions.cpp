@@ -41,15 +41,10 @@ void PushResult(TSize size, TOperandClass cls, const char* pushText = nullptr) {
   PushOperand(0, 0, cls, OperandKind::OnStack, 0);
 }
 
-// One runtime routine applied to the loaded operand; plainCall for the routines reached with
-// the AVR CALL instruction.
-void ApplyRoutine(TSize size, const char* routine, TOperandClass cls, bool plainCall = false,
-                  const char* pushText = nullptr) {
+// One runtime routine applied to the loaded operand.
+void ApplyRoutine(TSize size, const char* routine, TOperandClass cls, const char* pushText = nullptr) {
   LoadAndDrop(size);
-  if (plainCall)
-    EmitRuntimeCall(routine, false);
-  else
-    EmitRuntimeDotCall(routine);
+  EmitRuntimeDotCall(routine);
   PushResult(size, cls, pushText);
 }
 
@@ -58,7 +53,7 @@ void EmitAbs(TTypeCode typ) {
   case tyShortInt:
     // Widened first, so ABS(-128) is 128 and stays a word on the stack.
     LoadAndDrop(TSize::Byte);
-    EmitRuntimeCall(Runtime::ExtendSint, false);
+    EmitRuntimeDotCall(Runtime::ExtendSint);
     EmitRuntimeDotCall("__intABS");
     PushResult(TSize::Word, OperandClass::Integer);
     return;
@@ -87,7 +82,7 @@ void EmitSuccPred(TTypeCode typ, bool succ) {
     ApplyRoutine(TSize::Byte, succ ? "__succ8" : "__pred8", OperandClass::Byte);
     return;
   case tyShortInt:
-    ApplyRoutine(TSize::Byte, succ ? "__SIntsucc" : "__SINTpred", OperandClass::Byte, true,
+    ApplyRoutine(TSize::Byte, succ ? "__SIntsucc" : "__SINTpred", OperandClass::Byte,
                  succ ? ".pushBA" : ".PushBA");
     return;
   case tyWord:

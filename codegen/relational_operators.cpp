@@ -34,8 +34,8 @@ void LoadComparedOperands(TFamily family) {
 }
 
 // The call with its boolean tag, the byte push and the result operand.
-void CallCompare(const std::string& routine, bool plainCall = false) {
-  EmitTagged(LineTag::BooleanCall, (plainCall ? "call " : ".call ") + routine);
+void CallCompare(const std::string& routine) {
+  EmitTagged(LineTag::BooleanCall, ".call " + routine);
   UseExternName(routine);
   RegAddLastRoutine();
   EmitTagged(LineTag::PushBA, ".PushBA");
@@ -61,7 +61,7 @@ void CompareLongs(const char* routine, TTypeCode leftTyp, TTypeCode rightTyp) {
 
 void CompareSingles(const char* routine) {
   LoadComparedOperands(TFamily::Single);
-  CallCompare(routine, true);
+  CallCompare(routine);
 }
 
 void CompareStrings(const char* routine) {

@@ -15,7 +15,7 @@ inline constexpr const char* SubStack = "__SubStack";
 // Frame-relative addressing beyond the 63-byte reach of ldd/std.
 inline constexpr const char* FrameRel = "__FrameRel";
 inline constexpr const char* FrameRelPtr = "__FrameRelPtr";
-// Sign extensions, called with the plain AVR "call".
+// Sign extensions.
 inline constexpr const char* ExtendSint = "__ExtendSint";
 inline constexpr const char* ExtendSintToLint = "__ExtendSintToLint";
 inline constexpr const char* ExtendInt = "__ExtendInt";

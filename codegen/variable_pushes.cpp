@@ -147,7 +147,7 @@ void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value)
 void PushStringParameter(int32_t value) {
   LoadOperandPair(1, "Z", false);
   DropOperands(1);
-  EmitLine("call __pushString");
+  EmitLine(".callz __pushString");
   UseExternName("__pushString");
   PushOperand(value, 0, OperandClass::Array, OperandKind::Parameter, OperandStack.ExprInFlash ? 1 : 0);
   RegAddLastRoutine();

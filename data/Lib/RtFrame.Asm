@@ -18,6 +18,8 @@
 ;                    above it). Changes R0, R16, R17, R22..R27, Z.
 ; The stack pointer is written with interrupts held off: the write to SPL follows the one to
 ; SREG, which takes effect only after the next instruction.
+; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
+; is taken as 0 and never written.
 	GLOBAL	__SimpleProcEntry,__ProcEntry,__ProcExit,__StrFixup
 	CODE
 
@@ -29,7 +31,12 @@ __SimpleProcEntry:
 	PUSH	R28
 	PUSH	R29
 	IN	R28,SPL
+	IFTRUE	CPUHASSPH
 	IN	R29,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	R29,0
+	ENDIF
 	ADIW	R28,5
 	IJMP
 	REGEND
@@ -45,12 +52,19 @@ __ProcEntry:
 	POP	R27
 	POP	R26
 	IN	R24,SPL
+	IFTRUE	CPUHASSPH
 	IN	R25,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	R25,0
+	ENDIF
 	SUB	R24,R20
 	SBC	R25,R21
 	IN	R0,SREG
 	CLI
+	IFTRUE	CPUHASSPH
 	OUT	SPH,R25
+	ENDIF
 	OUT	SREG,R0
 	OUT	SPL,R24
 	PUSH	R26
@@ -58,7 +72,12 @@ __ProcEntry:
 	PUSH	R28
 	PUSH	R29
 	IN	R28,SPL
+	IFTRUE	CPUHASSPH
 	IN	R29,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	R29,0
+	ENDIF
 	ADIW	R28,5
 	IJMP
 	REGEND
@@ -68,12 +87,19 @@ __ProcEntry:
 __ProcExit:
 	REGUSE	#__ProcExit
 	IN	R24,SPL
+	IFTRUE	CPUHASSPH
 	IN	R25,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	R25,0
+	ENDIF
 	SUB	R24,R20
 	SBC	R25,R21
 	IN	R0,SREG
 	CLI
+	IFTRUE	CPUHASSPH
 	OUT	SPH,R25
+	ENDIF
 	OUT	SREG,R0
 	OUT	SPL,R24
 	IJMP
@@ -88,7 +114,12 @@ __StrFixup:
 	MOV	R22,R30
 	MOV	R23,R31
 	IN	R26,SPL
+	IFTRUE	CPUHASSPH
 	IN	R27,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	R27,0
+	ENDIF
 	SUB	R26,R20
 	SBC	R27,R21
 	ADIW	R26,1
@@ -118,7 +149,9 @@ __StrFixupCopy:
 	SBIW	R30,1
 	IN	R0,SREG
 	CLI
+	IFTRUE	CPUHASSPH
 	OUT	SPH,R31
+	ENDIF
 	OUT	SREG,R0
 	OUT	SPL,R30
 	MOV	R30,R22

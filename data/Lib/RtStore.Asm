@@ -17,6 +17,8 @@
 ; __Move/__CMove     copies WA bytes from RAM/program-memory address Z to RAM address X.
 ;                    Change R0, WA, X, Z.
 ; __SubStack         moves the stack pointer WB bytes down. Changes R0, R24, R25, X; keeps Z.
+; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
+; is taken as 0 and never written.
 	GLOBAL	__STTLA,__STLLA,__pushString,__pushCString,__popString
 	GLOBAL	__popStringWA,__MoveStringCtoD,__Move,__CMove,__SubStack
 	CODE
@@ -99,7 +101,12 @@ __popStringWA:
 	POP	R27
 	POP	R26
 	IN	R30,SPL
+	IFTRUE	CPUHASSPH
 	IN	R31,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	R31,0
+	ENDIF
 	LDD	R1,Z+1
 	ADD	R30,R1
 	BRCC	RT_POPSWA_A
@@ -226,12 +233,19 @@ __SubStack:
 	POP	R25
 	POP	R24
 	IN	R26,SPL
+	IFTRUE	CPUHASSPH
 	IN	R27,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	R27,0
+	ENDIF
 	SUB	R26,R20
 	SBC	R27,R21
 	IN	R0,SREG
 	CLI
+	IFTRUE	CPUHASSPH
 	OUT	SPH,R27
+	ENDIF
 	OUT	SREG,R0
 	OUT	SPL,R26
 	PUSH	R24

@@ -517,7 +517,8 @@ TEST_F(DebugFiles, CompiledProgramDescribesItsSourceAndMainFunction) {
   ASSERT_TRUE(coff.Valid());
   EXPECT_EQ(coff.Symbol(0), (TCoffSymbol{".file", 0, -2, 0, 103, 1}));
   EXPECT_EQ(coff.AuxBytes(1).substr(0, 9), std::string("Main.pas\0", 9));
-  EXPECT_EQ(coff.Symbol(2), (TCoffSymbol{"MAIN", 0, 1, 0x24, 2, 1}));
+  // The device's constant section lies right after its vector table, and the code after it.
+  EXPECT_EQ(coff.Symbol(2), (TCoffSymbol{"MAIN", 0x68, 1, 0x24, 2, 1}));
   EXPECT_EQ(coff.Aux(3).Line, 1u);   // the program heading
   EXPECT_EQ(coff.Symbol(8).Name, ".eb");
   EXPECT_EQ(coff.Aux(9).Line, 4u);   // "end."

@@ -69,7 +69,7 @@ TEST_F(AsmOutputTest, RuntimeCallsNameTheRoutineOnceAndTrackRegisters) {
   EmitRuntimeCall(Runtime::ExtendInt, false);
   EmitRuntimeCall("__NotInt");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"\t.callz __notInt", "\tRegAdd @M|P,#__notInt",
-                                               "\tcall __ExtendInt", "\tRegAdd @M|P,#__ExtendInt",
+                                               "\t.call __ExtendInt", "\tRegAdd @M|P,#__ExtendInt",
                                                "\t.callz __NotInt", "\tRegAdd @M|P,#__NotInt"}));
   EXPECT_EQ(CodeGen.InstrCount, 3);
   EXPECT_EQ(CodeGen.ExternList.Names(), (std::vector<std::string>{"__notInt", "__ExtendInt"}));

@@ -110,14 +110,14 @@ TEST_F(ConditionalJumpLines, FusedAndPlainForms) {
        },
        {"\t.ldwi Z,M|B", "\t.callz __LDLLB", "\tRegAdd @P,#__LDLLB", "\t.ldwi Z,M|A", "\t.callz __LDLLA",
         "\tRegAdd @P,#__LDLLA", "\t.call __lless", "\tRegAdd @P,#__lless", "\t.jmpeq @@1"}},
-      {"a SINGLE comparison keeps its plain call", false,
+      {"a SINGLE comparison calls through the fitted form", false,
        [](ConditionalJumpLines&) {
          Literal(1);
          Literal(2);
          EmitCompareSingleLess();
        },
        {"\tldi R16,002H", "\tldi R17,000H", "\tldi R18,000H", "\tldi R19,000H", "\tldi R20,001H", "\tldi R21,000H",
-        "\tldi R22,000H", "\tldi R23,000H", "\tcall __Singleless", "\t.jmpeq @@1"}},
+        "\tldi R22,000H", "\tldi R23,000H", "\t.call __Singleless", "\t.jmpeq @@1"}},
       {"a set bit test branches on the mask's flags", true, [](ConditionalJumpLines&) { BitTest("__MakeBool"); },
        {"\t.ldb R16,M|F", "\tandi R16,004H", "\t.jmpeq @@1"}},
       {"a clear bit test branches the other way", false, [](ConditionalJumpLines&) { BitTest("__NotBool"); },

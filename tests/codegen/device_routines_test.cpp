@@ -150,8 +150,8 @@ TEST_F(DeviceRoutineLines, CastsAndExtensionsWriteTheirCallsAndPushes) {
   };
   const TCase cases[] = {
       {"SWAP", EmitSwap, {"swap R16", ".PushBA"}, OperandClass::Byte},
-      {"EXTENDTOINTEGER", EmitExtendToInteger, {"call __ExtendSint", ".pushWA"}, OperandClass::Integer},
-      {"EXTENDTOLONGINT", [] { EmitExtendToLongint(1); }, {"call __ExtendSintToLint", ".pushLA"}, OperandClass::Long},
+      {"EXTENDTOINTEGER", EmitExtendToInteger, {".call __ExtendSint", ".pushWA"}, OperandClass::Integer},
+      {"EXTENDTOLONGINT", [] { EmitExtendToLongint(1); }, {".call __ExtendSintToLint", ".pushLA"}, OperandClass::Long},
       {"ASBYTE", EmitAsByte, {".PushBA"}, OperandClass::Byte},
   };
   for (const TCase& c : cases) {

@@ -63,13 +63,13 @@ TEST_F(OperatorLines, SignedComparisonsWidenOnlyTheNarrowerOperands) {
   EXPECT_EQ(lines[lines.size() - 2], "\t.call __lgreaterorequ");
 }
 
-TEST_F(OperatorLines, SingleOrderingsTakeTheRightOperandInLaAndUseThePlainCall) {
+TEST_F(OperatorLines, SingleOrderingsTakeTheRightOperandInLa) {
   Directives.RegTrack = false;
   Literal(1);
   Literal(2);
   EmitCompareSingleLess();
   EXPECT_EQ(Lines(), (Lines_t{"\tldi R16,002H", "\tldi R17,000H", "\tldi R18,000H", "\tldi R19,000H", "\tldi R20,001H",
-                              "\tldi R21,000H", "\tldi R22,000H", "\tldi R23,000H", "\tcall __Singleless", "\t.PushBA"}));
+                              "\tldi R21,000H", "\tldi R22,000H", "\tldi R23,000H", "\t.call __Singleless", "\t.PushBA"}));
   ResetCodeGen();
   Literal(1);
   Literal(2);

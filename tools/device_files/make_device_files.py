@@ -19,8 +19,10 @@ sorted into the sections of the file, in this order:
             $20..$5F)
   .BITDEF   every other number 0..7: the register bits and the port pin names of portpins.h
   .CPUDEF   the device constants (RAMSTART, RAMEND, XRAMEND, FLASHEND, E2END, E2PAGESIZE,
-            SPM_PAGESIZE, the signature, the sleep modes, the fuse bits and defaults) and
-            VECTORS_SIZE, the vector table size in bytes
+            SPM_PAGESIZE, the signature, the sleep modes, the fuse bits and defaults),
+            VECTORS_SIZE, the vector table size in bytes, CONSTSECTIONADDR, where the constant
+            section starts (the byte address right after the vector table), and CPUHASSPH, 1 when
+            the stack pointer has a high byte (SPH), else 0
   .CODEDEF  ADVANCEDLPM 1 when the device has LPM Rd,Z+
 
 A name defined twice keeps its first definition; the others are listed as comment lines at the
@@ -274,6 +276,12 @@ def build(mcu, device):
         if required not in out.names:
             raise SystemExit("%s: avr-libc defines no %s" % (device, required))
     out.add("CPUDEF", "VECTORS_SIZE", vectors_size)
+    # Constants go right after the vector table unless a program places them itself; the
+    # compiler's CONST line and the assembler both take this as a byte address.
+    out.add("CPUDEF", "CONSTSECTIONADDR", vectors_size)
+    # Devices with at most 256 bytes of stack space have no SPH: the runtime library reads and
+    # writes only SPL there.
+    out.add("CPUDEF", "CPUHASSPH", 1 if out.names.get("SPH") == "IODEF" else 0)
     if "__AVR_HAVE_LPMX__" in builtins:
         out.add("CODEDEF", "ADVANCEDLPM", 1)
     return out
