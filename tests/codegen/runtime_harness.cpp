@@ -13,17 +13,21 @@
 
 #include <cstdio>
 
-TRuntimeRun RunOnSimulator(const std::vector<std::string>& head, const std::vector<std::string>& body) {
+TRuntimeRun RunOnSimulator(const std::vector<std::string>& head, const std::vector<std::string>& body,
+                           const TRuntimeDevice& device) {
   TRuntimeRun run;
   TTempDir dir;
   TScopedRecorder recorder;
   const TOptionFlags savedOptions = Globals.Options;
   Globals.Options = TOptionFlags{};
-  Globals.Options.HasFarCall = true;
+  Globals.Options.HasFarCall = device.FarCall;
   std::string text;
   for (const std::string& line : head)
     text += line + "\r\n";
-  text += "\tCODE\r\n\tLDI\tR24,$08\r\n\tOUT\tSPH,R24\r\n\tLDI\tR24,$FF\r\n\tOUT\tSPL,R24\r\n";
+  text += "\tCODE\r\n";
+  if (device.RamEnd > 0xFF)
+    text += "\tLDI\tR24," + std::to_string(device.RamEnd >> 8) + "\r\n\tOUT\tSPH,R24\r\n";
+  text += "\tLDI\tR24," + std::to_string(device.RamEnd & 0xFF) + "\r\n\tOUT\tSPL,R24\r\n";
   for (const std::string& line : body)
     text += line + "\r\n";
   text += "\tCLI\r\n\tSLEEP\r\n\tEND\r\n";
@@ -34,7 +38,7 @@ TRuntimeRun RunOnSimulator(const std::vector<std::string>& head, const std::vect
   for (const auto& module : std::filesystem::directory_iterator(ExeDir() + "Lib"))
     if (module.path().extension() == ".Asm")
       dir.Write(module.path().filename().string(), ReadFileBytes(module.path().string()));
-  Globals.ProjectList = {"PROJ", dir.Path(), "Standard Targets", "ATmega328P.inc", "MAIN.ASM", "Runtime.Asm"};
+  Globals.ProjectList = {"PROJ", dir.Path(), "Standard Targets", device.DeviceFile, "MAIN.ASM", "Runtime.Asm"};
   Globals.OutputFileName = "OUT";
   LinkProject();
   Globals.Options = savedOptions;
@@ -44,7 +48,7 @@ TRuntimeRun RunOnSimulator(const std::vector<std::string>& head, const std::vect
   run.Built = !AssemblerPass.AsmErrorRaised;
   if (!run.Built)
     return run;
-  run.Avr = std::make_unique<TSimulatedAvr>("atmega328p");
+  run.Avr = std::make_unique<TSimulatedAvr>(device.Mcu);
   if (!run.Avr->Valid() || !run.Avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
     run.Messages += run.Avr->Error();
     return run;
