@@ -16,6 +16,8 @@
 ; __UpCase        R16 with "a".."z" turned into "A".."Z"
 ;
 ; The text routines change R0, R1, R16 to R27, R30 and R31 (__StrToInt not R20 to R23).
+; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
+; is taken as 0 and never written.
 	GLOBAL	__ByteToStr,__WordToStr,__IntToStr,__LIntToStr
 	GLOBAL	__ByteToHexStr,__WordToHexStr,__LIntToHexStr,__StrToInt,__UpCase
 	CODE
@@ -183,7 +185,12 @@ __StrToInt:
 	POP	R25
 	POP	R24
 	IN	R30,SPL
+	IFTRUE	CPUHASSPH
 	IN	R31,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	R31,0
+	ENDIF
 	ADIW	R30,1
 	LD	R26,Z+
 	CLR	R1
@@ -268,7 +275,12 @@ RT_STRTOINT_B:	SET
 	RJMP	RT_STRTOINT_E
 RT_STRTOINT_K:	CLT
 RT_STRTOINT_E:	IN	R30,SPL
+	IFTRUE	CPUHASSPH
 	IN	R31,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	R31,0
+	ENDIF
 	LDD	R0,Z+1
 	ADIW	R30,1
 	ADD	R30,R0
@@ -276,7 +288,9 @@ RT_STRTOINT_E:	IN	R30,SPL
 	INC	R31
 RT_STRTOINT_3:	IN	R0,SREG
 	CLI
+	IFTRUE	CPUHASSPH
 	OUT	SPH,R31
+	ENDIF
 	OUT	SREG,R0
 	OUT	SPL,R30
 	PUSH	R24
