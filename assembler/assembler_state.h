@@ -31,6 +31,28 @@ struct TXMLField {
   std::string_view Data;
 };
 
+// The fields of each record of an intermediate module as the splitter read them, kept so that
+// the later passes of a build need not read the record's text again. Offsets count from the
+// record's first character; a record whose fields cannot be told by offsets alone (a value
+// rewritten from its spelling, a line too long for 16-bit offsets, too many fields) is read
+// from its text every time.
+struct TRslFieldCache {
+  struct TField {
+    uint16_t Start = 0;
+    uint16_t Length = 0;
+    char DataType = 0;
+    bool NoText = false;  // an empty field: its Data views nothing
+  };
+  enum TRecordState : uint8_t { rsUnread, rsKept, rsTextOnly };
+  struct TRecord {
+    uint32_t First = 0;  // index of its first field in Fields
+    uint8_t Count = 0;   // fields before the "X" end mark
+    TRecordState State = rsUnread;
+  };
+  std::vector<TRecord> Records;  // by line index
+  std::vector<TField> Fields;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The build and its passes.
 struct TAssemblerPass {
@@ -55,8 +77,12 @@ struct TAssemblerPass {
     int64_t Size = -1;
     int64_t WriteTime = 0;  // nanoseconds
     bool Lent = false;      // Lines are in ModuleLines while the module is assembled
+    TRslFieldCache Fields;  // lent to ModuleFields with the lines
   };
   std::map<std::string, TRslFileCopy> RslFileCache;
+  // The split records of ModuleLines while they are lent from RslFileCache (ModuleFieldsKept).
+  TRslFieldCache ModuleFields;
+  bool ModuleFieldsKept = false;
   bool SourceMode = false;             // lines are source lines (pass 1 of a module with source)
   bool AsmErrorRaised = false;         // the stop flag: set by the first AsmError
   bool SingleFileMode = false;         // one .ASM file assembled from the editor

@@ -71,19 +71,31 @@ bool FileStamp(const std::string& name, int64_t& size, int64_t& writeTime) {
   return true;
 }
 
-// Keeps `lines` as the contents of the intermediate module `name` as it is on disk now.
-void KeepRslFile(const std::string& name, TTextLines lines) {
+// Keeps `lines` (moved from) as the contents of the intermediate module `name` as it is on disk
+// now; false, with `lines` left as they are, when the file cannot be looked at.
+bool KeepRslFile(const std::string& name, TTextLines& lines) {
   TAssemblerPass::TRslFileCopy copy;
   if (!FileStamp(name, copy.Size, copy.WriteTime))
-    return;
+    return false;
   copy.Lines = std::move(lines);
   AssemblerPass.RslFileCache[name] = std::move(copy);
+  return true;
+}
+
+// Lends a kept copy's lines, and the record fields kept with them, to the module.
+void LendRslCopy(TAssemblerPass::TRslFileCopy& copy) {
+  AssemblerPass.ModuleLines.swap(copy.Lines);
+  AssemblerPass.ModuleFields.Records.swap(copy.Fields.Records);
+  AssemblerPass.ModuleFields.Fields.swap(copy.Fields.Fields);
+  AssemblerPass.ModuleFieldsKept = true;
+  copy.Lent = true;
 }
 
 // Loads a module's lines; a file that cannot be read ends the build like a missing module.
 // An intermediate module this build already wrote or read, and that has not changed since,
-// is lent from the cache (ReturnModuleLines gives it back).
+// is lent from the cache; one read now is kept there and lent (ReturnModuleLines gives it back).
 bool LoadModuleLines(const std::string& name) {
+  AssemblerPass.ModuleFieldsKept = false;
   const bool rsl = SameText(ExtractFileExt(name), ".RSL");
   if (rsl) {
     const auto cached = AssemblerPass.RslFileCache.find(name);
@@ -92,29 +104,32 @@ bool LoadModuleLines(const std::string& name) {
     if (cached != AssemblerPass.RslFileCache.end() && !cached->second.Lent &&
         FileStamp(name, size, writeTime) && size == cached->second.Size &&
         writeTime == cached->second.WriteTime) {
-      AssemblerPass.ModuleLines.swap(cached->second.Lines);
-      cached->second.Lent = true;
+      LendRslCopy(cached->second);
       return true;
     }
   }
   try {
     AssemblerPass.ModuleLines = LoadTextFile(name);
-    if (rsl)
-      KeepRslFile(name, AssemblerPass.ModuleLines);
-    return true;
   } catch (const EFileError&) {
     AssemblerPass.ModuleLines.clear();
     CannotBeLocated(name);
     return false;
   }
+  if (rsl && KeepRslFile(name, AssemblerPass.ModuleLines))
+    LendRslCopy(AssemblerPass.RslFileCache[name]);
+  return true;
 }
 
 void ReturnModuleLines(const std::string& name) {
+  AssemblerPass.ModuleFieldsKept = false;
   const auto cached = AssemblerPass.RslFileCache.find(name);
   if (cached == AssemblerPass.RslFileCache.end() || !cached->second.Lent)
     return;
-  AssemblerPass.ModuleLines.swap(cached->second.Lines);
-  cached->second.Lent = false;
+  TAssemblerPass::TRslFileCopy& copy = cached->second;
+  AssemblerPass.ModuleLines.swap(copy.Lines);
+  AssemblerPass.ModuleFields.Records.swap(copy.Fields.Records);
+  AssemblerPass.ModuleFields.Fields.swap(copy.Fields.Fields);
+  copy.Lent = false;
 }
 
 // Writes the module's .RSL file and keeps its lines for the later passes (the records are
@@ -122,10 +137,8 @@ void ReturnModuleLines(const std::string& name) {
 void SaveRslFile(const std::string& name) {
   AssemblerPass.RslFileCache.erase(name);
   SaveTextFile(name, AssemblerPass.RslLines);
-  if (ReadsBackUnchanged(AssemblerPass.RslLines)) {
-    KeepRslFile(name, std::move(AssemblerPass.RslLines));
+  if (ReadsBackUnchanged(AssemblerPass.RslLines) && KeepRslFile(name, AssemblerPass.RslLines))
     AssemblerPass.RslLines.clear();
-  }
 }
 
 // The module's file: the name itself, then ".Asm" and ".RSL" beside it, then in Lib and
@@ -527,5 +540,7 @@ void LinkProject() {
         "by constants as code cannot be located after the constant section by the linker due "
         "to missing information.");
   AssemblerPass.ModuleLines.clear();
+  AssemblerPass.ModuleFields = TRslFieldCache{};
+  AssemblerPass.ModuleFieldsKept = false;
   AssemblerPass.RslFileCache.clear();
 }

@@ -392,8 +392,7 @@ void AssembleModuleLines() {
   while ((AsmModule.LineIndex < lineCount || (fromSource && AsmModule.ExpandingMacro)) &&
          !AssemblerPass.AsmErrorRaised && !AsmModule.EndOfModule) {
     if (!fromSource) {
-      Globals.CurrentLine = AssemblerPass.ModuleLines[static_cast<size_t>(AsmModule.LineIndex)];
-      AssembleRslLine();
+      AssembleRslRecord(static_cast<size_t>(AsmModule.LineIndex));
       ++AsmModule.LineIndex;
       continue;
     }

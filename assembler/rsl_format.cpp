@@ -148,19 +148,26 @@ void RslError(const char* detail) {
   AsmError(101);
 }
 
-} // namespace
+// One past the highest slot of RslFields that the splitter filled (the "X" mark included): the
+// slots after it are empty already, so filling the next record clears only up to there.
+size_t FilledSlotsEnd = RslFieldCount + 2;
 
-void ParseXMLField(std::string_view line, uint16_t& pos, TXMLField& field, std::string& text) {
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  const char* p = begin + std::min<size_t>(pos == 0 ? 0 : pos - 1, line.size());
-  ReadXMLField(p, end, field, text);
-  pos = static_cast<uint16_t>(std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition));
+// Ends the fields of a record at `slot`: the "X" mark there, every slot after it empty.
+void EndRslFields(size_t slot) {
+  auto& fields = AsmLine.RslFields;
+  // The slot right after the mark is read by the record reader on malformed records: it is
+  // always cleared, whoever filled it.
+  const size_t clearEnd = std::min(std::max(FilledSlotsEnd, slot + 2), fields.size());
+  for (size_t i = slot; i < clearEnd; ++i)
+    fields[i] = TXMLField{};
+  fields[slot].DataType = 'X';
+  FilledSlotsEnd = slot + 1;
 }
 
-bool SplitRslFields(const std::string& line) {
-  // Every record of every pass comes through here: the fields are read in one sweep over the
-  // line, and their values are views of it.
+// SplitRslFields, telling where the "X" mark went.
+bool SplitFields(const std::string& line, size_t& endSlot) {
+  // Every record that no earlier pass kept comes through here: the fields are read in one
+  // sweep over the line, and their values are views of it.
   auto& fields = AsmLine.RslFields;
   const char* const begin = line.data();
   const char* const end = begin + line.size();
@@ -195,9 +202,105 @@ bool SplitRslFields(const std::string& line) {
       break;
     seenEnd = field.DataType == 'N';
   }
-  std::fill(fields.begin() + static_cast<std::ptrdiff_t>(slot), fields.end(), TXMLField{});
-  fields[slot].DataType = 'X';
+  FilledSlotsEnd = std::max(FilledSlotsEnd, slot);
+  EndRslFields(slot);
+  endSlot = slot;
   return !overflow;
+}
+
+
+// Keeps the fields that the splitter just read from `line` (ending at `endSlot`) as `record`,
+// when offsets into the line tell them all.
+void KeepRslFields(TRslFieldCache& cache, TRslFieldCache::TRecord& record, const std::string& line,
+                   size_t endSlot) {
+  record.State = TRslFieldCache::rsTextOnly;
+  if (line.size() > 0xFFFF)
+    return;
+  const auto& fields = AsmLine.RslFields;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  for (size_t i = 1; i < endSlot; ++i) {
+    const std::string_view data = fields[i].Data;
+    if (data.data() != nullptr && (data.data() < begin || data.data() + data.size() > end))
+      return;  // the value was rewritten from its spelling
+  }
+  record.First = static_cast<uint32_t>(cache.Fields.size());
+  record.Count = static_cast<uint8_t>(endSlot - 1);
+  for (size_t i = 1; i < endSlot; ++i) {
+    const std::string_view data = fields[i].Data;
+    TRslFieldCache::TField kept;
+    kept.DataType = fields[i].DataType;
+    kept.NoText = data.data() == nullptr;
+    if (!kept.NoText) {
+      kept.Start = static_cast<uint16_t>(data.data() - begin);
+      kept.Length = static_cast<uint16_t>(data.size());
+    }
+    cache.Fields.push_back(kept);
+  }
+  record.State = TRslFieldCache::rsKept;
+}
+
+// Fills RslFields from a kept record over its text `line`, as the splitter would.
+void FillKeptFields(const TRslFieldCache& cache, const TRslFieldCache::TRecord& record,
+                    const std::string& line) {
+  auto& fields = AsmLine.RslFields;
+  const TRslFieldCache::TField* kept = cache.Fields.data() + record.First;
+  for (size_t i = 0; i < record.Count; ++i) {
+    TXMLField& field = fields[i + 1];
+    field.DataType = kept[i].DataType;
+    field.Data = kept[i].NoText ? std::string_view()
+                                : std::string_view(line.data() + kept[i].Start, kept[i].Length);
+  }
+  const size_t endSlot = static_cast<size_t>(record.Count) + 1;
+  FilledSlotsEnd = std::max(FilledSlotsEnd, endSlot);
+  EndRslFields(endSlot);
+}
+
+// Fills RslFields for record `index` of the module (its text in CurrentLine): from the kept
+// fields when an earlier pass read it, else from the text, keeping them for the next pass.
+bool ReadModuleRecord(size_t index) {
+  const std::string& line = Globals.CurrentLine;
+  size_t endSlot = 0;
+  if (!AssemblerPass.ModuleFieldsKept)
+    return SplitFields(line, endSlot);
+  TRslFieldCache& cache = AssemblerPass.ModuleFields;
+  const size_t lineCount = AssemblerPass.ModuleLines.size();
+  if (cache.Records.size() != lineCount) {
+    cache.Records.assign(lineCount, TRslFieldCache::TRecord{});
+    cache.Fields.clear();
+    // A record holds a dozen fields or so.
+    cache.Fields.reserve(lineCount * 12);
+  }
+  if (index >= lineCount)
+    return SplitFields(line, endSlot);
+  TRslFieldCache::TRecord& record = cache.Records[index];
+  if (record.State == TRslFieldCache::rsKept) {
+    FillKeptFields(cache, record, line);
+    return true;
+  }
+  const bool complete = SplitFields(line, endSlot);
+  if (record.State == TRslFieldCache::rsUnread) {
+    if (complete)
+      KeepRslFields(cache, record, line, endSlot);
+    else
+      record.State = TRslFieldCache::rsTextOnly;
+  }
+  return complete;
+}
+
+} // namespace
+
+void ParseXMLField(std::string_view line, uint16_t& pos, TXMLField& field, std::string& text) {
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin + std::min<size_t>(pos == 0 ? 0 : pos - 1, line.size());
+  ReadXMLField(p, end, field, text);
+  pos = static_cast<uint16_t>(std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition));
+}
+
+bool SplitRslFields(const std::string& line) {
+  size_t endSlot = 0;
+  return SplitFields(line, endSlot);
 }
 
 void WriteRslLine(const std::string& fields) {
@@ -238,13 +341,17 @@ void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
   text += '>';
 }
 
-void AssembleRslLine() {
+namespace {
+
+// Assembles the record whose fields were just read into RslFields (`complete` false: the record
+// held more fields than the table).
+void AssembleRecordFields(bool complete) {
   AsmLine.SymLabelLine.clear();
   AsmLine.ScanPosition = 1;
   AsmLine.LineStartAddress = AsmSegments.LocationCounter;
   AsmLine.LineHasLabel = false;
   AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
-  if (!SplitRslFields(Globals.CurrentLine)) {
+  if (!complete) {
     RslError("Too many fields in record");
     return;
   }
@@ -319,4 +426,13 @@ void AssembleRslLine() {
   if (AssemblerPass.IsFinalPass && Globals.Options.WriteSym && AssemblerPass.SymFileOpen &&
       !AsmLine.SymLabelLine.empty())
     AssemblerPass.SymFileLines.push_back(AsmLine.SymLabelLine);
+}
+
+} // namespace
+
+void AssembleRslLine() { AssembleRecordFields(SplitRslFields(Globals.CurrentLine)); }
+
+void AssembleRslRecord(size_t index) {
+  Globals.CurrentLine = AssemblerPass.ModuleLines[index];
+  AssembleRecordFields(ReadModuleRecord(index));
 }

@@ -4,6 +4,7 @@
 
 #include "assembler/assembler_state.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,3 +28,7 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
 void AppendRslOperandField(const std::string& spelling, bool commaFollows);
 // Assembles Globals.CurrentLine as a record.
 void AssembleRslLine();
+// Assembles record `index` of AssemblerPass.ModuleLines (copied to Globals.CurrentLine). While
+// the lines are lent from the build's copy of their file, the fields read in the first pass
+// that reads the record are kept with them and serve the later passes.
+void AssembleRslRecord(size_t index);
