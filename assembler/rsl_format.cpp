@@ -219,24 +219,24 @@ void KeepRslFields(TRslFieldCache& cache, TRslFieldCache::TRecord& record, const
   const auto& fields = AsmLine.RslFields;
   const char* const begin = line.data();
   const char* const end = begin + line.size();
-  for (size_t i = 1; i < endSlot; ++i) {
-    const std::string_view data = fields[i].Data;
-    if (data.data() != nullptr && (data.data() < begin || data.data() + data.size() > end))
-      return;  // the value was rewritten from its spelling
-  }
-  record.First = static_cast<uint32_t>(cache.Fields.size());
-  record.Count = static_cast<uint8_t>(endSlot - 1);
+  const size_t first = cache.Fields.size();
   for (size_t i = 1; i < endSlot; ++i) {
     const std::string_view data = fields[i].Data;
     TRslFieldCache::TField kept;
     kept.DataType = fields[i].DataType;
     kept.NoText = data.data() == nullptr;
     if (!kept.NoText) {
+      if (data.data() < begin || data.data() + data.size() > end) {
+        cache.Fields.resize(first);  // the value was rewritten from its spelling
+        return;
+      }
       kept.Start = static_cast<uint16_t>(data.data() - begin);
       kept.Length = static_cast<uint16_t>(data.size());
     }
     cache.Fields.push_back(kept);
   }
+  record.First = static_cast<uint32_t>(first);
+  record.Count = static_cast<uint8_t>(endSlot - 1);
   record.State = TRslFieldCache::rsKept;
 }
 

@@ -59,6 +59,25 @@ TEST_F(TRslFormat, OperandsReadInLaterPassesAreTheTokensThatPassOneRead) {
   }
 }
 
+TEST_F(TRslFormat, EveryPassOfABuildReadsTheTokensThatPassOneRead) {
+  // The later passes keep the fields of the records that they read: the final pass must get
+  // the same tokens from them as the validation pass got from the text, for plain records and
+  // for those whose values differ from their spelling.
+  WriteLines("MAIN.ASM", {"LOOP: DB 1,2,3 ; three", "\tDB 'A>B','<'", "\tDB 'It''s',''''",
+                          "\tDB 'x;y<\\N>' ;c", "\tDB LOOP + 1 , 2"});
+  const std::vector<TSeenToken> once = {
+      {"1", true},      {"2", true},   {"3", false},  {"'A>B'", true},        {"'<'", false},
+      {"'It's'", true}, {"'''", false}, {"'x;y<\\N>'", false}, {"LOOP+1", false}, {"2", false}};
+  SetProject({"MAIN.ASM"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+  ASSERT_GE(MessageIndex("Code creation phase"), 0);
+  std::vector<TSeenToken> threePasses;
+  for (int pass = 0; pass < 3; ++pass)
+    threePasses.insert(threePasses.end(), once.begin(), once.end());
+  EXPECT_EQ(SeenTokens, threePasses);
+}
+
 TEST_F(TRslFormat, LocalLabelsAreQualifiedOnceAndRestoredInLaterPasses) {
   AssembleTwoPasses({"\tLLCHAR _", "LOOP: NOP", "_1 NOP", "NEXT: NOP", "_1: DB _1"});
   ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
