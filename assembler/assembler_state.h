@@ -31,6 +31,55 @@ struct TXMLField {
   std::string_view Data;
 };
 
+// Lines held in one block of text, each followed by CR LF, which is the form in which they are
+// saved: a module of many lines costs two growing blocks instead of one allocation per line.
+class TLineBuffer {
+public:
+  TLineBuffer() = default;
+  explicit TLineBuffer(const TTextLines& lines);
+
+  size_t size() const { return starts_.size(); }
+  bool empty() const { return starts_.empty(); }
+  std::string_view operator[](size_t i) const {
+    const size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+    return std::string_view(text_).substr(starts_[i], end - starts_[i] - 2);
+  }
+  void push_back(std::string_view line) {
+    OpenLine() += line;
+    CloseLine();
+  }
+  // Builds a line in place: OpenLine gives the text to append it to, CloseLine ends it.
+  std::string& OpenLine() {
+    starts_.push_back(static_cast<uint32_t>(text_.size()));
+    return text_;
+  }
+  void CloseLine() { text_ += "\r\n"; }
+  void clear() {
+    text_.clear();
+    starts_.clear();
+  }
+  void reserve(size_t lines, size_t bytes) {
+    starts_.reserve(lines);
+    text_.reserve(bytes);
+  }
+  void swap(TLineBuffer& other) noexcept {
+    text_.swap(other.text_);
+    starts_.swap(other.starts_);
+  }
+  // The lines, each followed by CR LF.
+  const std::string& Text() const { return text_; }
+  // True when no line holds a CR or LF of its own.
+  bool LineBreaksOnlyAtEnds() const;
+  TTextLines Lines() const;
+
+private:
+  std::string text_;
+  std::vector<uint32_t> starts_;
+};
+
+// Saves the lines as SaveTextFile saves a list of them.
+void SaveLineBuffer(const std::string& fileName, const TLineBuffer& lines);
+
 // The fields of each record of an intermediate module as the splitter read them, kept so that
 // the later passes of a build need not read the record's text again. Offsets count from the
 // record's first character; a record whose fields cannot be told by offsets alone (a value
@@ -67,13 +116,13 @@ struct TAssemblerPass {
   uint16_t MaxModuleNumber = 0;        // highest module number that received a label list
   uint16_t LibraryModulesAdded = 0;    // LIBRARY modules appended while this module ran
   std::string CurrentModuleFile;       // the .RSL name from pass 2 on
-  TTextLines ModuleLines;              // the module's lines (source or .RSL)
-  TTextLines RslLines;                 // the .RSL records collected in pass 1
+  TLineBuffer ModuleLines;             // the module's lines (source or .RSL)
+  TLineBuffer RslLines;                // the .RSL records collected in pass 1
   // The lines of each .RSL file as this build wrote or read it, by file name, with the file's
   // size and modification time then: later passes take the lines from here instead of reading
   // the file again while the file is still the same.
   struct TRslFileCopy {
-    TTextLines Lines;
+    TLineBuffer Lines;
     int64_t Size = -1;
     int64_t WriteTime = 0;  // nanoseconds
     bool Lent = false;      // Lines are in ModuleLines while the module is assembled

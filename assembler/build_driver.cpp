@@ -46,19 +46,16 @@ void CannotBeLocated(const std::string& name) {
   AssemblerPass.AsmErrorRaised = true;
 }
 
-// True when reading back the file SaveTextFile makes of `lines` gives `lines` again: no line
-// holds a line break and the first does not begin with a byte-order mark.
-bool ReadsBackUnchanged(const TTextLines& lines) {
+// True when reading back the saved file of `lines` gives `lines` again: no line holds a line
+// break and the first does not begin with a byte-order mark.
+bool ReadsBackUnchanged(const TLineBuffer& lines) {
   if (!lines.empty()) {
-    const std::string& first = lines.front();
-    if (first.compare(0, 3, "\xEF\xBB\xBF") == 0 || first.compare(0, 2, "\xFF\xFE") == 0 ||
-        first.compare(0, 2, "\xFE\xFF") == 0)
+    const std::string_view first = lines[0];
+    if (first.substr(0, 3) == "\xEF\xBB\xBF" || first.substr(0, 2) == "\xFF\xFE" ||
+        first.substr(0, 2) == "\xFE\xFF")
       return false;
   }
-  for (const std::string& line : lines)
-    if (line.find('\r') != std::string::npos || line.find('\n') != std::string::npos)
-      return false;
-  return true;
+  return lines.LineBreaksOnlyAtEnds();
 }
 
 // The size and modification time of a file; false when it cannot be read.
@@ -73,7 +70,7 @@ bool FileStamp(const std::string& name, int64_t& size, int64_t& writeTime) {
 
 // Keeps `lines` (moved from) as the contents of the intermediate module `name` as it is on disk
 // now; false, with `lines` left as they are, when the file cannot be looked at.
-bool KeepRslFile(const std::string& name, TTextLines& lines) {
+bool KeepRslFile(const std::string& name, TLineBuffer& lines) {
   TAssemblerPass::TRslFileCopy copy;
   if (!FileStamp(name, copy.Size, copy.WriteTime))
     return false;
@@ -109,7 +106,7 @@ bool LoadModuleLines(const std::string& name) {
     }
   }
   try {
-    AssemblerPass.ModuleLines = LoadTextFile(name);
+    AssemblerPass.ModuleLines = TLineBuffer(LoadTextFile(name));
   } catch (const EFileError&) {
     AssemblerPass.ModuleLines.clear();
     CannotBeLocated(name);
@@ -136,7 +133,7 @@ void ReturnModuleLines(const std::string& name) {
 // collected anew for the next module).
 void SaveRslFile(const std::string& name) {
   AssemblerPass.RslFileCache.erase(name);
-  SaveTextFile(name, AssemblerPass.RslLines);
+  SaveLineBuffer(name, AssemblerPass.RslLines);
   if (ReadsBackUnchanged(AssemblerPass.RslLines) && KeepRslFile(name, AssemblerPass.RslLines))
     AssemblerPass.RslLines.clear();
 }
@@ -428,8 +425,9 @@ void AssembleModule(const std::string& name) {
     AssemblerPass.RslLines.clear();
     if (!LoadModuleLines(fileName))
       return;
-    // Most source lines become one record each.
-    AssemblerPass.RslLines.reserve(AssemblerPass.ModuleLines.size());
+    // Most source lines become one record each, several times as long as the line.
+    AssemblerPass.RslLines.reserve(AssemblerPass.ModuleLines.size(),
+                                   AssemblerPass.ModuleLines.Text().size() * 6);
     AssemblerPass.SourceMode = true;
   } else {
     WindowServices().ProcessPendingEvents();

@@ -241,6 +241,13 @@ void StartMacroExpansion(int32_t nameIndex, const std::string& labelSuffix) {
   WriteRslLine("<\\D7><\\T" + std::to_string(AsmModule.MacroCounter) + ">");
 }
 
+// Source line `index` of the include file while one is active, else of the module.
+std::string_view SourceLine(size_t index) {
+  if (AsmModule.IncludeActive)
+    return AsmModule.IncludeLines[index];
+  return AssemblerPass.ModuleLines[index];
+}
+
 // UpperCase into a string that keeps its buffer from line to line.
 void AssignUpperCase(std::string& target, const std::string& text) {
   target = text;
@@ -408,9 +415,7 @@ void AssembleModuleLines() {
       ShowPendingEventsEvery16(AsmLine.LineSourceIndex);
       AssembleMacroBodyLine();
     } else {
-      const TTextLines& source =
-          AsmModule.IncludeActive ? AsmModule.IncludeLines : AssemblerPass.ModuleLines;
-      AsmLine.RawLine = source[static_cast<size_t>(AsmLine.LineSourceIndex)];
+      AsmLine.RawLine.assign(SourceLine(static_cast<size_t>(AsmLine.LineSourceIndex)));
       ShowPendingEventsEvery16(AsmLine.LineSourceIndex);
       AssignUpperCase(Globals.CurrentLine, AsmLine.RawLine);
       AssembleSourceLine();
@@ -451,14 +456,14 @@ void AsmDirectiveMACRO() {
   MacroStore.push_back(name);
   AsmLine.RslLinePending = false;
   const bool inInclude = AsmModule.IncludeActive;
-  const TTextLines& source = inInclude ? AsmModule.IncludeLines : AssemblerPass.ModuleLines;
   int32_t& index = inInclude ? AsmModule.IncludeLineIndex : AsmModule.LineIndex;
-  const int32_t count = static_cast<int32_t>(source.size());
+  const int32_t count = static_cast<int32_t>(inInclude ? AsmModule.IncludeLines.size()
+                                                       : AssemblerPass.ModuleLines.size());
   if (index + 1 >= count)
     return;  // nothing follows: the name alone is stored and the line stays unaccepted
   int32_t i = index + 1;
   for (; i < count; ++i) {
-    const std::string line = UpperCase(source[static_cast<size_t>(i)]);
+    const std::string line = UpperCase(std::string(SourceLine(static_cast<size_t>(i))));
     if (line.empty())
       continue;
     MacroStore.push_back(MacroLineMark + line);
@@ -505,7 +510,7 @@ void AssembleFile(const std::string& fileName) {
   AssemblerPass.RslLines.clear();
   const std::string rslName = ChangeFileExt(fileName, ".RSL");
   try {
-    AssemblerPass.ModuleLines = LoadTextFile(fileName);
+    AssemblerPass.ModuleLines = TLineBuffer(LoadTextFile(fileName));
   } catch (const EFileError&) {
     ShowAsmLine("File \"" + fileName + "\" cannot be located");
     AssemblerPass.AsmErrorRaised = true;
@@ -518,7 +523,7 @@ void AssembleFile(const std::string& fileName) {
       WindowServices().ProcessPendingEvents();
       AssemblerPass.CurrentModuleFile = rslName;
       try {
-        AssemblerPass.ModuleLines = LoadTextFile(rslName);
+        AssemblerPass.ModuleLines = TLineBuffer(LoadTextFile(rslName));
       } catch (const EFileError&) {
         ShowAsmLine("File \"" + rslName + "\" cannot be located");
         AssemblerPass.AsmErrorRaised = true;
@@ -532,7 +537,7 @@ void AssembleFile(const std::string& fileName) {
     ResetPass();
     AssembleModuleLines();
     if (AssemblerPass.PassNumber == 1)
-      SaveTextFile(rslName, AssemblerPass.RslLines);
+      SaveLineBuffer(rslName, AssemblerPass.RslLines);
     if (AssemblerPass.AsmErrorRaised)
       break;
     ++AssemblerPass.PassNumber;

@@ -304,13 +304,12 @@ bool SplitRslFields(const std::string& line) {
 }
 
 void WriteRslLine(const std::string& fields) {
-  std::string record;
-  record.reserve(fields.size() + Globals.CurrentLine.size() + 8);
+  std::string& record = AssemblerPass.RslLines.OpenLine();
   record += fields;
   record += "<\\N><\\O";
   record += Globals.CurrentLine;
   record += '>';
-  AssemblerPass.RslLines.push_back(std::move(record));
+  AssemblerPass.RslLines.CloseLine();
 }
 
 void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields) {
@@ -318,8 +317,7 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
   char index[6];
   const auto fileEnd = std::to_chars(file, file + sizeof file, fileNumber).ptr;
   const auto indexEnd = std::to_chars(index, index + sizeof index, lineIndex).ptr;
-  std::string record;
-  record.reserve(32 + fields.size() + Globals.CurrentLine.size());
+  std::string& record = AssemblerPass.RslLines.OpenLine();
   record += "<\\D9><\\F";
   record.append(file, fileEnd);
   record += "><\\S";
@@ -329,7 +327,7 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
   record += "<\\N><\\O";
   record += Globals.CurrentLine;
   record += '>';
-  AssemblerPass.RslLines.push_back(std::move(record));
+  AssemblerPass.RslLines.CloseLine();
 }
 
 void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
@@ -433,6 +431,6 @@ void AssembleRecordFields(bool complete) {
 void AssembleRslLine() { AssembleRecordFields(SplitRslFields(Globals.CurrentLine)); }
 
 void AssembleRslRecord(size_t index) {
-  Globals.CurrentLine = AssemblerPass.ModuleLines[index];
+  Globals.CurrentLine.assign(AssemblerPass.ModuleLines[index]);
   AssembleRecordFields(ReadModuleRecord(index));
 }

@@ -26,7 +26,7 @@ void RunPass(uint16_t pass, const TTextLines& lines) {
   AssemblerPass.PassNumber = pass;
   AssemblerPass.SourceMode = pass == 1;
   AssemblerPass.ModuleNumber = 1;
-  AssemblerPass.ModuleLines = lines;
+  AssemblerPass.ModuleLines = TLineBuffer(lines);
   ResetPass();
   AssembleModuleLines();
 }
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AssemblerPass.CurrentModuleFile = AssemblerPass.SourceFileList[0];
 
   RunPass(1, SplitTextContents(std::string(reinterpret_cast<const char*>(data), size)));
-  const TTextLines records = AssemblerPass.RslLines;
+  const TTextLines records = AssemblerPass.RslLines.Lines();
   if (!AssemblerPass.AsmErrorRaised)
     RunPass(2, records);
   if (!AssemblerPass.AsmErrorRaised) {

@@ -109,7 +109,7 @@ protected:
       AssemblerPass.SourceFileNumber = 1;
       AssemblerPass.RslLines.clear();
     }
-    AssemblerPass.ModuleLines = lines;
+    AssemblerPass.ModuleLines = TLineBuffer(lines);
     ResetPass();
     AsmLabels.LabelsChanged = false;
     AssembleModuleLines();
@@ -120,7 +120,7 @@ protected:
     AssembleLines(lines, 1);
     if (AssemblerPass.AsmErrorRaised)
       return;
-    SaveTextFile(Dir / "MAIN.RSL", AssemblerPass.RslLines);
+    SaveTextFile(Dir / "MAIN.RSL", AssemblerPass.RslLines.Lines());
     AssembleLines(LoadTextFile(Dir / "MAIN.RSL"), 2);
   }
 

@@ -112,7 +112,7 @@ TEST_F(TLineAssembler, MacroDefinitionAndExpansion) {
     AssembleLines(c.Lines);
     EXPECT_EQ(FirstMessage(), c.Message) << c.Name;
     if (*c.Message == '\0') {
-      EXPECT_EQ(IncOperands(AssemblerPass.RslLines), c.Incs) << c.Name;
+      EXPECT_EQ(IncOperands(AssemblerPass.RslLines.Lines()), c.Incs) << c.Name;
     }
   }
 }
@@ -122,7 +122,7 @@ TEST_F(TLineAssembler, AMacroStoredWithoutBodyExpandsToNothing) {
   MacroStore = {"LONE", "NEXT", "\xFF\tINC R9", "\xFF ENDMACRO"};
   AssembleLines({"\tLONE", "\tINC R3"});
   EXPECT_EQ(FirstMessage(), "");
-  EXPECT_EQ(IncOperands(AssemblerPass.RslLines), std::vector<std::string>{"R3"});
+  EXPECT_EQ(IncOperands(AssemblerPass.RslLines.Lines()), std::vector<std::string>{"R3"});
   MacroStore.clear();
 }
 
@@ -154,7 +154,7 @@ TEST_F(TLineAssembler, PendingEventsRunEvery16SourceLinesButNotForRecords) {
   // Module lines 0, 16, 32; include lines 0, 16.
   EXPECT_EQ(Recorder.PendingEventCalls, 5);
   Recorder.PendingEventCalls = 0;
-  AssembleLines(AssemblerPass.RslLines, 2);
+  AssembleLines(AssemblerPass.RslLines.Lines(), 2);
   EXPECT_EQ(Recorder.PendingEventCalls, 0);
 }
 

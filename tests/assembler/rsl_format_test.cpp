@@ -51,7 +51,7 @@ TEST_F(TRslFormat, OperandsReadInLaterPassesAreTheTokensThatPassOneRead) {
     AssembleLines({"LOOP:", c.Line}, 1);
     ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << c.Line << ": " << FirstMessage();
     EXPECT_EQ(SeenTokens, c.Tokens) << c.Line;
-    SaveTextFile(Dir / "MAIN.RSL", AssemblerPass.RslLines);
+    SaveTextFile(Dir / "MAIN.RSL", AssemblerPass.RslLines.Lines());
     SeenTokens.clear();
     AssembleLines(LoadTextFile(Dir / "MAIN.RSL"), 2);
     ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << c.Line << ": " << FirstMessage();
