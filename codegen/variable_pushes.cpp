@@ -345,6 +345,7 @@ void PushParameter(TTypeCode formalTyp, TTypeCode actualTyp, uint16_t formalId, 
   if (formal.IsPointer)
     formalTyp = tyWord;
   const bool formalIsString = IsStringArray(formalTyp, formal.Ref);
+  WidenSignedValue(actualTyp, formalTyp);
   const TOperandEntry& top = OperandAt(1);
   const bool onStack = top.Kind == OperandKind::OnStack && top.Class != OperandClass::Address;
   // A number computed onto the run-time stack lies there at its own size; one of another size

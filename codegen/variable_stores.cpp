@@ -233,6 +233,53 @@ uint16_t BlockSize(uint16_t id, TTypeCode typ, uint16_t ref) {
 
 } // namespace
 
+void WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
+  const int sourceWidth = sourceTyp == tyShortInt ? 1 : sourceTyp == tyInteger ? 2 : 0;
+  const int targetWidth = IsWordGroup(targetTyp)                            ? 2
+                          : targetTyp == tyTriplet || IsLongGroup(targetTyp) ? 4
+                                                                               : 0;
+  if (sourceWidth == 0 || targetWidth <= sourceWidth || OperandStack.Count == 0)
+    return;
+  const TOperandEntry& top = OperandAt(1);
+  if (top.Class == OperandClass::Address || top.Class > OperandClass::Number)
+    return;
+  const bool literal = top.Class == OperandClass::Number || top.Kind == OperandKind::Constant ||
+                       top.Kind == OperandKind::Literal;
+  // An operand already wider than its type was widened before (a store that follows a
+  // conversion); extending it again would read the wrong byte.
+  const int topWidth = top.Class == OperandClass::Byte ? 1 : top.Class == OperandClass::Long ? 4 : top.Class == OperandClass::Triplet ? 3 : 2;
+  if (!literal && topWidth > sourceWidth)
+    return;
+  const uint8_t inFlash = top.InFlash;
+  const int32_t value = top.Value;
+  if (literal) {
+    // A literal holds its signed number: loading it at the wider size is its extension.
+    if (targetWidth == 2)
+      LoadOperandWord(1, "WA");
+    else
+      LoadOperandLong(1, "LA");
+  } else if (sourceWidth == 1) {
+    LoadOperandByte(1, "R16");
+  } else {
+    LoadOperandWord(1, "WA");
+  }
+  Drop();
+  if (!literal) {
+    EmitLine("ldi R24,0 ;sign extend");
+    EmitLine(sourceWidth == 1 ? "sbrc R16,7" : "sbrc R17,7");
+    EmitLine("ldi R24,0FFH");
+    for (int r = 16 + sourceWidth; r < 16 + targetWidth; ++r)
+      EmitLine("mov R" + std::to_string(r) + ",R24");
+  }
+  if (targetWidth == 2) {
+    PushOperand(value, 0, OperandClass::Integer, OperandKind::OnStack, inFlash);
+    EmitTagged(LineTag::PushWA, ".PushWA");
+  } else {
+    PushOperand(value, 0, OperandClass::Long, OperandKind::OnStack, inFlash);
+    EmitTagged(LineTag::PushLA, ".PushLA");
+  }
+}
+
 void StoreIndirect(TTypeCode typ) {
   if (IsByteGroup(typ)) {
     LoadOperandByte(1, "R16");
@@ -316,6 +363,7 @@ void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id) {
   if (entry.IsPointer)
     targetTyp = tyWord;
   const bool targetIsString = IsStringArray(targetTyp, entry.Ref);
+  WidenSignedValue(sourceTyp, targetTyp);
   if (((targetTyp >= tyByte && targetTyp <= tyChar) || targetTyp == tyArray) && !TopOnRunTimeStack())
     PrePush(sourceTyp, targetIsString ? tyArray : tyNone, id);
 

@@ -84,6 +84,7 @@ void StoreWithConversion(const TItem& t, const TItem& y, uint16_t index, bool in
                            (t.Typ == tyByte && y.Typ == tyChar) || (t.Typ == tyInteger && y.Typ == tyChar) ||
                            (t.Typ == tyChar && y.Typ == tyInteger);
   if (convertible) {
+    WidenSignedValue(y.Typ, t.Typ);
     store();
     return;
   }

@@ -1,0 +1,97 @@
+// SHORTINT and INTEGER values that go into wider numbers keep their sign: assignments to
+// variables, through selectors, pointers and VAR parameters, and value arguments of static and
+// frame routines, run on the simulated ATmega328P.
+#include "platform/file_names.h"
+#include "support/headless_driver.h"
+#include "support/simavr_harness.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Program(const char* frameDirective) {
+  return {
+      "LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;",
+      "VECTOR LONGJMP RESET;",
+      "TYPE PL = ^LONGINT;",
+      "VAR L1: LONGINT ABSOLUTE $0300; L2: LONGINT ABSOLUTE $0304; L3: LONGINT ABSOLUTE $0308;",
+      "  I2: INTEGER ABSOLUTE $030C; W1: WORD ABSOLUTE $030E; T1: TRIPLET ABSOLUTE $0310;",
+      "  LA: ARRAY[1..3] OF LONGINT ABSOLUTE $0314; L4: LONGINT ABSOLUTE $0320;",
+      "  L5: LONGINT ABSOLUTE $0324; L6: LONGINT ABSOLUTE $0328; I3: INTEGER ABSOLUTE $032C;",
+      "  L7: LONGINT ABSOLUTE $032E; L8: LONGINT ABSOLUTE $0332;",
+      "  I: INTEGER; S: SHORTINT; K: BYTE; P: PL;",
+      frameDirective,
+      "PROCEDURE Take(L: LONGINT; J: INTEGER); BEGIN L5 := L; I3 := J; END;",
+      "PROCEDURE Put(VAR L: LONGINT); BEGIN L := I; END;",
+      "FUNCTION Get(J: INTEGER): LONGINT; BEGIN Get := J; END;",
+      "BEGIN",
+      "  I := -5; S := -3; K := 2;",
+      "  L1 := -1; L2 := I; L3 := S; I2 := S; W1 := S; T1 := I;",
+      "  LA[K] := I; LA[3] := S;",
+      "  P := @L4; P^ := I;",
+      "  Take(I, S); Put(L6);",
+      "  L7 := Get(S); L8 := I + 0;",
+      "  {#P  cli}{#P  sleep}",
+      "END.",
+  };
+}
+
+std::vector<uint8_t> Le(int64_t value, int bytes) {
+  std::vector<uint8_t> out;
+  for (int i = 0; i < bytes; ++i)
+    out.push_back(static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i)));
+  return out;
+}
+
+class SignedWidening : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SignedWidening, KeepsTheSignOfShortintAndIntegerValues) {
+  TTempDir dir;
+  dir.Write("Main.pas", CrLf(Program(GetParam())));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  std::string output;
+  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output), 0) << output;
+  TSimulatedAvr avr("atmega328p");
+  ASSERT_TRUE(avr.Valid()) << avr.Error();
+  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
+  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  struct TCell {
+    uint32_t Address;
+    int64_t Value;
+    int Bytes;
+    const char* What;
+  };
+  const TCell cells[] = {
+      {0x300, -1, 4, "L1 := -1"},
+      {0x304, -5, 4, "L2 := I"},
+      {0x308, -3, 4, "L3 := S"},
+      {0x30C, -3, 2, "I2 := S"},
+      {0x30E, 0xFFFD, 2, "W1 := S"},
+      {0x310, 0xFFFFFB, 3, "T1 := I"},
+      {0x314, 0, 4, "LA[1] untouched"},
+      {0x318, -5, 4, "LA[K] := I"},
+      {0x31C, -3, 4, "LA[3] := S"},
+      {0x320, -5, 4, "P^ := I"},
+      {0x324, -5, 4, "an INTEGER argument of a LONGINT parameter"},
+      {0x32C, -3, 2, "a SHORTINT argument of an INTEGER parameter"},
+      {0x328, -5, 4, "an INTEGER stored through a VAR LONGINT parameter"},
+      {0x32E, -3, 4, "a LONGINT result of an INTEGER parameter given a SHORTINT"},
+      {0x332, -5, 4, "an INTEGER expression into a LONGINT"},
+  };
+  for (const TCell& cell : cells) {
+    const std::vector<uint8_t> expected = Le(cell.Value, cell.Bytes);
+    for (int i = 0; i < cell.Bytes; ++i)
+      EXPECT_EQ(avr.Data(cell.Address + static_cast<uint32_t>(i)), expected[static_cast<size_t>(i)])
+          << cell.What << ", byte " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StaticAndFrameRoutines, SignedWidening, ::testing::Values("{#K-}", "{#K+}"));
+
+} // namespace
