@@ -126,6 +126,7 @@ struct TAssemblerPass {
     int64_t Size = -1;
     int64_t WriteTime = 0;  // nanoseconds
     bool Lent = false;      // Lines are in ModuleLines while the module is assembled
+    bool Written = false;   // this build wrote the file: its lines hold whatever the disk says
     TRslFieldCache Fields;  // lent to ModuleFields with the lines
   };
   std::map<std::string, TRslFileCopy> RslFileCache;

@@ -69,11 +69,15 @@ bool FileStamp(const std::string& name, int64_t& size, int64_t& writeTime) {
 }
 
 // Keeps `lines` (moved from) as the contents of the intermediate module `name` as it is on disk
-// now; false, with `lines` left as they are, when the file cannot be looked at.
-bool KeepRslFile(const std::string& name, TLineBuffer& lines) {
+// now; false, with `lines` left as they are, when the file cannot be looked at. A file this
+// build wrote itself stays its own for the rest of the build: another build writing the same
+// library module for another device at the same time must not change what this one links
+// (a file that vanished still ends the build).
+bool KeepRslFile(const std::string& name, TLineBuffer& lines, bool written) {
   TAssemblerPass::TRslFileCopy copy;
-  if (!FileStamp(name, copy.Size, copy.WriteTime))
+  if (!FileStamp(name, copy.Size, copy.WriteTime) && !written)
     return false;
+  copy.Written = written;
   copy.Lines = std::move(lines);
   AssemblerPass.RslFileCache[name] = std::move(copy);
   return true;
@@ -99,8 +103,8 @@ bool LoadModuleLines(const std::string& name) {
     int64_t size = 0;
     int64_t writeTime = 0;
     if (cached != AssemblerPass.RslFileCache.end() && !cached->second.Lent &&
-        FileStamp(name, size, writeTime) && size == cached->second.Size &&
-        writeTime == cached->second.WriteTime) {
+        FileStamp(name, size, writeTime) &&
+        (cached->second.Written || (size == cached->second.Size && writeTime == cached->second.WriteTime))) {
       LendRslCopy(cached->second);
       return true;
     }
@@ -112,7 +116,7 @@ bool LoadModuleLines(const std::string& name) {
     CannotBeLocated(name);
     return false;
   }
-  if (rsl && KeepRslFile(name, AssemblerPass.ModuleLines))
+  if (rsl && KeepRslFile(name, AssemblerPass.ModuleLines, false))
     LendRslCopy(AssemblerPass.RslFileCache[name]);
   return true;
 }
@@ -134,7 +138,7 @@ void ReturnModuleLines(const std::string& name) {
 void SaveRslFile(const std::string& name) {
   AssemblerPass.RslFileCache.erase(name);
   SaveLineBuffer(name, AssemblerPass.RslLines);
-  if (ReadsBackUnchanged(AssemblerPass.RslLines) && KeepRslFile(name, AssemblerPass.RslLines))
+  if (ReadsBackUnchanged(AssemblerPass.RslLines) && KeepRslFile(name, AssemblerPass.RslLines, true))
     AssemblerPass.RslLines.clear();
 }
 

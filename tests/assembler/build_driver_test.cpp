@@ -1,6 +1,9 @@
 #include "asm_build_fixture.h"
 
 #include "assembler/asm_errors.h"
+#include "platform/text_file.h"
+
+#include <algorithm>
 
 using TBuildDriver = TAsmBuildFixture;
 
@@ -290,4 +293,41 @@ TEST_F(TBuildDriver, SymbolAndObjectFilesAreNamedAfterTheProject) {
   ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
   EXPECT_GE(MessageIndex(Dir.Path() + "PROJ.OBJ not created due to missing source"), 0);
   EXPECT_FALSE(FileExists(Dir / "PROJ.obj"));
+}
+
+namespace {
+
+// Window services that, once pass 1 is over, overwrite an intermediate module on disk, as a
+// second build for another device linking the same library module at the same time would.
+class TOverwritingServices : public TRecordingWindowServices {
+public:
+  std::string Victim;
+  bool Done = false;
+  void ProcessPendingEvents() override {
+    TRecordingWindowServices::ProcessPendingEvents();
+    if (Done || std::find(Messages.begin(), Messages.end(), "Validation and mapping phase") == Messages.end())
+      return;
+    SaveTextFile(Victim, {"<\\D9><\\F1><\\S0><\\D2><\\M999><\\N><\\Ogarbage from another build>"});
+    Done = true;
+  }
+};
+
+} // namespace
+
+TEST_F(TBuildDriver, LaterPassesLinkTheIntermediateModuleThisBuildWroteEvenWhenTheFileChanges) {
+  SetProject({"MAIN.ASM", "LIB.ASM"});
+  WriteLines("MAIN.ASM", {"\tEXTERN SUB", "\tLDI R16,1", "\tRCALL SUB"});
+  WriteLines("LIB.ASM", {"\tGLOBAL SUB", "SUB: LDI R17,2", "\tRET"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  const std::vector<uint8_t> alone = LoadBinaryFile(Dir / "OUT.ROM");
+
+  TOverwritingServices services;
+  services.Victim = Dir / "LIB.RSL";
+  SetWindowServices(&services);
+  LinkProject();
+  SetWindowServices(&Recorder);
+  EXPECT_TRUE(services.Done);
+  EXPECT_FALSE(AssemblerPass.AsmErrorRaised);
+  EXPECT_EQ(LoadBinaryFile(Dir / "OUT.ROM"), alone);
 }
