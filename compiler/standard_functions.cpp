@@ -58,8 +58,6 @@ constexpr uint16_t BitHi = 55;
 const TIdentifierEntry& Entry(uint16_t index) { return CompilerTables.IdentifierTable[index <= MaxIdentifier ? index : 0]; }
 
 bool IsIntegerCode(TTypeCode typ, TTypeCode first, TTypeCode last) { return typ >= first && typ <= last; }
-// Codes 1 to 6 and CHAR: the integer types and characters.
-bool IsOrdinalOrChar(TTypeCode typ) { return IsIntegerCode(typ, tyByte, tyLongInt) || typ == tyChar; }
 
 // A string value: an array of CHAR, or a string constant named by a constant identifier (which
 // is pushed like a literal).
@@ -68,25 +66,6 @@ bool IsStringValue(const TItem& x) { return x.Typ == tyStringConst || IsStringTy
 void CheckType(bool accepted, int error) {
   if (!accepted)
     ReportError(error);
-}
-
-void OpenArguments() {
-  if (Scanner.CurrentSymbol != syLParent)
-    ReportError(9);
-  GetSymbol();
-}
-
-// The ")" after the last argument is checked before the code is asked for and read after it, so
-// that what the function computes stands before anything the next symbol brings.
-void ExpectClosing() {
-  if (Scanner.CurrentSymbol != syRParent)
-    ReportError(4);
-}
-
-void ExpectComma() {
-  if (Scanner.CurrentSymbol != syComma)
-    ReportError(78);
-  GetSymbol();
 }
 
 // An expression argument; more: a further argument may follow it.
@@ -589,4 +568,25 @@ void StandardFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     // Every predeclared function number is served above; another cannot come from the table.
     ReportError(0);
   }
+}
+
+bool IsOrdinalOrChar(TTypeCode typ) {
+  return (typ >= tyByte && typ <= tyLongInt) || typ == tyChar;
+}
+
+void OpenArguments() {
+  if (Scanner.CurrentSymbol != syLParent)
+    ReportError(9);
+  GetSymbol();
+}
+
+void ExpectComma() {
+  if (Scanner.CurrentSymbol != syComma)
+    ReportError(78);
+  GetSymbol();
+}
+
+void ExpectClosing() {
+  if (Scanner.CurrentSymbol != syRParent)
+    ReportError(4);
 }

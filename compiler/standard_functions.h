@@ -25,3 +25,13 @@ int32_t ParseIoRegister();
 // A bit argument: a device bit constant or a BYTE number 0..7 (errors 95, 118). Reads the symbol
 // after it and returns the bit number.
 int32_t ParseIoBitNumber();
+
+// The argument punctuation both kinds of predeclared routine share: "(" opens the list (error
+// 9) and is read; "," between arguments (error 78) is read; the ")" after the last argument
+// (error 4) is only checked, so that the routine's code stands before anything the next symbol
+// brings, and the caller reads it afterwards.
+void OpenArguments();
+void ExpectComma();
+void ExpectClosing();
+// Codes 1 to 6 and CHAR: the integer types and characters.
+bool IsOrdinalOrChar(TTypeCode typ);

@@ -33,32 +33,8 @@ bool IsCountType(TTypeCode typ, bool allowChar) {
   return (typ >= tyByte && typ <= tyInteger) || (allowChar && typ == tyChar);
 }
 
-// The integer types and CHAR: what INC, DEC and OUT take.
-bool IsOrdinalOrChar(TTypeCode typ) {
-  return (typ >= tyByte && typ <= tyLongInt) || typ == tyChar;
-}
-
 bool IsString(const TItem& x) {
   return IsStringType(x.Typ, x.Ref);
-}
-
-void OpenArguments() {
-  if (Scanner.CurrentSymbol != syLParent)
-    ReportError(9);
-  GetSymbol();
-}
-
-void ExpectComma() {
-  if (Scanner.CurrentSymbol != syComma)
-    ReportError(78);
-  GetSymbol();
-}
-
-// The ")" after the last argument is checked before the code is asked for and read after it, so
-// that the procedure's code stands before anything the next symbol brings.
-void ExpectClosing() {
-  if (Scanner.CurrentSymbol != syRParent)
-    ReportError(4);
 }
 
 void CloseArguments() {
