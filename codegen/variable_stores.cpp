@@ -6,6 +6,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
+#include "codegen/relational_operators.h"
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 
@@ -265,11 +266,10 @@ void WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
   }
   Drop();
   if (!literal) {
-    EmitLine("ldi R24,0 ;sign extend");
-    EmitLine(sourceWidth == 1 ? "sbrc R16,7" : "sbrc R17,7");
-    EmitLine("ldi R24,0FFH");
-    for (int r = 16 + sourceWidth; r < 16 + targetWidth; ++r)
-      EmitLine("mov R" + std::to_string(r) + ",R24");
+    if (targetWidth == 2)
+      SignExtendShortintToWord(sourceTyp, tyNone);
+    else
+      SignExtendToLong(sourceTyp, tyNone);
   }
   if (targetWidth == 2) {
     PushOperand(value, 0, OperandClass::Integer, OperandKind::OnStack, inFlash);
