@@ -126,6 +126,10 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
         PushVariable(t.Typ, index);
     }
     ParseSelector(fsys + TSymbolSet{syEql, syBecomes}, t, sizeIdent);
+    // A pointer field or element without "^" is the pointer itself, a word, as a pointer
+    // variable is.
+    if (t.IsPointer)
+      t = TItem{tyWord, 0, 0};
     indirect = true;
     AddressMark.AddressMarkLocked = false;
     ShareAddressCode(false);

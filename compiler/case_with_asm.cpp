@@ -209,16 +209,6 @@ void OpenWithRecord() {
   ++CodeGen.WithCellCount;
 }
 
-// The field's address from its record's cell; the address code of the whole designator begins
-// there.
-void LoadWithField(int withLevel, uint16_t field) {
-  MarkAddressCode();
-  const TWithEntry& record = CompilerTables.WithStack[static_cast<size_t>(withLevel)];
-  OperandStack.ExprInFlash = record.InFlash;
-  LoadWithPointer(record.Cell, Entry(field).Adr);
-  AddressMark.AddressMarkLocked = true;
-}
-
 // A typecast around the field replaces its type; the cast writes no code.
 void CloseTypecast(TItem& x, uint16_t sizeId) {
   TExpressionState& state = ExpressionState;
@@ -255,6 +245,15 @@ bool NextAsmLine(bool fromInclude) {
 }
 
 } // namespace
+
+// The address code of the whole designator begins at the cell's load.
+void LoadWithField(int withLevel, uint16_t field) {
+  MarkAddressCode();
+  const TWithEntry& record = CompilerTables.WithStack[static_cast<size_t>(withLevel)];
+  OperandStack.ExprInFlash = record.InFlash;
+  LoadWithPointer(record.Cell, Entry(field).Adr);
+  AddressMark.AddressMarkLocked = true;
+}
 
 void ParseCaseStatement(TBlockContext& context, const TSymbolSet& fsys) {
   GetSymbol();
@@ -364,6 +363,10 @@ void ParseWithFieldFactor(const TSymbolSet& fsys, uint16_t fieldIndex, int withL
     ExpressionState.CastSize = castSize;
     ExpressionState.CaretSeen = false;
     ShareAddressCode(false);
+    // A pointer field or element without "^" is read as the pointer itself: a word that stays
+    // marked as a pointer value.
+    if (x.IsPointer)
+      x.Typ = tyWord;
     CloseTypecast(x, sizeId);
     PushIndirectValue(x, base);
   } else {

@@ -22,6 +22,10 @@ void ParseAsmStatement();
 // address is pushed and entered as the top operand, and the address mark stays where that
 // address code began until the designator is complete. False when no open record has the field.
 bool FindWithField(uint16_t& index);
+// The address of the field of the record opened at withLevel, from the record's cell: pushed and
+// entered as the top operand; the address mark is set there and locked until the designator is
+// complete.
+void LoadWithField(int withLevel, uint16_t field);
 // A WITH field as a factor, from the symbol after its name: its value (or, for an array or a
 // record, its address) becomes the top operand; x receives its type.
 void ParseWithFieldFactor(const TSymbolSet& fsys, uint16_t fieldIndex, int withLevel, TItem& x);

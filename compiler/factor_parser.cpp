@@ -113,6 +113,10 @@ void ParseSelectedValue(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16
   ExpressionState.CastSize = castSize;
   ExpressionState.CaretSeen = false;
   ShareAddressCode(false);
+  // A pointer field or element without "^" is read as the pointer itself: a word that stays
+  // marked as a pointer value.
+  if (x.IsPointer)
+    x.Typ = tyWord;
   CloseTypecast(x, sizeId);
   PushIndirectValue(x, base);
 }

@@ -179,9 +179,8 @@ void IoBitFunction(uint16_t number, TItem& x) {
 // string.
 void E2ReadFunction(TItem& x) {
   OpenArguments();
-  const std::string name = Scanner.CurrentIdent;
   Designator(false, true, x);
-  const uint16_t index = LookupIdentifier(name, true, false, CompilerTables.CurrentLevel);
+  const uint16_t index = VariableRefs.NamedEntry;
   const TIdentifierEntry& e = Entry(index);
   if (!e.IsE2)
     ReportError(99);

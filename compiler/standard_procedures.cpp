@@ -127,12 +127,11 @@ int32_t SelectedSize(uint16_t index, const TItem& x, uint16_t sizeIdent) {
 
 // The designator of an EEPROM variable: the variable named first must lie in EEPROM, whatever
 // the selectors pick out of it. Returns the size of the designated object.
-int32_t EepromDesignator(const TProcedureCall& call) {
-  const std::string name = Scanner.CurrentIdent;
+int32_t EepromDesignator() {
   TItem x;
   uint16_t sizeIdent = 0;
   ParseVariableRef(true, false, false, true, x, sizeIdent);
-  const uint16_t index = LookupIdentifier(name, true, false, call.Level);
+  const uint16_t index = VariableRefs.NamedEntry;
   if (!Entry(index).IsE2)
     ReportError(99);
   return SelectedSize(index, x, sizeIdent);
@@ -152,12 +151,12 @@ uint16_t PointerVariable(const TProcedureCall& call) {
   return index;
 }
 
-void IncDec(const TProcedureCall& call, bool isDec) {
+void IncDec(bool isDec) {
   OpenArguments();
   if (Scanner.CurrentSymbol != syIdent)
     ReportError(0);
-  const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, call.Level);
   const TItem x = Designator(false);
+  const uint16_t index = VariableRefs.NamedEntry;
   if (!IsOrdinalOrChar(x.Typ))
     ReportError(82);
   ExpectClosing();
@@ -190,9 +189,9 @@ void FillChar(const TProcedureCall& call) {
   CloseArguments();
 }
 
-void E2Write(const TProcedureCall& call) {
+void E2Write() {
   OpenArguments();
-  const int32_t size = EepromDesignator(call);
+  const int32_t size = EepromDesignator();
   ExpectComma();
   Designator(false);
   ExpectClosing();
@@ -202,7 +201,7 @@ void E2Write(const TProcedureCall& call) {
 
 void E2Block(const TProcedureCall& call, bool isWrite) {
   OpenArguments();
-  EepromDesignator(call);
+  EepromDesignator();
   ExpectComma();
   Designator(false);
   ExpectComma();
@@ -359,7 +358,7 @@ void StandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet
   switch (number) {
   case Proc::Inc:
   case Proc::Dec:
-    IncDec(call, number == Proc::Dec);
+    IncDec(number == Proc::Dec);
     return;
   case Proc::Move:
     Move(call);
@@ -368,7 +367,7 @@ void StandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet
     FillChar(call);
     return;
   case Proc::E2Write:
-    E2Write(call);
+    E2Write();
     return;
   case Proc::E2BlockRead:
   case Proc::E2BlockWrite:

@@ -5,6 +5,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/variable_pushes.h"
+#include "compiler/case_with_asm.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
@@ -84,6 +85,40 @@ void SelectElements(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
   DereferenceIfCaret(x);
 }
 
+// A field of an open WITH record, from the symbol after its name: its address comes from the
+// record's cell, as for an assignment to the field. A pointer field without "^" designates the
+// pointer itself.
+void WithFieldRef(bool allowSelectors, bool forceShare, uint16_t field, int withLevel, TItem& x,
+                  uint16_t& sizeIdent) {
+  const TIdentifierEntry& f = Entry(field);
+  const bool outerLocked = AddressMark.AddressMarkLocked;
+  VariableRefs.VarRefInFlash = CompilerTables.WithStack[static_cast<size_t>(withLevel)].InFlash ? 1 : 0;
+  sizeIdent = field;
+  x = TItem{f.Typ, 0, f.Ref};
+  LoadWithField(withLevel, field);
+  bool caret = false;
+  if (f.IsPointer) {
+    if (Scanner.CurrentSymbol == syCaret) {
+      GetSymbol();
+      PushDerefWord();
+      caret = true;
+      VariableRefs.VarRefInFlash = Directives.ConstInData ? 0 : 1;
+    } else {
+      x.Typ = tyWord;
+    }
+  }
+  if (allowSelectors && SelectorFollows()) {
+    if (f.IsPointer && !caret)
+      ReportError(70);
+    ParseSelector(TSymbolSet{syRParent, syComma}, x, sizeIdent);
+    if (!forceShare)
+      ShareAddressCode(false);
+  }
+  if (forceShare)
+    ShareAddressCode(true);
+  AddressMark.AddressMarkLocked = outerLocked;
+}
+
 } // namespace
 
 void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
@@ -99,8 +134,17 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
                       uint16_t& sizeIdent) {
   if (Scanner.CurrentSymbol != syIdent)
     ReportError(0);
+  uint16_t field = 0;
+  int withLevel = 0;
+  if (CompilerTables.WithDepth > 0 && FindWithFieldEntry(Scanner.CurrentIdent, field, withLevel)) {
+    VariableRefs.NamedEntry = field;
+    GetSymbol();
+    WithFieldRef(allowSelectors, forceShare, field, withLevel, x, sizeIdent);
+    return;
+  }
   const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, !allowE2, CompilerTables.CurrentLevel);
   const TIdentifierEntry& entry = Entry(index);
+  VariableRefs.NamedEntry = index;
   VariableRefs.VarRefInFlash = entry.InFlash ? 1 : 0;
   sizeIdent = entry.Ptr;
   GetSymbol();

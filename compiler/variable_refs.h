@@ -11,6 +11,9 @@
 struct TVariableRefState {
   // The object of the last ParseVariableRef lies in program memory.
   uint8_t VarRefInFlash = 0;
+  // The entry the last ParseVariableRef started from: the variable, routine or field of an open
+  // WITH record named first.
+  uint16_t NamedEntry = 0;
 };
 
 extern TVariableRefState VariableRefs;
@@ -19,6 +22,7 @@ extern TVariableRefState VariableRefs;
 // pointer, whose value) is the operand on top. x: the type selected so far, then the selected
 // object's; sizeIdent: the identifier whose Size is the selected object's.
 void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent);
-// A whole designator whose address is wanted, from its identifier on.
+// A whole designator whose address is wanted, from its identifier on. A field of an open WITH
+// record is found before any other name, as everywhere inside the statement.
 void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, bool allowE2, TItem& x,
                       uint16_t& sizeIdent);

@@ -151,7 +151,7 @@ TEST_F(AssignmentCompile, BadTargetsAndMismatchedTypesStopTheCompile) {
       {"B = 1;", 51},            // ":=" expected
       {"C := 300;", 46},         // a WORD is no CHAR
       {"R := 1;", 46},           // a number is no record
-      {"R.Q := 828;", 46},       // nor a pointer to one
+      {"R.Q := R;", 46},         // a record is no pointer
   };
   for (const auto& c : cases)
     EXPECT_EQ(ErrorOf(c.Statement), ErrorMessages[static_cast<size_t>(c.Error)]) << c.Statement;

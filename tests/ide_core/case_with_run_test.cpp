@@ -148,4 +148,59 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAndAsmBlocks) {
   EXPECT_EQ(Bytes(*avr, 0x340, 2), (std::vector<uint8_t>{42, 43})); // the ASM block's result, read on
 }
 
+// Fields of an open record as the variables of predeclared routines and as the records of
+// further WITH statements, and pointer fields assigned and read as pointers. Globals named like
+// the fields must stay untouched.
+TEST(CaseWithAsmOnTheTarget, WithFieldsAsVariableArgumentsAndRecords) {
+  const auto avr = BuildAndRun(
+      {
+          "LINK $0068, $0100 PROGRAM Main;",
+          "VECTOR LONGJMP RESET;",
+          "TYPE PS = ^TS; TS = RECORD A, C: BYTE END; PB = ^BYTE;",
+          "  TN = RECORD X: BYTE; Y: WORD END;",
+          "  TR = RECORD A: BYTE; W: WORD; L: LONGINT; N: TN; Q: PS; QB: PB; S: STRING[7] END;",
+          // A $0300, W $0301, L $0303, N.X $0307, N.Y $0308, Q $030A, QB $030C, S $030E
+          "VAR R: TR ABSOLUTE $0300;",
+          "  A: BYTE ABSOLUTE $0330; W: WORD ABSOLUTE $0332;",
+          "  V: WORD ABSOLUTE $0334; K: BYTE ABSOLUTE $0336; P: WORD ABSOLUTE $0338;",
+          "E2VAR EB: BYTE; EW: WORD;",
+          "BEGIN",
+          "  R.A := 1; R.W := 1000; R.L := 70000;",
+          "  WITH R DO BEGIN",
+          "    INC(A); INC(W); DEC(L); INC(A);",
+          "    WITH N DO BEGIN X := 5; INC(X); Y := W + 1 END;",
+          "    S := 'ab'; STRADD(S, 'cd')",
+          "  END;",
+          "  R.Q := 804; R.QB := $0340;",
+          "  R.QB^ := 77; R.Q^.C := 12; V := R.Q;",
+          "  WITH R, N DO INC(Y);",
+          "  WITH R DO INC(Q^.A);",
+          "  WITH R DO INC(QB^);",
+          "  WITH R DO K := LENGTH(S);",
+          "  WITH R DO P := ADDR(N);",
+          "  WITH R DO BEGIN E2WRITE(EB, A); E2WRITE(EW, N.Y) END;",
+          "  {#P  cli}{#P  sleep}",
+          "END.",
+      },
+      false);
+  ASSERT_NE(avr, nullptr);
+  EXPECT_EQ(avr->Data(0x300), 3);                                   // INC(A) twice
+  EXPECT_EQ(avr->DataWord(0x301), 1001);                            // INC(W)
+  EXPECT_EQ(Bytes(*avr, 0x303, 4), (std::vector<uint8_t>{0x6F, 0x11, 0x01, 0x00})); // DEC(L): 69999
+  EXPECT_EQ(avr->Data(0x307), 6);                                   // N.X through WITH N
+  EXPECT_EQ(avr->DataWord(0x308), 1003);                            // N.Y := W + 1, then INC(Y)
+  EXPECT_EQ(avr->DataWord(0x30A), 804);                             // R.Q := 804
+  EXPECT_EQ(avr->DataWord(0x30C), 0x340);                           // R.QB := $0340
+  EXPECT_EQ(Bytes(*avr, 0x30E, 5), (std::vector<uint8_t>{4, 'a', 'b', 'c', 'd'})); // STRADD(S, ...)
+  EXPECT_EQ(Bytes(*avr, 0x324, 2), (std::vector<uint8_t>{1, 12}));  // INC(Q^.A), R.Q^.C
+  EXPECT_EQ(avr->Data(0x340), 78);                                  // R.QB^ := 77, INC(QB^)
+  EXPECT_EQ(Bytes(*avr, 0x330, 4), (std::vector<uint8_t>{0, 0, 0, 0})); // the globals A and W
+  EXPECT_EQ(avr->DataWord(0x334), 804);                             // V := R.Q
+  EXPECT_EQ(avr->Data(0x336), 4);                                   // LENGTH(S)
+  EXPECT_EQ(avr->DataWord(0x338), 0x307);                           // ADDR(N)
+  const std::vector<uint8_t> eeprom = avr->Eeprom();
+  ASSERT_GE(eeprom.size(), 3u);
+  EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 3), (std::vector<uint8_t>{3, 0xEB, 0x03}));
+}
+
 } // namespace
