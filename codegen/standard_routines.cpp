@@ -344,6 +344,10 @@ void EmitRelease(uint16_t id) {
   // VAR parameter designates.
   const TOperandKind kind = Entry(id).Normal == 1 ? OperandKind::Variable : OperandKind::Indirect;
   PushOperand(id, 0, OperandClass::Word, kind, 0);
+  EmitReleaseTop();
+}
+
+void EmitReleaseTop() {
   LoadOperandWord(1, "WA");
   DropOperands(1);
   EmitRuntimeDotCall("__SetHeapPtr");

@@ -35,6 +35,7 @@ void EmitFillChar();         // 1 value, 2 count, 3 address
 void PushByteAt();           // the byte at the address at depth 1
 void EmitMark();             // the heap pointer as a word result
 void EmitRelease(uint16_t id);         // the heap pointer := the pointer variable id
+void EmitReleaseTop();                 // the heap pointer := the word on top of the operand stack
 void EmitMalloc();                     // 1 size; the block's address as a word result
 void StoreWordThroughVar(uint16_t id); // the word at depth 1 into the pointer variable id
 

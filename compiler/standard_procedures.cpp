@@ -1,5 +1,6 @@
 #include "compiler/standard_procedures.h"
 
+#include "codegen/address_sharing.h"
 #include "codegen/debug_markers.h"
 #include "codegen/device_routines.h"
 #include "codegen/operand_loaders.h"
@@ -7,6 +8,8 @@
 #include "codegen/routine_entry.h"
 #include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
+#include "codegen/variable_stores.h"
+#include "compiler/case_with_asm.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/expression_parser.h"
@@ -137,10 +140,27 @@ int32_t EepromDesignator() {
   return SelectedSize(index, x, sizeIdent);
 }
 
-// The name of a pointer variable (NEW, MARK, RELEASE, GETMEM); returns its index.
-uint16_t PointerVariable(const TProcedureCall& call) {
+// The pointer of NEW, MARK, RELEASE and GETMEM: a pointer variable, or a pointer field of an
+// open WITH record, whose address is then on the operand stack.
+struct THeapPointer {
+  uint16_t Index = 0;
+  bool Field = false;
+};
+
+THeapPointer PointerVariable(const TProcedureCall& call) {
   if (Scanner.CurrentSymbol != syIdent)
     ReportError(2);
+  uint16_t field = 0;
+  int withLevel = 0;
+  if (CompilerTables.WithDepth > 0 && FindWithFieldEntry(Scanner.CurrentIdent, field, withLevel)) {
+    if (!Entry(field).IsPointer)
+      ReportError(72);
+    LoadWithField(withLevel, field);
+    // The field's address is complete: a count that follows marks its own address code.
+    AddressMark.AddressMarkLocked = false;
+    GetSymbol();
+    return THeapPointer{field, true};
+  }
   const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, call.Level);
   const TIdentifierEntry& entry = Entry(index);
   if (entry.Obj != ikVariable)
@@ -148,7 +168,15 @@ uint16_t PointerVariable(const TProcedureCall& call) {
   if (!entry.IsPointer)
     ReportError(72);
   GetSymbol();
-  return index;
+  return THeapPointer{index, false};
+}
+
+// The word on top goes into the pointer.
+void StorePointer(const THeapPointer& pointer) {
+  if (pointer.Field)
+    StoreIndirect(tyWord);
+  else
+    StoreWordThroughVar(pointer.Index);
 }
 
 void IncDec(bool isDec) {
@@ -253,7 +281,7 @@ void StrAdd(const TProcedureCall& call) {
 
 void HeapProcedure(const TProcedureCall& call, uint16_t number) {
   OpenArguments();
-  const uint16_t pointer = PointerVariable(call);
+  const THeapPointer pointer = PointerVariable(call);
   if (number == Proc::GetMem) {
     ExpectComma();
     CountArgument(call, false, false, 83);
@@ -261,20 +289,25 @@ void HeapProcedure(const TProcedureCall& call, uint16_t number) {
   ExpectClosing();
   switch (number) {
   case Proc::New:
-    PushLiteral(Entry(pointer).PointeeSize);
+    PushLiteral(Entry(pointer.Index).PointeeSize);
     EmitMalloc();
-    StoreWordThroughVar(pointer);
+    StorePointer(pointer);
     break;
   case Proc::GetMem:
     EmitMalloc();
-    StoreWordThroughVar(pointer);
+    StorePointer(pointer);
     break;
   case Proc::Mark:
     EmitMark();
-    StoreWordThroughVar(pointer);
+    StorePointer(pointer);
     break;
   default: // RELEASE
-    EmitRelease(pointer);
+    if (pointer.Field) {
+      PushDerefWord();
+      EmitReleaseTop();
+    } else {
+      EmitRelease(pointer.Index);
+    }
     break;
   }
   CloseArguments();

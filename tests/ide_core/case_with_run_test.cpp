@@ -159,10 +159,13 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAsVariableArgumentsAndRecords) {
           "TYPE PS = ^TS; TS = RECORD A, C: BYTE END; PB = ^BYTE;",
           "  TN = RECORD X: BYTE; Y: WORD END;",
           "  TR = RECORD A: BYTE; W: WORD; L: LONGINT; N: TN; Q: PS; QB: PB; S: STRING[7] END;",
+          "  TH = RECORD M, P: PS; G: PB END;",
           // A $0300, W $0301, L $0303, N.X $0307, N.Y $0308, Q $030A, QB $030C, S $030E
           "VAR R: TR ABSOLUTE $0300;",
           "  A: BYTE ABSOLUTE $0330; W: WORD ABSOLUTE $0332;",
           "  V: WORD ABSOLUTE $0334; K: BYTE ABSOLUTE $0336; P: WORD ABSOLUTE $0338;",
+          "  H: TH ABSOLUTE $0350; M, G, Q: PS; HM: WORD ABSOLUTE $0358; HG: WORD ABSOLUTE $035A;",
+          "  HQ: WORD ABSOLUTE $035C;",
           "E2VAR EB: BYTE; EW: WORD;",
           "BEGIN",
           "  R.A := 1; R.W := 1000; R.L := 70000;",
@@ -179,6 +182,9 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAsVariableArgumentsAndRecords) {
           "  WITH R DO K := LENGTH(S);",
           "  WITH R DO P := ADDR(N);",
           "  WITH R DO BEGIN E2WRITE(EB, A); E2WRITE(EW, N.Y) END;",
+          "  HEAPPTR := $0400;",
+          "  WITH H DO BEGIN MARK(M); NEW(P); P^.C := 7; GETMEM(G, 10) END;",
+          "  WITH H DO RELEASE(M); NEW(Q); HM := M; HG := G; HQ := Q;",
           "  {#P  cli}{#P  sleep}",
           "END.",
       },
@@ -198,6 +204,13 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAsVariableArgumentsAndRecords) {
   EXPECT_EQ(avr->DataWord(0x334), 804);                             // V := R.Q
   EXPECT_EQ(avr->Data(0x336), 4);                                   // LENGTH(S)
   EXPECT_EQ(avr->DataWord(0x338), 0x307);                           // ADDR(N)
+  // MARK, NEW, GETMEM and RELEASE on the pointer fields of H.
+  EXPECT_EQ(avr->DataWord(0x350), 0x400);
+  EXPECT_EQ(avr->DataWord(0x352), 0x400);
+  EXPECT_EQ(avr->Data(0x401), 7);
+  EXPECT_EQ(avr->DataWord(0x354), 0x402);
+  EXPECT_EQ(Bytes(*avr, 0x358, 4), (std::vector<uint8_t>{0, 0, 0, 0})); // the globals M and G
+  EXPECT_EQ(avr->DataWord(0x35C), 0x400);                               // the heap given back
   const std::vector<uint8_t> eeprom = avr->Eeprom();
   ASSERT_GE(eeprom.size(), 3u);
   EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 3), (std::vector<uint8_t>{3, 0xEB, 0x03}));
