@@ -352,6 +352,15 @@ void AssembleSourceLine() {
 }
 
 void AssembleModuleLines() {
+  // A build that stopped inside a macro, an IF block or an include file leaves this state set;
+  // the device equates below are labels too, and would be refused or skipped because of it.
+  AsmModule.IfDepth = 0;
+  AsmModule.SkipDepth = 0;
+  AsmModule.SkippingLines = false;
+  AsmModule.IfRefActive = false;
+  AsmModule.IncludeActive = false;
+  AsmModule.InMacro = false;
+  AsmModule.ExpandingMacro = false;
   AsmModule.LocalLabelChar = ' ';
   AsmModule.LastGlobalLabel.clear();
   if (AssemblerPass.PassNumber == 1) {
@@ -370,13 +379,6 @@ void AssembleModuleLines() {
     DefineLabel("CPUHASMULTIPLY", Globals.Options.HasMult ? 1 : 0, false);
     AsmLabels.LabelChangeCount = changesBefore;
   }
-  AsmModule.IfDepth = 0;
-  AsmModule.SkipDepth = 0;
-  AsmModule.SkippingLines = false;
-  AsmModule.IfRefActive = false;
-  AsmModule.IncludeActive = false;
-  AsmModule.InMacro = false;
-  AsmModule.ExpandingMacro = false;
   AsmLine.RslLinePending = false;
   AsmModule.EndOfModule = false;
   AsmModule.LineIndex = 0;

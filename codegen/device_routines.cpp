@@ -221,9 +221,10 @@ void EmitE2Read(int32_t size, TTypeCode typ) {
   }
 }
 
-void EmitE2ReadString() {
+void EmitE2ReadString(uint8_t maxLength) {
   LoadOperandPair(1, "X", false);
   DropOperands(1);
+  EmitLine("ldi R20," + std::to_string(maxLength));
   EmitRuntimeCall("__E2ReadString");
   PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, 0);
 }

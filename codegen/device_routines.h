@@ -42,7 +42,9 @@ void EmitE2Write(int32_t size);
 void EmitE2BlockRead();
 void EmitE2BlockWrite();
 void EmitE2Read(int32_t size, TTypeCode typ);
-void EmitE2ReadString();
+// maxLength: the most characters the string variable holds, so that an erased EEPROM (a
+// length byte of 255) cannot fill the run-time stack with more than the string's size.
+void EmitE2ReadString(uint8_t maxLength);
 
 // Casts, swaps and sign extensions.
 void EmitAsInt();

@@ -79,6 +79,7 @@ void EmitSuccPred(TTypeCode typ, bool succ) {
   switch (typ) {
   case tyByte:
   case tyChar:
+  case tyBoolean:
     ApplyRoutine(TSize::Byte, succ ? "__succ8" : "__pred8", OperandClass::Byte);
     return;
   case tyShortInt:
@@ -91,11 +92,13 @@ void EmitSuccPred(TTypeCode typ, bool succ) {
   case tyInteger:
     ApplyRoutine(TSize::Word, succ ? "__succ16" : "__pred16", OperandClass::Integer);
     return;
+  case tyTriplet:
   case tyLongInt:
+    // A TRIPLET is held in four bytes like a LONGINT; its store keeps the low three.
     ApplyRoutine(TSize::Long, succ ? "__succ32" : "__pred32", OperandClass::Long);
     return;
   default:
-    return; // TRIPLET and BOOLEAN keep their value
+    return;
   }
 }
 

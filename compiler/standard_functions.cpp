@@ -10,6 +10,7 @@
 #include "compiler/expression_parser.h"
 #include "compiler/variable_refs.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -174,6 +175,12 @@ void IoBitFunction(uint16_t number, TItem& x) {
   x = TItem{tyBoolean, 0, 0};
 }
 
+// The most characters a string type holds: its size less the length byte.
+uint8_t StringMaxLength(uint16_t ref) {
+  const int size = CompilerTables.ArrayTable[ref].Size;
+  return static_cast<uint8_t>(std::clamp(size - 1, 0, 255));
+}
+
 // E2READ: the EEPROM variable named first decides whether it may be read; what is read is the
 // designated object, which is the whole variable unless a selector picked a character of a
 // string.
@@ -191,7 +198,7 @@ void E2ReadFunction(TItem& x) {
     ReportError(98);
   ExpectClosing();
   if (IsStringType(x.Typ, x.Ref))
-    EmitE2ReadString();
+    EmitE2ReadString(StringMaxLength(x.Ref));
   else if (x.Typ == typ && x.Ref == e.Ref)
     EmitE2Read(e.Size, typ);
   else

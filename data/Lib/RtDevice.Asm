@@ -5,7 +5,8 @@
 ; __E2Read       reads R21:R20 bytes from the EEPROM at X onto the run-time stack, low byte on
 ;                top, as a push of R16, R17:R16 or R19..R16 leaves them
 ; __E2ReadString reads the string at X in the EEPROM (its length byte, then its characters)
-;                onto the run-time stack, the length byte on top
+;                onto the run-time stack, the length byte on top; at most R20 characters, the
+;                most the string variable holds (an erased EEPROM reads as length 255)
 ; __MakeBool     R16 := 1 when R16 is not 0, else 0
 ; __BitIsSet, __BitIsReset, __ToggleBit: bit R20 of the variable at Z; bits 8 and up lie in
 ;                the bytes after the first, low byte first
@@ -106,8 +107,11 @@ RT_E2READSTRING_W:	SBIC	EECR,1
 	OUT	EEARL+1,R27
 	OUT	EEARL,R26
 	SBI	EECR,0
-	IN	R20,EEDR
-	MOV	R21,R20
+	IN	R21,EEDR
+	CP	R21,R20
+	BRSH	RT_E2READSTRING_M
+	MOV	R20,R21
+RT_E2READSTRING_M:	MOV	R21,R20
 	CLR	R22
 	ADD	R26,R20
 	ADC	R27,R22

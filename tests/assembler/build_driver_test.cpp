@@ -331,3 +331,25 @@ TEST_F(TBuildDriver, LaterPassesLinkTheIntermediateModuleThisBuildWroteEvenWhenT
   EXPECT_FALSE(AssemblerPass.AsmErrorRaised);
   EXPECT_EQ(LoadBinaryFile(Dir / "OUT.ROM"), alone);
 }
+
+// The IDE builds many times in one process: a build that stops inside a macro body or an open
+// IF block must not leave that state to the next build, whose first labels (the device and
+// option equates) would otherwise be refused or skipped.
+TEST_F(TBuildDriver, BuildAfterOneThatStoppedInsideAMacroOrAnIfBlockAssemblesNormally) {
+  const std::vector<std::vector<std::string>> failing = {
+      {"BAD MACRO", "\tLDI R1,1", "\tENDMACRO", "\tBAD"},
+      {"\tIFTRUE 0", "\tNOP"},
+  };
+  for (const std::vector<std::string>& lines : failing) {
+    SetProject({"MAIN.ASM"});
+    WriteLines("MAIN.ASM", lines);
+    LinkProject();
+    ASSERT_TRUE(AssemblerPass.AsmErrorRaised) << lines[0];
+    Recorder.Messages.clear();
+    WriteLines("MAIN.ASM", {"HERE:\tLDI R16,LARGESTACK", "\tRJMP HERE"});
+    LinkProject();
+    EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << lines[0] << "\n" << Recorder.Messages.back();
+    const uint8_t expected[] = {0x01, 0xE0, 0xFE, 0xCF};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), CodeImage.begin())) << lines[0];
+  }
+}

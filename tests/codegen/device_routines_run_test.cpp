@@ -286,7 +286,7 @@ TEST_F(DeviceRoutineRun, EepromWritesAndReadsBack) {
   EnterValue(2, W, true);
   EmitE2BlockRead();
   EnterAddressOf(e2Text);
-  EmitE2ReadString();
+  EmitE2ReadString(255);
   ASSERT_EQ(OperandStack.Count, 1);
   // The string's length byte is on top, its characters below.
   for (int i = 0; i < 4; ++i) {

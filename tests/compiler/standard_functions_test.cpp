@@ -23,6 +23,7 @@ protected:
            "  HIGHRAM: BYTE ABSOLUTE $138; IO: BYTE ABSOLUTE $25; ALIAS: BYTE ABSOLUTE IO;\r\n"
            "  LOOP1: BYTE ABSOLUTE LOOP1;\r\n"
            "E2VAR EB: BYTE; EI: INTEGER; ES: STRING[5]; EA: ARRAY[1..3] OF BYTE; ESI: SHORTINT;\r\n"
+           "  ET: TRIPLET;\r\n"
            "PROCEDURE Q; BEGIN END;\r\n"
            "BEGIN\r\n" +
            statements + "\r\nEND.\r\n";
@@ -86,6 +87,7 @@ TEST_F(StandardFunctionsTest, ArgumentRulesReportTheirErrors) {
       {"B := E2READ(B);", 99},
       {"B := E2READ(EA);", 98},
       {"S := E2READ(ESI);", 98},
+      {"T := E2READ(ET);", 98},
       {"B := E2READ(5);", 2},
       {"B := EB;", 112},
       // Addresses.

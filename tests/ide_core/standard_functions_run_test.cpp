@@ -182,4 +182,41 @@ TEST(StandardFunctionsOnTheTarget, StringAndConversionFunctionsComputeTheirResul
     EXPECT_EQ(avr->Data(0x320 + i), flags[i] ? yes : 0) << "TF[" << i << "]";
 }
 
+// SUCC and PRED step BOOLEAN and TRIPLET values as they step the other ordinal types (a TRIPLET
+// wraps in its three bytes), and E2READ of a string in an erased EEPROM, whose length byte
+// reads 255, reads no more than the variable's six characters.
+TEST(StandardFunctionsOnTheTarget, SuccPredOfBooleansAndTripletsAndAnErasedEepromString) {
+  std::vector<std::string> lines = ResultTables;
+  const std::vector<std::string> program = {
+      "  TT: ARRAY[0..3] OF TRIPLET ABSOLUTE $03C0; F: BOOLEAN; T, T0: TRIPLET;",
+      "  SR: STRING[10] ABSOLUTE $0200;",
+      "E2VAR EZ: STRING[6];",
+      "BEGIN",
+      KeepStackPointer,
+      "  F := FALSE; T := $FFFFFE; T0 := 0;",
+      "  TF[0] := SUCC(F); TF[1] := PRED(SUCC(F)); TF[2] := SUCC(F) = TRUE; TF[3] := PRED(TRUE);",
+      "  TT[0] := SUCC(T); TT[1] := SUCC(SUCC(T)); TT[2] := PRED(T0); TT[3] := PRED(T);",
+      "  SR := E2READ(EZ); TB[0] := LENGTH(SR); TB[1] := ORD(SR[6]);",
+      "  TF[15] := TRUE;",
+  };
+  lines.insert(lines.end(), program.begin(), program.end());
+  const auto avr = BuildAndRun(lines);
+  ASSERT_NE(avr, nullptr);
+  EXPECT_EQ(avr->StackPointer(), avr->DataWord(0x3F8)) << "the run-time stack is balanced";
+
+  const uint8_t yes = avr->Data(0x320 + 15);
+  EXPECT_NE(yes, 0);
+  const bool flags[] = {true, false, true, false};
+  for (unsigned i = 0; i < std::size(flags); ++i)
+    EXPECT_EQ(avr->Data(0x320 + i), flags[i] ? yes : 0) << "TF[" << i << "]";
+
+  const uint32_t triplets[] = {0xFFFFFF, 0, 0xFFFFFF, 0xFFFFFD};
+  for (unsigned i = 0; i < std::size(triplets); ++i) {
+    const uint32_t at = 0x3C0 + 3 * i;
+    EXPECT_EQ(avr->DataWord(at) | static_cast<uint32_t>(avr->Data(at + 2)) << 16, triplets[i]) << "TT[" << i << "]";
+  }
+  EXPECT_EQ(avr->Data(0x300), 6) << "the erased string's length";
+  EXPECT_EQ(avr->Data(0x301), 0xFF);
+}
+
 } // namespace
