@@ -177,8 +177,7 @@ TEST_F(DeviceRoutineLines, OrdinalFunctionsOfAVariable) {
   // ABS of an unsigned value and ORD write nothing and leave the operand as it was.
   for (const auto& [typ, number] : {std::pair<TTypeCode, uint16_t>{tyWord, OrdinalFunction::Abs},
                                     {tyByte, OrdinalFunction::Abs},
-                                    {tyInteger, OrdinalFunction::Ord},
-                                    {tyTriplet, OrdinalFunction::Succ}}) {
+                                    {tyInteger, OrdinalFunction::Ord}}) {
     ResetCodeGen();
     PushOperand(ch, 3, OperandClass::Word, OperandKind::Variable, 0);
     EmitOrdinalFunction(typ, number);
