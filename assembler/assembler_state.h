@@ -199,6 +199,7 @@ struct TAsmModuleState {
   char LocalLabelChar = ' ';           // LLCHAR; ' ' for none
   std::string LastGlobalLabel;         // last label written with a final ":"
   std::array<std::string, 32> RegisterAliases{};  // DEFREG
+  bool HasRegisterAliases = false;                 // some DEFREG name is set
 
   // Conditional assembly.
   uint16_t IfDepth = 0;

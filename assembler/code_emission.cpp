@@ -145,10 +145,27 @@ void EmitWord(uint16_t w) {
     return;
   }
   FlushPendingDataByte();
-  if (AsmSegments.LocationCounter % 2 != 0)
+  auto& s = AsmSegments;
+  if (s.LocationCounter % 2 != 0)
     EmitByte(0);
-  if (AssemblerPass.ObjActive && HoldsProgramMemory(AsmSegments.CurrentSegment))
+  if (AssemblerPass.ObjActive && HoldsProgramMemory(s.CurrentSegment))
     AppendObjRecord(w);
+  // Nearly every word is an instruction well inside the code image: both bytes go in at once,
+  // with the counters as two EmitByte calls leave them.
+  const int32_t location = s.LocationCounter;
+  const int64_t position = int64_t{location} + s.ModuleCodeOffset;
+  if (s.CurrentSegment == segCODE && location >= 0 && location <= CodeImageSize - 2 &&
+      position >= 0 && position <= CodeImageSize - 2) {
+    if (AssemblerPass.IsFinalPass) {
+      CodeImage[static_cast<size_t>(position)] = static_cast<uint8_t>(w & 0xFF);
+      CodeImage[static_cast<size_t>(position) + 1] = static_cast<uint8_t>(w >> 8);
+    }
+    AsmLine.SyntaxPending = false;
+    s.RomSize = std::max(s.RomSize, static_cast<int32_t>(position + 1));
+    s.CodeCounter = static_cast<int32_t>(position + 2);
+    s.LocationCounter = location + 2;
+    return;
+  }
   EmitByte(static_cast<uint8_t>(w & 0xFF));
   EmitByte(static_cast<uint8_t>(w >> 8));
 }

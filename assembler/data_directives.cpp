@@ -360,6 +360,7 @@ void AsmDirectiveDEFREG() {
     return;
   }
   AsmModule.RegisterAliases[r] = name;
+  AsmModule.HasRegisterAliases = true;
   Accept();
 }
 

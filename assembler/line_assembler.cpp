@@ -387,6 +387,7 @@ void AssembleModuleLines() {
   ResetModuleTracking();
   for (std::string& alias : AsmModule.RegisterAliases)
     alias.clear();
+  AsmModule.HasRegisterAliases = false;
   AsmModule.ModuleCodeBase = AsmSegments.CodeCounter;
   AsmModule.ModuleDataBase = AsmSegments.DataCounter;
   AsmModule.ModuleConstBase = AsmSegments.ConstCounter;

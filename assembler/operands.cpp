@@ -145,16 +145,23 @@ bool NextRecordToken() {
     AsmError(101);
     return false;
   }
-  AsmLine.CurrentToken = field->Data;
+  // Appending to the emptied token is the cheapest copy of a short value.
+  AsmLine.CurrentToken.append(field->Data);
   ++AsmLine.ScanPosition;
   return true;
 }
 
+// "R" and one or two decimal digits, below 32.
 bool ReadRegisterNumber(const std::string& token, uint8_t& reg) {
-  if (token.size() < 2 || token.size() > 3 || token[0] != 'R')
+  if (token.size() < 2 || token.size() > 3 || token[0] != 'R' || !IsDecimalDigit(token[1]))
     return false;
-  int32_t n = 0;
-  if (!ReadDigits(std::string_view(token).substr(1), 10, 99, n) || n >= 32)
+  int n = token[1] - '0';
+  if (token.size() == 3) {
+    if (!IsDecimalDigit(token[2]))
+      return false;
+    n = n * 10 + (token[2] - '0');
+  }
+  if (n >= 32)
     return false;
   reg = static_cast<uint8_t>(n);
   return true;
@@ -185,8 +192,34 @@ bool IsOperatorChar(char c) {
   return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '.' || c == '/';
 }
 
+// A token of plain decimal digits, or "$" and hexadecimal digits, few enough that the value
+// stays positive: the number the term reader would read from it.
+bool ReadPlainNumber(const std::string& token, int32_t& value) {
+  const bool hex = !token.empty() && token[0] == '$';
+  const size_t first = hex ? 1 : 0;
+  const size_t digits = token.size() - first;
+  if (digits == 0 || digits > (hex ? 7u : 9u))
+    return false;
+  int32_t n = 0;
+  for (size_t i = first; i < token.size(); ++i) {
+    const char c = token[i];
+    if (!(hex ? IsHexDigit(c) : IsDecimalDigit(c)))
+      return false;
+    n = n * (hex ? 16 : 10) + DigitValue(c);
+  }
+  value = n;
+  return true;
+}
+
 // Builds the evaluator's text from CurrentToken and evaluates it.
 bool EvaluateCurrentToken(int32_t& value) {
+  // Most operands are a plain number: its value, with the term state as reading it leaves it.
+  if (ReadPlainNumber(AsmLine.CurrentToken, value)) {
+    AsmLine.TermText.clear();
+    AsmLine.TermOperator.clear();
+    AsmOperands.OperandValue = value;
+    return true;
+  }
   std::string text;
   uint32_t pos = 1;
   bool hasValue = false;
@@ -243,7 +276,7 @@ bool GetOperand() {
     return true;
   }
   // "R0".."R31" were read above; what is left to try are the names DEFREG gave registers.
-  if (token.size() >= 3) {
+  if (token.size() >= 3 && AsmModule.HasRegisterAliases) {
     for (uint8_t r = 0; r < 32; ++r) {
       const std::string& alias = AsmModule.RegisterAliases[r];
       if (!alias.empty() && token == alias) {

@@ -28,10 +28,15 @@ bool ReadDecimal(std::string_view text, int32_t& value) {
   // File, line and mnemonic numbers: a few plain digits.
   if (text.size() <= 9) {
     int32_t n = 0;
-    size_t i = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-      n = n * 10 + (text[i] - '0');
-    if (i == text.size()) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; p != end; ++p) {
+      const unsigned digit = static_cast<unsigned char>(*p) - '0';
+      if (digit > 9)
+        break;
+      n = n * 10 + static_cast<int32_t>(digit);
+    }
+    if (p == end) {
       value = n;
       return true;
     }

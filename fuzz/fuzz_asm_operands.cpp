@@ -32,6 +32,7 @@ void StartModule(uint16_t pass) {
   AsmModule.LocalLabelChar = '_';
   AsmModule.LastGlobalLabel = "LOOP";
   AsmModule.RegisterAliases[5] = "TMP";
+  AsmModule.HasRegisterAliases = true;
 }
 
 }  // namespace

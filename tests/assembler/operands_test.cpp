@@ -43,6 +43,7 @@ TEST_F(OperandsTest, OperandsAreClassifiedAsRegistersValuesAndDisplacements) {
   DefineLabel("NEG", -5, false);
   AsmModule.RegisterAliases[7] = "COUNT";
   AsmModule.RegisterAliases[3] = "XY";  // aliases need 3 characters to be used
+  AsmModule.HasRegisterAliases = true;
   StartPass(2);
   struct TCase {
     const char* Operand;
