@@ -118,6 +118,7 @@ struct TAssemblerPass {
   std::string CurrentModuleFile;       // the .RSL name from pass 2 on
   TLineBuffer ModuleLines;             // the module's lines (source or .RSL)
   TLineBuffer RslLines;                // the .RSL records collected in pass 1
+  TRslFieldCache RslFields;            // their fields, kept as they are written (rsl_format.h)
   // The lines of each .RSL file as this build wrote or read it, by file name, with the file's
   // size and modification time then: later passes take the lines from here instead of reading
   // the file again while the file is still the same.

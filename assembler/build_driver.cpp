@@ -138,8 +138,15 @@ void ReturnModuleLines(const std::string& name) {
 void SaveRslFile(const std::string& name) {
   AssemblerPass.RslFileCache.erase(name);
   SaveLineBuffer(name, AssemblerPass.RslLines);
-  if (ReadsBackUnchanged(AssemblerPass.RslLines) && KeepRslFile(name, AssemblerPass.RslLines, true))
+  TRslFieldCache fields = std::move(AssemblerPass.RslFields);
+  AssemblerPass.RslFields = TRslFieldCache{};
+  const size_t lineCount = AssemblerPass.RslLines.size();
+  if (ReadsBackUnchanged(AssemblerPass.RslLines) && KeepRslFile(name, AssemblerPass.RslLines, true)) {
     AssemblerPass.RslLines.clear();
+    // The fields kept while the records were written serve the later passes.
+    if (fields.Records.size() == lineCount)
+      AssemblerPass.RslFileCache[name].Fields = std::move(fields);
+  }
 }
 
 // The module's file: the name itself, then ".Asm" and ".RSL" beside it, then in Lib and
@@ -432,6 +439,9 @@ void AssembleModule(const std::string& name) {
     // Most source lines become one record each, several times as long as the line.
     AssemblerPass.RslLines.reserve(AssemblerPass.ModuleLines.size(),
                                    AssemblerPass.ModuleLines.Text().size() * 6);
+    // and a dozen fields or so.
+    AssemblerPass.RslFields.Records.reserve(AssemblerPass.ModuleLines.size());
+    AssemblerPass.RslFields.Fields.reserve(AssemblerPass.ModuleLines.size() * 12);
     AssemblerPass.SourceMode = true;
   } else {
     WindowServices().ProcessPendingEvents();

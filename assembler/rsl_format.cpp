@@ -308,7 +308,93 @@ bool SplitRslFields(const std::string& line) {
   return SplitFields(line, endSlot);
 }
 
+namespace {
+
+// The field cache of the records being written, in step with RslLines: after the lines were
+// emptied it starts again.
+TRslFieldCache& WrittenRecordFields() {
+  TRslFieldCache& cache = AssemblerPass.RslFields;
+  if (cache.Records.size() != AssemblerPass.RslLines.size()) {
+    cache.Records.assign(AssemblerPass.RslLines.size(), TRslFieldCache::TRecord{});
+    cache.Fields.clear();
+  }
+  return cache;
+}
+
+// Keeps the field of `record` whose value starts at `start` and runs `length` characters.
+void KeepWrittenField(TRslFieldCache& cache, char tag, size_t start, size_t length) {
+  TRslFieldCache::TField field;
+  field.DataType = tag;
+  field.Start = static_cast<uint16_t>(start);
+  field.Length = static_cast<uint16_t>(length);
+  cache.Fields.push_back(field);
+}
+
+// Keeps the fields of the plain fields "<\" tag value ">" that make up `text`, which starts at
+// `offset` in its record, as the splitter would read them; false when one of them is not plain
+// (the splitter reads such a record by its own rules, so it is left to it).
+bool KeepWrittenFields(TRslFieldCache& cache, std::string_view text, size_t offset) {
+  size_t p = 0;
+  while (p < text.size()) {
+    if (text.size() - p < 4 || text[p] != '<' || text[p + 1] != '\\')
+      return false;
+    const char tag = text[p + 2];
+    // No tag, or an end mark inside the fields, would end the record early.
+    if (tag == 0 || tag == 'N')
+      return false;
+    size_t q = p + 3;
+    while (q < text.size() && !PlainValueEnds[static_cast<unsigned char>(text[q])])
+      ++q;
+    if (q == text.size() || text[q] != '>')
+      return false;
+    const size_t start = tag == 'D' ? p + 2 : p + 3;
+    KeepWrittenField(cache, tag, offset + start, q - start);
+    p = q + 1;
+  }
+  return true;
+}
+
+// A value the splitter reads plainly up to the ">" that follows it.
+bool IsPlainValue(std::string_view value) {
+  for (const char c : value)
+    if (PlainValueEnds[static_cast<unsigned char>(c)])
+      return false;
+  return true;
+}
+
+// Keeps the fields of the record just written by WriteRslRecord, so that no later pass needs to
+// split its text: "<\D9><\F" file "><\S" index ">" + fields + "<\N><\O" line ">", with the
+// sizes of its parts. A record the splitter would read otherwise than plainly is left unread.
+void KeepWrittenRecord(TRslFieldCache& cache, size_t fileLength, size_t indexLength,
+                       const std::string& fields, size_t recordLength) {
+  TRslFieldCache::TRecord record;
+  const size_t first = cache.Fields.size();
+  const size_t fieldsStart = 5 + 3 + fileLength + 1 + 3 + indexLength + 1;
+  const size_t endStart = fieldsStart + fields.size();
+  if (recordLength < MaxPosition - 1 && IsPlainValue(Globals.CurrentLine)) {
+    KeepWrittenField(cache, 'D', 2, 2);
+    KeepWrittenField(cache, 'F', 8, fileLength);
+    KeepWrittenField(cache, 'S', fieldsStart - 1 - indexLength, indexLength);
+    if (KeepWrittenFields(cache, fields, fieldsStart)) {
+      KeepWrittenField(cache, 'N', endStart + 3, 0);
+      KeepWrittenField(cache, 'O', endStart + 7, Globals.CurrentLine.size());
+      const size_t count = cache.Fields.size() - first;
+      if (count <= static_cast<size_t>(RslFieldCount)) {
+        record.First = static_cast<uint32_t>(first);
+        record.Count = static_cast<uint8_t>(count);
+        record.State = TRslFieldCache::rsKept;
+      }
+    }
+  }
+  if (record.State != TRslFieldCache::rsKept)
+    cache.Fields.resize(first);
+  cache.Records.push_back(record);
+}
+
+} // namespace
+
 void WriteRslLine(const std::string& fields) {
+  WrittenRecordFields().Records.emplace_back();
   std::string& record = AssemblerPass.RslLines.OpenLine();
   record += fields;
   record += "<\\N><\\O";
@@ -322,7 +408,9 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
   char index[6];
   const auto fileEnd = std::to_chars(file, file + sizeof file, fileNumber).ptr;
   const auto indexEnd = std::to_chars(index, index + sizeof index, lineIndex).ptr;
+  TRslFieldCache& cache = WrittenRecordFields();
   std::string& record = AssemblerPass.RslLines.OpenLine();
+  const size_t recordStart = record.size();
   record += "<\\D9><\\F";
   record.append(file, fileEnd);
   record += "><\\S";
@@ -332,7 +420,10 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
   record += "<\\N><\\O";
   record += Globals.CurrentLine;
   record += '>';
+  const size_t recordLength = record.size() - recordStart;
   AssemblerPass.RslLines.CloseLine();
+  KeepWrittenRecord(cache, static_cast<size_t>(fileEnd - file),
+                    static_cast<size_t>(indexEnd - index), fields, recordLength);
 }
 
 void AppendRslOperandField(const std::string& spelling, bool commaFollows) {

@@ -138,3 +138,45 @@ TEST_F(TRslFormat, MacroRecordsSetTheExpansionState) {
   AssembleLines({"<\\D7><\\T1><\\N>", "<\\D8><\\N>", "<\\D1><\\TX><\\D5><\\N>"}, 2);
   EXPECT_FALSE(AsmModule.InMacro);
 }
+
+TEST_F(TRslFormat, FieldsKeptWhileWritingAreTheFieldsTheSplitterReads) {
+  // Pass 1 keeps the fields of the records it writes, so that the later passes need not split
+  // their text. Whatever a line holds, the kept fields must be exactly what splitting gives;
+  // records the splitter reads by its special rules (quotes, ">" in a value, too many fields)
+  // are left to it.
+  const TTextLines lines = {
+      "LOOP: LDI R16,$25 ; load",
+      "\tMOV R1,R2",
+      "L2:\tDB 1,2,3",
+      "\tNOP",
+      "\tDB 'A>B','<'",
+      "\tLDI R16,'>'",
+      "\tDB LOOP + 1 , 2 ; a > b",
+      "\tDB 1 ; it's",
+      "\tNOP ;<\\N<\\T x",
+      "\tDB 1,2,3,4,5,6,7,8,9,10,11",
+      "\tDB 1,2,3,4,5,6,7,8,9,10,11,12",
+  };
+  AssembleLines(lines, 1);
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+  const TRslFieldCache& kept = AssemblerPass.RslFields;
+  ASSERT_EQ(kept.Records.size(), AssemblerPass.RslLines.size());
+  std::vector<size_t> keptLines;
+  for (size_t i = 0; i < kept.Records.size(); ++i) {
+    const TRslFieldCache::TRecord& record = kept.Records[i];
+    if (record.State != TRslFieldCache::rsKept)
+      continue;
+    keptLines.push_back(i);
+    const std::string text(AssemblerPass.RslLines[i]);
+    ASSERT_TRUE(SplitRslFields(text)) << text;
+    for (size_t f = 0; f < record.Count; ++f) {
+      const TRslFieldCache::TField& field = kept.Fields[record.First + f];
+      const TXMLField& split = AsmLine.RslFields[f + 1];
+      EXPECT_EQ(field.DataType, split.DataType) << text << " field " << f + 1;
+      EXPECT_EQ(text.substr(field.Start, field.Length), split.Data) << text << " field " << f + 1;
+    }
+    EXPECT_EQ(AsmLine.RslFields[record.Count + 1].DataType, 'X') << text;
+  }
+  // The plain lines, the comment without quotes or ">" and the largest record that fits.
+  EXPECT_EQ(keptLines, (std::vector<size_t>{0, 1, 2, 3, 8, 9}));
+}
