@@ -87,3 +87,23 @@ void LoadWithPointer(uint16_t n, uint16_t offset) {
   EmitTagged(LineTag::PushZ, ".PushZ");
   PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, OperandStack.ExprInFlash ? 1 : 0);
 }
+
+void SaveWithCells(const std::vector<uint16_t>& cells) {
+  for (const uint16_t cell : cells) {
+    EmitLine(".ldw Z," + WithCellName(cell));
+    EmitLine("push R30");
+    EmitLine("push R31");
+  }
+}
+
+void RestoreWithCells(const std::vector<uint16_t>& cells, uint16_t resultBytes) {
+  for (uint16_t i = 0; i < resultBytes; ++i)
+    EmitLine("pop R" + std::to_string(16 + i));
+  for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
+    EmitLine("pop R31");
+    EmitLine("pop R30");
+    EmitLine(".stw " + WithCellName(*cell) + ",Z");
+  }
+  for (uint16_t i = resultBytes; i > 0; --i)
+    EmitLine("push R" + std::to_string(16 + i - 1));
+}

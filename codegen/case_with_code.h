@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/compiler_tables.h"
 
@@ -26,3 +27,10 @@ void StoreWithPointer(uint16_t n);
 // The address of the field at offset in the record of WITH cell n, pushed and entered as an
 // operand: one byte in the 8-bit address mode, else a word.
 void LoadWithPointer(uint16_t n, uint16_t offset);
+
+// A call that may run the caller's own WITH statements again (recursion) would overwrite the
+// cells of the records the caller has open: their addresses are pushed before the call...
+void SaveWithCells(const std::vector<uint16_t>& cells);
+// ...and put back after it. resultBytes: the bytes of a result the callee left on the run-time
+// stack above them (0 to 4), taken off meanwhile and pushed again unchanged.
+void RestoreWithCells(const std::vector<uint16_t>& cells, uint16_t resultBytes);

@@ -3,6 +3,7 @@
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
+#include "codegen/case_with_code.h"
 #include "codegen/debug_markers.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
@@ -15,8 +16,11 @@
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
 #include "compiler/expression_parser.h"
+#include "compiler/routine_declarations.h"
 #include "compiler/statement_hooks.h"
 #include "compiler/variable_refs.h"
+
+#include <vector>
 
 namespace {
 
@@ -44,10 +48,10 @@ TCallSite CurrentCallSite() {
 
 // The caller's run-time stack need covers the callee's need, its own frame and the return
 // address; over all its calls it keeps the largest.
-void EstimateStackNeed(const TCallSite& site, uint16_t callee) {
+void EstimateStackNeed(const TCallSite& site, uint16_t callee, uint16_t savedBytes) {
   if (site.Caller == 0)
     return;
-  const uint16_t need = static_cast<uint16_t>(Entry(callee).StackNeed + site.OwnStackNeed + 2);
+  const uint16_t need = static_cast<uint16_t>(Entry(callee).StackNeed + site.OwnStackNeed + 2 + savedBytes);
   TIdentifierEntry& caller = Entry(site.Caller);
   if (need > caller.StackNeed)
     caller.StackNeed = need;
@@ -194,14 +198,44 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
     ReportError(39);
 }
 
+// The cells of the records that WITH statements of the calling routine hold open, when the
+// callee may run those statements again before it returns: the callee is the caller itself or
+// encloses it, or it is declared inside a routine (it may call the routines that enclose it),
+// or a forward heading lets a routine compiled earlier call one compiled later. A module-level
+// routine compiled before the caller, with no forward heading in the module, cannot come back.
+std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
+  const auto& tables = CompilerTables;
+  std::vector<uint16_t> cells;
+  if (site.Caller == 0 || tables.WithDepth == 0)
+    return cells;
+  const TIdentifierEntry& routine = Entry(callee);
+  bool callerOrEncloser = false;
+  for (int level = 2; level <= tables.CurrentLevel && level <= MaxLevel; ++level)
+    callerOrEncloser = callerOrEncloser || tables.Display[static_cast<size_t>(level)] == routine.BlockIndex;
+  // A function's entry holds its own level, a procedure's the level it was declared at.
+  const int declaredLevel = routine.Obj == ikFunction ? routine.Lev - 1 : routine.Lev;
+  if (!callerOrEncloser && declaredLevel < 2 && RoutineDeclarations.ForwardNames.empty())
+    return cells;
+  for (uint16_t i = 0; i < tables.WithDepth && i < MaxWithDepth; ++i)
+    cells.push_back(tables.WithStack[i].Cell);
+  return cells;
+}
+
 } // namespace
 
 void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   const uint16_t operandCount = OperandStack.Count;
   const TCallSite site = CurrentCallSite();
-  EstimateStackNeed(site, index);
   const TIdentifierEntry& routine = Entry(index);
   const bool isFunction = routine.Obj == ikFunction;
+  // A result left on the run-time stack lies above the saved cells; a larger one than a long
+  // cannot be lifted off through the registers, and the cells are then not kept.
+  const uint16_t stackResult = isFunction && routine.IsDynamic ? routine.Size : 0;
+  std::vector<uint16_t> cells = CellsToKeep(site, index);
+  if (stackResult > 4)
+    cells.clear();
+  EstimateStackNeed(site, index, static_cast<uint16_t>(2 * cells.size()));
+  SaveWithCells(cells);
   if (isFunction && routine.IsDynamic)
     EmitSubStack(routine.Size, "function return value");
   PassArguments(fsys, index, site);
@@ -211,6 +245,8 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   const std::string name = SymbolAsmName(index);
   EmitRegAddCall(prefix + "@" + name);
   EmitLine(".call @" + name);
+  if (!cells.empty())
+    RestoreWithCells(cells, stackResult);
   OperandStack.Count = operandCount;
   if (!isFunction)
     return;

@@ -104,6 +104,19 @@ TEST_F(CaseWithAsmTest, WithStatementsKeepRecordAddressesInCells) {
   EXPECT_TRUE(Contains(low, {"\t.ldw Z,P|WITHPTR0", "\tsubi R30,253", "\tPush R30"})) << Dump(low);
 }
 
+// Around a call that may run the caller's WITH statement again, the open record's cell is
+// pushed and put back; a call of a routine that cannot come back leaves the code as it was.
+TEST_F(CaseWithAsmTest, CellsAreKeptOnlyAroundCallsThatMayComeBack) {
+  const Lines_t lines = Compile("p.pas", "PROGRAM P; TYPE T = RECORD A: BYTE END;"
+                                         "PROCEDURE Helper; BEGIN END;"
+                                         "PROCEDURE Again(N: BYTE); VAR R: T; BEGIN WITH R DO BEGIN Helper; Again(A) END END;"
+                                         "BEGIN Again(1) END.");
+  EXPECT_TRUE(Contains(lines, {"	.call @P|HELPER", "	.ldw Z,P|WITHPTR0", "	push R30", "	push R31"})) << Dump(lines);
+  EXPECT_TRUE(Contains(lines, {"	.call @P|AGAIN", "	pop R31", "	pop R30", "	.stw P|WITHPTR0,Z"})) << Dump(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "	push R30"), 1) << Dump(lines);
+  ExpectAssembles("p.ASM");
+}
+
 TEST_F(CaseWithAsmTest, AsmBlocksCopyTheirLinesUnchanged) {
   const Lines_t body = Body("PROGRAM P;\r\nBEGIN\r\n  ASM this text is dropped\r\n  Ldi R16,5\r\n\tsts 300,R16\r\n"
                             "\r\n  end; // the block's end\r\nEND.\r\n");
@@ -146,6 +159,8 @@ TEST_F(CaseWithAsmTest, BadStatements) {
       {"WITH R DO X := 1", Message(0)}, // a field of the inner record is not one of R's
       {"WITH R.N DO A := 1", Message(0)},
       {"WITH R DO; A := 1", Message(0)}, // the record is closed after its statement
+      {"WITH R DO INC(N)", Message(82)},  // a field that is a record
+      {"WITH R DO NEW(A)", Message(72)},  // a field that is no pointer
       {deepWith, "Compiler table for LEVELS overflowed"},
   };
   for (const TCase& c : cases) {

@@ -216,4 +216,75 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAsVariableArgumentsAndRecords) {
   EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 3), (std::vector<uint8_t>{3, 0xEB, 0x03}));
 }
 
+// Routines that run their own WITH statement again before it ends: directly, as a function
+// inside an expression, through a routine declared inside them, and through a forward
+// heading. Each activation must go on with its own record after the inner one returns.
+TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
+  const auto avr = BuildAndRun(
+      {
+          "LINK $0068, $0100 PROGRAM Main;",
+          "VECTOR LONGJMP RESET;",
+          "{#K+}",
+          "TYPE TR = RECORD V: BYTE; D: WORD END;",
+          "VAR OA: ARRAY[0..7] OF BYTE ABSOLUTE $0300; OB: ARRAY[0..7] OF WORD ABSOLUTE $0310;",
+          "  OC: ARRAY[0..7] OF BYTE ABSOLUTE $0330; OD: ARRAY[0..7] OF BYTE ABSOLUTE $0340;",
+          "PROCEDURE Walk(N: BYTE);",
+          "VAR R: TR;",
+          "BEGIN",
+          "  WITH R DO BEGIN",
+          "    V := N;",
+          "    IF N > 0 THEN Walk(N - 1);",
+          "    OA[N] := V",
+          "  END",
+          "END;",
+          "FUNCTION Sum(N: BYTE): WORD;",
+          "VAR R: TR;",
+          "BEGIN",
+          "  WITH R DO BEGIN",
+          "    V := N;",
+          "    IF N = 0 THEN D := 0 ELSE D := Sum(N - 1) + V;",
+          "    OB[N] := D;",
+          "    Sum := D",
+          "  END",
+          "END;",
+          "PROCEDURE Outer(N: BYTE);",
+          "VAR R: TR;",
+          "  PROCEDURE Inner(K: BYTE);",
+          "  BEGIN",
+          "    IF K > 0 THEN Outer(K - 1)",
+          "  END;",
+          "BEGIN",
+          "  WITH R DO BEGIN",
+          "    V := N + 10;",
+          "    Inner(N);",
+          "    OC[N] := V",
+          "  END",
+          "END;",
+          "PROCEDURE Pong(N: BYTE); FORWARD;",
+          "PROCEDURE Ping(N: BYTE);",
+          "VAR R: TR;",
+          "BEGIN",
+          "  WITH R DO BEGIN V := N + 20; Pong(N); OD[N] := V END",
+          "END;",
+          "PROCEDURE Pong(N: BYTE);",
+          "BEGIN",
+          "  IF N > 0 THEN Ping(N - 1)",
+          "END;",
+          "BEGIN",
+          "  Walk(3);",
+          "  Ping(2);",
+          "  OB[7] := Sum(4);",
+          "  Outer(2);",
+          "  {#P  cli}{#P  sleep}",
+          "END.",
+      },
+      false);
+  ASSERT_NE(avr, nullptr);
+  EXPECT_EQ(Bytes(*avr, 0x300, 4), (std::vector<uint8_t>{0, 1, 2, 3}));
+  EXPECT_EQ(Bytes(*avr, 0x310, 10), (std::vector<uint8_t>{0, 0, 1, 0, 3, 0, 6, 0, 10, 0}));
+  EXPECT_EQ(avr->DataWord(0x31E), 10); // Sum(4)
+  EXPECT_EQ(Bytes(*avr, 0x330, 3), (std::vector<uint8_t>{10, 11, 12}));
+  EXPECT_EQ(Bytes(*avr, 0x340, 3), (std::vector<uint8_t>{20, 21, 22}));
+}
+
 } // namespace
