@@ -5,6 +5,10 @@
 #include "compiler/compile_entry.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
+#include "platform/file_names.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -15,6 +19,38 @@ bool HasOwner(uint16_t id) {
 
 std::string OwnerPrefix(uint16_t id) {
   return HasOwner(id) ? IdentifierName(CompilerTables.IdentifierTable[id].Blk) + "|" : std::string();
+}
+
+// At least one hexadecimal digit, and a value that fits 32 bits.
+bool IsHexNumberText(std::string_view digits) {
+  if (digits.empty())
+    return false;
+  uint64_t value = 0;
+  for (char c : digits) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+      return false;
+    value = value * 16 + static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+    if (value > 0xFFFFFFFFull)
+      return false;
+  }
+  return true;
+}
+
+// The number forms a Pascal name can take ("<hex digits>H", "X<hex digits>", "B" and "H"; the
+// others begin with a digit) and the register names "R0" to "R31".
+bool ReadsAsNumberOrRegister(const std::string& name) {
+  const std::string upper = UpperCase(name);
+  const std::string_view text(upper);
+  if (text == "B" || text == "H")
+    return true;
+  if (text.size() >= 2 && text.back() == 'H' && IsHexNumberText(text.substr(0, text.size() - 1)))
+    return true;
+  if (text.size() >= 2 && text[0] == 'X' && IsHexNumberText(text.substr(1)))
+    return true;
+  if (text.size() >= 2 && text.size() <= 3 && text[0] == 'R' &&
+      std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::stoi(std::string(text.substr(1))) < 32;
+  return false;
 }
 
 std::string NonExternalPrefix(uint16_t id) {
@@ -31,7 +67,14 @@ std::string SymbolAsmName(uint16_t id) {
       return IdentifierName(id);
     return OwnerScopedName(id);
   }
-  return NonExternalPrefix(id) + IdentifierName(id);
+  return NumberSafeAsmName(id, NonExternalPrefix(id) + IdentifierName(id));
+}
+
+std::string NumberSafeAsmName(uint16_t id, const std::string& name) {
+  const TIdentifierKind kind = CompilerTables.IdentifierTable[id].Obj;
+  if (kind == ikProcedure || kind == ikFunction || !ReadsAsNumberOrRegister(name))
+    return name;
+  return "|" + name;
 }
 
 std::string SymbolScopePrefix(uint16_t id) {
@@ -41,7 +84,7 @@ std::string SymbolScopePrefix(uint16_t id) {
 }
 
 std::string OwnerScopedName(uint16_t id) {
-  return OwnerPrefix(id) + IdentifierName(id);
+  return NumberSafeAsmName(id, OwnerPrefix(id) + IdentifierName(id));
 }
 
 int16_t FrameDisplacement(uint16_t id) {

@@ -6,6 +6,12 @@
 #include <string>
 
 std::string SymbolAsmName(uint16_t id);
+// `name`, a name formed for symbol id, with "|" in front when the symbol is no routine and the
+// assembler would read the name as a number ("CH" is $C, "X1" is 1, "B" and "H" are 0) or as a
+// register ("R5"): with scoped names off the plain name of a variable can look like one. No
+// Pascal name holds "|", so the spelling cannot meet another symbol's. Routine labels begin
+// with "@" and keep their plain names.
+std::string NumberSafeAsmName(uint16_t id, const std::string& name);
 // The part of the non-external name before the symbol's own name; "" for an external symbol.
 std::string SymbolScopePrefix(uint16_t id);
 // "<owner>|<name>" or the plain name, never with the module part.

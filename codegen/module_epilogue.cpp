@@ -60,7 +60,8 @@ void EmitDeviceDefinitions() {
 
 // An alias: "<asmname>\tEQU <prefix><target name>".
 void EmitAliasLine(uint16_t id, const std::string& prefix) {
-  EmitRawLine(SymbolAsmName(id) + "\tEQU " + prefix + IdentifierName(Entry(id).AbsTarget));
+  const uint16_t target = static_cast<uint16_t>(Entry(id).AbsTarget);
+  EmitRawLine(SymbolAsmName(id) + "\tEQU " + NumberSafeAsmName(target, prefix + IdentifierName(target)));
 }
 
 void EmitDataStorage(uint16_t id) {

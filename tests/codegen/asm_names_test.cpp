@@ -43,6 +43,31 @@ TEST_F(AsmNamesTest, NamesCarryModuleAndOwnerAsScopedNamesSay) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"@M|P:", "\t.jmp @M|P"}));
 }
 
+// Plain names the assembler would read as numbers or registers get "|" in front; near misses,
+// scoped names and routines keep their spelling.
+TEST_F(AsmNamesTest, PlainNamesThatReadAsNumbersOrRegistersAreMarked) {
+  Directives.ScopedNames = false;
+  const struct {
+    const char* Name;
+    const char* AsmName;
+  } cases[] = {
+      {"CH", "|CH"},         {"ABH", "|ABH"},     {"B", "|B"},         {"H", "|H"},
+      {"X1", "|X1"},         {"XFF", "|XFF"},     {"R5", "|R5"},       {"R31", "|R31"},
+      {"FFFFFFFFH", "|FFFFFFFFH"},                {"FFFFFFFFFH", "FFFFFFFFFH"},
+      {"CX", "CX"},          {"X", "X"},          {"XG", "XG"},        {"R32", "R32"},
+      {"R", "R"},            {"GH", "GH"},        {"BB", "BB"},        {"R5A", "R5A"},
+  };
+  for (const auto& c : cases) {
+    Add(c.Name, ikVariable, tyByte);
+    EXPECT_EQ(SymbolAsmName(Last()), c.AsmName) << c.Name;
+  }
+  Add("ABH", ikProcedure, tyNone);
+  EXPECT_EQ(SymbolAsmName(Last()), "ABH");
+  Add("CH", ikVariable, tyByte);
+  Directives.ScopedNames = true;
+  EXPECT_EQ(SymbolAsmName(Last()), "M|CH");
+}
+
 TEST_F(AsmNamesTest, FrameDisplacementsCountFromTheLastVariableAndReachSixtyThree) {
   Add("P", ikProcedure, tyNone);
   const uint16_t p = Last();

@@ -81,4 +81,31 @@ TEST(DeclaredVariablesOnTheTarget, AUnitsInterfaceVariablesAreTheProgramsToo) {
   EXPECT_EQ(avr.Data(total + 1), 99);
 }
 
+// Without scoped names (a unit's default, or {#L-}) a variable's plain name may read as a number
+// to the assembler (CH as $C, B and H as 0, X0C as 12, ABH as $AB) or as a register (R5); such
+// variables still get cells of their own, in the program and across the unit's link.
+TEST(DeclaredVariablesOnTheTarget, PlainNamesThatLookLikeNumbersOrRegistersKeepTheirOwnCells) {
+  TTempDir dir;
+  dir.Write("Cells.pas", CrLf({"UNIT Cells;", "INTERFACE", "VAR CH, B: BYTE;", "IMPLEMENTATION", "END."}));
+  dir.Write("Main.pas",
+            CrLf({"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;", "USES Cells;", "{#L-}",
+                  "VAR H, X0C, R5, ABH: BYTE; AL: BYTE ABSOLUTE H; TB: ARRAY[0..7] OF BYTE ABSOLUTE $0300;",
+                  "BEGIN", "  CH := 1; B := 2; H := 3; X0C := 4; R5 := 5; ABH := 6;",
+                  "  TB[0] := CH; TB[1] := B; TB[2] := H; TB[3] := X0C; TB[4] := R5; TB[5] := ABH; TB[6] := AL;",
+                  "{#P  cli}", "{#P  sleep}", "END."}));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  std::string output;
+  ASSERT_EQ(RunDriver("compile '" + (dir / "Cells.pas") + "' '" + (dir / "Main.Prj") + "'", output), 0) << output;
+  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "'", output), 0) << output;
+
+  TSimulatedAvr avr("atmega328p");
+  ASSERT_TRUE(avr.Valid()) << avr.Error();
+  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
+  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  const int expected[] = {1, 2, 3, 4, 5, 6, 3};
+  for (unsigned i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(avr.Data(0x300 + i), expected[i]) << "TB[" << i << "]";
+}
+
 } // namespace
