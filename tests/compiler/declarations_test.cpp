@@ -443,7 +443,7 @@ TEST_F(DeclarationsTest, AUnitUsingAnotherWritesOnlyItsOwnInterface) {
   EXPECT_FALSE(Entry("A").IsGlobal);
   EXPECT_TRUE(Entry("B").IsGlobal);
   EXPECT_EQ(lines[0], " EXTERN HeapPtr,_ADRCache_,A");
-  EXPECT_EQ(lines[2], " GLOBAL @V,B");
+  EXPECT_EQ(lines[2], " GLOBAL @V,|B");  // a plain "B" would read as the number 0
 }
 
 TEST_F(DeclarationsTest, UnitInterfaceVariablesAreExportedWithoutGlobal) {
