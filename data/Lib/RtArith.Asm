@@ -436,7 +436,10 @@ RT_SUBSINGLE_X:	RJMP	__AddSingle
 	REGEND
 	ENDIF
 
-; SINGLE R19..R16 + R23..R20: the smaller magnitude is aligned to the larger, the sum or difference normalised and cut to 24 bits (truncated).
+; SINGLE R19..R16 + R23..R20: the smaller magnitude is aligned to the larger, the sum or
+; difference normalised and rounded to 24 bits. The bits shifted out of the smaller mantissa
+; are kept in R31, its lowest bit set for good once any bit below it was lost, which is enough
+; to round a sum or a difference exactly.
 	IFREF	__AddSingle
 __AddSingle:
 	REGUSE	#__AddSingle
@@ -483,43 +486,71 @@ RT_ADDSINGLE_N:	MOV	R25,R19
 	ANDI	R31,$7F
 	MOV	R24,R30
 	SUB	R24,R31
-	CPI	R24,24
+	CPI	R24,26
 	BRSH	RT_ADDSINGLE_R
+	CLR	R31
 	TST	R24
 	BREQ	RT_ADDSINGLE_G
 RT_ADDSINGLE_S:	LSR	R22
 	ROR	R21
 	ROR	R20
-	DEC	R24
+	ROR	R31
+	BRCC	RT_ADDSINGLE_K
+	ORI	R31,1
+RT_ADDSINGLE_K:	DEC	R24
 	BRNE	RT_ADDSINGLE_S
 RT_ADDSINGLE_G:	SBRC	R25,7
 	RJMP	RT_ADDSINGLE_D
 	ADD	R16,R20
 	ADC	R17,R21
 	ADC	R18,R22
-	BRCC	RT_ADDSINGLE_P
+	BRCC	RT_ADDSINGLE_U
 	ROR	R18
 	ROR	R17
 	ROR	R16
-	INC	R30
+	ROR	R31
+	BRCC	RT_ADDSINGLE_C
+	ORI	R31,1
+RT_ADDSINGLE_C:	INC	R30
 	CPI	R30,128
 	BRSH	RT_ADDSINGLE_O
-	RJMP	RT_ADDSINGLE_P
-RT_ADDSINGLE_D:	SUB	R16,R20
+	RJMP	RT_ADDSINGLE_U
+RT_ADDSINGLE_D:	NEG	R31
+	SBC	R16,R20
 	SBC	R17,R21
 	SBC	R18,R22
 	MOV	R24,R16
 	OR	R24,R17
 	OR	R24,R18
+	OR	R24,R31
 	BREQ	RT_ADDSINGLE_Z
 RT_ADDSINGLE_M:	SBRC	R18,7
-	RJMP	RT_ADDSINGLE_P
-	LSL	R16
+	RJMP	RT_ADDSINGLE_U
+	LSL	R31
+	ROL	R16
 	ROL	R17
 	ROL	R18
 	SUBI	R30,1
 	BRCS	RT_ADDSINGLE_Z
 	RJMP	RT_ADDSINGLE_M
+; Rounded to nearest, a tie to the even mantissa; a mantissa that rounds up to 2^24 becomes
+; 2^23 with the next exponent.
+RT_ADDSINGLE_U:	SBRS	R31,7
+	RJMP	RT_ADDSINGLE_P
+	ANDI	R31,$7F
+	BRNE	RT_ADDSINGLE_I
+	SBRS	R16,0
+	RJMP	RT_ADDSINGLE_P
+RT_ADDSINGLE_I:	CLR	R24
+	SEC
+	ADC	R16,R24
+	ADC	R17,R24
+	ADC	R18,R24
+	BRCC	RT_ADDSINGLE_P
+	LDI	R18,$80
+	INC	R30
+	CPI	R30,128
+	BRSH	RT_ADDSINGLE_O
 RT_ADDSINGLE_P:	ANDI	R19,$80
 	OR	R19,R30
 RT_ADDSINGLE_R:	RET
@@ -536,7 +567,7 @@ RT_ADDSINGLE_Z:	CLR	R16
 	REGEND
 	ENDIF
 
-; SINGLE R19..R16 * R23..R20: the top 24 bits of the mantissas' product (truncated).
+; SINGLE R19..R16 * R23..R20: the mantissas' 48-bit product rounded to its top 24 bits.
 	IFREF	__multSingle
 __multSingle:
 	REGUSE	#__multSingle
@@ -583,7 +614,24 @@ RT_MULTSINGLE_S:	ROR	R24
 	ROL	R1
 	ROL	R24
 	LDI	R25,65
-RT_MULTSINGLE_N:	CP	R30,R25
+; Rounded to nearest, a tie to even: R22 bit 7 is the first bit below the kept ones, and the
+; bits under it decide a tie. R31 is 0 after the loop.
+RT_MULTSINGLE_N:	SBRS	R22,7
+	RJMP	RT_MULTSINGLE_E
+	ANDI	R22,$7F
+	OR	R22,R21
+	OR	R22,R20
+	BRNE	RT_MULTSINGLE_U
+	SBRS	R0,0
+	RJMP	RT_MULTSINGLE_E
+RT_MULTSINGLE_U:	SEC
+	ADC	R0,R31
+	ADC	R1,R31
+	ADC	R24,R31
+	BRCC	RT_MULTSINGLE_E
+	LDI	R24,$80
+	DEC	R25
+RT_MULTSINGLE_E:	CP	R30,R25
 	BRLO	RT_MULTSINGLE_Z
 	SUB	R30,R25
 	CPI	R30,128
@@ -608,7 +656,7 @@ RT_MULTSINGLE_Z:	CLR	R16
 	REGEND
 	ENDIF
 
-; SINGLE R19..R16 / R23..R20, the quotient cut to 24 bits (truncated); a zero divisor gives 0.
+; SINGLE R19..R16 / R23..R20, the quotient rounded to 24 bits; a zero divisor gives 0.
 	IFREF	__divSingle
 __divSingle:
 	REGUSE	#__divSingle
@@ -667,7 +715,24 @@ RT_DIVSINGLE_N:	LSL	R16
 	ROL	R19
 	DEC	R25
 	BRNE	RT_DIVSINGLE_L
-	TST	R31
+; Rounded to nearest, a tie to even: the remainder is doubled by now, so it is compared with the
+; divisor as the next quotient bit would be. R25 is 0 after the loop.
+	CP	R16,R20
+	CPC	R17,R21
+	CPC	R18,R22
+	CPC	R19,R23
+	BRLO	RT_DIVSINGLE_E
+	BRNE	RT_DIVSINGLE_U
+	SBRS	R0,0
+	RJMP	RT_DIVSINGLE_E
+RT_DIVSINGLE_U:	SEC
+	ADC	R0,R25
+	ADC	R1,R25
+	ADC	R24,R25
+	BRCC	RT_DIVSINGLE_E
+	LDI	R24,$80
+	ADIW	R30,1
+RT_DIVSINGLE_E:	TST	R31
 	BRNE	RT_DIVSINGLE_Z
 	CPI	R30,128
 	BRSH	RT_DIVSINGLE_O

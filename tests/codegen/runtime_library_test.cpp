@@ -296,20 +296,28 @@ double TargetRealValue(uint32_t bits) {
 
 } // namespace
 
-TEST(RuntimeLibrary, SingleArithmeticIsExactToTheLastBitOfTheMantissa) {
-  const float pairs[][2] = {{1.5f, 2.25f},     {3.0f, -1.0f},   {-2.5f, -0.125f}, {1000.0f, 0.001f},
-                            {1.0f, -1.0f},     {0.0f, 7.0f},    {7.0f, 0.0f},     {1e10f, 1.0f},
-                            {123.456f, 0.5f},  {-1e-5f, 3e-5f}, {0.75f, 0.75f},   {16777215.0f, 1.0f}};
+// The routines round as the host's IEEE single arithmetic does (to nearest, a tie to the even
+// mantissa), so a product computed at run time has the bits the compiler's folding gives it.
+// The pairs include ties and near ties of every operation: 1 + 2^-24 is a tie that stays 1,
+// 1 - 2^-25 a tie that stays 1, 16777215 + 0.5 a tie that rounds up to 2^24.
+TEST(RuntimeLibrary, SingleArithmeticRoundsAsHostSinglesDo) {
+  const float pairs[][2] = {{1.5f, 2.25f},        {3.0f, -1.0f},         {-2.5f, -0.125f},     {1000.0f, 0.001f},
+                            {1.0f, -1.0f},        {0.0f, 7.0f},          {7.0f, 0.0f},         {1e10f, 1.0f},
+                            {123.456f, 0.5f},     {-1e-5f, 3e-5f},       {0.75f, 0.75f},       {16777215.0f, 1.0f},
+                            {1.1f, 3.3f},         {0.1f, 0.2f},          {1.0f, 3.0f},         {2.0f, 3.0f},
+                            {10.0f, 3.0f},        {1.0f, 0x1p-24f},      {1.0f, 0x1.8p-24f},   {1.0f, -0x1p-25f},
+                            {1.0f, -0x1.8p-25f},  {16777215.0f, 0.5f},   {1.0f, -1.0000001f},  {3.1415927f, -2.7182817f},
+                            {0x1.fffffep0f, 0x1.fffffep0f},              {-7.25f, 0x1.000002p0f}};
   std::vector<TOperands> operands;
   for (const auto& p : pairs)
     operands.push_back({static_cast<uint32_t>(TargetReal(p[0])), static_cast<uint32_t>(TargetReal(p[1]))});
   struct TOp {
     const char* Name;
-    std::function<double(double, double)> Host;
-  } ops[] = {{"__AddSingle", [](double a, double b) { return a + b; }},
-             {"__subSingle", [](double a, double b) { return a - b; }},
-             {"__multSingle", [](double a, double b) { return a * b; }},
-             {"__divSingle", [](double a, double b) { return b == 0 ? 0.0 : a / b; }}};
+    std::function<float(float, float)> Host;
+  } ops[] = {{"__AddSingle", [](float a, float b) { return a + b; }},
+             {"__subSingle", [](float a, float b) { return a - b; }},
+             {"__multSingle", [](float a, float b) { return a * b; }},
+             {"__divSingle", [](float a, float b) { return b == 0 ? 0.0f : a / b; }}};
   std::vector<std::string> head;
   std::vector<std::string> body;
   uint32_t address = ResultBase;
@@ -329,22 +337,13 @@ TEST(RuntimeLibrary, SingleArithmeticIsExactToTheLastBitOfTheMantissa) {
   ASSERT_TRUE(run.Finished);
   address = ResultBase;
   for (const TOp& op : ops)
-    for (const TOperands& o : operands) {
+    for (size_t i = 0; i < operands.size(); ++i) {
       uint32_t got = 0;
-      for (int i = 3; i >= 0; --i)
-        got = got << 8 | run.Avr->Data(address + static_cast<uint32_t>(i));
-      const double want = op.Host(TargetRealValue(o.Left), TargetRealValue(o.Right));
-      const double value = TargetRealValue(got);
-      const std::string what = std::string(op.Name) + "(" + std::to_string(TargetRealValue(o.Left)) + ", " +
-                               std::to_string(TargetRealValue(o.Right)) + ") = " + std::to_string(value);
-      // Truncation to 24 bits, and for sums the bits shifted out of the smaller operand: two
-      // units in the last place at most.
-      EXPECT_LE(std::fabs(value - want), std::fabs(want) * std::ldexp(1.0, -22)) << what;
-      if (want != 0.0) {
-        EXPECT_NE(got & 0x00800000u, 0u) << what << ": the mantissa is normalised";
-      } else {
-        EXPECT_EQ(got, 0u) << what;
-      }
+      for (int b = 3; b >= 0; --b)
+        got = got << 8 | run.Avr->Data(address + static_cast<uint32_t>(b));
+      const uint32_t want = static_cast<uint32_t>(TargetReal(op.Host(pairs[i][0], pairs[i][1])));
+      EXPECT_EQ(Hex(got), Hex(want)) << op.Name << "(" << pairs[i][0] << ", " << pairs[i][1] << ") = "
+                                     << TargetRealValue(got) << ", not " << TargetRealValue(want);
       address += 8;
     }
 }

@@ -64,7 +64,7 @@ uint32_t Long(const TSimulatedAvr& avr, uint32_t address) {
 TEST(StandardFunctionsOnTheTarget, OrdinalDeviceAndCastFunctionsComputeTheirResults) {
   std::vector<std::string> lines = ResultTables;
   const std::vector<std::string> program = {
-      "  B, Z8: BYTE; S: SHORTINT; W, Z16: WORD; I: INTEGER; L, LX: LONGINT; C: CHAR; R: REAL;",
+      "  B, Z8: BYTE; S: SHORTINT; W, Z16: WORD; I: INTEGER; L, LX: LONGINT; C: CHAR; R, R1, R3: REAL;",
       "  BA: ARRAY[1..3] OF BYTE;",
       "E2CONST EB: BYTE = 201; EW: INTEGER = -1234; EL: LONGINT = 123456; ES: STRING[5] = 'hey';",
       "BEGIN",
@@ -82,7 +82,8 @@ TEST(StandardFunctionsOnTheTarget, OrdinalDeviceAndCastFunctionsComputeTheirResu
       "  TF[4] := IOBITHIGH(_GPIOR0, 0); TF[5] := IOBITHIGH(_GPIOR0, 1); TF[6] := IOBITLOW(_GPIOR0, _GPIOR01);",
       "  TF[7] := BITHI(W, 4); TF[8] := BITLOW(W, 4); TF[9] := BITHI(W, 9); TF[10] := BITHI(BA[2], B);",
       "  TF[11] := ABS(R) = 2.5; TF[12] := IOBITHIGH($3E, 7); TF[13] := E2READ(ES) = 'hey';",
-      "  TF[15] := TRUE;",
+      // A product at run time has the bits of the folded one: both round to nearest.
+      "  R1 := 1.1; R3 := 3.3; TF[14] := R1 * R3 = 1.1 * 3.3; TF[15] := TRUE;",
       // Integers and words.
       "  TI[0] := ABS(I); TI[1] := ABS(S); TI[2] := SUCC(I); TI[3] := PRED(I);",
       "  TI[4] := ASINT(W); TI[5] := EXTENDTOINTEGER(S); TI[6] := E2READ(EW);",
@@ -102,7 +103,7 @@ TEST(StandardFunctionsOnTheTarget, OrdinalDeviceAndCastFunctionsComputeTheirResu
 
   const uint8_t yes = avr->Data(0x320 + 15);
   EXPECT_NE(yes, 0);
-  const bool flags[] = {true, false, false, true, true, false, true, true, false, true, true, true, true, true};
+  const bool flags[] = {true, false, false, true, true, false, true, true, false, true, true, true, true, true, true};
   for (unsigned i = 0; i < std::size(flags); ++i)
     EXPECT_EQ(avr->Data(0x320 + i), flags[i] ? yes : 0) << "TF[" << i << "]";
 
