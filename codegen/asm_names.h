@@ -21,8 +21,21 @@ std::string OwnerScopedName(uint16_t id);
 std::string FrameDisplacementText(uint16_t id);
 // True when an access of `size` bytes to a frame variable stays within ldd/std reach (Y+63).
 bool FrameOffsetFits(uint16_t id, uint16_t size);
-// The displacement itself (no line written); meaningful for frame variables.
+// The displacement itself (no line written); meaningful for frame variables of the current
+// routine.
 int16_t FrameDisplacement(uint16_t id);
+
+// A frame variable of an enclosing routine. Its frame does not lie at a fixed distance from the
+// current one (operands may be pending, a sibling or the routine itself may be the caller), so
+// it is reached through the frame links instead of from Y; FrameOffsetFits is false for it.
+bool IsOuterFrameVariable(uint16_t id);
+// pair ("Z" or "X") := the top of the frame `levelsOut` levels out from the current routine:
+// the address just above its parameters, where a nested routine's link lies. 0 is the current
+// routine's own frame; each further level follows one link. Changes R0 when it follows one.
+void EmitFrameTop(int levelsOut, const std::string& pair);
+// pair ("Z" or "X") := the address of a frame variable of an enclosing routine, after the
+// comment line naming it.
+void EmitOuterFrameAddress(uint16_t id, const std::string& pair);
 
 // ProgramName followed by "|" when scoped names are on, else "".
 std::string GetUnitPrefix();

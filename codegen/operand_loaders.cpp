@@ -60,6 +60,17 @@ void CallFrameRel(bool withRegAdd) {
     RegAddLastRoutine();
 }
 
+// Z := the address of a frame variable: from Y in the current routine's frame, through the
+// frame links in an enclosing one.
+void FrameAddressToZ(const TOperandEntry& entry, bool withRegAdd) {
+  if (IsOuterFrameVariable(Id(entry))) {
+    EmitOuterFrameAddress(Id(entry), "Z");
+    return;
+  }
+  EmitLine(".ldwi Z," + Displacement(entry));
+  CallFrameRel(withRegAdd);
+}
+
 // LPM Rd,Z+ is undefined for R30 and R31, so a byte for Z's own low register is read without
 // the increment.
 void PmByte(int r, bool increment) {
@@ -117,8 +128,7 @@ void FrameByte(const TOperandEntry& entry, int r) {
     EmitLine("ldd " + Reg(r) + ",Y+" + Displacement(entry));
     return;
   }
-  EmitLine(".ldwi Z," + Displacement(entry));
-  CallFrameRel(true);
+  FrameAddressToZ(entry, true);
   EmitLine("ld " + Reg(r) + ",Z");
 }
 
@@ -129,8 +139,7 @@ void FrameWord(const TOperandEntry& entry, int lo, int hi, bool highBlank = fals
     EmitLine("ldd " + Reg(hi) + (highBlank ? ", Y+" : ",Y+") + Displacement(entry) + "+1");
     return;
   }
-  EmitLine(".ldwi Z," + Displacement(entry));
-  CallFrameRel(true);
+  FrameAddressToZ(entry, true);
   RamWordThroughZ(lo, hi);
 }
 
@@ -149,6 +158,11 @@ void PointerToZ(const TOperandEntry& entry) {
     EmitLine("ldd R31,Y+" + Displacement(entry) + "+1");
     return;
   }
+  if (IsOuterFrameVariable(Id(entry))) {
+    EmitOuterFrameAddress(Id(entry), "Z");
+    RamWordThroughZ(30, 31);
+    return;
+  }
   EmitLine(".ldwi Z," + Displacement(entry));
   EmitLine(std::string(".callz ") + Runtime::FrameRelPtr);
   UseExternName(Runtime::FrameRelPtr);
@@ -161,8 +175,7 @@ void AddressToZ(const TOperandEntry& entry) {
     EmitLine(".ldwi Z," + Name(entry) + "+" + std::to_string(offset));
     return;
   }
-  EmitLine(".ldwi Z," + Displacement(entry));
-  CallFrameRel(false);
+  FrameAddressToZ(entry, false);
   if (offset != 0) {
     const std::string k = std::to_string(65536 - static_cast<int64_t>(offset));
     EmitLine("subi R30,.lo(" + k + ")");
@@ -461,8 +474,7 @@ void LoadOperandLong(uint8_t depth, const std::string& groupName) {
       if (triplet)
         ClearRegisters(r0 + 3, r0 + 3);
     } else if (IsFrame(entry)) {
-      EmitLine(".ldwi Z," + Displacement(entry));
-      CallFrameRel(true);
+      FrameAddressToZ(entry, true);
       LongRuntimeRead(triplet, false, group);
     } else {
       EmitLine(".ldwi Z," + Name(entry));
@@ -505,9 +517,22 @@ void LoadOperandPair(uint8_t depth, const std::string& pairName, bool /*save*/) 
   if (entry.Class == OperandClass::Address) {
     if (IsFrame(entry)) {
       const int32_t offset = ScaledOffset(entry);
-      EmitLine(".ldwi " + pair.Name + "," + Displacement(entry));
-      EmitLine("add " + Reg(pair.Lo) + ",R28");
-      EmitLine("adc " + Reg(pair.Hi) + ",R29");
+      if (!IsOuterFrameVariable(Id(entry))) {
+        EmitLine(".ldwi " + pair.Name + "," + Displacement(entry));
+        EmitLine("add " + Reg(pair.Lo) + ",R28");
+        EmitLine("adc " + Reg(pair.Hi) + ",R29");
+      } else if (pair.Name == "Z" || pair.Name == "X") {
+        EmitOuterFrameAddress(Id(entry), pair.Name);
+      } else {
+        // Only Z and X can follow a link; Z is kept for whoever loaded it.
+        EmitLine("push R30");
+        EmitLine("push R31");
+        EmitOuterFrameAddress(Id(entry), "Z");
+        EmitLine("mov " + Reg(pair.Lo) + ",R30");
+        EmitLine("mov " + Reg(pair.Hi) + ",R31");
+        EmitLine("pop R31");
+        EmitLine("pop R30");
+      }
       if (offset != 0) {
         const std::string k = std::to_string(65536 - static_cast<int64_t>(offset));
         EmitLine("subi " + Reg(pair.Lo) + ",.lo(" + k + ")");
@@ -543,9 +568,13 @@ void LoadOperandPair(uint8_t depth, const std::string& pairName, bool /*save*/) 
     return;
   if (IsFrame(entry)) {
     const bool intoZ = pair.Name == "Z";
-    EmitLine(".ldwi Z," + Displacement(entry));
-    EmitLine("add R30,R28");
-    EmitLine("adc R31,R29");
+    if (IsOuterFrameVariable(Id(entry))) {
+      EmitOuterFrameAddress(Id(entry), "Z");
+    } else {
+      EmitLine(".ldwi Z," + Displacement(entry));
+      EmitLine("add R30,R28");
+      EmitLine("adc R31,R29");
+    }
     EmitLine("ld " + (intoZ ? std::string("R0") : Reg(pair.Lo)) + ",Z+");
     EmitLine(byteValue ? "clr " + Reg(pair.Hi) : "ld " + Reg(pair.Hi) + ",Z");
     if (intoZ)

@@ -59,6 +59,12 @@ void EmitSubStack(uint16_t size, const std::string& comment) {
   RegAddLastRoutine();
 }
 
+void EmitPushFrameLink(int levelsOut) {
+  EmitFrameTop(levelsOut, "Z");
+  // Counted and untagged, so that no pop takes it back.
+  EmitLine(".PushZ");
+}
+
 void NewLabel(uint16_t& n, std::string& text) {
   PeekLabel(n, text);
   CodeGen.LabelCounter = static_cast<uint16_t>(CodeGen.LabelCounter + 1);

@@ -207,7 +207,9 @@ void PushVariable(TTypeCode typ, uint16_t id) {
   else if (typ == tyArray) {
     // A string, or an array that is the function's own result: copied onto the stack now.
     PushOperand(id, 0, OperandClass::String, OperandKind::OnStack, inFlash);
-    if (IsFrameVariable(id)) {
+    if (IsOuterFrameVariable(id)) {
+      EmitOuterFrameAddress(id, "Z");
+    } else if (IsFrameVariable(id)) {
       EmitLine(".ldwi Z," + FrameDisplacementText(id));
       EmitLine("add R30,R28");
       EmitLine("adc R31,R29");
@@ -239,7 +241,12 @@ void PushVarParam(TTypeCode typ, uint16_t id) {
   OperandStack.CodePointerFlag = 0;
   if (IsStringArray(typ, entry.Ref)) {
     PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, inFlash);
-    if (IsFrameVariable(id)) {
+    if (IsOuterFrameVariable(id)) {
+      EmitOuterFrameAddress(id, "Z");
+      EmitLine("ld R0,Z+");
+      EmitLine("ld R31,Z");
+      EmitLine("mov R30,R0");
+    } else if (IsFrameVariable(id)) {
       EmitLine(".ldwi Z," + FrameDisplacementText(id));
       EmitLine(".callz __FrameRelPtr");
       UseExternName("__FrameRelPtr");

@@ -82,6 +82,10 @@ void PrePush(TTypeCode sourceTyp, TTypeCode targetTyp, int32_t value) {
 
 // The destination's address into pair ("Z" or "X"): a frame variable relative to Y, else by name.
 void FrameOrNameAddress(uint16_t id, const std::string& pair) {
+  if (IsOuterFrameVariable(id)) {
+    EmitOuterFrameAddress(id, pair);
+    return;
+  }
   if (IsFrameVariable(id)) {
     const bool z = pair == "Z";
     EmitLine(".ldwi " + pair + "," + FrameDisplacementText(id));
@@ -100,6 +104,13 @@ void HeldPointer(uint16_t id, const std::string& pair) {
     return;
   }
   const int lo = pair == "X" ? 26 : 30;
+  if (IsOuterFrameVariable(id)) {
+    EmitOuterFrameAddress(id, pair);
+    EmitLine("ld R0," + pair + "+");
+    EmitLine("ld R" + std::to_string(lo + 1) + "," + pair);
+    EmitLine("mov R" + std::to_string(lo) + ",R0");
+    return;
+  }
   if (FrameOffsetFits(id, 2)) {
     const std::string d = FrameDisplacementText(id);
     EmitLine("ldd R" + std::to_string(lo) + ",Y+" + d);
@@ -390,6 +401,11 @@ void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id) {
         EmitLine(".ldwi Z," + name);
       if (width > 2)
         StoreThroughZ(targetTyp);
+      return;
+    }
+    if (IsOuterFrameVariable(id)) {
+      EmitOuterFrameAddress(id, "Z");
+      StoreThroughZ(targetTyp);
       return;
     }
     const std::string d = FrameDisplacementText(id);

@@ -118,6 +118,12 @@ void ParseGlobalClause(TBlockContext& context) {
     ReportError(66);
 }
 
+// A function's result lies in the caller's reservation right above the parameters, and in a
+// nested routine above the link the caller pushed after it.
+uint16_t ResultFrameOffset(const TIdentifierEntry& routine) {
+  return routine.HasFrameLink ? static_cast<uint16_t>(65536 - 2) : 0;
+}
+
 void ParseFunctionResult(TBlockContext& context) {
   Expect(syColon, 5);
   GetSymbol();
@@ -138,7 +144,7 @@ void ParseFunctionResult(TBlockContext& context) {
   routine.Lev = static_cast<uint8_t>(context.Level);
   routine.Normal = 1;
   routine.IsDynamic = Directives.DynamicVars;
-  routine.FrameOffset = 0;
+  routine.FrameOffset = ResultFrameOffset(routine);
   context.ResultSize = routine.Size;
   BlockState.ShareAreaSize = static_cast<uint16_t>(BlockState.ShareAreaSize + routine.Size);
   if (routine.ShareVar != 0) {
@@ -161,7 +167,7 @@ void EnterResultAlias(const TBlockContext& context) {
   alias.AbsKind = 2;
   alias.AbsTarget = context.RoutineIndex;
   alias.Normal = 1;
-  alias.FrameOffset = 0;
+  alias.FrameOffset = routine.FrameOffset;
   alias.IsDynamic = Directives.DynamicVars;
 }
 
@@ -175,6 +181,10 @@ void ParseNewHeading(TBlockContext& context) {
   TIdentifierEntry& routine = Entry(context.RoutineIndex);
   routine.Typ = tyNone;
   routine.BlockIndex = context.BlockNumber;
+  // A nested routine with a frame cannot know where the frames around it lie (its caller may
+  // be its parent, a sibling or itself, with operands pending), so every caller hands it the
+  // top of the enclosing routine's frame.
+  routine.HasFrameLink = context.Level >= 3 && Directives.DynamicVars;
   context.FirstHeadingEntry = LastIdentifier();
   context.HeadingEntryCount = 0;
   context.FrameBytes = 0;
@@ -315,6 +325,12 @@ void ParseAbsoluteClause(TBlockContext& context) {
   } else {
     ReportError(44);
   }
+  // Code at an address expects no link; another name of a routine takes that routine's.
+  routine.HasFrameLink = false;
+  if (routine.AbsKind == 2) {
+    const TIdentifierEntry& target = Entry(routine.AbsTarget);
+    routine.HasFrameLink = (target.Obj == ikProcedure || target.Obj == ikFunction) && target.HasFrameLink;
+  }
   GetSymbol();
   ExpectSemicolonAndRead();
   if (Scanner.CurrentSymbol == syGlobal)
@@ -323,6 +339,8 @@ void ParseAbsoluteClause(TBlockContext& context) {
 
 void ParseBodilessEnd(TBlockContext& context) {
   if (Scanner.CurrentSymbol == syExternal) {
+    // Another module's code expects no link.
+    Entry(context.RoutineIndex).HasFrameLink = false;
     ++context.HeadingEntryCount;
     MarkHeadingEntries(context, [](TIdentifierEntry& entry) { entry.IsExternal = true; });
     const std::string name = IdentifierName(context.RoutineIndex);
@@ -438,11 +456,12 @@ void EnterBody(TBlockContext& context) {
   }
   BlockState.LevelParamSize[static_cast<size_t>(context.Level)] = context.FrameBytes;
   BlockState.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
-  context.ExitFrameBytes = context.FrameBytes;
+  const uint16_t linkBytes = routine.HasFrameLink ? 2 : 0;
+  context.ExitFrameBytes = static_cast<uint16_t>(context.FrameBytes + linkBytes);
   EmitProcEntry(context.LocalBytes);
   if (context.IsFunction)
-    routine.FrameOffset = 0;
-  routine.StackNeed = static_cast<uint16_t>(context.FrameBytes + context.ResultSize);
+    routine.FrameOffset = ResultFrameOffset(routine);
+  routine.StackNeed = static_cast<uint16_t>(context.FrameBytes + linkBytes + context.ResultSize);
   context.OwnStackNeed = routine.StackNeed;
 }
 

@@ -71,6 +71,8 @@ struct TIdentifierEntry {
   bool ShareFirst = false;  // first variable of a sharing region
   bool IsE2 = false;        // EEPROM variable or constant
   bool IsDynamic = false;   // lives in its routine's frame on the run-time stack
+  bool HasFrameLink = false;// a nested routine with a frame: its callers push the top of the
+                            // enclosing routine's frame above its parameters
 };
 
 struct TBlockEntry {

@@ -241,6 +241,13 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   SaveWithCells(cells);
   if (isFunction && routine.IsDynamic)
     EmitSubStack(routine.Size, "function return value");
+  if (routine.HasFrameLink) {
+    // Another name of a routine hands over that routine's link. A function's entry holds its
+    // own level, a procedure's the level it was declared at.
+    const TIdentifierEntry& linked = routine.AbsKind == 2 ? Entry(routine.AbsTarget) : routine;
+    const int parentLevel = linked.Obj == ikFunction ? linked.Lev - 1 : linked.Lev;
+    EmitPushFrameLink(static_cast<int>(CompilerTables.CurrentLevel) - parentLevel);
+  }
   PassArguments(fsys, index, site);
 
   std::string prefix;
