@@ -53,8 +53,9 @@ void ExpectCells(const TSimulatedAvr& avr, const std::vector<TCell>& cells) {
 }
 
 std::vector<uint8_t> Text(const std::string& s) {
-  std::vector<uint8_t> bytes{static_cast<uint8_t>(s.size())};
-  bytes.insert(bytes.end(), s.begin(), s.end());
+  std::vector<uint8_t> bytes(1, static_cast<uint8_t>(s.size()));
+  for (const char c : s)
+    bytes.push_back(static_cast<uint8_t>(c));
   return bytes;
 }
 
