@@ -22,7 +22,17 @@ const TXMLField& RslField(int i) {
   return AsmLine.RslFields[static_cast<size_t>(i)];
 }
 
-bool ReadDecimal(std::string_view text, int32_t& value) {
+// ReadDecimal for what is not a few plain digits.
+bool ReadSignedDecimal(std::string_view text, int32_t& value) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (*first == '+')
+    ++first;
+  const auto result = std::from_chars(first, last, value);
+  return result.ec == std::errc() && result.ptr == last;
+}
+
+inline bool ReadDecimal(std::string_view text, int32_t& value) {
   if (text.empty())
     return false;
   // File, line and mnemonic numbers: a few plain digits.
@@ -41,12 +51,7 @@ bool ReadDecimal(std::string_view text, int32_t& value) {
       return true;
     }
   }
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (*first == '+')
-    ++first;
-  const auto result = std::from_chars(first, last, value);
-  return result.ec == std::errc() && result.ptr == last;
+  return ReadSignedDecimal(text, value);
 }
 
 // Reads a field's value from p up to its closing ">" (or the end of the line) and returns where
@@ -527,6 +532,8 @@ void AssembleRecordFields(bool complete) {
 void AssembleRslLine() { AssembleRecordFields(SplitRslFields(Globals.CurrentLine)); }
 
 void AssembleRslRecord(size_t index) {
-  Globals.CurrentLine.assign(AssemblerPass.ModuleLines[index]);
+  // Appending to the emptied line is the cheapest copy of it.
+  Globals.CurrentLine.clear();
+  Globals.CurrentLine.append(AssemblerPass.ModuleLines[index]);
   AssembleRecordFields(ReadModuleRecord(index));
 }
