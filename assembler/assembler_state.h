@@ -119,6 +119,10 @@ struct TAssemblerPass {
   TLineBuffer ModuleLines;             // the module's lines (source or .RSL)
   TLineBuffer RslLines;                // the .RSL records collected in pass 1
   TRslFieldCache RslFields;            // their fields, kept as they are written (rsl_format.h)
+  // Emptied buffers of the last build's largest intermediate module, kept for the next build's
+  // records: memory already in use costs no page faults when it is written again.
+  TLineBuffer SpareRslLines;
+  TRslFieldCache SpareRslFields;
   // The lines of each .RSL file as this build wrote or read it, by file name, with the file's
   // size and modification time then: later passes take the lines from here instead of reading
   // the file again while the file is still the same.

@@ -133,6 +133,34 @@ void ReturnModuleLines(const std::string& name) {
   copy.Lent = false;
 }
 
+// Empties RslLines and RslFields for the records of a module, in the spare buffers when a
+// build left some.
+void TakeSpareRslBuffers() {
+  AssemblerPass.RslLines.swap(AssemblerPass.SpareRslLines);
+  AssemblerPass.RslLines.clear();
+  std::swap(AssemblerPass.RslFields, AssemblerPass.SpareRslFields);
+  AssemblerPass.RslFields.Records.clear();
+  AssemblerPass.RslFields.Fields.clear();
+}
+
+// Keeps the buffers of the largest intermediate module that the build kept, emptied, for the
+// records of the next build (the rest of the build's copies are freed).
+void KeepSpareRslBuffers() {
+  TAssemblerPass::TRslFileCopy* largest = nullptr;
+  for (auto& entry : AssemblerPass.RslFileCache) {
+    TAssemblerPass::TRslFileCopy& copy = entry.second;
+    if (!copy.Lent && (largest == nullptr || copy.Lines.Text().size() > largest->Lines.Text().size()))
+      largest = &copy;
+  }
+  if (largest == nullptr || largest->Lines.Text().size() <= AssemblerPass.SpareRslLines.Text().capacity())
+    return;
+  AssemblerPass.SpareRslLines.swap(largest->Lines);
+  AssemblerPass.SpareRslLines.clear();
+  std::swap(AssemblerPass.SpareRslFields, largest->Fields);
+  AssemblerPass.SpareRslFields.Records.clear();
+  AssemblerPass.SpareRslFields.Fields.clear();
+}
+
 // Writes the module's .RSL file and keeps its lines for the later passes (the records are
 // collected anew for the next module).
 void SaveRslFile(const std::string& name) {
@@ -433,7 +461,7 @@ void AssembleModule(const std::string& name) {
     AssemblerPass.SourceFileList.push_back(fileName);
     AssemblerPass.SourceFileNumber = static_cast<uint8_t>(AssemblerPass.SourceFileList.size());
     AssemblerPass.CurrentModuleFile = fileName;
-    AssemblerPass.RslLines.clear();
+    TakeSpareRslBuffers();
     if (!LoadModuleLines(fileName))
       return;
     // Most source lines become one record each, several times as long as the line.
@@ -554,5 +582,6 @@ void LinkProject() {
   AssemblerPass.ModuleLines.clear();
   AssemblerPass.ModuleFields = TRslFieldCache{};
   AssemblerPass.ModuleFieldsKept = false;
+  KeepSpareRslBuffers();
   AssemblerPass.RslFileCache.clear();
 }
