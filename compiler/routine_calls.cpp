@@ -200,11 +200,11 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
 
 // The cells of the records that WITH statements of the calling routine hold open, when the
 // callee may run those statements again before it returns: the callee is the caller itself or
-// encloses it, or a forward heading lets a module-level routine compiled earlier call one
-// compiled later. A module-level routine compiled before the caller, with no forward heading
-// in the module, cannot come back. Nor are cells kept around a call of a routine declared
-// inside another: such a routine finds the frames around it right above its own, where the
-// kept cells would lie.
+// encloses it, it is declared inside a routine (it may call the routines around it), or a
+// forward heading lets a module-level routine compiled earlier call one compiled later. A
+// module-level routine compiled before the caller, with no forward heading in the module,
+// cannot come back. A routine declared inside another without a frame link is left out: it
+// finds the frames around it right above its own, where the kept cells would lie.
 std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
   const auto& tables = CompilerTables;
   std::vector<uint16_t> cells;
@@ -217,7 +217,8 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
   // A function's entry holds its own level, a procedure's the level it was declared at.
   const int declaredLevel = routine.Obj == ikFunction ? routine.Lev - 1 : routine.Lev;
   const bool forwardCall = declaredLevel < 2 && !RoutineDeclarations.ForwardNames.empty();
-  if (!callerOrEncloser && !forwardCall)
+  const bool linkedInner = declaredLevel >= 2 && routine.HasFrameLink;
+  if (!callerOrEncloser && !forwardCall && !linkedInner)
     return cells;
   for (uint16_t i = 0; i < tables.WithDepth && i < MaxWithDepth; ++i)
     cells.push_back(tables.WithStack[i].Cell);

@@ -217,7 +217,8 @@ TEST(CaseWithAsmOnTheTarget, WithFieldsAsVariableArgumentsAndRecords) {
 }
 
 // Routines that run their own WITH statement again before it ends: directly, as a function
-// inside an expression, and through a forward heading. Each activation must go on with its own record after the inner one returns.
+// inside an expression, through a routine declared inside them, and through a forward
+// heading. Each activation must go on with its own record after the inner one returns.
 TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
   const auto avr = BuildAndRun(
       {
@@ -226,7 +227,8 @@ TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
           "{#K+}",
           "TYPE TR = RECORD V: BYTE; D: WORD END;",
           "VAR OA: ARRAY[0..7] OF BYTE ABSOLUTE $0300; OB: ARRAY[0..7] OF WORD ABSOLUTE $0310;",
-          "  OD: ARRAY[0..7] OF BYTE ABSOLUTE $0340;",
+          "  OC: ARRAY[0..7] OF BYTE ABSOLUTE $0330; OD: ARRAY[0..7] OF BYTE ABSOLUTE $0340;",
+          "  OE: ARRAY[0..7] OF BYTE ABSOLUTE $0350;",
           "PROCEDURE Walk(N: BYTE);",
           "VAR R: TR;",
           "BEGIN",
@@ -246,12 +248,13 @@ TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
           "    Sum := D",
           "  END",
           "END;",
-          // A routine declared inside one that holds a record open finds the frame around it.
+          // A routine declared inside one that holds a record open finds the frame around it
+          // and calls that one again.
           "PROCEDURE Outer(N: BYTE);",
           "VAR R: TR;",
-          "  PROCEDURE Inner; BEGIN OA[7] := N END;",
+          "  PROCEDURE Inner; BEGIN OE[N] := N + 30; IF N > 0 THEN Outer(N - 1) END;",
           "BEGIN",
-          "  WITH R DO BEGIN V := 1; Inner END",
+          "  WITH R DO BEGIN V := N + 10; Inner; OC[N] := V END",
           "END;",
           "PROCEDURE Pong(N: BYTE); FORWARD;",
           "PROCEDURE Ping(N: BYTE);",
@@ -266,7 +269,7 @@ TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
           "BEGIN",
           "  Walk(3);",
           "  Ping(2);",
-          "  Outer(9);",
+          "  Outer(2);",
           "  OB[7] := Sum(4);",
           "  {#P  cli}{#P  sleep}",
           "END.",
@@ -277,7 +280,8 @@ TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
   EXPECT_EQ(Bytes(*avr, 0x310, 10), (std::vector<uint8_t>{0, 0, 1, 0, 3, 0, 6, 0, 10, 0}));
   EXPECT_EQ(avr->DataWord(0x31E), 10); // Sum(4)
   EXPECT_EQ(Bytes(*avr, 0x340, 3), (std::vector<uint8_t>{20, 21, 22}));
-  EXPECT_EQ(avr->Data(0x307), 9); // Inner read N of Outer
+  EXPECT_EQ(Bytes(*avr, 0x330, 3), (std::vector<uint8_t>{10, 11, 12}));
+  EXPECT_EQ(Bytes(*avr, 0x350, 3), (std::vector<uint8_t>{30, 31, 32})); // Inner read N of Outer
 }
 
 } // namespace
