@@ -232,9 +232,11 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   const TCallSite site = CurrentCallSite();
   const TIdentifierEntry& routine = Entry(index);
   const bool isFunction = routine.Obj == ikFunction;
-  // A result left on the run-time stack lies above the saved cells; a larger one than a long
-  // cannot be lifted off through the registers, and the cells are then not kept.
-  const uint16_t stackResult = isFunction && routine.IsDynamic ? routine.Size : 0;
+  // A result left on the run-time stack (a frame function's, or the string a static function
+  // pushes before it returns) lies above the saved cells; a larger one than a long cannot be
+  // lifted off through the registers, and the cells are then not kept.
+  const bool staticString = isFunction && !routine.IsDynamic && !routine.IsPointer && IsStringType(routine.Typ, routine.Ref);
+  const uint16_t stackResult = !isFunction ? 0 : routine.IsDynamic ? routine.Size : staticString ? 256 : 0;
   std::vector<uint16_t> cells = CellsToKeep(site, index);
   if (stackResult > 4)
     cells.clear();

@@ -225,10 +225,10 @@ TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
           "LINK $0068, $0100 PROGRAM Main;",
           "VECTOR LONGJMP RESET;",
           "{#K+}",
-          "TYPE TR = RECORD V: BYTE; D: WORD END;",
+          "TYPE TR = RECORD V: BYTE; D: WORD END; S8 = STRING[8]; TS = RECORD V: BYTE; S: S8 END;",
           "VAR OA: ARRAY[0..7] OF BYTE ABSOLUTE $0300; OB: ARRAY[0..7] OF WORD ABSOLUTE $0310;",
           "  OC: ARRAY[0..7] OF BYTE ABSOLUTE $0330; OD: ARRAY[0..7] OF BYTE ABSOLUTE $0340;",
-          "  OE: ARRAY[0..7] OF BYTE ABSOLUTE $0350;",
+          "  OE: ARRAY[0..7] OF BYTE ABSOLUTE $0350; RS: TS ABSOLUTE $0360; T: S8 ABSOLUTE $0370;",
           "PROCEDURE Walk(N: BYTE);",
           "VAR R: TR;",
           "BEGIN",
@@ -266,7 +266,15 @@ TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
           "BEGIN",
           "  IF N > 0 THEN Ping(N - 1)",
           "END;",
+          // A static function leaves its string result on the run-time stack, where no cell may
+          // lie under it.
+          "{#K-}",
+          "FUNCTION Name(N: BYTE): S8;",
           "BEGIN",
+          "  WITH RS DO BEGIN V := N; IF N = 0 THEN Name := 'xy' ELSE BEGIN S := Name(N - 1); Name := S END END",
+          "END;",
+          "BEGIN",
+          "  T := Name(2);",
           "  Walk(3);",
           "  Ping(2);",
           "  Outer(2);",
@@ -282,6 +290,7 @@ TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
   EXPECT_EQ(Bytes(*avr, 0x340, 3), (std::vector<uint8_t>{20, 21, 22}));
   EXPECT_EQ(Bytes(*avr, 0x330, 3), (std::vector<uint8_t>{10, 11, 12}));
   EXPECT_EQ(Bytes(*avr, 0x350, 3), (std::vector<uint8_t>{30, 31, 32})); // Inner read N of Outer
+  EXPECT_EQ(Bytes(*avr, 0x370, 3), (std::vector<uint8_t>{2, 'x', 'y'}));
 }
 
 } // namespace
