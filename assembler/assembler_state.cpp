@@ -20,6 +20,73 @@ TLineBuffer::TLineBuffer(const TTextLines& lines) {
     push_back(line);
 }
 
+namespace {
+
+// The start of every line of `text` when each line ends in CR LF (the last one perhaps in
+// nothing), which is the form the lines are stored in; false when some line ends otherwise.
+bool FindStoredLineStarts(const std::string& text, std::vector<uint32_t>& starts) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  while (p < end) {
+    starts.push_back(static_cast<uint32_t>(p - begin));
+    // Only characters up to CR can end a line: the rest of a line is passed over a character
+    // at a time with a single test (the string's terminating NUL stops the last one).
+    const char* q = p;
+    while (true) {
+      while (static_cast<unsigned char>(*q) > '\r')
+        ++q;
+      if (q == end || *q == '\r' || *q == '\n')
+        break;
+      ++q;
+    }
+    if (q == end)
+      return true;
+    if (*q != '\r' || q + 1 == end || q[1] != '\n')
+      return false;
+    p = q + 2;
+  }
+  return true;
+}
+
+} // namespace
+
+TLineBuffer TLineBuffer::FromText(std::string text) {
+  TLineBuffer lines;
+  if (FindStoredLineStarts(text, lines.starts_)) {
+    const bool lastLineOpen = !text.empty() && text.back() != '\n';
+    lines.text_ = std::move(text);
+    if (lastLineOpen)
+      lines.text_ += "\r\n";
+    return lines;
+  }
+  lines.starts_.clear();
+  lines.text_.reserve(text.size() + text.size() / 8 + 2);
+  const size_t size = text.size();
+  size_t start = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n')
+      continue;
+    lines.push_back(std::string_view(text).substr(start, i - start));
+    if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
+      ++i;
+    start = i + 1;
+  }
+  if (start < size)
+    lines.push_back(std::string_view(text).substr(start));
+  return lines;
+}
+
+TLineBuffer LoadLineBuffer(const std::string& fileName) {
+  std::string text = LoadFileContents(fileName);
+  // A byte-order mark asks for the text to be decoded, which the platform's reader does.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0 || text.compare(0, 2, "\xFF\xFE") == 0 ||
+      text.compare(0, 2, "\xFE\xFF") == 0)
+    return TLineBuffer(SplitTextContents(text));
+  return TLineBuffer::FromText(std::move(text));
+}
+
 bool TLineBuffer::LineBreaksOnlyAtEnds() const {
   for (size_t i = 0; i < size(); ++i) {
     const std::string_view line = (*this)[i];

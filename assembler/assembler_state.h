@@ -37,6 +37,10 @@ class TLineBuffer {
 public:
   TLineBuffer() = default;
   explicit TLineBuffer(const TTextLines& lines);
+  // The lines of a file's contents (without a byte-order mark) as SplitTextContents reads them:
+  // CR, LF and CR LF each end a line, and a final line end starts no further line. Contents
+  // whose lines all end in CR LF are kept as they are.
+  static TLineBuffer FromText(std::string text);
 
   size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }
@@ -77,6 +81,8 @@ private:
   std::vector<uint32_t> starts_;
 };
 
+// Loads a text file's lines as LoadTextFile does, without a string per line.
+TLineBuffer LoadLineBuffer(const std::string& fileName);
 // Saves the lines as SaveTextFile saves a list of them.
 void SaveLineBuffer(const std::string& fileName, const TLineBuffer& lines);
 

@@ -110,7 +110,7 @@ bool LoadModuleLines(const std::string& name) {
     }
   }
   try {
-    AssemblerPass.ModuleLines = TLineBuffer(LoadTextFile(name));
+    AssemblerPass.ModuleLines = LoadLineBuffer(name);
   } catch (const EFileError&) {
     AssemblerPass.ModuleLines.clear();
     CannotBeLocated(name);

@@ -513,7 +513,7 @@ void AssembleFile(const std::string& fileName) {
   AssemblerPass.RslLines.clear();
   const std::string rslName = ChangeFileExt(fileName, ".RSL");
   try {
-    AssemblerPass.ModuleLines = TLineBuffer(LoadTextFile(fileName));
+    AssemblerPass.ModuleLines = LoadLineBuffer(fileName);
   } catch (const EFileError&) {
     ShowAsmLine("File \"" + fileName + "\" cannot be located");
     AssemblerPass.AsmErrorRaised = true;
@@ -526,7 +526,7 @@ void AssembleFile(const std::string& fileName) {
       WindowServices().ProcessPendingEvents();
       AssemblerPass.CurrentModuleFile = rslName;
       try {
-        AssemblerPass.ModuleLines = TLineBuffer(LoadTextFile(rslName));
+        AssemblerPass.ModuleLines = LoadLineBuffer(rslName);
       } catch (const EFileError&) {
         ShowAsmLine("File \"" + rslName + "\" cannot be located");
         AssemblerPass.AsmErrorRaised = true;

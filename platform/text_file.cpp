@@ -223,6 +223,8 @@ void SaveTextFile(const std::string& fileName, const TTextLines& lines) {
   writer.Close();
 }
 
+std::string LoadFileContents(const std::string& fileName) { return ReadWholeFile(fileName); }
+
 std::vector<uint8_t> LoadBinaryFile(const std::string& fileName) {
   const std::string bytes = ReadWholeFile(fileName);
   return std::vector<uint8_t>(bytes.begin(), bytes.end());

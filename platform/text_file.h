@@ -24,6 +24,8 @@ TTextLines SplitTextContents(const std::string& bytes);
 TTextLines LoadTextFile(const std::string& fileName);
 void SaveTextFile(const std::string& fileName, const TTextLines& lines);
 
+// The file's bytes as they stand, in one string.
+std::string LoadFileContents(const std::string& fileName);
 std::vector<uint8_t> LoadBinaryFile(const std::string& fileName);
 void SaveBinaryFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
 void SaveBinaryFile(const std::string& fileName, const uint8_t* data, size_t size);
