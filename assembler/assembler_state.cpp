@@ -87,6 +87,20 @@ TLineBuffer LoadLineBuffer(const std::string& fileName) {
   return TLineBuffer::FromText(std::move(text));
 }
 
+void TLineBuffer::push_back(std::initializer_list<std::string_view> pieces) {
+  size_t length = 2;
+  for (const std::string_view piece : pieces)
+    length += piece.size();
+  size_t at = text_.size();
+  starts_.push_back(static_cast<uint32_t>(at));
+  text_.resize(at + length);
+  for (const std::string_view piece : pieces) {
+    std::memcpy(text_.data() + at, piece.data(), piece.size());
+    at += piece.size();
+  }
+  std::memcpy(text_.data() + at, "\r\n", 2);
+}
+
 bool TLineBuffer::LineBreaksOnlyAtEnds() const {
   for (size_t i = 0; i < size(); ++i) {
     const std::string_view line = (*this)[i];

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ public:
     OpenLine() += line;
     CloseLine();
   }
+  // Adds the line made of the pieces, placed in one step.
+  void push_back(std::initializer_list<std::string_view> pieces);
   // Builds a line in place: OpenLine gives the text to append it to, CloseLine ends it.
   std::string& OpenLine() {
     starts_.push_back(static_cast<uint32_t>(text_.size()));

@@ -37,6 +37,21 @@ bool ReadDigits(std::string_view digits, int base, uint64_t limit, int32_t& valu
 
 bool InSourceMode() { return AssemblerPass.PassNumber == 1 && AssemblerPass.SourceMode; }
 
+// The characters that end a run of plain token characters: a quote, a comma, a semicolon and
+// the blanks.
+bool EndsRun(unsigned char c) {
+  switch (c) {
+  case '\'':
+  case ',':
+  case ';':
+  case ' ':
+  case '\t':
+    return true;
+  default:
+    return false;
+  }
+}
+
 // Source mode: cuts the next token out of CurrentLine. `quoted` tells whether the token holds
 // quoted text; `spelling` then gets the token as the record field must carry it (a quote inside
 // quoted text doubled). Without quotes the spelling is the token itself.
@@ -58,6 +73,21 @@ bool NextSourceToken(bool wholeOperand, std::string& spelling, bool& quoted) {
     return false;
   while (pos < length && (at(pos) < 33 || at(pos) == ','))
     ++pos;
+  // Most tokens are one run of plain characters that the next character ends: they are taken
+  // in one piece. Anything else (quoted text, blanks inside a whole operand) goes the long way.
+  size_t plainEnd = pos;
+  while (plainEnd <= length && !EndsRun(at(plainEnd)))
+    ++plainEnd;
+  if (plainEnd > pos) {
+    const unsigned char next = plainEnd <= length ? at(plainEnd) : 0;
+    const bool tokenGoesOn = next == '\'' || (wholeOperand && (next == ' ' || next == '\t'));
+    if (!tokenGoesOn) {
+      token.append(line.data() + pos - 1, plainEnd - pos);  // the token is empty here
+      AsmLine.CommaFollows = next == ',';
+      AsmLine.ScanPosition = plainEnd > 0xFFFF ? 0 : static_cast<uint16_t>(plainEnd);
+      return true;
+    }
+  }
   while (pos <= length) {
     const unsigned char c = at(pos);
     if (c == '\'') {
@@ -101,12 +131,8 @@ bool NextSourceToken(bool wholeOperand, std::string& spelling, bool& quoted) {
     }
     // A run of plain characters goes into the token in one piece.
     size_t runEnd = pos + 1;
-    while (runEnd <= length) {
-      const unsigned char d = at(runEnd);
-      if (d == '\'' || d == ',' || d == ';' || d == ' ' || d == '\t')
-        break;
+    while (runEnd <= length && !EndsRun(at(runEnd)))
       ++runEnd;
-    }
     token.append(line, pos - 1, runEnd - pos);
     if (quoted)
       spelling.append(line, pos - 1, runEnd - pos);

@@ -400,44 +400,34 @@ void KeepWrittenRecord(TRslFieldCache& cache, size_t fileLength, size_t indexLen
 
 void WriteRslLine(const std::string& fields) {
   WrittenRecordFields().Records.emplace_back();
-  std::string& record = AssemblerPass.RslLines.OpenLine();
-  record += fields;
-  record += "<\\N><\\O";
-  record += Globals.CurrentLine;
-  record += '>';
-  AssemblerPass.RslLines.CloseLine();
+  AssemblerPass.RslLines.push_back({fields, "<\\N><\\O", Globals.CurrentLine, ">"});
 }
 
 void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields) {
-  char file[4];
-  char index[6];
-  const auto fileEnd = std::to_chars(file, file + sizeof file, fileNumber).ptr;
-  const auto indexEnd = std::to_chars(index, index + sizeof index, lineIndex).ptr;
+  // The D9, F and S fields, then the whole record in one piece.
+  char head[32] = "<\\D9><\\F";
+  char* const fileEnd = std::to_chars(head + 8, head + 11, fileNumber).ptr;
+  std::memcpy(fileEnd, "><\\S", 4);
+  char* const indexEnd = std::to_chars(fileEnd + 4, fileEnd + 9, lineIndex).ptr;
+  *indexEnd = '>';
+  const std::string_view headText(head, static_cast<size_t>(indexEnd + 1 - head));
   TRslFieldCache& cache = WrittenRecordFields();
-  std::string& record = AssemblerPass.RslLines.OpenLine();
-  const size_t recordStart = record.size();
-  record += "<\\D9><\\F";
-  record.append(file, fileEnd);
-  record += "><\\S";
-  record.append(index, indexEnd);
-  record += '>';
-  record += fields;
-  record += "<\\N><\\O";
-  record += Globals.CurrentLine;
-  record += '>';
-  const size_t recordLength = record.size() - recordStart;
-  AssemblerPass.RslLines.CloseLine();
-  KeepWrittenRecord(cache, static_cast<size_t>(fileEnd - file),
-                    static_cast<size_t>(indexEnd - index), fields, recordLength);
+  AssemblerPass.RslLines.push_back({headText, fields, "<\\N><\\O", Globals.CurrentLine, ">"});
+  const size_t recordLength = headText.size() + fields.size() + 7 + Globals.CurrentLine.size() + 1;
+  KeepWrittenRecord(cache, static_cast<size_t>(fileEnd - (head + 8)),
+                    static_cast<size_t>(indexEnd - (fileEnd + 4)), fields, recordLength);
 }
 
 void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
   if (!AsmLine.RslLinePending)
     return;
+  // One size step for the three parts: records are built for every operand of pass 1.
   std::string& text = AsmLine.RslFieldText;
-  text += commaFollows ? "<\\D3><\\T" : "<\\D4><\\T";
-  text += spelling;
-  text += '>';
+  const size_t at = text.size();
+  text.resize(at + spelling.size() + 9);
+  std::memcpy(text.data() + at, commaFollows ? "<\\D3><\\T" : "<\\D4><\\T", 8);
+  std::memcpy(text.data() + at + 8, spelling.data(), spelling.size());
+  text.back() = '>';
 }
 
 namespace {
