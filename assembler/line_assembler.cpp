@@ -18,8 +18,6 @@
 #include "platform/window_services.h"
 
 #include <algorithm>
-#include <charconv>
-#include <unordered_map>
 
 const std::array<const char*, MnemonicCount> AsmMnemonicTable = {
     ".CALL", ".CALLZ", ".JMP", ".JMPCC", ".JMPCS", ".JMPEQ", ".JMPNE", ".LDB",
@@ -53,18 +51,49 @@ std::array<TAsmHandler, MnemonicCount> AsmHandlerTable{};
 
 namespace {
 
-// Each name of MnemonicList with its first index, and the list it was made from.
+// MnemonicList by name: open addressing over a table at most half full, each slot holding a
+// name's index + 1 (0 for a free slot); only a name's first entry is placed. Data and Size tell
+// which list the table was made from.
 struct TMnemonicIndex {
-  std::unordered_map<std::string, int32_t> Ids;
+  std::vector<int32_t> Slots;
   const std::string* Data = nullptr;
   size_t Size = 0;
 };
 TMnemonicIndex MnemonicIndex;
 
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first slot to try for a name, from its characters in upper case.
+size_t FirstMnemonicSlot(std::string_view name) {
+  uint32_t hash = 0;
+  for (const char c : name)
+    hash = hash * 31 + static_cast<unsigned char>(UpperChar(c));
+  return (hash * 2654435761u) & (MnemonicIndex.Slots.size() - 1);
+}
+
+// True when the name in upper case is the entry.
+bool NamesEntry(std::string_view name, const std::string& entry) {
+  if (name.size() != entry.size())
+    return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (UpperChar(name[i]) != entry[i])
+      return false;
+  return true;
+}
+
 void BuildMnemonicIndex() {
-  MnemonicIndex.Ids.clear();
-  for (size_t i = 0; i < MnemonicList.size(); ++i)
-    MnemonicIndex.Ids.emplace(MnemonicList[i], static_cast<int32_t>(i));
+  size_t slotCount = 16;
+  while (slotCount < 2 * MnemonicList.size())
+    slotCount *= 2;
+  MnemonicIndex.Slots.assign(slotCount, 0);
+  for (size_t i = 0; i < MnemonicList.size(); ++i) {
+    size_t slot = FirstMnemonicSlot(MnemonicList[i]);
+    while (MnemonicIndex.Slots[slot] != 0 &&
+           MnemonicList[static_cast<size_t>(MnemonicIndex.Slots[slot] - 1)] != MnemonicList[i])
+      slot = (slot + 1) & (slotCount - 1);
+    if (MnemonicIndex.Slots[slot] == 0)
+      MnemonicIndex.Slots[slot] = static_cast<int32_t>(i + 1);
+  }
   MnemonicIndex.Data = MnemonicList.data();
   MnemonicIndex.Size = MnemonicList.size();
 }
@@ -98,11 +127,12 @@ int32_t FindMnemonic(const std::string& name) {
   InitAsmTables();
   if (MnemonicIndex.Data != MnemonicList.data() || MnemonicIndex.Size != MnemonicList.size())
     BuildMnemonicIndex();
-  // Source lines are upper-cased before they are assembled: the name is nearly always the key.
-  const bool upper = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-  const auto found = MnemonicIndex.Ids.find(upper ? name : UpperCase(name));
-  if (found != MnemonicIndex.Ids.end())
-    return found->second;
+  const size_t mask = MnemonicIndex.Slots.size() - 1;
+  for (size_t slot = FirstMnemonicSlot(name); MnemonicIndex.Slots[slot] != 0; slot = (slot + 1) & mask) {
+    const int32_t index = MnemonicIndex.Slots[slot] - 1;
+    if (NamesEntry(name, MnemonicList[static_cast<size_t>(index)]))
+      return index;
+  }
   return -1;
 }
 
@@ -256,6 +286,14 @@ void AssignUpperCase(std::string& target, const std::string& text) {
       c = static_cast<char>(c - 'a' + 'A');
 }
 
+// The D2 and M fields of a record: "<\D2><\M" + the id in decimal + ">", made once per id.
+const std::string& MnemonicFields(int32_t id) {
+  static std::vector<std::string> texts;
+  while (texts.size() <= static_cast<size_t>(id))
+    texts.push_back("<\\D2><\\M" + std::to_string(texts.size()) + ">");
+  return texts[static_cast<size_t>(id)];
+}
+
 void ShowPendingEventsEvery16(int32_t index) {
   if (index % 16 == 0)
     WindowServices().ProcessPendingEvents();
@@ -323,10 +361,7 @@ void AssembleSourceLine() {
       fields += suffix;
       fields += '>';
     }
-    char idText[12];
-    fields += "<\\D2><\\M";
-    fields.append(idText, std::to_chars(idText, idText + sizeof idText, id).ptr);
-    fields += '>';
+    fields += MnemonicFields(id);
     AsmLine.RslLinePending = true;
     CallMnemonicHandler();
     if (AsmLine.SyntaxPending)
