@@ -148,4 +148,26 @@ TEST_F(RoutineCallsTest, ExitFollowsTheFrameTheBodyOpened) {
   ExpectAssembles("m.asm");
 }
 
+// A nested routine with a frame gets the top of its parent's frame after the result space and
+// before the arguments, and its exit removes it with the parameters.
+TEST_F(RoutineCallsTest, NestedFrameRoutinesGetTheirParentsFrameBeforeTheArguments) {
+  const Lines_t lines = CompileProgram("VAR L: WORD;\r\n"
+                                       "{#K+} PROCEDURE P(A: WORD);\r\n"
+                                       "  FUNCTION F(K: BYTE): WORD; BEGIN F := A + K END;\r\n"
+                                       "BEGIN L := F(7) END;\r\n"
+                                       "BEGIN P(1) END.");
+  const Lines_t code = CodeOf(lines, "@M|P:");
+  const size_t reserve = IndexOf(code, "\t.call __SubStack ;function return value");
+  const size_t link = IndexOf(code, "\t.PushZ");
+  const size_t argument = IndexOf(code, "\tldi R16,007H");
+  const size_t call = IndexOf(code, "\t.call @M|F");
+  ASSERT_LT(call, code.size());
+  EXPECT_LT(reserve, link);
+  EXPECT_LT(link, argument);
+  EXPECT_LT(argument, call);
+  EXPECT_TRUE(Contains(CodeOf(lines, "@M|F:"), "\tstd Y+3,R16")) << "F's result above its parameter and the link";
+  EXPECT_TRUE(Contains(lines, "\t.ldwi WB,65533")) << "F's exit removes one byte of parameters and the link";
+  ExpectAssembles("m.asm");
+}
+
 } // namespace
