@@ -210,7 +210,9 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
   std::vector<uint16_t> cells;
   if (site.Caller == 0 || tables.WithDepth == 0)
     return cells;
-  const TIdentifierEntry& routine = Entry(callee);
+  // Another name of a routine stands for that routine.
+  const TIdentifierEntry& named = Entry(callee);
+  const TIdentifierEntry& routine = named.AbsKind == 2 ? Entry(named.AbsTarget) : named;
   bool callerOrEncloser = false;
   for (int level = 2; level <= tables.CurrentLevel && level <= MaxLevel; ++level)
     callerOrEncloser = callerOrEncloser || tables.Display[static_cast<size_t>(level)] == routine.BlockIndex;
