@@ -3,6 +3,7 @@
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
+#include "codegen/routine_entry.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/device_definition.h"
 #include "platform/globals.h"
@@ -162,7 +163,7 @@ void EmitConstSection() {
 void EmitVariableStorage(uint16_t id, uint16_t size, bool isE2) {
   SelectSection(isE2);
   const TIdentifierEntry& entry = Entry(id);
-  if (entry.IsDynamic)
+  if (entry.IsDynamic && !ReturnsStructureThroughCell(id))
     return;
   if (entry.ShareVar != 0) {
     if (entry.ShareFirst)

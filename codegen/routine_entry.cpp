@@ -1,10 +1,13 @@
 #include "codegen/routine_entry.h"
 
+#include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
 #include "codegen/runtime_interface.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
+
+#include <vector>
 
 namespace {
 
@@ -17,7 +20,53 @@ bool ReturnsStringInFrame(uint16_t id) {
   return entry.IsDynamic && !entry.IsPointer && IsStringType(entry.Typ, entry.Ref);
 }
 
+// Moves the lines from `from` to the end of the assembly text to line `at`, and keeps the line
+// numbers the address sharing holds on the lines they named.
+void MoveTrailingLines(size_t from, size_t at) {
+  TAsmText& text = CodeGen.AsmOutput;
+  std::vector<std::string> lines;
+  for (size_t i = from; i < text.Count(); ++i)
+    lines.push_back(text.Text(i));
+  while (text.Count() > from)
+    text.Delete(text.Count() - 1);
+  for (size_t i = 0; i < lines.size(); ++i)
+    text.Insert(at + i, lines[i]);
+  if (AddressMark.Lines >= at)
+    AddressMark.Lines += static_cast<uint32_t>(lines.size());
+  if (AddressCache.Line >= at)
+    AddressCache.Line += lines.size();
+}
+
+// The exit of a function that returns its record or array through its static cell: the result,
+// which lies in the frame above the parameters and variables, is copied to the cell, WA gets
+// the cell's address, and the result's space goes with the parameters.
+void EmitStructureResultExit(uint16_t paramSize, uint16_t id) {
+  const std::string cell = SymbolAsmName(id);
+  const uint16_t size = CompilerTables.IdentifierTable[id].Size;
+  EmitLine(".ldwi Z," + std::to_string(paramSize));
+  EmitLine("add R30,R28");
+  EmitLine("adc R31,R29");
+  EmitLine(".ldwi X," + cell);
+  EmitLine(".ldwi WA," + std::to_string(size));
+  EmitLine(".callz __Move");
+  UseExternName("__Move");
+  RegAddLastRoutine();
+  EmitLine(".ldwi WA," + cell);
+  EmitLine("pop R29");
+  EmitLine("pop R28");
+  EmitLine("pop R31");
+  EmitLine("pop R30");
+  EmitLine(".ldwi WB," + std::to_string(static_cast<uint16_t>(65536 - paramSize - size)));
+  EmitRuntimeJump(Runtime::ProcExit, true);
+}
+
 } // namespace
+
+bool ReturnsStructureThroughCell(uint16_t id) {
+  const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
+  return entry.Obj == ikFunction && entry.IsDynamic && !entry.IsPointer &&
+         (entry.Typ == tyRecord || (entry.Typ == tyArray && !IsStringType(entry.Typ, entry.Ref)));
+}
 
 void EmitProcEntry(uint16_t frameSize) {
   if (frameSize > 0) {
@@ -29,6 +78,10 @@ void EmitProcEntry(uint16_t frameSize) {
 }
 
 void EmitProcExit(uint16_t paramSize, uint16_t id) {
+  if (ReturnsStructureThroughCell(id)) {
+    EmitStructureResultExit(paramSize, id);
+    return;
+  }
   EmitLine("pop R29");
   EmitLine("pop R28");
   const bool stringResult = ReturnsStringInFrame(id);
@@ -117,6 +170,22 @@ void EmitInterruptExit(const std::string& block) {
   EmitLine("out SREG,R16");
   EmitLine(".POP " + block);
   EmitLine("reti");
+}
+
+// The frame entry changes registers and the status before the body's first statement, so the
+// handler's registers are saved ahead of it: the save moves to where the frame entry begins,
+// followed by a call of the framed body as of a routine, whose exit removes the frame and
+// returns here to the restore and the "reti".
+void EmitFramedInterruptEntry(const std::string& block, size_t at) {
+  const size_t from = CodeGen.AsmOutput.Count();
+  uint16_t n = 0;
+  std::string body;
+  NewLabel(n, body);
+  EmitInterruptEntry(block);
+  EmitLine(".call " + body);
+  EmitInterruptExit(block);
+  EmitRawLine(body + ":");
+  MoveTrailingLines(from, at);
 }
 
 void EmitEi() {

@@ -334,8 +334,13 @@ void LoadFunctionResult(uint16_t id) {
     EmitLine("push R25");
     return;
   }
-  if (IsWordGroup(entry.Typ) || entry.Typ == tyArray || entry.Typ == tyRecord) {
+  if (IsWordGroup(entry.Typ)) {
     EmitLine(".ldw WA," + name);
+    return;
+  }
+  // A record or array is handed over by the address of the cell that holds it.
+  if (entry.Typ == tyArray || entry.Typ == tyRecord) {
+    EmitLine(".ldwi WA," + name);
     return;
   }
   if (entry.Typ == tyTriplet) {

@@ -449,6 +449,7 @@ void EnterBody(TBlockContext& context) {
   }
   EmitProcLabel(routineIndex);
   BlockState.FrameOpened = Directives.DynamicVars;
+  BlockState.InterruptFrameWrapped = false;
   if (!Directives.DynamicVars) {
     routine.StackNeed = 0;
     context.OwnStackNeed = 0;
@@ -458,6 +459,7 @@ void EnterBody(TBlockContext& context) {
   BlockState.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
   const uint16_t linkBytes = routine.HasFrameLink ? 2 : 0;
   context.ExitFrameBytes = static_cast<uint16_t>(context.FrameBytes + linkBytes);
+  BlockState.FrameEntryLine = CodeGen.AsmOutput.Count();
   EmitProcEntry(context.LocalBytes);
   if (context.IsFunction)
     routine.FrameOffset = ResultFrameOffset(routine);

@@ -42,6 +42,11 @@ struct TBlockParserState {
   // The block whose statements are being compiled, for the calls in them: the caller's frame
   // size and stack estimate. Null outside a body.
   TBlockContext* Context = nullptr;
+  // Line of the assembly text where the frame entry of the routine body being compiled begins,
+  // and whether an INTERRUPT_ENTRY has put the register save there already: the handler's
+  // INTERRUPT_EXIT then leaves through the frame's exit.
+  size_t FrameEntryLine = 0;
+  bool InterruptFrameWrapped = false;
 };
 
 extern TBlockParserState BlockState;

@@ -236,9 +236,11 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   const bool isFunction = routine.Obj == ikFunction;
   // A result left on the run-time stack (a frame function's, or the string a static function
   // pushes before it returns) lies above the saved cells; a larger one than a long cannot be
-  // lifted off through the registers, and the cells are then not kept.
+  // lifted off through the registers, and the cells are then not kept. A record or array built
+  // in a frame comes back as its cell's address in WA, as from a static function.
   const bool staticString = isFunction && !routine.IsDynamic && !routine.IsPointer && IsStringType(routine.Typ, routine.Ref);
-  const uint16_t stackResult = !isFunction ? 0 : routine.IsDynamic ? routine.Size : staticString ? 256 : 0;
+  const bool frameResult = isFunction && routine.IsDynamic && !ReturnsStructureThroughCell(index);
+  const uint16_t stackResult = frameResult ? routine.Size : staticString ? 256 : 0;
   std::vector<uint16_t> cells = CellsToKeep(site, index);
   if (stackResult > 4)
     cells.clear();
@@ -273,7 +275,9 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   const TOperandClass resultClass = routine.IsDynamic && resultTyp == tyTriplet ? OperandClass::Triplet
                                                                                  : TypeToOperandClass(resultTyp);
   PushOperand(0, 0, resultClass, OperandKind::OnStack, 0);
-  if (!routine.IsDynamic)
+  // A record or array built in the frame comes back through the function's cell, as from a
+  // function without a frame.
+  if (!routine.IsDynamic || ReturnsStructureThroughCell(index))
     PushReturnedValue(index);
   else if (IsStringType(routine.Typ, routine.Ref))
     EmitNothing();

@@ -1,6 +1,7 @@
 #include "compiler/standard_procedures.h"
 
 #include "codegen/address_sharing.h"
+#include "codegen/conditional_jumps.h"
 #include "codegen/debug_markers.h"
 #include "codegen/device_routines.h"
 #include "codegen/operand_loaders.h"
@@ -9,6 +10,7 @@
 #include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
 #include "codegen/variable_stores.h"
+#include "compiler/block_parser.h"
 #include "compiler/case_with_asm.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
@@ -370,10 +372,19 @@ void BareProcedure(const TBlockContext& context, uint16_t number) {
     EmitSleep();
     break;
   case Proc::InterruptEntry:
-    EmitInterruptEntry(InterruptBlock(context));
+    // In a frame the save must come before the frame entry, which changes registers.
+    if (BlockState.FrameOpened && !BlockState.InterruptFrameWrapped) {
+      EmitFramedInterruptEntry(InterruptBlock(context), BlockState.FrameEntryLine);
+      BlockState.InterruptFrameWrapped = true;
+    } else {
+      EmitInterruptEntry(InterruptBlock(context));
+    }
     break;
   case Proc::InterruptExit:
-    EmitInterruptExit(InterruptBlock(context));
+    if (BlockState.InterruptFrameWrapped && context.ExitLabel != 0)
+      EmitJumpToLabel(context.ExitLabel);
+    else
+      EmitInterruptExit(InterruptBlock(context));
     break;
   case Proc::Ei:
     EmitEi();

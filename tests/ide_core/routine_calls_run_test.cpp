@@ -237,23 +237,32 @@ TEST(RoutineCallsOnTheTarget, RoutinesWithStaticCellsPassAndReturnEverySize) {
   EXPECT_EQ(avr->StackPointer(), 0x8FF) << "arguments or unused results left on the stack";
 }
 
-// An interrupt routine that calls a function fires hundreds of times while the main program
-// recurses through frames and works on strings; neither disturbs the other's registers. EXIT
-// leaves a routine whose {#K} state changes inside its body by the way its end does.
-TEST(RoutineCallsOnTheTarget, InterruptRoutineKeepsTheRegistersOfTheProgramItInterrupts) {
-  const auto avr = BuildAndRunProgram({
+// An interrupt routine with variables of its own that calls a function fires hundreds of times
+// while the main program recurses through frames and works on strings; neither disturbs the
+// other's registers. Under {#K+} the handler's registers are saved before its frame is opened
+// and restored after it is removed, and an INTERRUPT_EXIT inside the body leaves through the
+// frame's exit. EXIT leaves a routine whose {#K} state changes inside its body by the way its
+// end does.
+std::vector<std::string> InterruptProgram(const std::string& handlerDirective) {
+  return {
       "LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;",
       "VECTOR LONGJMP RESET;",
       "TYPE S8 = STRING[8];",
       "VAR TICKS: WORD ABSOLUTE $0300; HL: LONGINT ABSOLUTE $0302; BAD: BYTE ABSOLUTE $0306;",
-      "  EXITS: BYTE ABSOLUTE $0307; I: BYTE; S: S8;",
-      "{#K-}",
+      "  EXITS: BYTE ABSOLUTE $0307; EIGHTS: WORD ABSOLUTE $0308; OTHERS: WORD ABSOLUTE $030A;",
+      "  I: BYTE; S: S8;",
+      handlerDirective,
       "FUNCTION Scale(X: WORD): LONGINT; BEGIN Scale := X * 3; END;",
       "PROCEDURE Tick; VECTOR LONGJMP TIMER0_OVF;",
+      "VAR T: WORD; L: LONGINT;",
       "BEGIN",
       "  INTERRUPT_ENTRY;",
-      "  TICKS := TICKS + 1;",
-      "  HL := HL + Scale(TICKS);",
+      "  T := TICKS + 1;",
+      "  TICKS := T;",
+      "  L := Scale(T);",
+      "  HL := HL + L;",
+      "  IF (T AND 7) = 0 THEN BEGIN EIGHTS := EIGHTS + 1; INTERRUPT_EXIT; END;",
+      "  OTHERS := OTHERS + 1;",
       "  INTERRUPT_EXIT;",
       "END;",
       "{#K+}",
@@ -283,7 +292,7 @@ TEST(RoutineCallsOnTheTarget, InterruptRoutineKeepsTheRegistersOfTheProgramItInt
       "END;",
       "{#K-}",
       "BEGIN",
-      "  TICKS := 0; HL := 0; BAD := 0; EXITS := 0;",
+      "  TICKS := 0; HL := 0; BAD := 0; EXITS := 0; EIGHTS := 0; OTHERS := 0;",
       // Timer 0 overflows every 2048 cycles.
       "  {#P  ldi r24,2}{#P  out TCCR0B,r24}{#P  ldi r24,1}{#P  sts TIMSK0,r24}{#P  sei}",
       "  FOR I := 1 TO 30 DO BEGIN",
@@ -296,15 +305,97 @@ TEST(RoutineCallsOnTheTarget, InterruptRoutineKeepsTheRegistersOfTheProgramItInt
       "  Framed(0); Framed(5); Plain(0); Plain(7);",
       "  {#P  sleep}",
       "END.",
-  });
-  ASSERT_NE(avr, nullptr);
-  const uint32_t ticks = avr->DataWord(0x300);
-  EXPECT_GT(ticks, 100u) << "the interrupt should have fired often";
-  const uint32_t sum = avr->DataWord(0x302) | static_cast<uint32_t>(avr->DataWord(0x304)) << 16;
-  EXPECT_EQ(sum, 3 * ticks * (ticks + 1) / 2) << "the interrupt routine's own sums";
-  EXPECT_EQ(avr->Data(0x306), 0) << "results of the main program disturbed by the interrupts";
-  EXPECT_EQ(avr->Data(0x307), 12) << "EXIT with the {#K} state changed in the body";
-  EXPECT_EQ(avr->StackPointer(), 0x8FF);
+  };
+}
+
+TEST(RoutineCallsOnTheTarget, InterruptRoutineKeepsTheRegistersOfTheProgramItInterrupts) {
+  for (const char* directive : {"{#K-}", "{#K+}"}) {
+    SCOPED_TRACE(std::string("interrupt routine under ") + directive);
+    const auto avr = BuildAndRunProgram(InterruptProgram(directive));
+    ASSERT_NE(avr, nullptr);
+    const uint32_t ticks = avr->DataWord(0x300);
+    EXPECT_GT(ticks, 100u) << "the interrupt should have fired often";
+    const uint32_t sum = avr->DataWord(0x302) | static_cast<uint32_t>(avr->DataWord(0x304)) << 16;
+    EXPECT_EQ(sum, 3 * ticks * (ticks + 1) / 2) << "the interrupt routine's own sums";
+    EXPECT_EQ(avr->DataWord(0x308), ticks / 8) << "handler left by INTERRUPT_EXIT inside an IF";
+    EXPECT_EQ(avr->DataWord(0x30A), ticks - ticks / 8) << "handler run to its last INTERRUPT_EXIT";
+    EXPECT_EQ(avr->Data(0x306), 0) << "results of the main program disturbed by the interrupts";
+    EXPECT_EQ(avr->Data(0x307), 12) << "EXIT with the {#K} state changed in the body";
+    EXPECT_EQ(avr->StackPointer(), 0x8FF) << "the handler left bytes on the stack";
+  }
+}
+
+// Functions returning a record or an array other than a string: the result assigned to
+// variables, to an array element and to a frame variable, passed on as a value argument,
+// returned through recursion inside a WITH statement and dropped when the function is called as
+// a statement.
+std::vector<std::string> StructuredResultsProgram(const std::string& frameDirective, bool withRecursion) {
+  std::vector<std::string> source = {
+      "LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;",
+      "VECTOR LONGJMP RESET;",
+      "TYPE TR = RECORD A: BYTE; W: WORD; L: LONGINT END; TA = ARRAY[1..3] OF WORD;",
+      "  TRA = ARRAY[1..2] OF TR;",
+      "VAR RV: TR ABSOLUTE $0300; AV: TA ABSOLUTE $0308; RA: TRA ABSOLUTE $0310;",
+      "  CR: TR ABSOLUTE $0320; ZR: TR ABSOLUTE $0328; DR: TR ABSOLUTE $0330;",
+      "  FW: WORD ABSOLUTE $0338; FB: BYTE ABSOLUTE $033A; FL: LONGINT ABSOLUTE $033C;",
+      frameDirective,
+      "FUNCTION MakeR(B: BYTE): TR;",
+      "BEGIN MakeR.A := B; MakeR.W := 1000 + B; MakeR.L := 70000 + B; END;",
+      "FUNCTION MakeA(B: BYTE): TA;",
+      "BEGIN MakeA[1] := B; MakeA[2] := 500; MakeA[3] := 600 + B; END;",
+      "FUNCTION Fixed: TR; BEGIN Fixed.A := 11; Fixed.W := 22; Fixed.L := 33; END;",
+      "PROCEDURE Take(R: TR); BEGIN CR := R; END;",
+      "FUNCTION FieldSum(B: BYTE): WORD;",
+      "VAR R: TR;",
+      "BEGIN R := MakeR(B); FieldSum := R.W + R.A; END;",
+      // Each run goes on with its own open record after the inner run has returned its result.
+      "FUNCTION Deep(N: BYTE): TR;",
+      "VAR T, U: TR;",
+      "BEGIN",
+      "  WITH U DO BEGIN",
+      "    A := N;",
+      "    IF N = 0 THEN T := MakeR(0) ELSE BEGIN T := Deep(N - 1); T.A := T.A + A; END;",
+      "  END;",
+      "  Deep := T;",
+      "END;",
+      "BEGIN",
+      "  RV := MakeR(5);",
+      "  AV := MakeA(7);",
+      "  RA[2] := MakeR(9);",
+      "  Take(MakeR(3));",
+      "  FW := FieldSum(40);",
+      "  ZR := Fixed;",
+      "  MakeR(1);",
+      "  MakeA(1);",
+      "  FB := RV.A; FL := RV.L;",
+  };
+  if (withRecursion)
+    source.push_back("  DR := Deep(4);");
+  source.push_back("  {#P  cli}{#P  sleep}");
+  source.push_back("END.");
+  return source;
+}
+
+TEST(RoutineCallsOnTheTarget, FunctionsReturnRecordsAndArrays) {
+  const std::vector<TCell> results = {
+      {0x300, {5, 0xED, 0x03, 0x75, 0x11, 0x01, 0x00}, "record result assigned to a variable"},
+      {0x308, {7, 0, 0xF4, 0x01, 0x5F, 0x02}, "array result"},
+      {0x317, {9, 0xF1, 0x03, 0x79, 0x11, 0x01, 0x00}, "record result assigned to an array element"},
+      {0x320, {3, 0xEB, 0x03, 0x73, 0x11, 0x01, 0x00}, "record result passed as a value argument"},
+      {0x328, {11, 22, 0, 33, 0, 0, 0}, "record result of a function without parameters"},
+      {0x338, {0x38, 0x04}, "record result in a routine's variable, its fields added"},
+      {0x33A, {5}, "BYTE field of the assigned result"},
+      {0x33C, {0x75, 0x11, 0x01, 0x00}, "LONGINT field of the assigned result"},
+  };
+  for (const bool frames : {true, false}) {
+    SCOPED_TRACE(frames ? "routines under {#K+}" : "routines under {#K-}");
+    const auto avr = BuildAndRunProgram(StructuredResultsProgram(frames ? "{#K+}" : "{#K-}", frames));
+    ASSERT_NE(avr, nullptr);
+    ExpectCells(*avr, results);
+    if (frames)
+      ExpectCells(*avr, {{0x330, {10, 0xE8, 0x03, 0x70, 0x11, 0x01, 0x00}, "record result through recursion"}});
+    EXPECT_EQ(avr->StackPointer(), 0x8FF) << "results, frames or arguments left on the stack";
+  }
 }
 
 } // namespace
