@@ -52,42 +52,20 @@ bool EndsRun(unsigned char c) {
   }
 }
 
-// Source mode: cuts the next token out of CurrentLine. `quoted` tells whether the token holds
+// Source mode, the long way of NextSourceToken from `pos` (1-based), the token's first
+// character: quoted text, blanks inside a whole operand. `quoted` tells whether the token holds
 // quoted text; `spelling` then gets the token as the record field must carry it (a quote inside
 // quoted text doubled). Without quotes the spelling is the token itself.
-bool NextSourceToken(bool wholeOperand, std::string& spelling, bool& quoted) {
+bool ReadSourceToken(bool wholeOperand, size_t pos, std::string& spelling, bool& quoted) {
   const std::string& line = Globals.CurrentLine;
   const std::string& raw = AsmLine.RawLine;
   std::string& token = AsmLine.CurrentToken;
   const size_t length = line.size();
-  size_t pos = AsmLine.ScanPosition;  // 1-based
   auto at = [&](size_t p) { return static_cast<unsigned char>(line[p - 1]); };
   // Quoted text keeps its case: it is copied from the line before upper-casing.
   auto rawAt = [&](size_t p) { return p <= raw.size() ? raw[p - 1] : line[p - 1]; };
 
   size_t lastTaken = 0;  // position of the last character that went into the token
-  token.clear();
-  quoted = false;
-  AsmLine.CommaFollows = false;
-  if (pos < 1 || pos > length)
-    return false;
-  while (pos < length && (at(pos) < 33 || at(pos) == ','))
-    ++pos;
-  // Most tokens are one run of plain characters that the next character ends: they are taken
-  // in one piece. Anything else (quoted text, blanks inside a whole operand) goes the long way.
-  size_t plainEnd = pos;
-  while (plainEnd <= length && !EndsRun(at(plainEnd)))
-    ++plainEnd;
-  if (plainEnd > pos) {
-    const unsigned char next = plainEnd <= length ? at(plainEnd) : 0;
-    const bool tokenGoesOn = next == '\'' || (wholeOperand && (next == ' ' || next == '\t'));
-    if (!tokenGoesOn) {
-      token.append(line.data() + pos - 1, plainEnd - pos);  // the token is empty here
-      AsmLine.CommaFollows = next == ',';
-      AsmLine.ScanPosition = plainEnd > 0xFFFF ? 0 : static_cast<uint16_t>(plainEnd);
-      return true;
-    }
-  }
   while (pos <= length) {
     const unsigned char c = at(pos);
     if (c == '\'') {
@@ -145,6 +123,47 @@ bool NextSourceToken(bool wholeOperand, std::string& spelling, bool& quoted) {
   // reads as the end, so the same text is never read twice).
   AsmLine.ScanPosition = pos > 0xFFFF ? 0 : static_cast<uint16_t>(pos);
   return !token.empty() && token[0] != ';';
+}
+
+// Source mode: cuts the next token out of CurrentLine and, while a record is being built,
+// appends its field to the record.
+bool NextSourceToken(bool wholeOperand) {
+  const std::string& line = Globals.CurrentLine;
+  std::string& token = AsmLine.CurrentToken;
+  const size_t length = line.size();
+  size_t pos = AsmLine.ScanPosition;  // 1-based
+  auto at = [&](size_t p) { return static_cast<unsigned char>(line[p - 1]); };
+
+  token.clear();
+  AsmLine.CommaFollows = false;
+  if (pos < 1 || pos > length)
+    return false;
+  while (pos < length && (at(pos) < 33 || at(pos) == ','))
+    ++pos;
+  // Most tokens are one run of plain characters that the next character ends: they are taken
+  // in one piece.
+  size_t plainEnd = pos;
+  while (plainEnd <= length && !EndsRun(at(plainEnd)))
+    ++plainEnd;
+  if (plainEnd > pos) {
+    const unsigned char next = plainEnd <= length ? at(plainEnd) : 0;
+    const bool tokenGoesOn = next == '\'' || (wholeOperand && (next == ' ' || next == '\t'));
+    if (!tokenGoesOn) {
+      token.append(line.data() + pos - 1, plainEnd - pos);  // the token is empty here
+      AsmLine.CommaFollows = next == ',';
+      AsmLine.ScanPosition = plainEnd > 0xFFFF ? 0 : static_cast<uint16_t>(plainEnd);
+      if (AsmLine.RslLinePending)
+        AppendRslOperandField(token, AsmLine.CommaFollows);
+      return true;
+    }
+  }
+  std::string spelling;
+  bool quoted = false;
+  if (!ReadSourceToken(wholeOperand, pos, spelling, quoted))
+    return false;
+  if (AsmLine.RslLinePending)
+    AppendRslOperandField(quoted ? spelling : token, AsmLine.CommaFollows);
+  return true;
 }
 
 // "D" + digit: the D field of that digit (compared by its value, as the reader always has).
@@ -281,13 +300,7 @@ bool EvaluateCurrentToken(int32_t& value) {
 bool NextOperandToken(bool wholeOperand) {
   if (!InSourceMode())
     return NextRecordToken();
-  std::string spelling;
-  bool quoted = false;
-  if (!NextSourceToken(wholeOperand, spelling, quoted))
-    return false;
-  if (AsmLine.RslLinePending)
-    AppendRslOperandField(quoted ? spelling : AsmLine.CurrentToken, AsmLine.CommaFollows);
-  return true;
+  return NextSourceToken(wholeOperand);
 }
 
 bool GetOperand() {
