@@ -63,11 +63,12 @@ TMnemonicIndex MnemonicIndex;
 
 char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The first slot to try for a name, from its characters in upper case.
+// The first slot to try for a name. Letters count alike in either case (setting bit 5 makes
+// them lower case; it may join other characters too, which only costs a comparison).
 size_t FirstMnemonicSlot(std::string_view name) {
   uint32_t hash = 0;
   for (const char c : name)
-    hash = hash * 31 + static_cast<unsigned char>(UpperChar(c));
+    hash = hash * 31 + (static_cast<unsigned char>(c) | 0x20u);
   return (hash * 2654435761u) & (MnemonicIndex.Slots.size() - 1);
 }
 
@@ -76,7 +77,7 @@ bool NamesEntry(std::string_view name, const std::string& entry) {
   if (name.size() != entry.size())
     return false;
   for (size_t i = 0; i < name.size(); ++i)
-    if (UpperChar(name[i]) != entry[i])
+    if (name[i] != entry[i] && UpperChar(name[i]) != entry[i])
       return false;
   return true;
 }
