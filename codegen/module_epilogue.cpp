@@ -67,7 +67,9 @@ void EmitAliasLine(uint16_t id, const std::string& prefix) {
 
 void EmitDataStorage(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
-  if (entry.IsPointer || entry.Normal == 0) {
+  // A pointer declared ABSOLUTE lives where it was placed, like any other variable.
+  const bool placedPointer = entry.IsPointer && (entry.AbsKind == 1 || (entry.AbsKind != 0 && !entry.IsDynamic));
+  if ((entry.IsPointer && !placedPointer) || entry.Normal == 0) {
     EmitVariableStorage(id, 2, entry.IsE2);
   } else if (entry.AbsKind == 1) {
     EmitRawLine(SymbolAsmName(id) + "\tEQU " + AddressHex(entry.AbsTarget));

@@ -29,7 +29,7 @@ const std::vector<std::string> Declarations = {
     "  M: ARRAY[0..2, 1..3] OF BYTE ABSOLUTE $0320;",
     "  RA: ARRAY[1..3] OF TR ABSOLUTE $0330;",
     "  B: BYTE ABSOLUTE $0360; I: INTEGER ABSOLUTE $0362; L: LONGINT ABSOLUTE $0364;",
-    "  C: CHAR ABSOLUTE $0368; P: PR;",
+    "  C: CHAR ABSOLUTE $0368; P: PR; PA: PR ABSOLUTE $036C; PB: PR ABSOLUTE PA;",
     "  T: ARRAY[0..3] OF TRIPLET ABSOLUTE $0370;",
 };
 
@@ -55,6 +55,8 @@ TEST(AssignmentsOnTheTarget, EveryTargetFormReceivesItsValue) {
       {"L := 70000;", 0x0364, {0x70, 0x11, 0x01, 0x00}},
       {"C := 65;", 0x0368, {65}},
       {"P := 816;", 0x036A, {0x30, 0x03}},
+      // PB lies over PA, which lies at $036C: pointers declared ABSOLUTE have no cells of their own.
+      {"PB := 4660;", 0x036C, {0x34, 0x12}},
       {"P^.W := 3;", 0x0331, {3, 0}},
       {"P^.B := 42;", 0x0330, {42}},
       // R.Q points to $033C (set below).
