@@ -1,10 +1,7 @@
 // CASE, WITH and ASM statements on the target: programs built through the headless driver run
 // on the simulated ATmega328P, and the branch each selector value took, the fields written
 // through WITH cells and the values an ASM block left are read back from RAM.
-#include "platform/file_names.h"
-#include "support/headless_driver.h"
-#include "support/simavr_harness.h"
-#include "support/temp_dir.h"
+#include "support/pascal_program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +14,7 @@ namespace {
 // Builds the program and runs it until it sleeps; null with a test failure when the build or
 // the run fails.
 std::unique_ptr<TSimulatedAvr> BuildAndRun(const std::vector<std::string>& source, bool noConst) {
-  TTempDir dir;
-  dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              std::string("NoConst=") + (noConst ? "1" : "0"), "[Sources]", "Source1=Main.pas",
-                              "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  if (RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output) != 0) {
-    ADD_FAILURE() << output << CrLf(source);
-    return nullptr;
-  }
-  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
-  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
-    ADD_FAILURE() << avr->Error();
-    return nullptr;
-  }
-  if (avr->Run(2000000) != TSimulatedAvr::TRunResult::Finished) {
-    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << CrLf(source);
-    return nullptr;
-  }
-  return avr;
+  return BuildAndRunProgram(source, {.Cycles = 2000000, .NoConst = noConst});
 }
 
 std::vector<uint8_t> Bytes(const TSimulatedAvr& avr, uint32_t address, size_t count) {

@@ -4,60 +4,14 @@
 // with the parent's variables declared after them, and on every kind of access (bytes, words,
 // longs, strings, records, arrays, VAR parameters, the enclosing function's result). A stack
 // pointer back at the top of RAM shows that the frames and their links were removed again.
-#include "platform/file_names.h"
-#include "support/headless_driver.h"
-#include "support/simavr_harness.h"
-#include "support/temp_dir.h"
+#include "support/pascal_program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::unique_ptr<TSimulatedAvr> BuildAndRunProgram(const std::vector<std::string>& source) {
-  TTempDir dir;
-  dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  if (RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output) != 0) {
-    ADD_FAILURE() << output << CrLf(source);
-    return nullptr;
-  }
-  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
-  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
-    ADD_FAILURE() << avr->Error();
-    return nullptr;
-  }
-  if (avr->Run(1000000) != TSimulatedAvr::TRunResult::Finished) {
-    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << CrLf(source);
-    return nullptr;
-  }
-  return avr;
-}
-
-struct TCell {
-  uint32_t Address;
-  std::vector<uint8_t> Bytes;
-  const char* What;
-};
-
-void ExpectCells(const TSimulatedAvr& avr, const std::vector<TCell>& cells) {
-  for (const TCell& cell : cells)
-    for (size_t i = 0; i < cell.Bytes.size(); ++i)
-      EXPECT_EQ(avr.Data(cell.Address + static_cast<uint32_t>(i)), cell.Bytes[i])
-          << cell.What << ", byte " << i << " at $" << std::hex << cell.Address + i;
-}
-
-std::vector<uint8_t> Text(const std::string& s) {
-  std::vector<uint8_t> bytes(1, static_cast<uint8_t>(s.size()));
-  for (const char c : s)
-    bytes.push_back(static_cast<uint8_t>(c));
-  return bytes;
-}
 
 TEST(NestedRoutinesOnTheTarget, ReachTheirParentsFrameFromEveryKindOfCall) {
   const auto avr = BuildAndRunProgram({

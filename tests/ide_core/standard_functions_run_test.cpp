@@ -1,10 +1,7 @@
 // Predeclared functions on the target: one program built through the headless driver computes
 // many of them on variables, EEPROM data and I/O registers of the simulated ATmega328P and
 // stores the results in RAM tables for the test to read.
-#include "platform/file_names.h"
-#include "support/headless_driver.h"
-#include "support/simavr_harness.h"
-#include "support/temp_dir.h"
+#include "support/pascal_program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +14,11 @@ namespace {
 // Builds the program (declarations and statements between the heading and "END.") and runs it
 // until it sleeps, with the EEPROM image loaded; null with a test failure when anything fails.
 std::unique_ptr<TSimulatedAvr> BuildAndRun(const std::vector<std::string>& lines) {
-  TTempDir dir;
   std::vector<std::string> source = {"LINK $0068, $0100 PLACECONST $0068 PROGRAM Main;", "VECTOR LONGJMP RESET;"};
   source.insert(source.end(), lines.begin(), lines.end());
   source.push_back("{#P  cli}{#P  sleep}");
   source.push_back("END.");
-  dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  if (RunDriver("build '" + (dir / "Main.Prj") + "'", output) != 0) {
-    ADD_FAILURE() << output << CrLf(source);
-    return nullptr;
-  }
-  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
-  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
-    ADD_FAILURE() << avr->Error();
-    return nullptr;
-  }
-  const std::string eeprom = ResolveFileName(dir / "OUTE2R.HEX");
-  if (FileExists(eeprom) && !avr->LoadEepromHex(eeprom)) {
-    ADD_FAILURE() << avr->Error();
-    return nullptr;
-  }
-  if (avr->Run(5000000) != TSimulatedAvr::TRunResult::Finished) {
-    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << CrLf(source);
-    return nullptr;
-  }
-  return avr;
+  return BuildAndRunProgram(source, {.Cycles = 5000000, .LoadEeprom = true});
 }
 
 // The result tables: bytes, booleans, integers, words and longs.

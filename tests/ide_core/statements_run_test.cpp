@@ -1,10 +1,7 @@
 // Statements on the target: programs built through the headless driver run on the simulated
 // ATmega328P, and what the branches they took left in RAM shows that the labels and jumps of
 // the control structures land where they should.
-#include "platform/file_names.h"
-#include "support/headless_driver.h"
-#include "support/simavr_harness.h"
-#include "support/temp_dir.h"
+#include "support/pascal_program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +14,10 @@ namespace {
 
 // Builds the program (its lines between the heading and the final "END.") and runs it until it
 // sleeps; null with a test failure when the build or the run fails.
-std::unique_ptr<TSimulatedAvr> BuildAndRunProgram(const std::vector<std::string>& lines) {
-  TTempDir dir;
+std::unique_ptr<TSimulatedAvr> BuildAndRunStatements(const std::vector<std::string>& lines) {
   std::vector<std::string> source = {"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;"};
   source.insert(source.end(), lines.begin(), lines.end());
-  dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  if (RunDriver("build '" + (dir / "Main.Prj") + "'", output) != 0) {
-    ADD_FAILURE() << output << CrLf(source);
-    return nullptr;
-  }
-  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
-  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
-    ADD_FAILURE() << avr->Error();
-    return nullptr;
-  }
-  if (avr->Run(5000000) != TSimulatedAvr::TRunResult::Finished) {
-    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << CrLf(source);
-    return nullptr;
-  }
-  return avr;
+  return BuildAndRunProgram(source, {.Cycles = 5000000});
 }
 
 // Lines passed through to the assembly text that add one to the RAM cell: they count how often
@@ -52,7 +31,7 @@ std::string Count(unsigned cell) {
 const char* const Stop = "{#P  cli}{#P  sleep}";
 
 TEST(StatementsOnTheTarget, ConstantConditionsAndGotoTakeTheirBranches) {
-  const auto avr = BuildAndRunProgram({
+  const auto avr = BuildAndRunStatements({
       "LABEL SKIP, BACK, DONE;",
       "BEGIN",
       "  IF FALSE THEN BEGIN " + Count(0x300) + " END ELSE BEGIN " + Count(0x301) + " END;",
@@ -80,7 +59,7 @@ TEST(StatementsOnTheTarget, ConstantConditionsAndGotoTakeTheirBranches) {
 // end the loop), empty ranges, limits of a wider type, WHILE and REPEAT with BREAK and CONTINUE
 // in nested statements.
 TEST(StatementsOnTheTarget, LoopsCountWhatTheyShould) {
-  const auto avr = BuildAndRunProgram({
+  const auto avr = BuildAndRunStatements({
       "VAR B, C: BYTE; W: WORD; I: INTEGER; S: SHORTINT; L: LONGINT;",
       "  N0: WORD ABSOLUTE $0300; N1: WORD ABSOLUTE $0302; N2: BYTE ABSOLUTE $0304;",
       "  E2: BYTE ABSOLUTE $0305; N3: BYTE ABSOLUTE $0306; N4: WORD ABSOLUTE $0308;",
