@@ -209,19 +209,6 @@ void OpenWithRecord() {
   ++CodeGen.WithCellCount;
 }
 
-// A typecast around the field replaces its type; the cast writes no code.
-void CloseTypecast(TItem& x, uint16_t sizeId) {
-  TExpressionState& state = ExpressionState;
-  if (state.CastInfo.Typ == tyNone)
-    return;
-  x = state.CastInfo;
-  if (!Directives.LooseTypecasts && Entry(sizeId).Size != state.CastSize)
-    ReportError(106);
-  Expect(syRParent, 4);
-  GetSymbol();
-  state.CastInfo.Typ = tyNone;
-}
-
 bool SelectorFollows() {
   const TSymbolCode s = Scanner.CurrentSymbol;
   return s == syLParent || s == syLBrack || s == syPeriod;
@@ -353,22 +340,7 @@ void ParseWithFieldFactor(const TSymbolSet& fsys, uint16_t fieldIndex, int withL
   if (SelectorFollows()) {
     if (e.IsPointer && !ExpressionState.CaretSeen)
       ReportError(70);
-    const TItem base = x;
-    // An open typecast applies to the whole designator, not to the variables of its indexes.
-    const TItem cast = ExpressionState.CastInfo;
-    const uint16_t castSize = ExpressionState.CastSize;
-    ExpressionState.CastInfo.Typ = tyNone;
-    ParseSelector(fsys, x, sizeId);
-    ExpressionState.CastInfo = cast;
-    ExpressionState.CastSize = castSize;
-    ExpressionState.CaretSeen = false;
-    ShareAddressCode(false);
-    // A pointer field or element without "^" is read as the pointer itself: a word that stays
-    // marked as a pointer value.
-    if (x.IsPointer)
-      x.Typ = tyWord;
-    CloseTypecast(x, sizeId);
-    PushIndirectValue(x, base);
+    PushSelectedValue(fsys, x, sizeId);
   } else {
     CloseTypecast(x, sizeId);
     PushIndirectValue(x, x);

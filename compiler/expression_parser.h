@@ -26,6 +26,12 @@ void ParseExpression(TSymbolSet fsys, TItem& x);
 void ParseSimpleExpression(TSymbolSet fsys, TItem& x);
 void ParseTerm(TSymbolSet fsys, TItem& x);
 void ParseFactor(TSymbolSet fsys, TItem& x);
+// The end of a typecast around a designator: the designator takes the cast's type, which must
+// have its size unless loose typecasts are allowed; the cast writes no code.
+void CloseTypecast(TItem& x, uint16_t sizeId);
+// Reads the selectors after a designator whose address is on the operand stack and pushes the
+// value of the selected object; `x` is the designator's item, and then the value's.
+void PushSelectedValue(const TSymbolSet& fsys, TItem& x, uint16_t& sizeId);
 // The result type of an arithmetic or logic operator on operands of types a and b.
 TTypeCode ArithResultType(TTypeCode a, TTypeCode b);
 // Whether a "^" follows the pointer just parsed: it dereferences it, or else the pointer

@@ -67,21 +67,6 @@ void ParseConstantIdentifier(const TIdentifierEntry& e, TItem& x) {
   PushConstant(value, x.Typ);
 }
 
-// Replaces the object's type by the typecast's, which must have the object's size unless loose
-// typecasts are allowed; the cast writes no code.
-void CloseTypecast(TItem& x, uint16_t sizeId) {
-  TExpressionState& state = ExpressionState;
-  if (state.CastInfo.Typ == tyNone)
-    return;
-  x = state.CastInfo;
-  if (!Directives.LooseTypecasts && Entry(sizeId).Size != state.CastSize)
-    ReportError(106);
-  if (Scanner.CurrentSymbol != syRParent)
-    ReportError(4);
-  GetSymbol();
-  state.CastInfo.Typ = tyNone;
-}
-
 void ParseTypecast(const TIdentifierEntry& type) {
   if (Scanner.CurrentSymbol != syLParent)
     ReportError(9);
@@ -103,22 +88,7 @@ void ParseSelectedValue(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16
     PushAddress(index);
   else
     PushVariable(e.Typ, index);
-  const TItem base = x;
-  // An open typecast applies to the whole designator, not to the variables of its indexes.
-  const TItem cast = ExpressionState.CastInfo;
-  const uint16_t castSize = ExpressionState.CastSize;
-  ExpressionState.CastInfo.Typ = tyNone;
-  ParseSelector(fsys, x, sizeId);
-  ExpressionState.CastInfo = cast;
-  ExpressionState.CastSize = castSize;
-  ExpressionState.CaretSeen = false;
-  ShareAddressCode(false);
-  // A pointer field or element without "^" is read as the pointer itself: a word that stays
-  // marked as a pointer value.
-  if (x.IsPointer)
-    x.Typ = tyWord;
-  CloseTypecast(x, sizeId);
-  PushIndirectValue(x, base);
+  PushSelectedValue(fsys, x, sizeId);
 }
 
 void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
@@ -218,6 +188,40 @@ void ParseNot(const TSymbolSet& fsys, TItem& x) {
 bool IsConstantSymbol(TSymbolCode symbol) { return symbol >= syByteConst && symbol <= syStringConst; }
 
 } // namespace
+
+// Replaces the object's type by the typecast's, which must have the object's size unless loose
+// typecasts are allowed; the cast writes no code.
+void CloseTypecast(TItem& x, uint16_t sizeId) {
+  TExpressionState& state = ExpressionState;
+  if (state.CastInfo.Typ == tyNone)
+    return;
+  x = state.CastInfo;
+  if (!Directives.LooseTypecasts && Entry(sizeId).Size != state.CastSize)
+    ReportError(106);
+  if (Scanner.CurrentSymbol != syRParent)
+    ReportError(4);
+  GetSymbol();
+  state.CastInfo.Typ = tyNone;
+}
+
+void PushSelectedValue(const TSymbolSet& fsys, TItem& x, uint16_t& sizeId) {
+  const TItem base = x;
+  // An open typecast applies to the whole designator, not to the variables of its indexes.
+  const TItem cast = ExpressionState.CastInfo;
+  const uint16_t castSize = ExpressionState.CastSize;
+  ExpressionState.CastInfo.Typ = tyNone;
+  ParseSelector(fsys, x, sizeId);
+  ExpressionState.CastInfo = cast;
+  ExpressionState.CastSize = castSize;
+  ExpressionState.CaretSeen = false;
+  ShareAddressCode(false);
+  // A pointer field or element without "^" is read as the pointer itself: a word that stays
+  // marked as a pointer value.
+  if (x.IsPointer)
+    x.Typ = tyWord;
+  CloseTypecast(x, sizeId);
+  PushIndirectValue(x, base);
+}
 
 void CheckCaretInFactor(TItem& x) {
   OperandStack.CodePointerFlag = 0;
