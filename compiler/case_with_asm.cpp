@@ -31,21 +31,6 @@ void Expect(TSymbolCode symbol, int n) {
     ReportError(n);
 }
 
-uint16_t NewLabelNumber() {
-  uint16_t n = 0;
-  std::string text;
-  NewLabel(n, text);
-  return n;
-}
-
-std::string LabelText(uint16_t n) {
-  return "@@" + std::to_string(n);
-}
-
-void EmitLabelLine(uint16_t n) {
-  EmitRawLine(LabelText(n) + ":");
-}
-
 constexpr int MaxCaseEntries = 100;
 constexpr int CodeTableOverflow = 6;
 

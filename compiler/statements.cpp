@@ -27,21 +27,6 @@ void Expect(TSymbolCode symbol, int n) {
     ReportError(n);
 }
 
-uint16_t NewLabelNumber() {
-  uint16_t n = 0;
-  std::string text;
-  NewLabel(n, text);
-  return n;
-}
-
-std::string LabelText(uint16_t n) {
-  return "@@" + std::to_string(n);
-}
-
-void EmitLabelLine(uint16_t n) {
-  EmitRawLine(LabelText(n) + ":");
-}
-
 void DropCondition() {
   if (OperandStack.Count > 0)
     DropOperands(1);
@@ -199,6 +184,21 @@ void EmitWrapTest(uint16_t index, TTypeCode variable, bool down, uint16_t exitLa
 }
 
 } // namespace
+
+uint16_t NewLabelNumber() {
+  uint16_t n = 0;
+  std::string text;
+  NewLabel(n, text);
+  return n;
+}
+
+std::string LabelText(uint16_t n) {
+  return "@@" + std::to_string(n);
+}
+
+void EmitLabelLine(uint16_t n) {
+  EmitRawLine(LabelText(n) + ":");
+}
 
 void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
   OperandStack.Count = 0;

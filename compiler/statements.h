@@ -5,6 +5,7 @@
 // statements inside them, so that BREAK and CONTINUE know where to jump; 0 means no loop.
 
 #include <cstdint>
+#include <string>
 
 #include "compiler/block_parser.h"
 #include "compiler/symbol_reader.h"
@@ -23,3 +24,7 @@ void ContinueStatement(uint16_t continueLabel);
 void BreakStatement(uint16_t breakLabel);
 // After a type identifier at the start of a statement: "(" and the cast for the assignment.
 void ParseTypecastTarget(uint16_t typeIndex);
+// A new local label number, its text "@@<n>", and the line that places it.
+uint16_t NewLabelNumber();
+std::string LabelText(uint16_t n);
+void EmitLabelLine(uint16_t n);
