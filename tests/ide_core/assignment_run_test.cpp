@@ -6,9 +6,8 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/pascal_program_run.h"
 #include "support/recording_window_services.h"
-#include "support/headless_driver.h"
-#include "support/simavr_harness.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -74,21 +73,12 @@ TEST(AssignmentsOnTheTarget, EveryTargetFormReceivesItsValue) {
   source.push_back("{#P  cli}");
   source.push_back("{#P  sleep}");
   source.push_back("END.");
-  TTempDir dir;
-  dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output), 0) << output;
-
-  TSimulatedAvr avr("atmega328p");
-  ASSERT_TRUE(avr.Valid()) << avr.Error();
-  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
-  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  const auto avr = BuildAndRunProgram(source, {.Cycles = 1000000});
+  ASSERT_TRUE(avr);
   for (const TStoreCase& c : cases) {
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < c.Bytes.size(); ++i)
-      bytes.push_back(avr.Data(c.Address + static_cast<uint32_t>(i)));
+      bytes.push_back(avr->Data(c.Address + static_cast<uint32_t>(i)));
     EXPECT_EQ(bytes, c.Bytes) << c.Statement;
   }
 }

@@ -1,10 +1,7 @@
 // SHORTINT and INTEGER values that go into wider numbers keep their sign: assignments to
 // variables, through selectors, pointers and VAR parameters, and value arguments of static and
 // frame routines, run on the simulated ATmega328P.
-#include "platform/file_names.h"
-#include "support/headless_driver.h"
-#include "support/simavr_harness.h"
-#include "support/temp_dir.h"
+#include "support/pascal_program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +48,8 @@ std::vector<uint8_t> Le(int64_t value, int bytes) {
 class SignedWidening : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SignedWidening, KeepsTheSignOfShortintAndIntegerValues) {
-  TTempDir dir;
-  dir.Write("Main.pas", CrLf(Program(GetParam())));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output), 0) << output;
-  TSimulatedAvr avr("atmega328p");
-  ASSERT_TRUE(avr.Valid()) << avr.Error();
-  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
-  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  const auto avr = BuildAndRunProgram(Program(GetParam()), {.Cycles = 1000000});
+  ASSERT_TRUE(avr);
   struct TCell {
     uint32_t Address;
     int64_t Value;
@@ -87,7 +76,7 @@ TEST_P(SignedWidening, KeepsTheSignOfShortintAndIntegerValues) {
   for (const TCell& cell : cells) {
     const std::vector<uint8_t> expected = Le(cell.Value, cell.Bytes);
     for (int i = 0; i < cell.Bytes; ++i)
-      EXPECT_EQ(avr.Data(cell.Address + static_cast<uint32_t>(i)), expected[static_cast<size_t>(i)])
+      EXPECT_EQ(avr->Data(cell.Address + static_cast<uint32_t>(i)), expected[static_cast<size_t>(i)])
           << cell.What << ", byte " << i;
   }
 }
