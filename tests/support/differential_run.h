@@ -1,0 +1,55 @@
+#pragma once
+// Differential runs: one program body in the subset that both this compiler and Free Pascal
+// accept is built twice, with `fpc -Mtp` for the host and with our compiler for the ATmega328P,
+// and both builds run; what each printed is handed back for the test to compare.
+//
+// The body calls a few output routines that each side's prelude defines (the host's through
+// Write, ours through UART0 by polling); each prints its argument followed by a line feed:
+//   WrB(BYTE)  WrSI(SHORTINT)  WrW(WORD)  WrI(INTEGER)  WrL(LONGINT)
+//   WrC(CHAR)  WrS(WrString)   WrBool(BOOLEAN, as TRUE or FALSE)
+// WrCh(CHAR) prints one character alone; WrString is STRING[255] (our dialect names a string
+// parameter's type by an identifier). Body names must not clash with these.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TDifferentialProgram {
+  std::vector<std::string> Declarations; // CONST, TYPE, VAR sections and routines
+  std::vector<std::string> Statements;   // the main program's statements
+};
+
+struct TTargetOptions {
+  uint64_t Cycles = 2000000; // the run fails when the program has not gone to sleep by then
+  bool HasFarCall = false;   // the project's "CPU has call and jmp" option
+  bool HasMult = false;      // the project's hardware multiplier option
+};
+
+// What one side did: Ok when it built and ran to its end; Output what it printed; Error why
+// not (compiler messages, the source, the simulator's state).
+struct TSideRun {
+  bool Ok = false;
+  std::string Output;
+  std::string Error;
+};
+
+// The whole source each side compiles, one line per entry.
+std::vector<std::string> HostSource(const TDifferentialProgram& program);
+std::vector<std::string> TargetSource(const TDifferentialProgram& program);
+
+// Builds a whole Free Pascal program (lines) with `fpc -Mtp` in a temporary folder and runs it.
+TSideRun RunOnHost(const std::vector<std::string>& source);
+// Builds a whole program of ours (lines) for the ATmega328P with the runtime library and runs
+// it on the simulator, collecting what UART0 sent.
+TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOptions& options = {});
+
+struct TDifferentialRun {
+  TSideRun Host;
+  TSideRun Target;
+};
+
+TDifferentialRun RunDifferential(const TDifferentialProgram& program, const TTargetOptions& options = {});
+
+// Runs both sides and adds a test failure, naming the first differing line and showing the
+// body, when either side fails or the outputs differ; true when they agree.
+bool ExpectSameOutput(const TDifferentialProgram& program, const TTargetOptions& options = {});
