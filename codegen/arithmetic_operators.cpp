@@ -123,13 +123,30 @@ void LongDivision(TSymbolCode op, const char* routine, TTypeCode leftTyp, TTypeC
   PushResult(OperandClass::Long);
 }
 
+bool IsSignedWord(TTypeCode typ) { return typ == tyShortInt || typ == tyInteger; }
+
+// A WORD against a SHORTINT or INTEGER: neither 16-bit division reads both operands right
+// (40000 is negative to the signed one, -2 is 65534 to the unsigned one).
+bool MixesSigns(TTypeCode leftTyp, TTypeCode rightTyp) {
+  return (leftTyp == tyWord && IsSignedWord(rightTyp)) || (rightTyp == tyWord && IsSignedWord(leftTyp));
+}
+
+// A SHORTINT operand is sign-extended whatever the result's signedness, as "+" and "-" do: the
+// low 16 bits of a product do not depend on it, and a quotient or remainder of mixed signs is
+// taken from the operands as 32-bit signed numbers (longRoutine) and cut to 16 bits.
 void WordRoutine(TSymbolCode op, bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp, const char* unsignedRoutine,
-                 const char* signedRoutine) {
+                 const char* signedRoutine, const char* longRoutine = nullptr) {
   if (TryFold(op))
     return;
+  if (longRoutine != nullptr && MixesSigns(leftTyp, rightTyp)) {
+    LoadLongs("LB", "LA");
+    SignExtendToLong(leftTyp, rightTyp);
+    Call(longRoutine);
+    PushResult(OperandClass::Word);
+    return;
+  }
   LoadWords("WB", "WA");
-  if (isSigned)
-    SignExtendShortintToWord(leftTyp, rightTyp);
+  SignExtendShortintToWord(leftTyp, rightTyp);
   Call(isSigned ? signedRoutine : unsignedRoutine);
   PushResult(OperandClass::Word);
 }
@@ -289,13 +306,13 @@ void EmitMulWord(bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp) {
 }
 
 void EmitDivWord(bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp) {
-  WordRoutine(syDiv, isSigned, leftTyp, rightTyp, "__div16", "__sdiv16");
+  WordRoutine(syDiv, isSigned, leftTyp, rightTyp, "__div16", "__sdiv16", "__sdiv32");
 }
 
 // The unsigned routine alone would give a negative INTEGER's remainder from its 16-bit pattern
 // (-7 MOD 3 = 65529 MOD 3); signed operands go to the signed routine.
 void EmitModWord(bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp) {
-  WordRoutine(syMod, isSigned, leftTyp, rightTyp, "__mod16", "__smod16");
+  WordRoutine(syMod, isSigned, leftTyp, rightTyp, "__mod16", "__smod16", "__mod32");
 }
 
 void EmitMulLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syTimes, "__smult32", leftTyp, rightTyp); }

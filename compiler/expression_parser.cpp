@@ -257,12 +257,17 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
         EmitLogicByte(op);
       else
         EmitLogicWord(op, left, right);
-    } else if (op == syTimes)
-      EmitMulWord(true, left, right);
-    else if (op == syDiv)
-      EmitDivWord(true, left, right);
-    else if (op == syMod)
-      EmitModWord(true, left, right);
+    } else if (op == syTimes || op == syDiv || op == syMod) {
+      if (op == syTimes)
+        EmitMulWord(true, left, right);
+      else if (op == syDiv)
+        EmitDivWord(true, left, right);
+      else
+        EmitModWord(true, left, right);
+      // The 16-bit routines leave a 16-bit signed value: typed SHORTINT it would be widened
+      // from its low byte, or not at all (-10 * 2 stored into a LONGINT as 65516).
+      x.Typ = tyInteger;
+    }
     return;
   case tyWord:
     if (logic)
@@ -272,7 +277,7 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
     else if (op == syDiv)
       EmitDivWord(false, left, right);
     else if (op == syMod)
-      EmitModWord();
+      EmitModWord(false, left, right);
     return;
   case tyTriplet:
   case tyLongInt:

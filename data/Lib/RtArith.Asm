@@ -2,8 +2,8 @@
 ;   bytes  R16 (left) and R20 (right), result R16
 ;   words  R17:R16 (left) and R21:R20 (right), result R17:R16
 ;   longs  R19..R16 (left) and R23..R20 (right), result R19..R16
-; Shift and rotation counts are in R20; the 32-bit ones take the count modulo 32, rotations
-; modulo their width, and an 8- or 16-bit shift by its width or more leaves 0.
+; Shift and rotation counts are in R20; shifts of every width take the count modulo 32, as
+; constant folding does (so a word shifted by 40 is shifted by 8), rotations modulo their width.
 ; SINGLE values: bit 31 the sign, bits 30..24 the exponent E, bits 23..0 the mantissa M with its
 ; leading 1; the value is M / 2^24 * 2^(E - 64), and 0 is all zero bits. A result beyond the
 ; largest magnitude gives the largest one, a result below the smallest gives 0.
@@ -759,7 +759,7 @@ RT_DIVSINGLE_Z:	CLR	R16
 	IFREF	__shl8
 __shl8:
 	REGUSE	#__shl8
-	TST	R20
+	ANDI	R20,31
 	BREQ	RT_SHL8_X
 RT_SHL8_L:	LSL	R16
 	DEC	R20
@@ -771,7 +771,7 @@ RT_SHL8_X:	RET
 	IFREF	__shr8
 __shr8:
 	REGUSE	#__shr8
-	TST	R20
+	ANDI	R20,31
 	BREQ	RT_SHR8_X
 RT_SHR8_L:	LSR	R16
 	DEC	R20
@@ -811,7 +811,7 @@ RT_RR8_X:	RET
 	IFREF	__shl16
 __shl16:
 	REGUSE	#__shl16
-	TST	R20
+	ANDI	R20,31
 	BREQ	RT_SHL16_X
 RT_SHL16_L:	LSL	R16
 	ROL	R17
@@ -824,7 +824,7 @@ RT_SHL16_X:	RET
 	IFREF	__shr16
 __shr16:
 	REGUSE	#__shr16
-	TST	R20
+	ANDI	R20,31
 	BREQ	RT_SHR16_X
 RT_SHR16_L:	LSR	R17
 	ROR	R16

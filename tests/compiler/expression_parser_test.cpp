@@ -125,7 +125,7 @@ TEST_F(ExpressionParserTest, OperandTypesChooseTheResultTypeAndTheRoutine) {
       {"B + I", tyInteger, ""},
       {"W + T3", tyTriplet, "__Add32"},
       {"I * W", tyInteger, "__smult16"},
-      {"S * B", tyShortInt, "__smult16"},
+      {"S * B", tyInteger, "__smult16"},
       {"W * W", tyWord, "__mult16"},
       {"W DIV B", tyWord, "__div16"},
       {"I DIV 3", tyInteger, "__sdiv16"},
