@@ -104,7 +104,12 @@ void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
     return;
   }
   CloseTypecast(x, sizeId);
-  if (e.Normal == 1 && !ExpressionState.CaretSeen)
+  // A plain variable cast to a record or array type is read as a block at its address: pushed
+  // as its own BYTE or WORD, its value would be taken for that address.
+  const bool castToBlock = x.Typ != e.Typ && (x.Typ == tyRecord || (x.Typ == tyArray && !IsStringType(x.Typ, x.Ref)));
+  if (e.Normal == 1 && !ExpressionState.CaretSeen && castToBlock && !e.IsPointer)
+    PushAddress(index);
+  else if (e.Normal == 1 && !ExpressionState.CaretSeen)
     PushVariable(e.Typ, index);
   else
     PushVarParam(x.Typ, index);
