@@ -105,11 +105,11 @@ int FindSequence(const std::vector<std::string>& lines) {
 
 // Code that may be reached from elsewhere (a label, or assembly text passed through) lies
 // between the last fill of the cell and here.
-bool BarrierSinceCacheFill() {
+bool BarrierSinceCacheFill(const TAddressCache& cache) {
   const TAsmText& text = CodeGen.AsmOutput;
   // Peephole deletions just before the fill may have moved it up a line or two; looking a
   // little further back can only forgo a reload, never allow a wrong one.
-  const size_t from = AddressCache.Line >= 2 ? AddressCache.Line - 2 : 0;
+  const size_t from = cache.Line >= 2 ? cache.Line - 2 : 0;
   for (size_t i = from; i < text.Count(); ++i) {
     const std::string& line = text.Text(i);
     if (!line.empty() && line[0] != '\t' && line[0] != ';')
@@ -121,6 +121,14 @@ bool BarrierSinceCacheFill() {
 void CallSequence(uint16_t n) {
   EmitLine(".call " + RoutineName(n));
   EmitRegAdd(RoutineName(n));
+}
+
+// Whether the cell still holds the address of sequence k where the designator's code began.
+// A routine called in between (inside an index) must run again, so the code is called.
+bool CellHoldsAtMark(uint16_t k) {
+  const TAddressCache& cache = AddressMark.Cache;
+  return cache.Invalidations == AddressCache.Invalidations && !cache.Fresh && cache.Valid && cache.Index == k &&
+         BecomesRoutine(AddressSharing.Sequences[k]) && !BarrierSinceCacheFill(cache);
 }
 
 void NoteCacheFilled(uint16_t n) {
@@ -222,11 +230,13 @@ void MarkAddressCode() {
     return;
   AddressMark.Lines = static_cast<uint32_t>(CodeGen.AsmOutput.Count());
   AddressMark.InstrCount = CodeGen.InstrCount;
+  AddressMark.Cache = AddressCache;
 }
 
 void InvalidateAddressCache() {
   AddressCache.Valid = false;
   AddressCache.Fresh = true;
+  ++AddressCache.Invalidations;
 }
 
 void ShareAddressCode(bool force) {
@@ -251,9 +261,7 @@ void ShareAddressCode(bool force) {
     const auto k = static_cast<uint16_t>(match);
     DeleteNewLines();
     CodeGen.InstrCount = AddressMark.InstrCount + 4;
-    const bool reload = !AddressCache.Fresh && AddressCache.Valid && AddressCache.Index == k &&
-                        BecomesRoutine(sharing.Sequences[k]) && !BarrierSinceCacheFill();
-    if (reload)
+    if (CellHoldsAtMark(k))
       EmitLine(std::string(".ldw Z,") + Runtime::AdrCache);
     else
       CallSequence(k);

@@ -12,14 +12,6 @@
 
 #include "platform/text_file.h"
 
-struct TAddressMark {
-  uint32_t Lines = 0;       // line count of the assembly text at the mark
-  int32_t InstrCount = 0;   // instruction count at the mark
-  bool AddressMarkLocked = false; // a WITH field set the mark; it stays until cleared
-};
-
-extern TAddressMark AddressMark;
-
 // What the run-time cell "_ADRCache_" holds. Valid: the address computed by sequence Index;
 // Fresh: the cache has just been declared not valid.
 struct TAddressCache {
@@ -29,9 +21,23 @@ struct TAddressCache {
   // Line of the assembly text where the cell was last filled: labels written after it make
   // the cell unusable, as the code there may be reached from elsewhere.
   size_t Line = 0;
+  // Times the cache was declared not valid: a routine called since the mark.
+  uint32_t Invalidations = 0;
 };
 
 extern TAddressCache AddressCache;
+
+struct TAddressMark {
+  uint32_t Lines = 0;       // line count of the assembly text at the mark
+  int32_t InstrCount = 0;   // instruction count at the mark
+  bool AddressMarkLocked = false; // a WITH field set the mark; it stays until cleared
+  // The cache as it was at the mark. A designator that is replaced whole by a call or a reload
+  // takes the code of the designators in its indexes with it, and their fills of the cell
+  // with it: what the cell holds is then what it held at the mark.
+  TAddressCache Cache;
+};
+
+extern TAddressMark AddressMark;
 
 // One stored sequence: the indexes of its first and last line in AddressCodeList; First
 // EmptySequence marks a slot spent on code that stayed in line.

@@ -69,7 +69,12 @@ void SelectElements(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
     ReportError(11);
   do {
     GetSymbol();
+    // A designator inside the index marks and shares its own address code; the outer one's
+    // mark, and a WITH field's lock on it, must come back for the whole selector afterwards.
+    const TAddressMark outerMark = AddressMark;
+    AddressMark.AddressMarkLocked = false;
     const TTypeCode indexTyp = StatementExpression(fsys + TSymbolSet{syComma, syRBrack});
+    AddressMark = outerMark;
     if (x.Typ != tyArray || x.Ref == 0 || x.Ref > MaxArray)
       ReportError(108);
     if (indexTyp > tyLongInt)

@@ -275,8 +275,8 @@ TEST(DesignatorReadsOnTheTarget, VarParameterArraysAndFunctionCallsInBetween) {
                                     "BEGIN",
                                 });
   program.insert(program.end(), Filling.begin(), Filling.end());
-  // Inside a WITH field's designator the element A[I] is no designator of its own: its code
-  // follows the field's pushed address and stays with it.
+  // Inside a WITH field's designator the element A[I] is a designator of its own, whose code
+  // goes with the field's into the field's shared sequence.
   program.insert(program.end(), {"  K := 4;", "  Sum(VV, 2);", "  Out[14] := V[K] + Twice(K) + V[K];",
                                  "  FOR J := 1 TO 8 DO R2.F[J] := J + 50;", "  I := 1;",
                                  "  WITH R2 DO Out[15] := F[A[I]] + F[A[I]];", Stop, "END."});

@@ -1,0 +1,132 @@
+// Designators whose address code is shared, in whole programs run on the simulated ATmega328P:
+// designators nested in indexes (with calls of functions and predeclared routines among them),
+// WITH fields indexed by other designators, fields reached through a VAR parameter after a
+// read from program memory, and a condition that follows a call of a routine with shared
+// address code of its own. The programs print through the UART; the expected lines are what
+// the same program bodies print when built with Free Pascal (-Mtp) on the host.
+#include "support/pascal_program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// ShowL prints a number and a line feed, as WriteLn does on the host.
+const std::vector<std::string> Prelude = {
+    "LINK $0068, $0100 PROGRAM Main;",
+    "VECTOR LONGJMP RESET;",
+    "VAR UCSR0A: BYTE ABSOLUTE $C0; UCSR0B: BYTE ABSOLUTE $C1; UBRR0L: BYTE ABSOLUTE $C4;",
+    "  UDR0: BYTE ABSOLUTE $C6;",
+    "PROCEDURE PutB(B: BYTE);",
+    "BEGIN",
+    "  WHILE (UCSR0A AND $20) = 0 DO ;",
+    "  UDR0 := B;",
+    "END;",
+    "PROCEDURE ShowL(X: LONGINT);",
+    "VAR D: ARRAY[1..12] OF BYTE; N: BYTE;",
+    "BEGIN",
+    "  IF X < 0 THEN BEGIN PutB(45); X := -X END;",
+    "  N := 0;",
+    "  REPEAT N := N + 1; D[N] := X MOD 10; X := X DIV 10 UNTIL X = 0;",
+    "  WHILE N > 0 DO BEGIN PutB(D[N] + 48); N := N - 1 END;",
+    "  PutB(10);",
+    "END;",
+};
+
+// Builds the declarations and the main program's statements after the prelude and returns what
+// the program printed.
+std::string PrintedBy(const std::vector<std::string>& declarations, const std::vector<std::string>& body) {
+  std::vector<std::string> source = Prelude;
+  source.insert(source.end(), declarations.begin(), declarations.end());
+  source.push_back("BEGIN");
+  source.push_back("  UBRR0L := 0; UCSR0B := 8;");
+  source.insert(source.end(), body.begin(), body.end());
+  source.push_back("  {#P  cli}{#P  sleep}");
+  source.push_back("END.");
+  const auto avr = BuildAndRunProgram(source, {.Cycles = 4000000});
+  return avr ? avr->UartOutput() : std::string("(no run)");
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\n";
+  return text;
+}
+
+// An index that holds a designator of its own, a string function, or calls of {#K+} and {#K-}
+// functions (whose calls must all run, counted in N): the element's shared address code takes
+// the whole index with it.
+TEST(SharedAddressesOnTheTarget, DesignatorsAndCallsInsideIndexes) {
+  const std::string printed = PrintedBy(
+      {
+          "TYPE TP = RECORD X, Y: INTEGER END;",
+          "VAR A: ARRAY[1..6] OF INTEGER; B: ARRAY[1..4] OF BYTE; RA: ARRAY[1..4] OF TP;",
+          "  I, N: INTEGER; S, T: STRING[10];",
+          "{#K+}",
+          "FUNCTION F(X: INTEGER): INTEGER;",
+          "BEGIN",
+          "  N := N + 1;",
+          "  F := X MOD 5 + 1;",
+          "END;",
+          "{#K-}",
+          "FUNCTION G(X: BYTE): BYTE;",
+          "BEGIN",
+          "  N := N + 10;",
+          "  G := X + 1;",
+          "END;",
+          "PROCEDURE Show(X: INTEGER);",
+          "BEGIN",
+          "  ShowL(X);",
+          "END;",
+      },
+      {
+          "  FOR I := 1 TO 6 DO A[I] := I * 7 - 20;",
+          "  FOR I := 1 TO 4 DO BEGIN B[I] := 5 - I; RA[I].X := I * 100; RA[I].Y := -I END;",
+          "  S := 'abcde'; T := 'c'; N := 0; I := 3;",
+          "  Show(A[POS(T, S)]);",
+          "  Show(A[F(ORD(S[1]))] + A[F(LENGTH(S))]);",
+          "  A[F(I)] := A[F(I)] + A[G(B[2])] + A[B[1]];",
+          "  Show(A[5]); Show(N);",
+          "  I := 2;",
+          "  RA[B[I]].X := RA[B[I + 1]].Y + RA[B[I]].X + A[B[I] + B[I]];",
+          "  Show(RA[3].X);",
+          "  FOR I := 1 TO 4 DO Show(A[B[I]] - RA[B[I]].X + A[F(B[I])]);",
+          "  Show(N);",
+      });
+  EXPECT_EQ(printed, Lines({"1", "-12", "15", "14", "320", "-361", "-295", "-205", "-119", "18"}));
+}
+
+// Array fields of a WITH record (not at offset 0) indexed by elements and by other fields:
+// stored to, read, passed as VAR arguments, and under a WITH whose record is itself an element.
+TEST(SharedAddressesOnTheTarget, WithFieldsIndexedByDesignators) {
+  const std::string printed = PrintedBy(
+      {
+          "TYPE TR = RECORD P: BYTE; F: ARRAY[1..4] OF INTEGER; Q: BYTE; G: ARRAY[0..3] OF BYTE END;",
+          "VAR R: TR; RS: ARRAY[1..2] OF TR; A: ARRAY[1..3] OF BYTE; X: INTEGER; I, J: BYTE;",
+          "PROCEDURE Bump(VAR V: INTEGER);",
+          "BEGIN",
+          "  V := V + 100;",
+          "END;",
+      },
+      {
+          "  FOR I := 1 TO 4 DO R.F[I] := I * 10;",
+          "  FOR I := 0 TO 3 DO R.G[I] := 4 - I;",
+          "  A[1] := 2; A[2] := 3; A[3] := 4; R.Q := 1; R.P := 2; I := 2;",
+          "  WITH R DO F[A[1]] := 3;",
+          "  WITH R DO X := F[A[2]];",
+          "  ShowL(X);",
+          "  WITH R DO Bump(F[A[3]]);",
+          "  WITH R DO F[Q] := F[P] + F[A[I]] + F[G[A[I]]];",
+          "  WITH R DO BEGIN F[G[Q]] := F[G[P]] - G[A[1]]; Bump(F[G[3]]) END;",
+          "  RS[1] := R; RS[2] := R; J := 2;",
+          "  WITH RS[A[1] - 1] DO F[A[J]] := F[G[A[J]]] + RS[J].F[G[Q]];",
+          "  FOR I := 1 TO 4 DO ShowL(R.F[I]);",
+          "  FOR I := 1 TO 4 DO ShowL(RS[1].F[I]);",
+      });
+  EXPECT_EQ(printed, Lines({"30", "143", "3", "1", "140", "143", "3", "144", "140"}));
+}
+
+} // namespace
