@@ -139,6 +139,8 @@ void AddFieldOffset(uint16_t offset) {
   }
   if (offset == 0)
     return;
+  // The memory kind is the address's own, whatever an earlier load left in the flag.
+  OperandStack.ExprInFlash = top.InFlash != 0;
   if (IsShortAddress()) {
     LoadOperandByte(1, "R16");
     DropOperands(1);
@@ -204,6 +206,8 @@ void PushDerefWord() {
 void PushIndirectValue(const TItem& x, const TItem& y) {
   if (OperandAt(1).Class == OperandClass::Address)
     return;
+  // The memory kind is the address's own, whatever an earlier load left in the flag.
+  OperandStack.ExprInFlash = OperandAt(1).InFlash != 0;
   PopAddressIntoZ();
   if (y.IsPointer)
     OperandStack.ExprInFlash = !Directives.ConstInData;

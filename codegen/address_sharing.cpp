@@ -138,15 +138,18 @@ void NoteCacheFilled(uint16_t n) {
   AddressCache.Line = CodeGen.AsmOutput.Count();
 }
 
-// The address is now in Z: it replaces the designator on the operand stack.
+// The address is now in Z: it replaces the designator on the operand stack, and keeps the
+// designator's memory kind for the load through it.
 void PushSharedAddress() {
+  const uint8_t inFlash = OperandAt(1).InFlash;
+  OperandStack.ExprInFlash = inFlash != 0;
   DropOperands(1);
   if (IsShortAddress()) {
     EmitTagged(LineTag::PushR30, "Push R30");
-    PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+    PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, inFlash);
   } else {
     EmitTagged(LineTag::PushZ, ".PushZ");
-    PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
+    PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, inFlash);
   }
 }
 

@@ -28,12 +28,12 @@ protected:
   }
   // Address code of the given instruction lines ending with its push, handed over as a
   // designator.
-  static void Designator(const Lines_t& code, bool force = false) {
+  static void Designator(const Lines_t& code, bool force = false, uint8_t inFlash = 0) {
     MarkAddressCode();
     for (const std::string& line : code)
       EmitLine(line);
     EmitTagged(LineTag::PushWA, ".PushWA");
-    PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
+    PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, inFlash);
     ShareAddressCode(force);
   }
   static Lines_t LinesFrom(size_t first) {
@@ -116,9 +116,9 @@ TEST_F(AddressSharingTest, InAModuleOfByteAddressesAWideSequenceKeepsItsHighByte
   EmitTagged(LineTag::PushBA, ".PushBA");
   PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
   ShareAddressCode(false);
-  OperandStack.ExprInFlash = true;
-  Designator(ElementOfA);
-  OperandStack.ExprInFlash = false;
+  Designator(ElementOfA, false, 1);
+  EXPECT_EQ(OperandAt(1).InFlash, 1);
+  OperandStack.ExprInFlash = false; // the module's last expression read RAM
   EXPECT_EQ(Lines(), Tabbed({".call @@S0", "RegAdd @M,@@S0", "Push R30", ".call @@S1", "RegAdd @M,@@S1", ".PushZ"}));
   const size_t end = Lines().size();
   ASSERT_TRUE(EmitSharedAddressRoutines());

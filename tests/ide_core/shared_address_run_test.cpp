@@ -129,4 +129,41 @@ TEST(SharedAddressesOnTheTarget, WithFieldsIndexedByDesignators) {
   EXPECT_EQ(printed, Lines({"30", "143", "3", "1", "140", "143", "3", "144", "140"}));
 }
 
+// Fields of a record passed as a VAR parameter lie in RAM, whatever the statement before read
+// from program memory: LONGINT, string and INTEGER fields, and fields used as indexes of typed
+// constants.
+TEST(SharedAddressesOnTheTarget, VarParameterFieldsAfterTypedConstants) {
+  const std::string printed = PrintedBy(
+      {
+          "TYPE TR = RECORD B: BYTE; L: LONGINT; S: STRING[8]; W: INTEGER END;",
+          "CONST TC: ARRAY[1..3] OF LONGINT = (111111, 222222, 333333);",
+          "  TW: ARRAY[0..3] OF INTEGER = (-7, 8, -9, 10);",
+          "  TB: BYTE = 2;",
+          "  TS: STRING[5] = 'xyz';",
+          "VAR R: TR; X: LONGINT; Y: INTEGER; S: STRING[8];",
+          "PROCEDURE Q(VAR V: TR);",
+          "VAR Z: LONGINT;",
+          "BEGIN",
+          "  X := TC[V.B];",
+          "  Z := V.L;",
+          "  ShowL(Z);",
+          "  Y := TB;",
+          "  S := V.S;",
+          "  ShowL(LENGTH(S)); ShowL(ORD(S[1]));",
+          "  S := TS;",
+          "  ShowL(V.W);",
+          "  ShowL(V.L + TC[TB]);",
+          "  Y := TW[V.B];",
+          "  ShowL(V.W + Y + TW[V.B + 1]);",
+          "  S := TS;",
+          "  ShowL(ORD(V.S[2]) + TB);",
+          "END;",
+      },
+      {
+          "  R.B := 1; R.L := 1234567; R.S := 'hello'; R.W := -5;",
+          "  Q(R);",
+      });
+  EXPECT_EQ(printed, Lines({"1234567", "5", "104", "-5", "1456789", "-6", "103"}));
+}
+
 } // namespace
