@@ -309,6 +309,9 @@ void RepeatStatement(TBlockContext& context, const TSymbolSet& fsys) {
   }
   Expect(syUntil, 53);
   GetSymbol();
+  // The last statement may have called a routine whose own shared address code refilled the
+  // cache cell.
+  InvalidateAddressCache();
   Condition(fsys, startLabel, false);
   EmitLabelLine(exitLabel);
 }

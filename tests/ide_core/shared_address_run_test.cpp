@@ -166,4 +166,25 @@ TEST(SharedAddressesOnTheTarget, VarParameterFieldsAfterTypedConstants) {
   EXPECT_EQ(printed, Lines({"1234567", "5", "104", "-5", "1456789", "-6", "103"}));
 }
 
+// The UNTIL condition follows a call of a routine whose own shared address code refills the
+// cache cell: the element's address is computed again, and the loop ends after one round.
+TEST(SharedAddressesOnTheTarget, ConditionAfterACallComputesItsAddressAgain) {
+  const std::string printed = PrintedBy(
+      {
+          "VAR A: ARRAY[1..5] OF INTEGER; B: ARRAY[1..5] OF INTEGER; I, J, K: INTEGER;",
+          "PROCEDURE Show(C: CHAR; X: INTEGER);",
+          "BEGIN",
+          "  FOR J := 1 TO 5 DO B[J] := B[J] + 1;",
+          "  ShowL(X);",
+          "END;",
+      },
+      {
+          "  FOR I := 1 TO 5 DO A[I] := I * 7 - 20;",
+          "  I := 2; K := 0;",
+          "  REPEAT K := K + 1; Show('a', A[I]) UNTIL (K >= 3) OR (A[I] < 0);",
+          "  ShowL(K);",
+      });
+  EXPECT_EQ(printed, Lines({"-6", "1"}));
+}
+
 } // namespace
