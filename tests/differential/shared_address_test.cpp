@@ -1,66 +1,19 @@
-// Designators whose address code is shared, in whole programs run on the simulated ATmega328P:
+// Designators whose address code is shared, in whole programs compared with Free Pascal:
 // designators nested in indexes (with calls of functions and predeclared routines among them),
 // WITH fields indexed by other designators, fields reached through a VAR parameter after a
 // read from program memory, and a condition that follows a call of a routine with shared
-// address code of its own. The programs print through the UART; the expected lines are what
-// the same program bodies print when built with Free Pascal (-Mtp) on the host.
-#include "support/pascal_program_run.h"
+// address code of its own.
+#include "support/differential_run.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace {
-
-// ShowL prints a number and a line feed, as WriteLn does on the host.
-const std::vector<std::string> Prelude = {
-    "LINK $0068, $0100 PROGRAM Main;",
-    "VECTOR LONGJMP RESET;",
-    "VAR UCSR0A: BYTE ABSOLUTE $C0; UCSR0B: BYTE ABSOLUTE $C1; UBRR0L: BYTE ABSOLUTE $C4;",
-    "  UDR0: BYTE ABSOLUTE $C6;",
-    "PROCEDURE PutB(B: BYTE);",
-    "BEGIN",
-    "  WHILE (UCSR0A AND $20) = 0 DO ;",
-    "  UDR0 := B;",
-    "END;",
-    "PROCEDURE ShowL(X: LONGINT);",
-    "VAR D: ARRAY[1..12] OF BYTE; N: BYTE;",
-    "BEGIN",
-    "  IF X < 0 THEN BEGIN PutB(45); X := -X END;",
-    "  N := 0;",
-    "  REPEAT N := N + 1; D[N] := X MOD 10; X := X DIV 10 UNTIL X = 0;",
-    "  WHILE N > 0 DO BEGIN PutB(D[N] + 48); N := N - 1 END;",
-    "  PutB(10);",
-    "END;",
-};
-
-// Builds the declarations and the main program's statements after the prelude and returns what
-// the program printed.
-std::string PrintedBy(const std::vector<std::string>& declarations, const std::vector<std::string>& body) {
-  std::vector<std::string> source = Prelude;
-  source.insert(source.end(), declarations.begin(), declarations.end());
-  source.push_back("BEGIN");
-  source.push_back("  UBRR0L := 0; UCSR0B := 8;");
-  source.insert(source.end(), body.begin(), body.end());
-  source.push_back("  {#P  cli}{#P  sleep}");
-  source.push_back("END.");
-  const auto avr = BuildAndRunProgram(source, {.Cycles = 4000000});
-  return avr ? avr->UartOutput() : std::string("(no run)");
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + "\n";
-  return text;
-}
 
 // An index that holds a designator of its own, a string function, or calls of {#K+} and {#K-}
 // functions (whose calls must all run, counted in N): the element's shared address code takes
 // the whole index with it.
 TEST(SharedAddressesOnTheTarget, DesignatorsAndCallsInsideIndexes) {
-  const std::string printed = PrintedBy(
+  ExpectSameOutput({
       {
           "TYPE TP = RECORD X, Y: INTEGER END;",
           "VAR A: ARRAY[1..6] OF INTEGER; B: ARRAY[1..4] OF BYTE; RA: ARRAY[1..4] OF TP;",
@@ -79,7 +32,7 @@ TEST(SharedAddressesOnTheTarget, DesignatorsAndCallsInsideIndexes) {
           "END;",
           "PROCEDURE Show(X: INTEGER);",
           "BEGIN",
-          "  ShowL(X);",
+          "  WrL(X);",
           "END;",
       },
       {
@@ -95,14 +48,13 @@ TEST(SharedAddressesOnTheTarget, DesignatorsAndCallsInsideIndexes) {
           "  Show(RA[3].X);",
           "  FOR I := 1 TO 4 DO Show(A[B[I]] - RA[B[I]].X + A[F(B[I])]);",
           "  Show(N);",
-      });
-  EXPECT_EQ(printed, Lines({"1", "-12", "15", "14", "320", "-361", "-295", "-205", "-119", "18"}));
+      }});
 }
 
 // Array fields of a WITH record (not at offset 0) indexed by elements and by other fields:
 // stored to, read, passed as VAR arguments, and under a WITH whose record is itself an element.
 TEST(SharedAddressesOnTheTarget, WithFieldsIndexedByDesignators) {
-  const std::string printed = PrintedBy(
+  ExpectSameOutput({
       {
           "TYPE TR = RECORD P: BYTE; F: ARRAY[1..4] OF INTEGER; Q: BYTE; G: ARRAY[0..3] OF BYTE END;",
           "VAR R: TR; RS: ARRAY[1..2] OF TR; A: ARRAY[1..3] OF BYTE; X: INTEGER; I, J: BYTE;",
@@ -117,23 +69,22 @@ TEST(SharedAddressesOnTheTarget, WithFieldsIndexedByDesignators) {
           "  A[1] := 2; A[2] := 3; A[3] := 4; R.Q := 1; R.P := 2; I := 2;",
           "  WITH R DO F[A[1]] := 3;",
           "  WITH R DO X := F[A[2]];",
-          "  ShowL(X);",
+          "  WrL(X);",
           "  WITH R DO Bump(F[A[3]]);",
           "  WITH R DO F[Q] := F[P] + F[A[I]] + F[G[A[I]]];",
           "  WITH R DO BEGIN F[G[Q]] := F[G[P]] - G[A[1]]; Bump(F[G[3]]) END;",
           "  RS[1] := R; RS[2] := R; J := 2;",
           "  WITH RS[A[1] - 1] DO F[A[J]] := F[G[A[J]]] + RS[J].F[G[Q]];",
-          "  FOR I := 1 TO 4 DO ShowL(R.F[I]);",
-          "  FOR I := 1 TO 4 DO ShowL(RS[1].F[I]);",
-      });
-  EXPECT_EQ(printed, Lines({"30", "143", "3", "1", "140", "143", "3", "144", "140"}));
+          "  FOR I := 1 TO 4 DO WrL(R.F[I]);",
+          "  FOR I := 1 TO 4 DO WrL(RS[1].F[I]);",
+      }});
 }
 
 // Fields of a record passed as a VAR parameter lie in RAM, whatever the statement before read
 // from program memory: LONGINT, string and INTEGER fields, and fields used as indexes of typed
 // constants.
 TEST(SharedAddressesOnTheTarget, VarParameterFieldsAfterTypedConstants) {
-  const std::string printed = PrintedBy(
+  ExpectSameOutput({
       {
           "TYPE TR = RECORD B: BYTE; L: LONGINT; S: STRING[8]; W: INTEGER END;",
           "CONST TC: ARRAY[1..3] OF LONGINT = (111111, 222222, 333333);",
@@ -146,45 +97,43 @@ TEST(SharedAddressesOnTheTarget, VarParameterFieldsAfterTypedConstants) {
           "BEGIN",
           "  X := TC[V.B];",
           "  Z := V.L;",
-          "  ShowL(Z);",
+          "  WrL(Z);",
           "  Y := TB;",
           "  S := V.S;",
-          "  ShowL(LENGTH(S)); ShowL(ORD(S[1]));",
+          "  WrL(LENGTH(S)); WrL(ORD(S[1]));",
           "  S := TS;",
-          "  ShowL(V.W);",
-          "  ShowL(V.L + TC[TB]);",
+          "  WrL(V.W);",
+          "  WrL(V.L + TC[TB]);",
           "  Y := TW[V.B];",
-          "  ShowL(V.W + Y + TW[V.B + 1]);",
+          "  WrL(V.W + Y + TW[V.B + 1]);",
           "  S := TS;",
-          "  ShowL(ORD(V.S[2]) + TB);",
+          "  WrL(ORD(V.S[2]) + TB);",
           "END;",
       },
       {
           "  R.B := 1; R.L := 1234567; R.S := 'hello'; R.W := -5;",
           "  Q(R);",
-      });
-  EXPECT_EQ(printed, Lines({"1234567", "5", "104", "-5", "1456789", "-6", "103"}));
+      }});
 }
 
 // The UNTIL condition follows a call of a routine whose own shared address code refills the
 // cache cell: the element's address is computed again, and the loop ends after one round.
 TEST(SharedAddressesOnTheTarget, ConditionAfterACallComputesItsAddressAgain) {
-  const std::string printed = PrintedBy(
+  ExpectSameOutput({
       {
           "VAR A: ARRAY[1..5] OF INTEGER; B: ARRAY[1..5] OF INTEGER; I, J, K: INTEGER;",
           "PROCEDURE Show(C: CHAR; X: INTEGER);",
           "BEGIN",
           "  FOR J := 1 TO 5 DO B[J] := B[J] + 1;",
-          "  ShowL(X);",
+          "  WrL(X);",
           "END;",
       },
       {
           "  FOR I := 1 TO 5 DO A[I] := I * 7 - 20;",
           "  I := 2; K := 0;",
           "  REPEAT K := K + 1; Show('a', A[I]) UNTIL (K >= 3) OR (A[I] < 0);",
-          "  ShowL(K);",
-      });
-  EXPECT_EQ(printed, Lines({"-6", "1"}));
+          "  WrL(K);",
+      }});
 }
 
 } // namespace
