@@ -140,6 +140,32 @@ const std::vector<std::string> TargetPrelude = {
     "PROCEDURE WrBool(x: BOOLEAN); BEGIN IF x THEN WrS('TRUE') ELSE WrS('FALSE') END;",
 };
 
+// The end address of the data an Intel HEX file holds (data records and extended segment and
+// linear address records).
+uint32_t HexImageEnd(const std::string& text) {
+  uint32_t base = 0;
+  uint32_t end = 0;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.size() < 11 || line[0] != ':')
+      continue;
+    const auto field = [&](size_t at, size_t digits) {
+      return static_cast<uint32_t>(std::stoul(line.substr(at, digits), nullptr, 16));
+    };
+    const uint32_t count = field(1, 2);
+    const uint32_t address = field(3, 4);
+    const uint32_t type = field(7, 2);
+    if (type == 0)
+      end = std::max(end, base + address + count);
+    else if (type == 2 && line.size() >= 13)
+      base = field(9, 4) << 4;
+    else if (type == 4 && line.size() >= 13)
+      base = field(9, 4) << 16;
+  }
+  return end;
+}
+
 } // namespace
 
 std::vector<std::string> HostSource(const TDifferentialProgram& program) {
@@ -199,8 +225,10 @@ TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOption
     run.Error = "the build failed:\n" + messages;
     return run;
   }
+  const std::string hexFile = ResolveFileName(dir / "OUT.hex");
+  run.ImageBytes = HexImageEnd(ReadIfThere(hexFile));
   TSimulatedAvr avr("atmega328p");
-  if (!avr.Valid() || !avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
+  if (!avr.Valid() || !avr.LoadFlashHex(hexFile)) {
     run.Error = avr.Error();
     return run;
   }

@@ -31,6 +31,7 @@ struct TSideRun {
   bool Ok = false;
   std::string Output;
   std::string Error;
+  uint32_t ImageBytes = 0; // target only: the end of the flash image, from its HEX file
 };
 
 // The whole source each side compiles, one line per entry.
