@@ -105,7 +105,7 @@ void PopRegisters(uint8_t low, int count) {
 
 uint32_t WordAddress(int32_t target) { return static_cast<uint32_t>(target) >> 1; }
 
-// LDI R30,lo; LDI R31,hi of the target's word address, for ICALL and IJMP.
+// LDI R30,lo; LDI R31,hi of the target's word address, for ICALL.
 void LoadZWithTarget(int32_t target) {
   MarkRegisterUsed(30);
   MarkRegisterUsed(31);
@@ -113,8 +113,24 @@ void LoadZWithTarget(int32_t target) {
   EmitLoadImmediate(31, WordAddress(target) >> 8);
 }
 
+// Jumps to the target through RET with its word address pushed, and keeps every register but
+// R0: Z may hold a return address or a pointer for the target (__ProcExit, __StrFixup, every
+// routine called by .CALLZ) and R20..R23 an operand. R23 carries the address bytes while its
+// own value waits in R0, which the runtime routines never take as an input. 7 words.
+void PushTargetAndReturn(int32_t target) {
+  MarkRegisterUsed(0);
+  EmitInstrWords(EncodeTwoRegisters(AvrOp::MOV, 0, 23));
+  EmitLoadImmediate(23, WordAddress(target));
+  EmitWord(EncodeOneRegister(AvrOp::PUSH, 23).Words[0]);
+  EmitLoadImmediate(23, WordAddress(target) >> 8);
+  EmitWord(EncodeOneRegister(AvrOp::PUSH, 23).Words[0]);
+  EmitInstrWords(EncodeTwoRegisters(AvrOp::MOV, 23, 0));
+  EmitWord(AvrOp::RET);
+}
+
 // The near form when a relative jump or call from the line start reaches (always with ROM4K,
-// where it wraps); else CALL/JMP when the device has them; else through Z.
+// where it wraps); else CALL/JMP when the device has them; else a call through Z (which a
+// .CALL never hands its target) or a jump that keeps Z.
 void CallOrJump(uint16_t relativeOpcode, uint16_t farOpcode, uint16_t indirectOpcode) {
   int32_t target = 0;
   if (!ReadValueOperand(true, target)) return;
@@ -126,12 +142,16 @@ void CallOrJump(uint16_t relativeOpcode, uint16_t farOpcode, uint16_t indirectOp
     EmitInstrWords(EncodeFarJump(farOpcode, target));
     return;
   }
+  if (indirectOpcode == AvrOp::IJMP) {
+    PushTargetAndReturn(target);
+    return;
+  }
   LoadZWithTarget(target);
   EmitWord(indirectOpcode);
 }
 
 // A conditional jump: the branch itself when it reaches; else the inverted branch over an
-// RJMP, a JMP or a jump through Z.
+// RJMP, a JMP or the far jump that keeps Z.
 void ConditionalJump(uint16_t branchOpcode, uint8_t flag) {
   const uint16_t invertedOpcode = branchOpcode == AvrOp::BRBS ? AvrOp::BRBC : AvrOp::BRBS;
   int32_t target = 0;
@@ -152,9 +172,8 @@ void ConditionalJump(uint16_t branchOpcode, uint8_t flag) {
     EmitInstrWords(EncodeFarJump(AvrOp::JMP, target));
     return;
   }
-  EmitWord(BranchWord7(invertedOpcode, flag, 3));
-  LoadZWithTarget(target);
-  EmitWord(AvrOp::IJMP);
+  EmitWord(BranchWord7(invertedOpcode, flag, 7));
+  PushTargetAndReturn(target);
 }
 
 }  // namespace
@@ -240,9 +259,9 @@ void AsmPseudoPOPLB() { PopRegisters(20, 4); }
 void AsmPseudoCALL() { CallOrJump(AvrOp::RCALL, AvrOp::CALL, AvrOp::ICALL); }
 void AsmPseudoJMP() { CallOrJump(AvrOp::RJMP, AvrOp::JMP, AvrOp::IJMP); }
 
-// The far form leaves R30 and R31 alone: RCALL pushes the address of the RJMP as the return
-// address, the pushed target address is taken by RET, and the called routine returns to the
-// RJMP, which skips the five words that pushed the target.
+// The far form keeps every register but R0: RCALL pushes the address of the RJMP as the return
+// address, the far jump takes the target, and the called routine returns to the RJMP, which
+// skips the seven words of the jump.
 void AsmPseudoCALLZ() {
   int32_t target = 0;
   if (!ReadValueOperand(true, target)) return;
@@ -254,14 +273,9 @@ void AsmPseudoCALLZ() {
     EmitInstrWords(EncodeFarJump(AvrOp::CALL, target));
     return;
   }
-  MarkRegisterUsed(23);
   EmitWord(RelativeWord12(AvrOp::RCALL, 1));
-  EmitWord(RelativeWord12(AvrOp::RJMP, 5));
-  EmitLoadImmediate(23, WordAddress(target));
-  EmitWord(EncodeOneRegister(AvrOp::PUSH, 23).Words[0]);
-  EmitLoadImmediate(23, WordAddress(target) >> 8);
-  EmitWord(EncodeOneRegister(AvrOp::PUSH, 23).Words[0]);
-  EmitWord(AvrOp::RET);
+  EmitWord(RelativeWord12(AvrOp::RJMP, 7));
+  PushTargetAndReturn(target);
 }
 
 void AsmPseudoJMPEQ() { ConditionalJump(AvrOp::BRBS, AvrFlag::Z); }

@@ -82,11 +82,13 @@ const TExpansionCase ExpansionCases[] = {
     {".CALL $+6000", {"rcall .-2194"}, Rom4K},     // (5998 / 2) wraps to -1097 words
     {".CALLZ $+4096", {"rcall .+4094"}, {}},
     {".CALLZ $+4098",
-     {"rcall .+2", "rjmp .+10", "ldi r23,0x01", "push r23", "ldi r23,0x08", "push r23", "ret"},
+     {"rcall .+2", "rjmp .+14", "mov r0,r23", "ldi r23,0x01", "push r23", "ldi r23,0x08", "push r23",
+      "mov r23,r0", "ret"},
      {}},
     {".CALLZ $+4098", {"call 4098"}, FarCall},
     {".JMP $+4096", {"rjmp .+4094"}, {}},
-    {".JMP $+8000", {"ldi r30,0xA0", "ldi r31,0x0F", "ijmp"}, {}},
+    // The far jumps keep Z (and R23) for the target: only R0 changes.
+    {".JMP $+8000", {"mov r0,r23", "ldi r23,0xA0", "push r23", "ldi r23,0x0F", "push r23", "mov r23,r0", "ret"}, {}},
     {".JMP $+8000", {"jmp 8000"}, FarCall},
     {".JMP $+6000", {"rjmp .-2194"}, Rom4K},
     {".JMPEQ $+128", {"breq .+126"}, {}},
@@ -94,7 +96,9 @@ const TExpansionCase ExpansionCases[] = {
     {".JMPEQ $+200", {"brne .+2", "rjmp .+196"}, {}},
     {".JMPNE $+4098", {"breq .+2", "rjmp .+4094"}, {}},
     {".JMPCS $-4092", {"brcc .+2", "rjmp .-4096"}, {}},
-    {".JMPNE $+4100", {"breq .+6", "ldi r30,0x02", "ldi r31,0x08", "ijmp"}, {}},
+    {".JMPNE $+4100",
+     {"breq .+14", "mov r0,r23", "ldi r23,0x02", "push r23", "ldi r23,0x08", "push r23", "mov r23,r0", "ret"},
+     {}},
     {".JMPCS $+4100", {"brcc .+4", "jmp 4100"}, FarCall},
     {".JMPCC $+6000", {"brcs .+2", "rjmp .-2196"}, Rom4K},  // from 4: 5996 / 2 wraps
     {".JMPCC $+130", {"brcs .+2", "rjmp .+126"}, FarCall},
@@ -170,8 +174,8 @@ TEST(PseudoInstructions, RegistersMarkedForTracking) {
       {".POPWB", {20, 21}},
       {".PUSHLA", {}},
       {".CALL $+8000", {30, 31}},
-      {".CALLZ $+8000", {23}},
-      {".JMPEQ $+8000", {30, 31}},
+      {".CALLZ $+8000", {0}},
+      {".JMPEQ $+8000", {0}},
   };
   for (const TCase& c : cases) {
     // The tracked set is pushed by a .PUSH after the code: the words after the expansion.
