@@ -175,7 +175,7 @@ TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context, bool ren
   int32_t sign = 1;
   if (Scanner.CurrentSymbol == syPlus || Scanner.CurrentSymbol == syMinus) {
     sign = Scanner.CurrentSymbol == syMinus ? -1 : 1;
-    GetSymbol();
+    GetSymbolAfterSign(sign);
   }
 
   TSymbolCode kind = Scanner.CurrentSymbol;

@@ -1,5 +1,7 @@
 #include "compiler/source_reader.h"
 
+#include <algorithm>
+
 #include "codegen/asm_output.h"
 #include "codegen/debug_markers.h"
 #include "compiler/compile_errors.h"
@@ -184,6 +186,15 @@ bool ReadIncludeLine(std::string& line) {
   line.clear();
   entry.EndOfIncludeFile = true;
   return false;
+}
+
+std::string PeekLineRest() {
+  std::string rest = Reader.PushbackText;
+  const std::string& line = Globals.CurrentLine;
+  const size_t end = std::min(line.size(), static_cast<size_t>(std::max(Reader.LineLength, 0)));
+  for (size_t i = static_cast<size_t>(std::max(Reader.CharIndex, 0)); i < end; ++i)
+    rest += line[i] == '\t' ? ' ' : line[i];
+  return rest;
 }
 
 void NextCh() {

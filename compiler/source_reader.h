@@ -62,6 +62,9 @@ void ResetSourceReader();
 
 // Advances to the next character; the result is in Reader.CurrentChar.
 void NextCh();
+// What the next NextCh calls return up to the end of the current line: the pushback text and
+// the rest of the line, TABs as blanks. Nothing is consumed.
+std::string PeekLineRest();
 // The next NextCh returns the end-of-line blank (for "//" comments).
 void SkipRestOfLine();
 // The next non-empty line of the main source; false (and SourceEnded) when there is none.

@@ -3,7 +3,7 @@
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
-#include "compiler/expression_evaluator.h"
+#include "compiler/const_folding.h"
 #include "compiler/source_reader.h"
 #include "platform/file_names.h"
 
@@ -94,14 +94,6 @@ int HexDigitValue(char c) {
 bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-}
-
 void Pushback(const std::string& text) { Reader.PushbackText.insert(0, text); }
 
 TSymbolCode IntegerSymbol(int32_t value) {
@@ -140,114 +132,174 @@ std::string ExtractSizeOfArgument(const std::string& text, size_t& pos) {
   return std::to_string(entry->Size);
 }
 
-const char* const DottedOperators[] = {".MOD.", ".AND.", ".OR.", ".XOR.", ".SHL.", ".SHR."};
+// Word operators of the dialect and the tokens they fold to.
+struct TWordOperator {
+  const char* Word;
+  char Op;
+};
+constexpr TWordOperator WordOperators[] = {{"DIV", 'D'}, {"MOD", 'M'}, {"AND", 'A'}, {"OR", 'O'},
+                                           {"XOR", 'X'}, {"SHL", 'L'}, {"SHR", 'R'}};
 
-// Rewrites ConstExprText into a blank-free text for the evaluator: word operators become the
-// evaluator's forms, hexadecimal and binary numbers and constant names become decimal numbers.
-// A word that cannot be folded ends the text; it and what follows are given back to be read as
-// ordinary symbols.
-void PrepareConstExpression() {
-  std::string text = UpperCase(Scanner.ConstExprText);
-  ReplaceAll(text, " DIV ", " / ");
-  if (Scanner.ConstExprMode) {
-    for (const char* word : {"MOD", "AND", "OR", "XOR", "SHR", "SHL"})
-      ReplaceAll(text, std::string(" ") + word + " ", std::string(" .") + word + ". ");
-  }
-
-  std::string result;
-  std::vector<size_t> sourcePos; // position in `text` of each character of `result`
-  auto copy = [&](size_t at) {
-    result += text[at];
-    sourcePos.push_back(at);
+// Reads the collected text (upper case) into tokens: numbers in decimal, "$" hexadecimal and
+// "%" binary, integer constants and SIZEOF terms as their values, signs, operators and
+// parentheses. Reading stops at the first piece that cannot be folded: a word that is no
+// integer constant, or "/", which divides reals. Returns where it stopped.
+size_t TokenizeConstExpression(const std::string& text, std::vector<TFoldToken>& tokens) {
+  auto add = [&](TFoldToken::TKind kind, char op, int64_t value, size_t at) {
+    tokens.push_back({kind, op, static_cast<int32_t>(static_cast<uint32_t>(value)), at});
   };
-  auto append = [&](const std::string& part, size_t at) {
-    for (char c : part) {
-      result += c;
-      sourcePos.push_back(at);
-    }
-  };
-
-  int depth = 0;
   size_t pos = 0;
   while (pos < text.size()) {
     const char c = text[pos];
-    if (c == '$' || c == '%') {
-      const size_t start = pos++;
-      uint64_t value = 0;
-      if (c == '$') {
-        while (pos < text.size() && IsHexDigit(text[pos]))
-          value = value * 16 + HexDigitValue(text[pos++]);
-      } else {
-        while (pos < text.size() && (text[pos] == '0' || text[pos] == '1'))
-          value = value * 2 + (text[pos++] - '0');
-      }
-      append(std::to_string(value), start);
+    const size_t start = pos;
+    if (c == ' ') {
+      ++pos;
       continue;
     }
-    if (c == '.') {
-      bool dotted = false;
-      for (const char* op : DottedOperators) {
-        const size_t len = std::strlen(op);
-        if (text.compare(pos, len, op) == 0) {
-          for (size_t i = 0; i < len; ++i)
-            copy(pos + i);
-          pos += len;
-          if (pos < text.size())
-            copy(pos++);
-          dotted = true;
-          break;
-        }
-      }
-      if (dotted)
-        continue;
-    }
-    if (c == '(') {
-      ++depth;
-      copy(pos++);
-      continue;
-    }
-    if (c == ')') {
-      if (depth == 0)
-        break;
-      --depth;
-      copy(pos++);
-      continue;
-    }
-    if (IsLetter(c) || c == '_') {
-      const size_t start = pos;
-      while (pos < text.size() && IsWordChar(text[pos]))
+    if (c == '$' || c == '%' || IsDigit(c)) {
+      const uint64_t base = c == '$' ? 16 : c == '%' ? 2 : 10;
+      if (!IsDigit(c))
         ++pos;
-      const std::string word = text.substr(start, pos - start);
-      if (word.compare(0, 6, "SIZEOF") == 0) {
-        const TIdentifierEntry* entry = FindEntry(word);
-        if (entry == nullptr || entry->Obj == ikFunction) {
-          size_t argPos = start + 6;
-          append(ExtractSizeOfArgument(text, argPos), start);
-          pos = argPos;
-          continue;
-        }
-      }
-      const TIdentifierEntry* entry = FindEntry(word);
-      if (entry != nullptr && entry->Obj == ikConstant &&
-          (entry->Typ == tyByte || entry->Typ == tyWord || entry->Typ == tyInteger ||
-           entry->Typ == tyLongInt || entry->Typ == tyBoolean)) {
-        append(std::to_string(entry->Value), start);
-        continue;
-      }
-      size_t giveBackFrom = start;
-      while (!result.empty() && IsOneOf(result.back(), " (*+-/")) {
-        giveBackFrom = sourcePos.back();
-        result.pop_back();
-        sourcePos.pop_back();
-      }
-      Pushback(text.substr(giveBackFrom) + Scanner.ConstExprStopChar);
-      Ch() = ' ';
-      break;
+      uint64_t value = 0; // wraps beyond 64 bits; the low 32 bits stay right
+      while (pos < text.size() && (base == 16 ? IsHexDigit(text[pos])
+                                   : base == 2 ? (text[pos] == '0' || text[pos] == '1')
+                                               : IsDigit(text[pos])))
+        value = value * base + static_cast<uint64_t>(HexDigitValue(text[pos++]));
+      add(TFoldToken::Number, 0, static_cast<int64_t>(value & 0xFFFFFFFFu), start);
+      continue;
     }
-    copy(pos++);
+    if (c == '(' || c == ')') {
+      add(c == '(' ? TFoldToken::Open : TFoldToken::Close, 0, 0, start);
+      ++pos;
+      continue;
+    }
+    if (c == '+' || c == '-' || c == '*') {
+      add(TFoldToken::Operator, c, 0, start);
+      ++pos;
+      continue;
+    }
+    if (!IsLetter(c) && c != '_')
+      return start;
+    while (pos < text.size() && IsWordChar(text[pos]))
+      ++pos;
+    const std::string word = text.substr(start, pos - start);
+    const TIdentifierEntry* entry = FindEntry(word);
+    if (word.compare(0, 6, "SIZEOF") == 0 && (entry == nullptr || entry->Obj == ikFunction)) {
+      size_t argPos = start + 6;
+      add(TFoldToken::Number, 0, std::stoll(ExtractSizeOfArgument(text, argPos)), start);
+      pos = argPos;
+      continue;
+    }
+    const auto op = std::find_if(std::begin(WordOperators), std::end(WordOperators),
+                                 [&](const TWordOperator& w) { return word == w.Word; });
+    if (op != std::end(WordOperators)) {
+      add(TFoldToken::Operator, op->Op, 0, start);
+      continue;
+    }
+    if (entry != nullptr && entry->Obj == ikConstant &&
+        ((entry->Typ >= tyByte && entry->Typ <= tyLongInt) || entry->Typ == tyBoolean)) {
+      add(TFoldToken::Number, 0, entry->Value, start);
+      continue;
+    }
+    return start;
   }
-  result.erase(std::remove(result.begin(), result.end(), ' '), result.end());
-  Scanner.ConstExprText = result;
+  return text.size();
+}
+
+// True for the symbols that end an operand, after which "+" and "-" add and subtract.
+bool EndsOperand(TSymbolCode symbol) {
+  return (symbol >= syByteConst && symbol <= syStringConst) || symbol == syIdent || symbol == syRParent ||
+         symbol == syRBrack || symbol == syCaret;
+}
+
+// How tightly the symbol written before a folded text binds its first operand.
+int LeftBindingLevel() {
+  switch (Scanner.LeftSymbol) {
+  case syTimes: case syDiv: case sySlash: case syMod: case syAnd: case syShl: case syShr:
+  case syRr: case syRl:
+    return MultiplyingLevel;
+  case syOr: case syXor:
+    return AddingLevel;
+  case syPlus: case syMinus:
+    return EndsOperand(Scanner.SymbolBeforeLeft) ? AddingLevel : FactorLevel;
+  case syNot:
+    return FactorLevel;
+  default:
+    return 0;
+  }
+}
+
+// How tightly what follows the collected text binds its last operand, judged from the
+// character that ended the collection and the rest of its line. When that is not known (the
+// line ends, a comment follows) it is taken to be a multiplying operator, which folds less.
+int RightBindingLevel(bool readWhole) {
+  if (!readWhole)
+    return MultiplyingLevel; // "/" or a word that cannot be folded
+  const std::string ahead = std::string(1, Scanner.ConstExprStopChar) + PeekLineRest();
+  const size_t at = ahead.find_first_not_of(' ');
+  if (at == std::string::npos)
+    return MultiplyingLevel;
+  const char c = ahead[at];
+  const char next = at + 1 < ahead.size() ? ahead[at + 1] : ' ';
+  if (c == '.') {
+    if (next == '.')
+      return 0; // a range
+    return at == 0 ? FactorLevel : 0; // the fraction of a real, or a "." after a blank
+  }
+  if (IsOneOf(c, ")];,=<>:"))
+    return 0;
+  if (c == '+' || c == '-')
+    return AddingLevel;
+  if (!IsLetter(c) && c != '_')
+    return MultiplyingLevel; // "*", "/", a comment or anything not known
+  size_t end = at;
+  while (end < ahead.size() && IsWordChar(ahead[end]))
+    ++end;
+  const TSymbolCode word = KeywordSymbol(UpperCase(ahead.substr(at, end - at)));
+  switch (word) {
+  case syDiv: case syMod: case syAnd: case syShl: case syShr: case syRr: case syRl:
+    return MultiplyingLevel;
+  case syOr: case syXor:
+    return AddingLevel;
+  default:
+    return 0; // a keyword that ends the expression (THEN, DO, TO, OF ...)
+  }
+}
+
+// A sign that ParseConstant or a typed constant read before this number; folded into it when
+// the number is an integer, so that it applies to the first factor as at run time.
+int8_t pendingSign = 0;
+
+// Folds the longest part of ConstExprText that the surrounding expression takes as one
+// operand into CurrentNumber; what follows is given back to be read as ordinary symbols, so
+// that 100-N-1 stays (100-N)-1 and V*N+1 stays (V*N)+1.
+void FoldConstExpression() {
+  const std::string text = UpperCase(Scanner.ConstExprText);
+  std::vector<TFoldToken> tokens;
+  const size_t readTo = TokenizeConstExpression(text, tokens);
+  const bool readWhole = readTo == text.size();
+  const int rightLevel = RightBindingLevel(readWhole);
+  // A sign stays with the parser when the number turns out to be the whole part of a real.
+  const bool realFollows = readWhole && tokens.size() == 1 && rightLevel == FactorLevel;
+  int leftLevel = LeftBindingLevel();
+  if (pendingSign != 0 && !realFollows) {
+    tokens.insert(tokens.begin(), {TFoldToken::Operator, pendingSign < 0 ? '-' : '+', 0, 0});
+    leftLevel = 0;
+  }
+  const size_t count = FoldablePrefix(tokens, leftLevel, rightLevel);
+  if (count == 0 || !EvaluateFoldTokens(tokens, count, Scanner.CurrentNumber))
+    ReportError(92);
+  if (pendingSign != 0 && !realFollows)
+    Scanner.SignFolded = true;
+  pendingSign = 0;
+  const size_t cut = count < tokens.size() ? tokens[count].SourcePos : readTo;
+  std::string folded = text.substr(0, cut);
+  folded.erase(std::remove(folded.begin(), folded.end(), ' '), folded.end());
+  Scanner.ConstExprText = folded;
+  if (cut < text.size()) {
+    Pushback(text.substr(cut) + Scanner.ConstExprStopChar);
+    Ch() = ' ';
+  }
 }
 
 // Collects the text of a number or constant expression from the current character on.
@@ -393,19 +445,12 @@ void ReadReal(bool afterPoint) {
 void ReadNumber(bool expressionMode) {
   Scanner.ConstExprStopChar = ' ';
   CollectConstExpr(expressionMode);
-  PrepareConstExpression();
-  if (!EvaluateExpression(Scanner.CurrentNumber, Scanner.ConstExprText)) {
-    Pushback(Scanner.ConstExprText + Ch());
-    NextCh();
-    std::string digits;
-    while (IsDigit(Ch())) {
-      digits += Ch();
-      NextCh();
-    }
-    if (digits.empty() || !EvaluateExpression(Scanner.CurrentNumber, digits))
-      ReportError(92);
-  }
-  Scanner.CurrentSymbol = IntegerSymbol(Scanner.CurrentNumber);
+  FoldConstExpression();
+  // A folded sign leaves the symbol that the unsigned number has, as a sign that the parser
+  // applies does: a constant's type follows its number.
+  const int32_t unsignedNumber = Scanner.SignFolded
+      ? static_cast<int32_t>(0u - static_cast<uint32_t>(Scanner.CurrentNumber)) : Scanner.CurrentNumber;
+  Scanner.CurrentSymbol = IntegerSymbol(unsignedNumber);
   if (Ch() == '.') {
     NextCh();
     if (Ch() == '.') {
@@ -468,7 +513,8 @@ void ReadIdentifier() {
   }
   Scanner.CurrentIdent = ident;
   Scanner.CurrentSymbol = KeywordSymbol(ident);
-  if (!Scanner.ExpandConstants || Scanner.CurrentSymbol != syIdent)
+  // A name after "." is a field name, whatever constants of that name there are.
+  if (!Scanner.ExpandConstants || Scanner.CurrentSymbol != syIdent || Scanner.LeftSymbol == syPeriod)
     return;
   const TIdentifierEntry* entry = FindEntry(ident);
   if (entry == nullptr)
@@ -756,11 +802,24 @@ void ScanSymbol() {
 } // namespace
 
 void GetSymbol() {
+  Scanner.SymbolBeforeLeft = Scanner.LeftSymbol;
+  Scanner.LeftSymbol = Scanner.CurrentSymbol;
+  Scanner.SignFolded = false;
+  pendingSign = Scanner.FoldSign;
+  Scanner.FoldSign = 0;
   // A false conditional branch is read symbol by symbol until the directive that ends it; the
   // symbol after that directive is the one the parser gets.
   do
     ScanSymbol();
   while (Directives.CondSkipping);
+  pendingSign = 0;
+}
+
+void GetSymbolAfterSign(int32_t& sign) {
+  Scanner.FoldSign = sign < 0 ? -1 : 1;
+  GetSymbol();
+  if (Scanner.SignFolded)
+    sign = 1;
 }
 
 void ResetSymbolReader() {
@@ -776,6 +835,11 @@ void ResetSymbolReader() {
   Scanner.ConstExprMode = false;
   Scanner.ExpandConstants = true;
   Scanner.CompilerOnlyRegion = false;
+  Scanner.LeftSymbol = syNone;
+  Scanner.SymbolBeforeLeft = syNone;
+  Scanner.FoldSign = 0;
+  Scanner.SignFolded = false;
   foldNesting = 0;
+  pendingSign = 0;
 }
 

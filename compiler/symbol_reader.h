@@ -165,6 +165,12 @@ struct TScannerState {
   bool ConstExprMode = false;  // set by the parser in constant declarations and case labels
   bool ExpandConstants = true; // cleared while a routine name is read
   bool CompilerOnlyRegion = false;
+  // The symbol the parser held when it asked for the current one, and the one before that:
+  // they tell how much of a constant expression may be folded into one number.
+  TSymbolCode LeftSymbol = syNone;
+  TSymbolCode SymbolBeforeLeft = syNone;
+  int8_t FoldSign = 0;     // set by GetSymbolAfterSign for the next symbol only
+  bool SignFolded = false; // the last GetSymbol took that sign into its number
 
   // Character classes of codes 0..255: 0 "@" and "A".."Z", 1 "a".."z", 2 digits, 3 the other
   // characters of the language, 4 characters outside it.
@@ -181,6 +187,11 @@ void ResetSymbolReader();
 // Reads the next symbol into Scanner.CurrentSymbol and its value into CurrentIdent,
 // CurrentNumber, CurrentReal or CurrentString. Errors end the compile through ReportError.
 void GetSymbol();
+
+// Reads the symbol after a sign that a constant starts with. When it is an integer constant
+// expression, the sign is folded into it (applying to its first factor, as at run time) and
+// `sign` becomes 1; otherwise the caller applies `sign` itself.
+void GetSymbolAfterSign(int32_t& sign);
 
 // An IEEE single in the target's real format: bit 31 sign, bits 30..24 the exponent + 65,
 // bits 23..0 the mantissa with its leading 1 stored. Zero and denormals give 0.

@@ -139,7 +139,7 @@ bool ReadValue(const TComponent& component, TValue& value, TBlockContext& contex
   value = TValue{};
   if (Scanner.CurrentSymbol == syMinus) {
     value.Sign = -1;
-    GetSymbol();
+    GetSymbolAfterSign(value.Sign);
   }
   if (Scanner.CurrentSymbol == syIdent) {
     const std::string name = Scanner.CurrentIdent;

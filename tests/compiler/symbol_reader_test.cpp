@@ -56,7 +56,7 @@ TEST_F(TSymbolReaderTest, SymbolSequences) {
        {"real:41C00000", "real:4BBB8000", "real:42800000", "real:40800000", "real:3E99999A",
         "real:47C80000"}},
       {"1E3 is a number and a name", {"1E3 X"}, {"byte:1", "ident:E3", "ident:X"}},
-      {"1E2 with E2 a constant", {"1E2"}, {"byte:15"}},
+      {"1E2 with E2 a constant", {"1E2"}, {"byte:1", "byte:5"}},
       {"comments",
        {"(* } *) a { comment } b // rest x", "c (**) d"},
        {"ident:A", "ident:B", "ident:C", "ident:D"}},
@@ -67,10 +67,10 @@ TEST_F(TSymbolReaderTest, SymbolSequences) {
        {"ident:A", "ident:B", "ident:B", "ident:C", "ident:C", "ident:D"}},
       {"folded constants", {"N+1 N + 1 M M+1 N..5"},
        {"byte:11", "byte:10", "+", "byte:1", "int:-5", "int:-4", "byte:10 dd", ":", "byte:5"}},
-      {"evaluator refuses the text", {"X := N*-3;"}, {"ident:X", ":=", "byte:10", "*", "-", "byte:3", ";"}},
+      {"a sign inside a product", {"X := N*-3;"}, {"ident:X", ":=", "int:-30", ";"}},
       {"folding stops at brackets and comments", {"A[N] F(N) N//c", "X"},
        {"ident:A", "[", "byte:10", "]", "ident:F", "(", "byte:10", ")", "byte:10", "ident:X"}},
-      {"sizeof", {"SIZEOF(V) SIZEOF(V)+1"}, {"byte:6", "byte:7"}},
+      {"sizeof", {"SIZEOF(V) SIZEOF(V)+1;"}, {"byte:6", "byte:7"}},
       {"boolean constant stays a name", {"FLAG"}, {"ident:FLAG"}},
   }, false);
 }
@@ -122,7 +122,8 @@ TEST_F(TSymbolReaderTest, ErrorsByNumber) {
       {"sizeof without parenthesis", {"SIZEOF V"}, false, 9},
       {"sizeof of a constant", {"SIZEOF(N)"}, false, 92},
       {"sizeof of an unknown name", {"SIZEOF(Q)"}, false, 0},
-      {"no leading digits to fall back on", {"M*-3;"}, true, 92},
+      {"division by zero", {"M DIV (N-10);"}, true, 92},
+      {"remainder by zero", {"N MOD 0;"}, true, 92},
       {"end of source", {"a"}, false, 103},
   };
   for (const TCase& c : cases) {
