@@ -236,8 +236,7 @@ TEST_P(LargeProgramAgainstFreePascal, PrintsTheSameLinesWithAndWithoutCallAndJmp
   EXPECT_EQ(run.Target.Output, run.Host.Output);
 }
 
-// Without "CPU has call and jmp" the build waits for the far forms of the jumps and calls.
-INSTANTIATE_TEST_SUITE_P(FarCallOption, LargeProgramAgainstFreePascal, testing::Values(true),
+INSTANTIATE_TEST_SUITE_P(FarCallOption, LargeProgramAgainstFreePascal, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "HasFarCall" : "NoFarCall");
                          });

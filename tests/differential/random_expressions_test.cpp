@@ -44,6 +44,7 @@ std::vector<std::string> Lines(const std::string& text) {
 struct TExpressionRun {
   uint32_t Seed;
   bool HasMult;
+  bool HasFarCall; // the programs outgrow the 4 KB reach of RCALL and RJMP: far forms are met
 };
 
 class RandomExpressions : public testing::TestWithParam<TExpressionRun> {};
@@ -55,10 +56,9 @@ TEST_P(RandomExpressions, ComputeWhatTheDialectsRulesGive) {
   if (std::getenv("QUILLON_EXPRESSION_DUMP") != nullptr)
     for (const std::string& line : TargetSource({generated.Declarations, generated.Statements}))
       std::printf("%s\n", line.c_str());
-  // The programs pass 8 KB; the far forms without "CPU has call and jmp" wait for their fix.
   const TSideRun run = RunOnTarget(TargetSource({generated.Declarations, generated.Statements}),
                                    {.Cycles = 100000u * static_cast<uint64_t>(count),
-                                    .HasFarCall = true,
+                                    .HasFarCall = GetParam().HasFarCall,
                                     .HasMult = GetParam().HasMult});
   ASSERT_TRUE(run.Ok) << "seed " << seed << ": " << run.Error;
   const std::vector<std::string> got = Lines(run.Output);
@@ -72,9 +72,11 @@ TEST_P(RandomExpressions, ComputeWhatTheDialectsRulesGive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomExpressions,
-                         testing::Values(TExpressionRun{1, false}, TExpressionRun{2, false}, TExpressionRun{3, true}),
+                         testing::Values(TExpressionRun{1, false, false}, TExpressionRun{2, false, true},
+                                         TExpressionRun{3, true, false}),
                          [](const testing::TestParamInfo<TExpressionRun>& info) {
-                           return "Seed" + std::to_string(info.param.Seed) + (info.param.HasMult ? "HasMult" : "");
+                           return "Seed" + std::to_string(info.param.Seed) + (info.param.HasMult ? "HasMult" : "") +
+                                  (info.param.HasFarCall ? "HasFarCall" : "");
                          });
 
 } // namespace
