@@ -11,8 +11,7 @@ namespace {
 
 // Strings: variables, concatenation with characters, indexed characters, the string routines,
 // comparisons, typed constants in program memory (whole, indexed by constants and by variables)
-// and string function results. LENGTH of a typed-constant array element chosen by a variable
-// is left out until the string routines read such elements from program memory.
+// and string function results.
 const TDifferentialProgram Strings = {
     {
         "TYPE TName = STRING[12];",
@@ -38,6 +37,7 @@ const TDifferentialProgram Strings = {
         "  WrS(Greeting); WrS(Greeting + '!'); WrB(LENGTH(Greeting)); WrC(Greeting[2]);",
         "  FOR k := 1 TO 3 DO WrS(Names[k]);",
         "  k := 2; WrS(Names[k]); WrC(Names[k][3]); WrC(Names[3][1]); WrB(LENGTH(Names[2])); WrB(LENGTH(Greeting));",
+        "  WrB(LENGTH(Names[k])); s := COPY(Names[k], 2, 2); WrS(s); WrI(POS('mm', Names[k + 1]));",
         "  WrC(Sep); s := Sep + Greeting; WrS(s);",
         "  FOR k := 1 TO 4 DO list[k] := Names[1 + (k - 1) MOD 3] + '_';",
         "  FOR k := 4 DOWNTO 1 DO WrS(list[k]);",
@@ -48,9 +48,8 @@ const TDifferentialProgram Strings = {
     }};
 
 // Records and arrays: copies, fields of fields, arrays of records, VAR parameters, WITH,
-// multi-dimensional arrays, array value parameters and typecasts between types of one size.
-// Casts of scalar variables to arrays or records are left out until the code generator copies
-// them from the variable's address.
+// multi-dimensional arrays, array value parameters and typecasts between types of one size,
+// scalars of one, two and four bytes cast to arrays and records included.
 const TDifferentialProgram RecordsArrays = {
     {
         "TYPE TPoint = RECORD x, y: INTEGER END;",
@@ -59,9 +58,10 @@ const TDifferentialProgram RecordsArrays = {
         "  TGrid = ARRAY[0..2, 1..3] OF BYTE;",
         "  TBytes4 = ARRAY[0..3] OF BYTE;",
         "  TWords2 = ARRAY[0..1] OF WORD;",
+        "  TBytes2 = ARRAY[0..1] OF BYTE; THalves = RECORD lo, hi: BYTE END; TOne = ARRAY[0..0] OF BYTE;",
         "VAR p, q: TPoint; it, jt: TItem; items: ARRAY[1..3] OF TItem;",
         "  row, row2: TRow; grid: TGrid; i, j: BYTE; n: INTEGER; w: WORD; l: LONGINT; si: SHORTINT; b: BYTE;",
-        "  bytes: TBytes4; words: TWords2;",
+        "  bytes: TBytes4; words: TWords2; two: TBytes2; halves: THalves; one: TOne;",
         "PROCEDURE Show(VAR pt: TPoint); BEGIN WrI(pt.x); WrI(pt.y) END;",
         "PROCEDURE Shift(VAR pt: TPoint; d: INTEGER); BEGIN pt.x := pt.x + d; pt.y := pt.y - d END;",
         "FUNCTION SumRow(r: TRow): INTEGER; VAR k: BYTE; s: INTEGER; BEGIN s := 0; FOR k := 1 TO 4 DO s := s + r[k]; SumRow := s END;",
@@ -84,6 +84,10 @@ const TDifferentialProgram RecordsArrays = {
         "  si := -3; b := BYTE(si); WrB(b); b := 250; si := SHORTINT(b); WrSI(si);",
         "  bytes[0] := 1; bytes[1] := 2; bytes[2] := 3; bytes[3] := 4; l := LONGINT(bytes); WrL(l); words[0] := $1234; words[1] := $8765; l := LONGINT(words); WrL(l);",
         "  n := INTEGER(words[1]); WrI(n);",
+        "  l := $11223344; bytes := TBytes4(l); FOR i := 0 TO 3 DO WrB(bytes[i]);",
+        "  words := TWords2(l); WrW(words[0]); WrW(words[1]);",
+        "  w := $ABCD; two := TBytes2(w); WrB(two[0]); WrB(two[1]); halves := THalves(w); WrB(halves.lo); WrB(halves.hi);",
+        "  n := -2; halves := THalves(n); WrB(halves.hi); b := 77; one := TOne(b); WrB(one[0]);",
     }};
 
 // Typed constants in program memory of every scalar type, arrays, a two-dimensional array,
@@ -111,7 +115,7 @@ const TDifferentialProgram TypedConstants = {
         "  WrB(Pair.lo); WrI(Pair.hi); p := Pair; WrI(p.hi + p.lo);",
         "  FOR i := 1 TO 2 DO BEGIN WrB(Pairs[i].lo); WrI(Pairs[i].hi) END;",
         "  p := Pairs[2]; WrB(p.lo); WrI(p.hi);",
-        "  l := Small + Big; WrL(l); l := Huge DIV Minus; WrL(l); s := Neg; s := s * 3; WrI(s);",
+        "  l := Small + Big; WrL(l); l := Huge DIV Minus; WrL(l); s := Neg * 3; WrI(s);",
         "  IF Small > Primes[6] THEN WrS('greater') ELSE WrS('not greater');",
         "  IF Letter = 'q' THEN WrS('q') ;",
     }};
@@ -177,6 +181,24 @@ const TDifferentialProgram Recursion = {
         "  Outer(2); WrI(SumTo(20));",
     }};
 
+// Named constants declared from expressions and folded in statements, with and without blanks
+// around the operators: Pascal's precedence, integer DIV, signs on factors.
+const TDifferentialProgram ConstantExpressions = {
+    {
+        "CONST N = 10; M = N * 2 + 1; K = 7 DIV 2; Neg = -N; E = 2 * (N + 3); F = N - 2 - 3; G = 100 DIV N DIV 2;",
+        "  H = N MOD 4 + K * 3; Big = 100000; BigSum = Big + N * 1000; Sh = 1 SHL 4;",
+        "VAR i: INTEGER; l: LONGINT; b: BYTE; w: WORD;",
+    },
+    {
+        "  i := M; WrI(i); i := K; WrI(i); i := Neg; WrI(i); i := E; WrI(i); i := F; WrI(i); i := G; WrI(i); i := H; WrI(i);",
+        "  l := BigSum; WrL(l); i := Sh; WrI(i);",
+        "  i := N+2*3; WrI(i); i := N + 2 * 3; WrI(i); i := (N+2)*3; WrI(i); i := N-1-1; WrI(i); i := N - 1 - 1; WrI(i);",
+        "  i := 2*N+1; WrI(i); i := 20 DIV N*3; WrI(i); i := 20 DIV N * 3; WrI(i); i := N*K-M; WrI(i); i := N * K - M; WrI(i);",
+        "  b := 3; i := b + N*2; WrI(i); i := b*N+M; WrI(i); i := -N+b; WrI(i); i := M - -N; WrI(i); i := N * -3; WrI(i);",
+        "  l := Big*2+N; WrL(l); l := Big * 2 + N; WrL(l); l := Big - N*N; WrL(l);",
+        "  w := M*M; WrW(w); i := Neg*Neg; WrI(i); i := Neg*3; WrI(i); i := Neg * 3; WrI(i); i := -K*2; WrI(i);",
+    }};
+
 struct TAreaCase {
   const char* Name;
   const TDifferentialProgram* Program;
@@ -189,7 +211,8 @@ TEST_P(ProgramsAgainstFreePascal, PrintTheSameLines) { ExpectSameOutput(*GetPara
 INSTANTIATE_TEST_SUITE_P(Areas, ProgramsAgainstFreePascal,
                          testing::Values(TAreaCase{"Strings", &Strings}, TAreaCase{"RecordsAndArrays", &RecordsArrays},
                                          TAreaCase{"TypedConstants", &TypedConstants},
-                                         TAreaCase{"RecursionAndNestedRoutines", &Recursion}),
+                                         TAreaCase{"RecursionAndNestedRoutines", &Recursion},
+                                         TAreaCase{"ConstantExpressions", &ConstantExpressions}),
                          [](const testing::TestParamInfo<TAreaCase>& info) { return std::string(info.param.Name); });
 
 // A program of more than 8 KB: routines that call each other across the whole image, so that
