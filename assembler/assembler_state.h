@@ -183,6 +183,7 @@ struct TAsmLineState {
   int32_t CurrentMnemonicId = -1;
   std::string RslFieldText;            // the record being built in pass 1
   bool RslLinePending = false;         // the line is to produce a record
+  uint16_t RslItemCount = 0;           // operands followed by a comma in the record so far
   std::string SymLabelLine;            // symbol-file line prepared by a definition
   // Where the source line being assembled came from (taken before it runs, so an INCLUDE line
   // keeps the module's file number and its own index in its record).
@@ -289,18 +290,46 @@ struct TAsmLabel {
   bool IsExternal = false;
   bool Referenced = false;
   bool IsVariable = false;
+  // The pass in which the label was last defined and how often it was defined in that pass: a
+  // name given values again and again (DEF) is compared definition by definition between passes.
+  uint16_t DefinedInPass = 0;
+  uint16_t PassDefinitions = 0;
+};
+
+// One definition of a label in the current pass, as DefineLabel made it: EQU and the like give
+// it another value afterwards, and so does the word alignment of code after an odd data byte.
+struct TDefinitionPoint {
+  int32_t Index = -1;         // LabelTable entry; -1 for none
+  uint16_t Point = 0;         // the label's definitions before this one in the pass
+  bool HasPrevious = false;   // the same definition gave a value in the previous pass
+  int32_t Previous = 0;       // that value
+  int32_t ValueBefore = 0;    // the label's value before this definition
+  bool Counted = false;       // counted as a change in LabelChangeCount
 };
 
 struct TAsmLabelState {
   std::vector<TAsmLabel> LabelTable = std::vector<TAsmLabel>(MaxLabels + 1);
   int32_t LabelCount = 0;
-  // Slots 1..MaxModules: label name -> LabelTable index; slot 0 unused. A slot exists (has a
-  // list) only from the module's pass 1 until the end of the build.
+  // Slots 1..MaxModules: label name -> LabelTable index. A slot exists (has a list) only from
+  // the module's pass 1 until the end of the build. Slot 0 holds the device's equates, entered
+  // once per build and seen by every module under the names that it does not define itself.
   std::array<std::map<std::string, int32_t>, MaxModules + 1> ModuleLabelLists{};
+  bool DeviceEquatesRead = false;      // slot 0 is filled for this build
   std::map<std::string, int32_t> GlobalLabelList;  // exported name -> module number
   bool LabelsChanged = false;
   int32_t LabelChangeCount = 0;
   bool LabelRedefined = false;
   int32_t LabelPreviousValue = 0;
+  // The values of every definition in the pass of each label defined more than once in a pass,
+  // by LabelTable index; a label defined once compares its single value.
+  std::map<int32_t, std::vector<int32_t>> DefinitionValues;
+  TDefinitionPoint LastDefinition;     // the latest DefineLabel
+  // Labels defined right behind an odd data byte in program memory: they name the byte after
+  // it when more data follows, and the word after the pad byte when code follows.
+  struct TPendingByteLabel {
+    TDefinitionPoint Definition;
+    std::string Name;
+  };
+  std::vector<TPendingByteLabel> PendingByteLabels;
 };
 extern TAsmLabelState AsmLabels;

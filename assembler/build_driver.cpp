@@ -431,12 +431,16 @@ void ResetPass() {
     table.Ranges[0].Start = 0;
     table.Ranges[0].End = 0;
   }
+  AsmLabels.PendingByteLabels.clear();
   AsmModule.EndOfModule = false;
   AsmModule.LineIndex = 0;
   if (AssemblerPass.PassNumber == 1) {
     AssemblerPass.ReferenceList.clear();
     AsmLabels.GlobalLabelList.clear();
     AsmLabels.LabelCount = 0;
+    AsmLabels.ModuleLabelLists[0].clear();
+    AsmLabels.DeviceEquatesRead = false;
+    AsmLabels.DefinitionValues.clear();
   }
 }
 

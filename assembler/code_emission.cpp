@@ -1,6 +1,7 @@
 #include "assembler/code_emission.h"
 
 #include "assembler/asm_errors.h"
+#include "assembler/labels.h"
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
 #include "assembler/operands.h"
@@ -192,11 +193,36 @@ void EmitDataByte(uint8_t b) {
   }
   s.DataBytePending = false;
   EmitWord(static_cast<uint16_t>(s.PendingDataByte | (b << 8)));
+  SettlePendingByteLabels(false);
+}
+
+void StartInstructionLine() {
+  if (!AsmSegments.DataBytePending || AsmModule.SkippingLines)
+    return;
+  const bool syntaxPending = AsmLine.SyntaxPending;
+  FlushPendingDataByte();
+  AsmLine.SyntaxPending = syntaxPending;
+  AsmLine.LineStartAddress = AsmSegments.LocationCounter;
+}
+
+int32_t NextInstructionAddress() {
+  const auto& s = AsmSegments;
+  if (!HoldsProgramMemory(s.CurrentSegment) || AsmModule.SkippingLines)
+    return AsmLine.LineStartAddress;
+  int64_t address = s.LocationCounter;
+  address += address % 2 != 0 ? 1 : 0;
+  if (s.DataBytePending)
+    address += 2;
+  return Saturate(address);
 }
 
 void FlushPendingDataByte() {
-  if (AsmSegments.DataBytePending)
-    EmitDataByte(0);
+  auto& s = AsmSegments;
+  if (!s.DataBytePending || AsmModule.SkippingLines)
+    return;
+  s.DataBytePending = false;
+  EmitWord(s.PendingDataByte);
+  SettlePendingByteLabels(true);
 }
 
 bool BranchOffset7(int32_t from, int32_t to) {

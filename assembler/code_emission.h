@@ -16,6 +16,13 @@ void EmitSecondWord(uint16_t w);
 void EmitDataByte(uint8_t b);
 // Completes a pending data byte with a zero byte (segment switches, end of module).
 void FlushPendingDataByte();
+// Called before an instruction's handler: behind a pending data byte the instruction starts
+// after the pad byte that completes it, so the line's address (its label, its branch offsets)
+// is taken from there.
+void StartInstructionLine();
+// Where the next instruction will start: behind a pending data byte and its pad byte, at an
+// even address in program memory (the line's address elsewhere).
+int32_t NextInstructionAddress();
 
 // The 7-bit (conditional branches) and 12-bit (RJMP/RCALL) word offsets from the byte address
 // of the word after the branch to the target's byte address, left in AsmSegments.BranchOffset.

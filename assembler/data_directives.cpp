@@ -102,25 +102,23 @@ void DefineEquate(TEquateKind kind) {
     AsmError(16);
     return;
   }
-  AsmLabels.LabelsChanged = AsmLine.SavedLabelsChanged;
   if (kind == TEquateKind::Redefinable) AsmLabels.LabelRedefined = false;
+  // The line label's own definition gave it the line's address: the operand sees the value the
+  // name had before this line (DEF CNT CNT+1 counts on), and the definition then takes the
+  // operand's value. Inside a skipped block no label was defined.
+  TDefinitionPoint& definition = AsmLabels.LastDefinition;
+  const bool defined = !AsmModule.SkippingLines && definition.Index >= 0;
+  if (defined) {
+    DropPendingByteLabel(definition.Index);
+    RevalueDefinition(definition, definition.ValueBefore);
+  }
   int32_t value = 0;
   if (!ReadValue(false, value)) return;
   Accept();
-  // Inside a skipped block no label is defined, so there is nothing to give a value.
-  if (AsmModule.SkippingLines) return;
-  const int32_t index = FindModuleLabel(AssemblerPass.ModuleNumber, AsmLine.LineLabel);
-  if (index < 0) return;
-  TAsmLabel& label = AsmLabels.LabelTable[static_cast<size_t>(index)];
-  // Undo the line label's own definition with the line's address, then give the value.
-  if (label.Value != AsmLabels.LabelPreviousValue) --AsmLabels.LabelChangeCount;
-  label.Value = AsmLabels.LabelPreviousValue;
+  if (!defined) return;
+  TAsmLabel& label = AsmLabels.LabelTable[static_cast<size_t>(definition.Index)];
   if (kind == TEquateKind::Variable) label.IsVariable = true;
-  if (label.Value != value) {
-    label.Value = value;
-    AsmLabels.LabelsChanged = true;
-    ++AsmLabels.LabelChangeCount;
-  }
+  RevalueDefinition(definition, value);
   if (AssemblerPass.IsFinalPass && Globals.Options.WriteSym && label.Referenced)
     AsmLine.SymLabelLine = std::string(AsmSegments.CurrentSegment == segCODE ? "C" : "D") + ":" +
                            HexText(static_cast<uint32_t>(label.Value), 8) + " " + AsmLine.LineLabel;

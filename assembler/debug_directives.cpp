@@ -1,6 +1,7 @@
 #include "assembler/debug_directives.h"
 
 #include "assembler/asm_errors.h"
+#include "assembler/code_emission.h"
 #include "assembler/assembler_state.h"
 #include "assembler/coff_file.h"
 #include "assembler/line_assembler.h"
@@ -61,7 +62,7 @@ void AddLineSymbol(const char* name, int32_t value, uint8_t storageClass, int32_
 // The function symbol of COFF_FN and COFF_SM: the symbol, its entry in the line-number table
 // (which starts the function's lines there), and the ".bf" and ".bb" symbols.
 void AddFunctionSymbol(const std::string& name) {
-  const int32_t address = AsmLine.LineStartAddress;
+  const int32_t address = NextInstructionAddress();
   const int32_t index = AddCoffSymbol(name, address, SectionText, TypeFunctionReturningInt, ClassExternal, 1);
   const auto position = static_cast<uint32_t>(AsmCoff.LineFile.size());
   AddCoffLineEntry(static_cast<uint32_t>(index), 0);
@@ -118,7 +119,9 @@ void AsmDirectiveLINE() {
   Accept();
   if (!WritesSymbols())
     return;
-  WriteSymbolLine("L:" + Hex8(AsmLine.LineStartAddress) + ":" + std::to_string(line));
+  // The line's code starts where its first instruction will, behind a pending data byte.
+  const int32_t address = NextInstructionAddress();
+  WriteSymbolLine("L:" + Hex8(address) + ":" + std::to_string(line));
   if (!WritesCoff())
     return;
   // Line numbers count from the function's first line. A line before it (an include file's
@@ -126,7 +129,7 @@ void AsmDirectiveLINE() {
   // function, so it is left out.
   const int64_t relative = int64_t{line} - AsmCoff.FunctionLine + 1;
   if (relative >= 1 && relative <= 0xFFFF)
-    AddCoffLineEntry(static_cast<uint32_t>(AsmLine.LineStartAddress), static_cast<uint16_t>(relative));
+    AddCoffLineEntry(static_cast<uint32_t>(address), static_cast<uint16_t>(relative));
 }
 
 void AsmDirectiveCOFF_FN() {

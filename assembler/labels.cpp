@@ -6,14 +6,16 @@
 #include "assembler/operands.h"
 #include "platform/globals.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 bool LaterPass() { return AssemblerPass.PassNumber >= 2; }
 
+// Slot 0 is the device's equates (DefineLabel enters them there while ModuleNumber is 0).
 std::map<std::string, int32_t>* ModuleList(int moduleNumber) {
-  if (moduleNumber < 1 || moduleNumber > MaxModules)
+  if (moduleNumber < 0 || moduleNumber > MaxModules)
     return nullptr;
   return &AsmLabels.ModuleLabelLists[moduleNumber];
 }
@@ -41,13 +43,45 @@ void DropFinalColon(std::string& name) {
     name.pop_back();
 }
 
-void NoteValueChange(TAsmLabel& entry, int32_t value) {
-  AsmLabels.LabelPreviousValue = entry.Value;
-  if (entry.Value == value)
-    return;
+// Records a definition of entry `index` with `value` in this pass: the value is compared with
+// what the same definition (the label's first, second, ... in the pass) gave in the previous
+// pass, so a name that DEF gives several values in turn settles like any other.
+void RecordDefinition(int32_t index, int32_t value, bool newEntry) {
+  TAsmLabel& entry = AsmLabels.LabelTable[static_cast<size_t>(index)];
+  const uint16_t pass = AssemblerPass.PassNumber;
+  const uint16_t point = entry.DefinedInPass == pass ? entry.PassDefinitions : 0;
+  entry.DefinedInPass = pass;
+  if (entry.PassDefinitions < UINT16_MAX || point == 0)
+    entry.PassDefinitions = static_cast<uint16_t>(point + 1);
+  TDefinitionPoint d;
+  d.Index = index;
+  d.Point = point;
+  d.ValueBefore = newEntry ? value : entry.Value;
+  auto values = AsmLabels.DefinitionValues.find(index);
+  if (values == AsmLabels.DefinitionValues.end() && point > 0)
+    // Defined a second time in this pass: its first definition gave the value it holds.
+    values = AsmLabels.DefinitionValues.emplace(index, std::vector<int32_t>{entry.Value}).first;
+  if (values != AsmLabels.DefinitionValues.end()) {
+    std::vector<int32_t>& list = values->second;
+    d.HasPrevious = point < list.size();
+    if (d.HasPrevious) {
+      d.Previous = list[point];
+      list[point] = value;
+    } else {
+      list.push_back(value);
+    }
+  } else {
+    d.HasPrevious = !newEntry;
+    d.Previous = entry.Value;
+  }
   entry.Value = value;
-  ++AsmLabels.LabelChangeCount;
-  AsmLabels.LabelsChanged = true;
+  d.Counted = !d.HasPrevious || d.Previous != value;
+  if (d.Counted) {
+    ++AsmLabels.LabelChangeCount;
+    AsmLabels.LabelsChanged = true;
+  }
+  AsmLabels.LastDefinition = d;
+  AsmLabels.LabelPreviousValue = d.ValueBefore;
 }
 
 std::string SymbolLine(const std::string& name, int32_t value) {
@@ -64,7 +98,13 @@ int32_t FindModuleLabel(int moduleNumber, const std::string& name) {
   if (list == nullptr)
     return -1;
   const auto found = list->find(name);
-  return found == list->end() ? -1 : found->second;
+  if (found != list->end())
+    return found->second;
+  if (moduleNumber == 0)
+    return -1;
+  const auto& device = AsmLabels.ModuleLabelLists[0];
+  const auto equate = device.find(name);
+  return equate == device.end() ? -1 : equate->second;
 }
 
 bool CreateModuleLabelList(int moduleNumber) {
@@ -76,8 +116,11 @@ bool CreateModuleLabelList(int moduleNumber) {
 }
 
 void FreeModuleLabelLists() {
-  for (int m = 1; m <= MaxModules && m <= AssemblerPass.MaxModuleNumber; ++m)
+  for (int m = 0; m <= MaxModules && m <= AssemblerPass.MaxModuleNumber; ++m)
     AsmLabels.ModuleLabelLists[m].clear();
+  AsmLabels.DeviceEquatesRead = false;
+  AsmLabels.DefinitionValues.clear();
+  AsmLabels.PendingByteLabels.clear();
 }
 
 std::string QualifyLocalLabel(const std::string& name) {
@@ -90,46 +133,95 @@ std::string QualifyLocalLabel(const std::string& name) {
 void DefineLabel(std::string name, int32_t value, bool isExternal) {
   DropFinalColon(name);
   name = QualifyLocalLabel(name);
+  AsmLabels.LastDefinition.Index = -1;
   if (!LabelNameAccepted(name) || AsmModule.SkippingLines)
     return;
   // The pending byte of an odd-length DB run takes the line's address; the label names the
-  // byte after it.
-  if (AsmSegments.DataBytePending && value == AsmLine.LineStartAddress)
+  // byte after it, or the word after the pad byte once code follows (see below).
+  const bool behindPendingByte =
+      AsmSegments.DataBytePending && value == AsmLine.LineStartAddress;
+  if (behindPendingByte)
     ++value;
   AsmLabels.LabelRedefined = false;
-  auto* list = ModuleList(AssemblerPass.ModuleNumber);
+  const int moduleNumber = AssemblerPass.ModuleNumber;
+  auto* list = ModuleList(moduleNumber);
   if (list == nullptr)
     return;
   const auto found = list->find(name);
   if (!LaterPass()) {
     if (found != list->end()) {
       AsmLabels.LabelRedefined = true;
-      NoteValueChange(AsmLabels.LabelTable[found->second], value);
+      RecordDefinition(found->second, value, false);
+    } else {
+      // A module's own definition of a device name is a redefinition too (DEF allows it); the
+      // module then has its own entry, and the other modules keep the device's value.
+      if (moduleNumber != 0 && AsmLabels.ModuleLabelLists[0].count(name) != 0)
+        AsmLabels.LabelRedefined = true;
+      if (AsmLabels.LabelCount > MaxLabels) {
+        AsmError(4);
+        return;
+      }
+      const int32_t index = AsmLabels.LabelCount;
+      AsmLabels.LabelTable[index] = TAsmLabel{value, isExternal, false, false};
+      (*list)[name] = index;
+      ++AsmLabels.LabelCount;
+      RecordDefinition(index, value, true);
+      if (AsmLabels.LabelCount > MaxLabels)
+        AsmError(4);
+    }
+  } else {
+    if (found == list->end()) {
+      AsmError(10);
       return;
     }
-    if (AsmLabels.LabelCount > MaxLabels) {
-      AsmError(4);
-      return;
-    }
-    const int32_t index = AsmLabels.LabelCount;
-    AsmLabels.LabelTable[index] = TAsmLabel{value, isExternal, false, false};
-    (*list)[name] = index;
-    ++AsmLabels.LabelCount;
+    RecordDefinition(found->second, value, false);
+    const TAsmLabel& entry = AsmLabels.LabelTable[found->second];
+    if (AssemblerPass.IsFinalPass && Globals.Options.WriteSym && entry.Referenced && !behindPendingByte)
+      AsmLine.SymLabelLine = SymbolLine(name, entry.Value);
+  }
+  if (behindPendingByte && AsmLabels.LastDefinition.Index >= 0)
+    AsmLabels.PendingByteLabels.push_back({AsmLabels.LastDefinition, name});
+}
+
+void RevalueDefinition(TDefinitionPoint& d, int32_t value) {
+  if (d.Index < 0)
+    return;
+  TAsmLabel& entry = AsmLabels.LabelTable[static_cast<size_t>(d.Index)];
+  if (d.Counted)
+    --AsmLabels.LabelChangeCount;
+  entry.Value = value;
+  const auto values = AsmLabels.DefinitionValues.find(d.Index);
+  if (values != AsmLabels.DefinitionValues.end() && d.Point < values->second.size())
+    values->second[d.Point] = value;
+  d.Counted = !d.HasPrevious || d.Previous != value;
+  if (d.Counted)
     ++AsmLabels.LabelChangeCount;
-    AsmLabels.LabelsChanged = true;
-    AsmLabels.LabelPreviousValue = value;
-    if (AsmLabels.LabelCount > MaxLabels)
-      AsmError(4);
+  // Pass 1 enters every label and is followed by pass 2 whatever it changed.
+  if (LaterPass())
+    AsmLabels.LabelsChanged = AsmLabels.LabelChangeCount > 0;
+}
+
+void DropPendingByteLabel(int32_t index) {
+  auto& labels = AsmLabels.PendingByteLabels;
+  labels.erase(std::remove_if(labels.begin(), labels.end(),
+                              [index](const auto& label) { return label.Definition.Index == index; }),
+               labels.end());
+}
+
+void SettlePendingByteLabels(bool padded) {
+  if (AsmLabels.PendingByteLabels.empty())
     return;
+  std::vector<TAsmLabelState::TPendingByteLabel> labels;
+  labels.swap(AsmLabels.PendingByteLabels);
+  for (auto& [d, name] : labels) {
+    TAsmLabel& entry = AsmLabels.LabelTable[static_cast<size_t>(d.Index)];
+    // Code never starts on the pad byte: the label names the word after it.
+    if (padded)
+      RevalueDefinition(d, entry.Value + 1);
+    if (AssemblerPass.IsFinalPass && Globals.Options.WriteSym && entry.Referenced &&
+        AssemblerPass.SymFileOpen)
+      AssemblerPass.SymFileLines.push_back(SymbolLine(name, entry.Value));
   }
-  if (found == list->end()) {
-    AsmError(10);
-    return;
-  }
-  TAsmLabel& entry = AsmLabels.LabelTable[found->second];
-  NoteValueChange(entry, value);
-  if (AssemblerPass.IsFinalPass && Globals.Options.WriteSym && entry.Referenced)
-    AsmLine.SymLabelLine = SymbolLine(name, entry.Value);
 }
 
 void DefineGlobalLabel(std::string name) {

@@ -17,14 +17,25 @@ void DefineGlobalLabel(std::string name);
 // Referenced. An undefined name from pass 2 on sets AsmLine.UndefinedPending.
 int32_t ResolveLabelValue(const std::string& name);
 
-// The LabelTable index of a name in a module's list, or -1.
+// The LabelTable index of a name in a module's list, or in the device's equates when the
+// module does not define it; -1 when neither has it.
 int32_t FindModuleLabel(int moduleNumber, const std::string& name);
 
 // Slot moduleNumber of ModuleLabelLists gets an empty list (pass 1 of the module); False when the
 // number has no slot.
 bool CreateModuleLabelList(int moduleNumber);
-// Frees the lists of modules 1..MaxModuleNumber (end of a build).
+// Frees the lists of modules 1..MaxModuleNumber and the device's equates (end of a build).
 void FreeModuleLabelLists();
+
+// Gives the definition another value in the same pass (an equate's operand, a label moved
+// behind a pad byte), counting the change against what the definition gave in the last pass.
+struct TDefinitionPoint;
+void RevalueDefinition(TDefinitionPoint& definition, int32_t value);
+// Labels defined behind a pending data byte: `padded` when a pad byte completed it (code
+// follows), so they move to the word after it; else a data byte took the place and they stay.
+void SettlePendingByteLabels(bool padded);
+// Forgets entry `index` among those labels (an equate gave it a value of its own).
+void DropPendingByteLabel(int32_t index);
 
 // The name qualified by the last global label when it begins with the local-label character.
 std::string QualifyLocalLabel(const std::string& name);

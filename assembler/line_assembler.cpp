@@ -101,6 +101,22 @@ void BuildMnemonicIndex() {
 
 } // namespace
 
+bool EmitsInstruction(int32_t id) {
+  switch (id) {
+  case mnABS: case mnCODE: case mnCODESP: case mnCOFF_FE: case mnCOFF_FN: case mnCOFF_SM:
+  case mnCOFF_VR: case mnCONST: case mnDATA: case mnDB: case mnDCA: case mnDEF: case mnDEFREG:
+  case mnDL: case mnDS: case mnDVAR: case mnDW: case mnE2DATA: case mnEND: case mnENDIF:
+  case mnEQU: case mnEXLPM: case mnEXT: case mnEXTERN: case mnFILE: case mnGLOBAL:
+  case mnIFFALSE: case mnIFREF: case mnIFTRUE: case mnIMPORT: case mnINCLUDE: case mnLIBRARY:
+  case mnLINE: case mnLINK: case mnLLCHAR: case mnLOAD: case mnMACRO: case mnMEMERR: case mnORG:
+  case mnPUBLIC: case mnREGADD: case mnREGEND: case mnREGNOT: case mnREGUSE: case mnREPORT:
+  case mnRUNEND: case mnTRIM:
+    return false;
+  default:
+    return id >= 0 && id < MnemonicCount;
+  }
+}
+
 void RegisterAsmHandler(int32_t id, TAsmHandler handler) {
   if (id < 0 || id >= MnemonicCount)
     return;
@@ -295,6 +311,20 @@ const std::string& MnemonicFields(int32_t id) {
   return texts[static_cast<size_t>(id)];
 }
 
+// The device's equates and the option labels, entered once per build as the labels that every
+// module sees (the list of module number 0) and not counted as changes.
+void EnterDeviceEquates() {
+  AsmLabels.DeviceEquatesRead = true;
+  const uint8_t moduleNumber = AssemblerPass.ModuleNumber;
+  const int32_t changesBefore = AsmLabels.LabelChangeCount;
+  AssemblerPass.ModuleNumber = 0;
+  ReadDeviceEquates();
+  DefineLabel("LARGESTACK", Globals.Options.SmallStack ? 0 : 1, false);
+  DefineLabel("CPUHASMULTIPLY", Globals.Options.HasMult ? 1 : 0, false);
+  AssemblerPass.ModuleNumber = moduleNumber;
+  AsmLabels.LabelChangeCount = changesBefore;
+}
+
 void ShowPendingEventsEvery16(int32_t index) {
   if (index % 16 == 0)
     WindowServices().ProcessPendingEvents();
@@ -356,6 +386,7 @@ void AssembleSourceLine() {
     AsmLine.CurrentMnemonicId = id;
     std::string& fields = AsmLine.RslFieldText;
     fields.clear();
+    AsmLine.RslItemCount = 0;
     if (AsmLine.LineHasLabel) {
       fields += "<\\D1><\\T";
       fields += AsmLine.LineLabel;
@@ -364,6 +395,8 @@ void AssembleSourceLine() {
     }
     fields += MnemonicFields(id);
     AsmLine.RslLinePending = true;
+    if (EmitsInstruction(id))
+      StartInstructionLine();
     CallMnemonicHandler();
     if (AsmLine.SyntaxPending)
       AsmError(0);
@@ -409,11 +442,12 @@ void AssembleModuleLines() {
     }
     AssemblerPass.MaxModuleNumber =
         std::max<uint16_t>(AssemblerPass.MaxModuleNumber, AssemblerPass.ModuleNumber);
-    const int32_t changesBefore = AsmLabels.LabelChangeCount;
-    ReadDeviceEquates();
-    DefineLabel("LARGESTACK", Globals.Options.SmallStack ? 0 : 1, false);
-    DefineLabel("CPUHASMULTIPLY", Globals.Options.HasMult ? 1 : 0, false);
-    AsmLabels.LabelChangeCount = changesBefore;
+    AssemblerPass.AsmErrorRaised = false;
+    if (!AsmLabels.DeviceEquatesRead)
+      EnterDeviceEquates();
+    // A table that overflowed stops the build like any other error.
+    if (AssemblerPass.AsmErrorRaised)
+      return;
   }
   AsmLine.RslLinePending = false;
   AsmModule.EndOfModule = false;
@@ -430,7 +464,8 @@ void AssembleModuleLines() {
   AsmModule.ModuleEepromBase = AsmSegments.EepromCounter;
   LeaveSegment();
   EnterSegment(segCODE, AsmSegments.CodeCounter);
-  AssemblerPass.AsmErrorRaised = false;
+  if (AssemblerPass.PassNumber != 1)
+    AssemblerPass.AsmErrorRaised = false;
 
   const int32_t lineCount = static_cast<int32_t>(AssemblerPass.ModuleLines.size());
   const bool fromSource = AssemblerPass.PassNumber == 1 && AssemblerPass.SourceMode;

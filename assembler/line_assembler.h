@@ -223,6 +223,8 @@ extern std::array<TAsmHandler, MnemonicCount> AsmHandlerTable;
 // Fills MnemonicList and the handler table once (later calls do nothing).
 void InitAsmTables();
 // Installs (or replaces) the handler of one id; ids outside 0..188 are ignored.
+// True for the AVR instructions and pseudo-instructions: the lines that emit program words.
+bool EmitsInstruction(int32_t id);
 void RegisterAsmHandler(int32_t id, TAsmHandler handler);
 // The id of a mnemonic or directive name (any case), or -1.
 int32_t FindMnemonic(const std::string& name);

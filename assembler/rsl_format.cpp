@@ -1,6 +1,7 @@
 #include "assembler/rsl_format.h"
 
 #include "assembler/asm_errors.h"
+#include "assembler/code_emission.h"
 #include "assembler/labels.h"
 #include "assembler/line_assembler.h"
 #include "platform/globals.h"
@@ -151,6 +152,21 @@ inline bool ReadPlainField(const char*& p, const char* end, TXMLField& field) {
 // The field's value is "D" + digit (compared by value, whatever the field's tag).
 bool IsDField(const TXMLField& field, char digit) {
   return field.Data.size() == 2 && field.Data[0] == 'D' && field.Data[1] == digit;
+}
+
+// " of " + the source file + " line " + the line number, when the record's D9, F and S fields
+// tell them (a record with too many fields still has them first).
+std::string RecordSourceText() {
+  int32_t file = 0;
+  int32_t line = 0;
+  if (!IsDField(RslField(1), '9') || RslField(2).DataType != 'F' || RslField(3).DataType != 'S' ||
+      !ReadDecimal(RslField(2).Data, file) || !ReadDecimal(RslField(3).Data, line))
+    return "";
+  const TTextLines& files = AssemblerPass.SourceFileList;
+  const std::string name = file >= 1 && file <= static_cast<int32_t>(files.size())
+                               ? files[static_cast<size_t>(file - 1)]
+                               : "file " + std::to_string(file);
+  return " of " + name + " line " + std::to_string(line + 1);
 }
 
 void RslError(const char* detail) {
@@ -371,18 +387,19 @@ bool IsPlainValue(std::string_view value) {
 // split its text: "<\D9><\F" file "><\S" index ">" + fields + "<\N><\O" line ">", with the
 // sizes of its parts. A record the splitter would read otherwise than plainly is left unread.
 void KeepWrittenRecord(TRslFieldCache& cache, size_t fileLength, size_t indexLength,
-                       const std::string& fields, size_t recordLength) {
+                       const std::string& fields, const std::string& sourceText,
+                       size_t recordLength) {
   TRslFieldCache::TRecord record;
   const size_t first = cache.Fields.size();
   const size_t fieldsStart = 5 + 3 + fileLength + 1 + 3 + indexLength + 1;
   const size_t endStart = fieldsStart + fields.size();
-  if (recordLength < MaxPosition - 1 && IsPlainValue(Globals.CurrentLine)) {
+  if (recordLength < MaxPosition - 1 && IsPlainValue(sourceText)) {
     KeepWrittenField(cache, 'D', 2, 2);
     KeepWrittenField(cache, 'F', 8, fileLength);
     KeepWrittenField(cache, 'S', fieldsStart - 1 - indexLength, indexLength);
     if (KeepWrittenFields(cache, fields, fieldsStart)) {
       KeepWrittenField(cache, 'N', endStart + 3, 0);
-      KeepWrittenField(cache, 'O', endStart + 7, Globals.CurrentLine.size());
+      KeepWrittenField(cache, 'O', endStart + 7, sourceText.size());
       const size_t count = cache.Fields.size() - first;
       if (count <= static_cast<size_t>(RslFieldCount)) {
         record.First = static_cast<uint32_t>(first);
@@ -404,6 +421,11 @@ void WriteRslLine(const std::string& fields) {
 }
 
 void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields) {
+  WriteRslRecord(fileNumber, lineIndex, fields, Globals.CurrentLine);
+}
+
+void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields,
+                    const std::string& sourceText) {
   // The D9, F and S fields, then the whole record in one piece.
   char head[32] = "<\\D9><\\F";
   char* const fileEnd = std::to_chars(head + 8, head + 11, fileNumber).ptr;
@@ -412,15 +434,48 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
   *indexEnd = '>';
   const std::string_view headText(head, static_cast<size_t>(indexEnd + 1 - head));
   TRslFieldCache& cache = WrittenRecordFields();
-  AssemblerPass.RslLines.push_back({headText, fields, "<\\N><\\O", Globals.CurrentLine, ">"});
-  const size_t recordLength = headText.size() + fields.size() + 7 + Globals.CurrentLine.size() + 1;
+  AssemblerPass.RslLines.push_back({headText, fields, "<\\N><\\O", sourceText, ">"});
+  const size_t recordLength = headText.size() + fields.size() + 7 + sourceText.size() + 1;
   KeepWrittenRecord(cache, static_cast<size_t>(fileEnd - (head + 8)),
-                    static_cast<size_t>(indexEnd - (fileEnd + 4)), fields, recordLength);
+                    static_cast<size_t>(indexEnd - (fileEnd + 4)), fields, sourceText, recordLength);
 }
+
+namespace {
+
+// Lines whose operands are a list of items that each stand alone: one source line may give
+// several records, each holding a share of the items, as a record has room for 30 fields.
+bool ListsItems(int32_t id) {
+  switch (id) {
+  case mnDB: case mnDW: case mnDL: case mnDCA:
+  case mnEXT: case mnEXTERN: case mnIMPORT: case mnGLOBAL: case mnPUBLIC:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Items per record: the file, line, label, mnemonic, end and source fields leave room for them.
+constexpr uint16_t ItemsPerRecord = (RslFieldCount - 9) / 2;
+
+// Writes the record built so far, its last item ending it, and starts the next record of the
+// same line with the mnemonic alone (the source text stands in the first record only).
+void WriteRecordOfItems() {
+  static const std::string noSourceText;
+  WriteRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex),
+                 AsmLine.RslFieldText, noSourceText);
+  AsmLine.RslFieldText = "<\\D2><\\M" + std::to_string(AsmLine.CurrentMnemonicId) + ">";
+  AsmLine.RslItemCount = 0;
+}
+
+} // namespace
 
 void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
   if (!AsmLine.RslLinePending)
     return;
+  const bool recordFull = commaFollows && ++AsmLine.RslItemCount >= ItemsPerRecord &&
+                          ListsItems(AsmLine.CurrentMnemonicId);
+  if (recordFull)
+    commaFollows = false;
   // One size step for the three parts: records are built for every operand of pass 1.
   std::string& text = AsmLine.RslFieldText;
   const size_t at = text.size();
@@ -428,6 +483,8 @@ void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
   std::memcpy(text.data() + at, commaFollows ? "<\\D3><\\T" : "<\\D4><\\T", 8);
   std::memcpy(text.data() + at + 8, spelling.data(), spelling.size());
   text.back() = '>';
+  if (recordFull)
+    WriteRecordOfItems();
 }
 
 namespace {
@@ -441,7 +498,8 @@ void AssembleRecordFields(bool complete) {
   AsmLine.LineHasLabel = false;
   AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
   if (!complete) {
-    RslError("Too many fields in record");
+    Globals.AsmErrorText = "Too many fields in record" + RecordSourceText();
+    AsmError(101);
     return;
   }
   const TXMLField& first = RslField(1);
@@ -506,6 +564,8 @@ void AssembleRecordFields(bool complete) {
       return RslError("Invalid Mnemonic ID");
     AsmLine.CurrentMnemonicId = id;
     AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 1);
+    if (EmitsInstruction(id))
+      StartInstructionLine();
     CallMnemonicHandler();
     if (AsmLine.SyntaxPending)
       AsmError(0);

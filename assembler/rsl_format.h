@@ -21,10 +21,15 @@ void WriteRslLine(const std::string& fields);
 // The record of an assembled line: "<\D9><\F" fileNumber "><\S" lineIndex ">" + fields, then as
 // WriteRslLine.
 void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields);
+// The same with `sourceText` in the O field in place of the line.
+void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields,
+                    const std::string& sourceText);
 // Appends one operand's fields ("<\D3>" when a comma followed it, else "<\D4>", then the "T"
 // field) to AsmLine.RslFieldText while AsmLine.RslLinePending is set. `spelling` is the operand
 // as the source spells it: a quote inside a quoted part is doubled (''), and ParseXMLField
 // turns the doubled quote back into one, so the reader returns the token that pass 1 read.
+// The items of a data or name list line are spread over several records of that line when
+// they do not fit into one.
 void AppendRslOperandField(const std::string& spelling, bool commaFollows);
 // Assembles Globals.CurrentLine as a record.
 void AssembleRslLine();

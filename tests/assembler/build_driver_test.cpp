@@ -259,6 +259,89 @@ TEST_F(TBuildDriver, MoreModulesThanLabelListSlotsIsAnErrorNotACrash) {
   EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed");
 }
 
+TEST_F(TBuildDriver, DeviceEquatesAreEnteredOncePerBuildSoNinetyModulesFit) {
+  Dir.Write("exe/Lib/ATmega1280.inc", ReadFileBytes(std::string(QUILLON_BIN_DIR) + "/Lib/ATmega1280.inc"));
+  std::vector<std::string> modules;
+  for (int i = 0; i < 90; ++i) {
+    modules.push_back("M" + std::to_string(i) + ".ASM");
+    WriteLines(modules.back(), {"\tLDI R16,PORTB", "L" + std::to_string(i) + ":\tNOP"});
+  }
+  SetProject(modules);
+  Globals.ProjectList[3] = "ATmega1280.inc";
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+  EXPECT_LT(AsmLabels.LabelCount, 1162 + 200);
+  // Every module sees the device's names: LDI R16,$05 at the start of the first and the last.
+  EXPECT_EQ(CodeImage[0], 0x05);
+  EXPECT_EQ(CodeImage[1], 0xE0);
+  EXPECT_EQ(CodeImage[89 * 4], 0x05);
+  EXPECT_EQ(CodeImage[89 * 4 + 1], 0xE0);
+}
+
+TEST_F(TBuildDriver, AModuleNamingADeviceEquateHasItsOwnLabel) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Main;
+    bool Error;
+    uint8_t MainValue;  // the low byte of LDI R16,PORTB in MAIN; LIB's stays $18
+  };
+  const TCase cases[] = {
+      {"EQU of a device name is a second definition", {"PORTB\tEQU 5", "\tLDI R16,PORTB"}, true, 0},
+      {"a line label of a device name likewise", {"PORTB:\tLDI R16,PORTB"}, true, 0},
+      {"DEF gives this module its own value", {"PORTB\tDEF 5", "\tLDI R16,PORTB"}, false, 0x05},
+  };
+  for (const TCase& c : cases) {
+    Recorder.Messages.clear();
+    SetProject({"MAIN.ASM", "LIB.ASM"});
+    WriteLines("MAIN.ASM", c.Main);
+    WriteLines("LIB.ASM", {"\tLDI R16,PORTB"});
+    LinkProject();
+    EXPECT_EQ(AssemblerPass.AsmErrorRaised, c.Error) << c.Name;
+    if (c.Error) {
+      EXPECT_GE(MessageIndex("Multiple definition of this label: PORTB"), 0) << c.Name;
+      continue;
+    }
+    EXPECT_EQ(CodeImage[0], c.MainValue) << c.Name;
+    EXPECT_EQ(CodeImage[2], 0x08) << c.Name;  // LDI R16,$18: $E108
+    EXPECT_EQ(CodeImage[3], 0xE1) << c.Name;
+  }
+}
+
+TEST_F(TBuildDriver, AFullLabelTableStopsTheBuildWithOneError) {
+  struct TCase {
+    const char* Name;
+    int DeviceEquates;
+    int Modules;
+    int LabelsPerModule;
+  };
+  const TCase cases[] = {
+      {"the device's equates fill the table", 30001, 2, 1},
+      {"the modules' labels fill the table", 1, 3, 10001},
+  };
+  for (const TCase& c : cases) {
+    Recorder.Messages.clear();
+    std::string device = ".DEVICE BIG\r\n";
+    for (int i = 0; i < c.DeviceEquates; ++i)
+      device += ".EQU E" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    Dir.Write("exe/Lib/DEVICE.INC", device);
+    std::vector<std::string> modules;
+    for (int m = 0; m < c.Modules; ++m) {
+      std::vector<std::string> lines;
+      for (int i = 0; i < c.LabelsPerModule; ++i)
+        lines.push_back("L" + std::to_string(i) + ":");
+      lines.push_back("\tNOP");
+      modules.push_back("M" + std::to_string(m) + ".ASM");
+      WriteLines(modules.back(), lines);
+    }
+    SetProject(modules);
+    LinkProject();
+    EXPECT_TRUE(AssemblerPass.AsmErrorRaised) << c.Name;
+    EXPECT_EQ(CountMessagesStartingWith("Too many labels in project"), 1) << c.Name;
+    EXPECT_EQ(MessageIndex("Code merging complete. No Errors"), -1) << c.Name;
+    EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed") << c.Name;
+  }
+}
+
 TEST_F(TBuildDriver, ProjectWithoutModulesRunsNoPass) {
   SetProject({});
   LinkProject();

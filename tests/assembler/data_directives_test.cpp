@@ -112,10 +112,14 @@ TEST_F(DataDirectivesTest, EquatesOverrideTheLineLabel) {
   FlushPendingDataByte();
   ASSERT_TRUE(Line(AsmDirectiveEQU, "5", "X"));
   ASSERT_TRUE(Line(AsmDirectiveDVAR, "X+1", "V"));
+  ASSERT_TRUE(Line(AsmDirectiveDEF, "7", "D"));
   ASSERT_TRUE(Line(AsmDirectiveDEF, "8", "D"));
   EXPECT_FALSE(AsmLabels.LabelsChanged);
   EXPECT_EQ(AsmLabels.LabelChangeCount, 0);
-  ASSERT_TRUE(Line(AsmDirectiveEQU, "6", "X"));
+  // Each definition of a name is compared with the same definition in the last pass.
+  StartPass(3);
+  ASSERT_TRUE(Line(AsmDirectiveDEF, "8", "D"));
+  ASSERT_TRUE(Line(AsmDirectiveDEF, "8", "D"));
   EXPECT_TRUE(AsmLabels.LabelsChanged);
   EXPECT_EQ(AsmLabels.LabelChangeCount, 1);
 

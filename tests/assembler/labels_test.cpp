@@ -124,6 +124,14 @@ TEST_F(LabelsTest, ALabelAfterAnOddDataRunNamesTheByteAfterThePendingOne) {
   EXPECT_EQ(ValueOf("AFTER"), 3);
   EmitDataByte(4);
   EXPECT_EQ(AsmSegments.LocationCounter, 4);
+  EXPECT_EQ(ValueOf("AFTER"), 3) << "a data byte took the place behind the pending one";
+  // Code behind a pending byte starts after the pad byte, and so does its label.
+  EmitDataByte(5);
+  AsmLine.LineStartAddress = AsmSegments.LocationCounter;
+  DefineLabel("CODE", AsmLine.LineStartAddress, false);
+  EmitWord(0x0000);
+  EXPECT_EQ(ValueOf("CODE"), 6);
+  EXPECT_EQ(AsmSegments.LocationCounter, 8);
 }
 
 TEST_F(LabelsTest, ReferencedMarksCountOutsideIfRefBlocksInPassOne) {

@@ -112,7 +112,7 @@ TEST_F(TRslFormat, DamagedRecordsReportErrorInRslWithTheirLineIndex) {
       {head + "<\\D2><\\M189><\\N>", "Invalid Mnemonic ID"},
       {head + "<\\D2><\\M-1><\\N>", "Invalid Mnemonic ID"},
       {head + "<\\D2><\\M87><\\D3><\\N>", "Data field not found"},
-      {manyFields + "<\\N>", "Too many fields in record"},
+      {manyFields + "<\\N>", "Too many fields in record of file 1 line 2"},
       {"<\\D7><\\T>", "Invalid macro counter"},
   };
   for (const TCase& c : cases) {
@@ -177,6 +177,7 @@ TEST_F(TRslFormat, FieldsKeptWhileWritingAreTheFieldsTheSplitterReads) {
     }
     EXPECT_EQ(AsmLine.RslFields[record.Count + 1].DataType, 'X') << text;
   }
-  // The plain lines, the comment without quotes or ">" and the largest record that fits.
-  EXPECT_EQ(keptLines, (std::vector<size_t>{0, 1, 2, 3, 8, 9}));
+  // The plain lines, the comment without quotes or ">" and the records of the long data lines,
+  // whose items are spread over records that fit.
+  EXPECT_EQ(keptLines, (std::vector<size_t>{0, 1, 2, 3, 8, 9, 10, 11, 12}));
 }

@@ -179,6 +179,90 @@ TEST_F(SegmentsAndLabelsBuild, BuildErrorsOfPlacementAndLabels) {
   }
 }
 
+TEST_F(SegmentsAndLabelsBuild, CodeBehindAnOddDataByteStartsAfterThePadByte) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Source;
+    std::vector<std::string> Gnu;
+    std::vector<uint8_t> Bytes;
+  };
+  const TCase cases[] = {
+      {"a label alone on its line, then code",
+       {"\tRJMP FWD", "\tDB 1", "FWD:", "\tNOP", "\tRJMP FWD", "\tCODESP"},
+       {"rjmp fwd", ".byte 1, 0", "fwd: nop", "rjmp fwd"},
+       {0x01, 0xC0, 0x01, 0x00, 0x00, 0x00, 0xFE, 0xCF}},
+      {"a label on the instruction's line, behind three bytes",
+       {"\tRCALL SUB", "\tDB 1,2,3", "SUB:\tRET", "\tCODESP"},
+       {"rcall sub", ".byte 1, 2, 3, 0", "sub: ret"},
+       {0x02, 0xD0, 0x01, 0x02, 0x03, 0x00, 0x08, 0x95}},
+      {"a label before an exported name and a comment, then code",
+       {"\tRJMP GO", "\tDB 7", "GO:", "\tGLOBAL GO", "; here", "\tRJMP GO", "\tCODESP"},
+       {"rjmp go", ".byte 7, 0", "go: rjmp go"},
+       {0x01, 0xC0, 0x07, 0x00, 0xFF, 0xCF}},
+      // On a data line the label names the byte that the pairing puts behind the pending one.
+      {"a label on the next data line",
+       {"\tDB 1", "MSG:\tDB 2", "\tLDI R16,MSG", "\tCODESP"},
+       {".byte 1, 2", "ldi r16, 1"},
+       {0x01, 0x02, 0x01, 0xE0}},
+  };
+  for (const TCase& c : cases) {
+    Recorder.Messages.clear();
+    Build({{"MAIN.ASM", c.Source}});
+    ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << c.Name << "\n" << Messages();
+    EXPECT_EQ(Rom(), c.Bytes) << c.Name;
+    const auto gnu = GnuBytes(c.Gnu);
+    if (!gnu.empty()) {
+      EXPECT_EQ(Rom(), gnu) << c.Name;
+    }
+  }
+}
+
+TEST_F(SegmentsAndLabelsBuild, DefGivesANameANewValueAtEachDefinition) {
+  Build({{"MAIN.ASM",
+          {"\tNOP", "CNT\tDEF 0", "\tLDI R16,CNT", "CNT\tDEF CNT+1", "CNT\tDEF CNT+1",
+           "\tLDI R17,CNT", "\tRJMP NEXT", "NEXT:\tLDI R18,CNT", "\tCODESP"}}});
+  ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
+  const std::vector<uint8_t> expected = {0x00, 0x00, 0x00, 0xE0, 0x12, 0xE0,
+                                         0x00, 0xC0, 0x22, 0xE0};
+  EXPECT_EQ(Rom(), expected);
+  const auto gnu = GnuBytes({"nop", "ldi r16, 0", "ldi r17, 2", "rjmp next", "next: ldi r18, 2"});
+  if (!gnu.empty()) {
+    EXPECT_EQ(Rom(), gnu);
+  }
+}
+
+TEST_F(SegmentsAndLabelsBuild, LongDataAndNameListsAssembleThroughEveryPass) {
+  std::string bytes;
+  std::string words;
+  std::string names;
+  std::vector<uint8_t> expected;
+  for (int i = 1; i <= 40; ++i) {
+    bytes += (i > 1 ? "," : "") + std::to_string(i);
+    expected.push_back(static_cast<uint8_t>(i));
+  }
+  for (int i = 0; i < 13; ++i) {
+    words += (i > 0 ? "," : "") + std::to_string(0x100 + i);
+    expected.push_back(static_cast<uint8_t>(i));
+    expected.push_back(1);
+  }
+  for (int i = 0; i < 15; ++i)
+    names += (i > 0 ? "," : "") + std::string("N") + std::to_string(i);
+  std::vector<std::string> exporter = {"\tGLOBAL " + names};
+  for (int i = 0; i < 15; ++i)
+    exporter.push_back("N" + std::to_string(i) + "\tEQU " + std::to_string(i));
+  Build({{"MAIN.ASM", {"TABLE:\tDB " + bytes, "\tDW " + words, "\tEXT " + names,
+                       "\tLDI R16,N14", "\tLDI R17,TABLE+39", "\tCODESP"}},
+         {"LIB.ASM", exporter}});
+  ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
+  expected.insert(expected.end(), {0x0E, 0xE0, 0x17, 0xE2});
+  EXPECT_EQ(Rom(), expected);
+  const auto gnu = GnuBytes({"table: .byte " + bytes, ".word " + words, "ldi r16, 14",
+                             "ldi r17, table+39"});
+  if (!gnu.empty()) {
+    EXPECT_EQ(Rom(), gnu);
+  }
+}
+
 TEST_F(SegmentsAndLabelsBuild, ModulesWithTheirOwnStartDoNotClash) {
   Build({{"MAIN.ASM", {"START:\tRJMP START"}}, {"LIB.ASM", {"\tNOP", "START:\tRJMP START"}}});
   ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << Messages();
