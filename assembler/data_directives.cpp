@@ -52,6 +52,16 @@ bool ReadText(std::string& text) {
   return true;
 }
 
+// The file name of a link-list entry without folder and without the extension by which a module
+// is listed (its Pascal source, its assembly text or its intermediate module): one unit listed
+// in the project and named by a USES clause is one module.
+std::string ModuleBaseName(const std::string& entry) {
+  const std::string file = ExtractFileName(NormalizeSeparators(entry));
+  const std::string ext = UpperCase(ExtractFileExt(file));
+  if (ext == ".PAS" || ext == ".ASM" || ext == ".RSL") return ChangeFileExt(file, "");
+  return file;
+}
+
 // ---- DB, DW, DL, DCA -------------------------------------------------------------------------
 
 enum class TDataWidth { Byte, Word, Long, CodeAddress };
@@ -283,13 +293,11 @@ void AsmDirectiveLIBRARY() {
   if (!NextOperandToken(false) || AsmLine.CommaFollows) return;
   if (AssemblerPass.PassNumber != 1 || AssemblerPass.SingleFileMode) return;
   const std::string name = AsmLine.CurrentToken;
-  const std::string asRsl = ExtractFileName(ChangeFileExt(name, ".RSL"));
-  const std::string asAsm = ExtractFileName(ChangeFileExt(name, ".ASM"));
+  // The module is appended as its assembly text whatever extension the line gives it.
+  const std::string module = ExtractFileName(NormalizeSeparators(ChangeFileExt(name, "")));
   TTextLines& modules = AssemblerPass.LinkList;
-  for (size_t i = 4; i < modules.size(); ++i) {
-    const std::string listed = ExtractFileName(NormalizeSeparators(modules[i]));
-    if (SameText(listed, asRsl) || SameText(listed, asAsm)) return;
-  }
+  for (size_t i = 4; i < modules.size(); ++i)
+    if (SameText(ModuleBaseName(modules[i]), module)) return;
   modules.push_back(ChangeFileExt(name, ".ASM"));
   ++AssemblerPass.LibraryModulesAdded;
 }

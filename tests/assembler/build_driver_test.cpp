@@ -342,6 +342,19 @@ TEST_F(TBuildDriver, AFullLabelTableStopsTheBuildWithOneError) {
   }
 }
 
+TEST_F(TBuildDriver, AUnitListedInTheProjectIsNotLinkedAgainByItsLibraryLine) {
+  WriteLines("CELLS.ASM", {"\tGLOBAL @CELLS", "@CELLS:\tRET"});
+  Dir.Write("CELLS.pas", "unit Cells;\r\n");
+  WriteLines("MAIN.ASM", {"\tLIBRARY CELLS", "\tEXT @CELLS", "\tRCALL @CELLS"});
+  for (const char* entry : {"CELLS.pas", "cells.ASM", "Cells.Rsl", "CELLS", "Cells.Asm"}) {
+    Recorder.Messages.clear();
+    SetProject({"MAIN.ASM", entry});
+    LinkProject();
+    EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << entry << ": " << FirstMessage();
+    EXPECT_EQ(AssemblerPass.LinkList.size(), 6u) << entry;
+  }
+}
+
 TEST_F(TBuildDriver, ProjectWithoutModulesRunsNoPass) {
   SetProject({});
   LinkProject();
