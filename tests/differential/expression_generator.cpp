@@ -11,6 +11,7 @@ int TypeCode(TExprType t) {
   case TExprType::ShortInt: return 2;
   case TExprType::Word: return 3;
   case TExprType::Integer: return 4;
+  case TExprType::Triplet: return 5;
   case TExprType::LongInt: return 6;
   case TExprType::Boolean: return 7;
   }
@@ -29,7 +30,11 @@ int Bits(TExprType t) {
   }
 }
 
-bool IsSigned(TExprType t) { return t == TExprType::ShortInt || t == TExprType::Integer || t == TExprType::LongInt; }
+// A TRIPLET is computed by the long routines and stays a 32-bit signed value until it is
+// stored into a TRIPLET variable.
+bool IsSigned(TExprType t) {
+  return t == TExprType::ShortInt || t == TExprType::Integer || t == TExprType::Triplet || t == TExprType::LongInt;
+}
 
 // The value v cut to the type's width and read with its signedness.
 int64_t Wrap(int64_t v, TExprType t) {
@@ -66,6 +71,7 @@ const char* TypeName(TExprType t) {
   case TExprType::ShortInt: return "SHORTINT";
   case TExprType::Word: return "WORD";
   case TExprType::Integer: return "INTEGER";
+  case TExprType::Triplet: return "TRIPLET";
   case TExprType::LongInt: return "LONGINT";
   case TExprType::Boolean: return "BOOLEAN";
   }
@@ -78,6 +84,7 @@ const char* Writer(TExprType t) {
   case TExprType::ShortInt: return "WrSI";
   case TExprType::Word: return "WrW";
   case TExprType::Integer: return "WrI";
+  case TExprType::Triplet:
   case TExprType::LongInt: return "WrL";
   case TExprType::Boolean: return "WrBool";
   }
@@ -100,8 +107,22 @@ bool PendingPair(TExprType a, TExprType b) {
                                  (a == TExprType::Word && b == TExprType::ShortInt));
 }
 
-constexpr std::array<TExprType, 5> NumericTypes = {TExprType::Byte, TExprType::ShortInt, TExprType::Word,
-                                                   TExprType::Integer, TExprType::LongInt};
+constexpr std::array<TExprType, 6> NumericTypes = {TExprType::Byte,    TExprType::ShortInt, TExprType::Word,
+                                                   TExprType::Integer, TExprType::Triplet,  TExprType::LongInt};
+
+// The variable that takes a result of the type before it is printed (a TRIPLET in full).
+const char* ResultVariable(TExprType t) {
+  switch (t) {
+  case TExprType::Byte: return "xb";
+  case TExprType::ShortInt: return "xs";
+  case TExprType::Word: return "xw";
+  case TExprType::Integer: return "xi";
+  case TExprType::Triplet:
+  case TExprType::LongInt: return "xl";
+  case TExprType::Boolean: return "xf";
+  }
+  return "";
+}
 
 class TGenerator {
 public:
@@ -133,25 +154,32 @@ public:
 
 private:
   void MakeVariables() {
-    const std::array<std::vector<int64_t>, 5> interesting = {{
+    const std::array<std::vector<int64_t>, 6> interesting = {{
         {0, 1, 2, 7, 100, 127, 128, 200, 255},
         {-128, -100, -7, -1, 0, 1, 3, 100, 127},
         {0, 1, 3, 255, 256, 1000, 32767, 32768, 40000, 65535},
         {-32768, -30000, -300, -7, -1, 0, 1, 5, 1000, 32767},
+        {0, 1, 255, 65535, 65536, 8388607, 8388608, 16000000, 16777215},
         {-2147483647 - 1, -100000, -65536, -1, 0, 1, 7, 65535, 100000, 123456789, 2147483647},
     }};
-    static const char* const prefixes[] = {"vb", "vs", "vw", "vi", "vl"};
+    static const char* const prefixes[] = {"vb", "vs", "vw", "vi", "vt", "vl"};
     for (size_t t = 0; t < NumericTypes.size(); ++t)
       for (int k = 1; k <= 3; ++k) {
         const auto& values = interesting[t];
         int64_t value = values[Below(static_cast<int>(values.size()))];
         if (Below(3) == 0)
           value = Wrap(static_cast<int64_t>(random_()) * 131 + random_(), NumericTypes[t]);
+        if (NumericTypes[t] == TExprType::Triplet)
+          value &= 0xFFFFFF;
         variables_.push_back({prefixes[t] + std::to_string(k), NumericTypes[t], value});
       }
     // Shift counts: a byte and a word with small values.
     variables_.push_back({"vc", TExprType::Byte, Below(20)});
     variables_.push_back({"vcw", TExprType::Word, Below(20)});
+  }
+
+  const TVariable& Variable(const std::string& name) const {
+    return *std::find_if(variables_.begin(), variables_.end(), [&](const TVariable& v) { return v.Name == name; });
   }
 
   TNode Leaf(bool allowLiteral) {
@@ -203,14 +231,14 @@ private:
       if (operand.Literal)
         return operand;
       // Unary minus: an INTEGER from the narrower types, which enter with their own values.
-      const TExprType type = operand.Type == TExprType::LongInt ? TExprType::LongInt : TExprType::Integer;
+      const TExprType type = TypeCode(operand.Type) >= TypeCode(TExprType::Triplet) ? operand.Type : TExprType::Integer;
       TNode n = Unary("-", operand, type, Wrap(-operand.Value, type));
       n.Text = "(" + n.Text + ")";
       return n;
     }
     if (pick < 4) {
       TNode operand = Numeric(depth - 1, false);
-      if (operand.Type == TExprType::Byte)
+      if (operand.Type == TExprType::Byte || operand.Type == TExprType::Triplet)
         return operand;
       return Unary("NOT ", operand, operand.Type, Wrap(-operand.Value, operand.Type));
     }
@@ -271,7 +299,7 @@ private:
     if (count.Literal)
       count.Value = std::stoll(count.Text);
     else
-      count.Value = variables_[count.Text == "vc" ? variables_.size() - 2 : variables_.size() - 1].Value;
+      count.Value = Variable(count.Text).Value;
     const TExprType type = Larger(value.Type, count.Type);
     const int bits = Bits(type);
     const uint64_t pattern = Pattern(value.Value, type);
@@ -296,7 +324,7 @@ private:
     for (int attempt = 0; attempt < 10 && PendingPair(left.Type, right.Type); ++attempt)
       right = Numeric(depth - 1, !left.Literal);
     if (PendingPair(left.Type, right.Type))
-      right = {"vl1", TExprType::LongInt, variables_[12].Value, 4, false};
+      right = {"vl1", TExprType::LongInt, Variable("vl1").Value, 4, false};
     const TExprType common = Larger(left.Type, right.Type);
     // The operands as the comparison routine of the common type reads them: unsigned for BYTE
     // and WORD, signed 16 bits for SHORTINT and INTEGER, signed 32 bits for LONGINT.
@@ -324,13 +352,12 @@ TExpressionProgram GenerateExpressionProgram(uint32_t seed, int count, bool hasM
     vars += " " + v.Name + ": " + TypeName(v.Type) + ";";
   program.Declarations.push_back(vars);
   program.Declarations.push_back(
-      "  xb: BYTE; xs: SHORTINT; xw: WORD; xi: INTEGER; xl: LONGINT; xf: BOOLEAN;");
+      "  xb: BYTE; xs: SHORTINT; xw: WORD; xi: INTEGER; xt: TRIPLET; xl: LONGINT; xf: BOOLEAN;");
   for (const TVariable& v : generator.Variables()) {
     program.Statements.push_back("  " + v.Name + " := " + std::to_string(v.Value) + ";");
     program.VariableValues += program.Statements.back().substr(1);
   }
 
-  static const char* const results[] = {"xb", "xs", "xw", "xi", "xl", "xf"};
   for (int i = 0; i < count; ++i) {
     const int depth = 1 + generator.Below(3);
     const bool boolean = generator.Below(4) == 0;
@@ -342,8 +369,12 @@ TExpressionProgram GenerateExpressionProgram(uint32_t seed, int count, bool hasM
       // A condition: the comparison may be fused with the jump.
       statement = "IF " + e.Text + " THEN WrS('T') ELSE WrS('F');";
       expected = e.Value ? "T" : "F";
+    } else if (e.Type == TExprType::Triplet && form == 2) {
+      // Stored into a TRIPLET variable the value keeps its low three bytes.
+      statement = "xt := " + e.Text + "; WrL(xt);";
+      expected = std::to_string(e.Value & 0xFFFFFF);
     } else if (form == 1) {
-      const std::string r = results[static_cast<int>(e.Type)];
+      const std::string r = ResultVariable(e.Type);
       statement = r + " := " + e.Text + "; " + Writer(e.Type) + "(" + r + ");";
     } else {
       statement = std::string(Writer(e.Type)) + "(" + e.Text + ");";

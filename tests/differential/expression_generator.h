@@ -3,15 +3,16 @@
 // computed on the host under the dialect's own typing rules, which differ from Free Pascal's by
 // design:
 // - an operator computes in the larger of its operands' types (BYTE 1, SHORTINT 2, WORD 3,
-//   INTEGER 4, LONGINT 6 by type code), so BYTE + BYTE wraps at 256 and WORD with INTEGER is
-//   an INTEGER; each operand enters with the value its own type gives it and the result is cut
-//   to the result type;
+//   INTEGER 4, TRIPLET 5, LONGINT 6 by type code), so BYTE + BYTE wraps at 256 and WORD with
+//   INTEGER is an INTEGER; each operand enters with the value its own type gives it and the
+//   result is cut to the result type, except that a TRIPLET result is computed and kept in 32
+//   bits by the long routines until it is stored into a TRIPLET;
 // - SHORTINT products, quotients and remainders are INTEGERs; BYTE * BYTE is a WORD only with
 //   the hardware multiplier;
 // - SHL and SHR shift within the result type by the count's low byte modulo 32 (SHR fills with
 //   zeros, also for signed types); RL and RR rotate within it by the count modulo its width;
-// - unary minus gives an INTEGER (a LONGINT from a LONGINT); NOT of a SHORTINT, WORD, INTEGER
-//   or LONGINT negates within its own type;
+// - unary minus gives an INTEGER (a TRIPLET or LONGINT keeps its type); NOT of a SHORTINT,
+//   WORD, INTEGER or LONGINT negates within its own type;
 // - a comparison takes the larger type: BYTE and WORD compare unsigned, SHORTINT and INTEGER
 //   signed (a WORD against an INTEGER as the 16-bit pattern read signed), LONGINT signed.
 // Two literal operands of one operator are folded at compile time in 32 bits, so the generator
@@ -22,7 +23,7 @@
 #include <string>
 #include <vector>
 
-enum class TExprType { Byte, ShortInt, Word, Integer, LongInt, Boolean };
+enum class TExprType { Byte, ShortInt, Word, Integer, Triplet, LongInt, Boolean };
 
 struct TGeneratedExpression {
   std::string Text;
