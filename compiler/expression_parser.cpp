@@ -206,8 +206,9 @@ void EmitAddingOperator(TSymbolCode op, TTypeCode result, TTypeCode left, TTypeC
       EmitSubLongint(left, right);
     return;
   case tyBoolean:
-    if (logic)
-      EmitLogicByte(op);
+    if (!logic)
+      ReportError(33);
+    EmitLogicByte(op);
     return;
   case tyReal:
     if (logic)
@@ -217,18 +218,24 @@ void EmitAddingOperator(TSymbolCode op, TTypeCode result, TTypeCode left, TTypeC
     else
       EmitSubSingle();
     return;
-  case tyArray:
+  case tyArray: {
+    // Strings only join: no code subtracts or combines them, and a number joins only as the
+    // character appended after a string.
+    const bool leftString = left == tyArray || left == tyStringConst;
     if (op != syPlus)
-      return;
+      ReportError(33);
     if (left == tyChar && right == tyArray)
       EmitAddCharString();
     else if (left == tyChar && right == tyChar)
       EmitAddCharChar();
-    else if (right == tyArray)
+    else if (leftString && right == tyArray)
       EmitAddStringString();
-    else if (right == tyChar || right == tyByte)
+    else if (leftString && (right == tyChar || right == tyByte))
       EmitAddStringChar();
+    else
+      ReportError(33);
     return;
+  }
   default:
     return;
   }
@@ -237,6 +244,10 @@ void EmitAddingOperator(TSymbolCode op, TTypeCode result, TTypeCode left, TTypeC
 void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode right) {
   const TTypeCode result = x.Typ;
   const bool logic = op == syAnd || op == syShl || op == syShr || op == syRr || op == syRl;
+  // "/" divides reals only; no operator of this kind takes strings or BOOLEAN values apart
+  // from the logical ones.
+  if ((op == sySlash && result != tyReal) || result == tyArray || (result == tyBoolean && !logic))
+    ReportError(33);
   switch (result) {
   case tyByte:
     if (logic)

@@ -268,8 +268,12 @@ void ParseFactor(TSymbolSet fsys, TItem& x) {
     } else {
       ParseNot(fsys, x);
     }
-    if (negate)
+    if (negate) {
+      // A sign negates numbers and characters only.
+      if (x.Typ == tyBoolean || x.Typ >= tyStringConst)
+        ReportError(33);
       EmitNegate(x.Typ);
+    }
     TestSymbol(fsys, FacBegSys, 6);
     if (Scanner.CurrentSymbol == syPlus || Scanner.CurrentSymbol == syMinus)
       break;

@@ -1,0 +1,79 @@
+// Sources that have no meaning in the dialect stop the compile with the error message, the
+// line and a caret under the place, instead of compiling into a value nobody wrote.
+#include "compile_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RefusedSources : public TCompileFixture {
+protected:
+  struct TReport {
+    std::string Line;    // the source line shown
+    size_t Caret = 0;    // column of the caret under it
+    std::string Message;
+  };
+
+  // Compiles the program and returns what the error report shows; an empty message when the
+  // program compiles.
+  TReport ReportOf(const std::vector<std::string>& lines) {
+    std::string source;
+    for (const std::string& line : lines)
+      source += line + "\r\n";
+    TReport report;
+    report.Message = ErrorOf("p.pas", source);
+    const auto& messages = recorder.Recorder.Messages;
+    if (report.Message.empty() || messages.size() < 3)
+      return report;
+    report.Line = messages[messages.size() - 3];
+    report.Caret = messages[messages.size() - 2].find('^');
+    return report;
+  }
+};
+
+struct TRefusedCase {
+  const char* Statement;
+  int Error;
+  const char* CaretAfter; // the caret stands at or after the end of this text in the line
+};
+
+TEST_F(RefusedSources, OperatorsWithoutCodeForTheirOperandsAreTypeErrors) {
+  const TRefusedCase cases[] = {
+      {"I := 100 / 7;", 33, "100 / 7"},
+      {"I := I / 2;", 33, "I / 2"},
+      {"S := 'abc' - 'b';", 33, "'abc' - 'b'"},
+      {"S := 'abc' + I;", 33, "'abc' + I"},
+      {"S := 5 + S;", 33, "5 + S"},
+      {"S := S OR S;", 33, "S OR S"},
+      {"S := S * 2;", 33, "S * 2"},
+      {"S := -S;", 33, "-S"},
+      {"B := B + B;", 33, "B + B"},
+      {"B := B * B;", 33, "B * B"},
+      {"B := -B;", 33, "-B"},
+      {"S := C * C;", 33, "C * C"},
+  };
+  for (const TRefusedCase& c : cases) {
+    const TReport report = ReportOf({"PROGRAM P;", "VAR I: INTEGER; S: STRING[10]; B: BOOLEAN; C: CHAR;", "BEGIN",
+                                     std::string("  ") + c.Statement, "END."});
+    EXPECT_EQ(report.Message, Message(c.Error)) << c.Statement;
+    EXPECT_EQ(report.Line, std::string("  ") + c.Statement);
+    const size_t end = report.Line.find(c.CaretAfter) + std::string(c.CaretAfter).size();
+    EXPECT_GE(report.Caret + 1, end) << c.Statement;
+    EXPECT_LE(report.Caret, end + 1) << c.Statement;
+  }
+  // What still has code: strings joined with strings, characters and bytes, BOOLEAN logic,
+  // the division of reals.
+  for (const char* statement : {"S := 'abc' + S + 'b' + 65;", "S := C + S;", "B := B AND NOT B OR B XOR B;",
+                                "R := R / 2.0;"}) {
+    EXPECT_EQ(ReportOf({"PROGRAM P;", "VAR S: STRING[10]; B: BOOLEAN; C: CHAR; R: REAL;", "BEGIN",
+                        std::string("  ") + statement, "END."})
+                  .Message,
+              "")
+        << statement;
+  }
+}
+
+} // namespace
