@@ -222,8 +222,9 @@ void ParseNewHeading(TBlockContext& context) {
 bool CompleteForwardHeading(TBlockContext& context) {
   uint16_t routine = 0;
   TForwardRecord record;
-  if (context.Level < 2 || !FindForwardInfo(Scanner.CurrentIdent, routine, record))
+  if (context.Level < 2 || !FindForwardInfo(Scanner.CurrentIdent, context.Level, routine, record))
     return false;
+  MarkForwardCompleted(Scanner.CurrentIdent, context.Level);
   context.RoutineIndex = routine;
   context.BlockNumber = record.BlockNumber;
   context.FirstHeadingEntry = record.FirstHeadingEntry;
@@ -428,12 +429,15 @@ bool ParseDeclarations(TBlockContext& context) {
     if (Module.CompilingUnit && context.Level == 1) {
       if (symbol != syEnd)
         ReportError(57);
+      CheckForwardsCompleted(context.Level + 1);
       GetSymbol();
       return false;
     }
     TestSymbol(TSymbolSet{syBegin}, BlockBegSys + StatBegSys, 56);
-    if (StatBegSys.Contains(Scanner.CurrentSymbol))
+    if (StatBegSys.Contains(Scanner.CurrentSymbol)) {
+      CheckForwardsCompleted(context.Level + 1);
       return true;
+    }
   }
 }
 

@@ -120,6 +120,8 @@ void ParseConcatenation(TConstRec& result, TBlockContext& context, bool render) 
     default:
       ReportError(50); // a number cannot be part of a string
     }
+    if (text.size() > 255) // a string keeps its length in one byte
+      ReportError(61);
     GetSymbol();
   }
 }

@@ -162,8 +162,8 @@ void ParseIdentifier(const TSymbolSet& fsys, TItem& x) {
       ParseFunction(fsys, index, x);
       return;
     default:
-      // A label enters no operand and leaves the type 0.
-      return;
+      // A label has no value.
+      ReportError(44);
     }
   }
 }

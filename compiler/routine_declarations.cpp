@@ -142,7 +142,7 @@ void ProcDeclaration(TBlockContext& context) {
   bool noBody = false;
   uint16_t exitFrameBytes = 0;
   uint16_t routine = 0;
-  if (FindForward(name, routine)) {
+  if (FindForward(name, context.Level + 1, routine)) {
     // A procedure cannot complete a function heading or the other way round: the callers were
     // compiled for the kind of the first heading.
     if (Entry(routine).Obj != (isFunction ? ikFunction : ikProcedure))
@@ -279,22 +279,53 @@ void AddForward(const std::string& name, uint16_t routine, const TBlockContext& 
   record.FirstHeadingEntry = context.FirstHeadingEntry;
   record.HeadingEntryCount = context.HeadingEntryCount;
   record.CurrentProcedure = CompilerTables.CurrentProcedure;
+  record.Level = static_cast<uint8_t>(context.Level);
+  record.Completed = false;
   state.ForwardNames.push_back(TForwardName{name, routine});
 }
 
-bool FindForward(const std::string& name, uint16_t& routine) {
-  TForwardRecord record;
-  return FindForwardInfo(name, routine, record);
-}
+namespace {
 
-bool FindForwardInfo(const std::string& name, uint16_t& routine, TForwardRecord& record) {
+// Position of the waiting heading of that name and level, or -1.
+int FindForwardIndex(const std::string& name, int level) {
   const auto& names = RoutineDeclarations.ForwardNames;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (SameText(names[i].Name, name)) {
-      routine = names[i].Routine;
-      record = RoutineDeclarations.ForwardTable[i];
-      return true;
+    const TForwardRecord& record = RoutineDeclarations.ForwardTable[i];
+    if (!record.Completed && record.Level == level && SameText(names[i].Name, name))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+} // namespace
+
+bool FindForward(const std::string& name, int level, uint16_t& routine) {
+  TForwardRecord record;
+  return FindForwardInfo(name, level, routine, record);
+}
+
+bool FindForwardInfo(const std::string& name, int level, uint16_t& routine, TForwardRecord& record) {
+  const int i = FindForwardIndex(name, level);
+  if (i < 0)
+    return false;
+  routine = RoutineDeclarations.ForwardNames[static_cast<size_t>(i)].Routine;
+  record = RoutineDeclarations.ForwardTable[static_cast<size_t>(i)];
+  return true;
+}
+
+void MarkForwardCompleted(const std::string& name, int level) {
+  const int i = FindForwardIndex(name, level);
+  if (i >= 0)
+    RoutineDeclarations.ForwardTable[static_cast<size_t>(i)].Completed = true;
+}
+
+void CheckForwardsCompleted(int level) {
+  const auto& names = RoutineDeclarations.ForwardNames;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const TForwardRecord& record = RoutineDeclarations.ForwardTable[i];
+    if (!record.Completed && record.Level == level) {
+      CustomErrorText = "Forward declaration not completed: " + names[i].Name;
+      ReportError(126);
     }
   }
-  return false;
 }

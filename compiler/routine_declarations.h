@@ -19,6 +19,8 @@ struct TForwardRecord {
   uint16_t FirstHeadingEntry = 0; // the routine's own entry; its parameters follow it
   uint16_t HeadingEntryCount = 0;
   uint16_t CurrentProcedure = 0;  // the routine that owned the heading's entries
+  uint8_t Level = 0;              // the routine's block level
+  bool Completed = false;
 };
 
 struct TForwardName {
@@ -48,7 +50,15 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
 
 // Records a heading to be completed later; error 110 when 500 are recorded already.
 void AddForward(const std::string& name, uint16_t routine, const TBlockContext& context);
-// True with the routine's identifier index when name (any case) was recorded.
-bool FindForward(const std::string& name, uint16_t& routine);
-// The same with the stored heading; `Block` restores its context from it.
-bool FindForwardInfo(const std::string& name, uint16_t& routine, TForwardRecord& record);
+// True with the routine's identifier index when a heading of that name (any case) for a block
+// at `level` waits for its completion: one in the declaration part being read, since every
+// heading of a block's declarations is completed before its body (a routine of the same name
+// nested deeper is a routine of its own).
+bool FindForward(const std::string& name, int level, uint16_t& routine);
+// The same with the stored heading; `Block` restores its context from it and marks the
+// heading completed.
+bool FindForwardInfo(const std::string& name, int level, uint16_t& routine, TForwardRecord& record);
+void MarkForwardCompleted(const std::string& name, int level);
+// Stops the compile when a heading for a block at `level` was never completed; called where
+// the declaration part that holds the headings ends.
+void CheckForwardsCompleted(int level);

@@ -72,6 +72,7 @@ void SingleToTargetFloat(int32_t& dest, float value) {
 namespace {
 
 constexpr size_t MaxIdentifierLength = 255;
+constexpr size_t MaxStringLength = 255;
 // ORD( and CHR( folded inside each other; deeper nesting is refused rather than recursed into.
 constexpr int MaxFoldNesting = 32;
 
@@ -607,6 +608,9 @@ void ReadStringConstant() {
     Ch() = ' ';
     break;
   }
+  // A string keeps its length in one byte.
+  if (text.size() > MaxStringLength)
+    ReportError(61);
   Scanner.CurrentString = text;
   if (text.size() == 1) {
     Scanner.CurrentSymbol = syCharConst;

@@ -76,4 +76,26 @@ TEST_F(RefusedSources, OperatorsWithoutCodeForTheirOperandsAreTypeErrors) {
   }
 }
 
+TEST_F(RefusedSources, LabelsAndOverlongStringsAreRefusedWhereTheyStand) {
+  const std::string longText(300, 'x');
+  const struct {
+    std::vector<std::string> Lines;
+    int Error;
+    size_t Line; // index into Lines of the line the report shows
+  } cases[] = {
+      {{"PROGRAM P;", "LABEL L1;", "VAR I: INTEGER;", "BEGIN", "  L1: I := 1;", "  I := L1 + 1;", "END."}, 44, 5},
+      {{"PROGRAM P;", "VAR S: STRING[255];", "BEGIN", "  S := '" + longText + "';", "END."}, 61, 3},
+      {{"PROGRAM P;", "CONST A = '" + std::string(200, 'a') + "';", "  B = A + '" + std::string(60, 'b') + "';",
+        "BEGIN", "END."},
+       61, 2},
+  };
+  for (const auto& c : cases) {
+    const TReport report = ReportOf(c.Lines);
+    EXPECT_EQ(report.Message, Message(c.Error)) << c.Lines[c.Line];
+    EXPECT_EQ(report.Line, c.Lines[c.Line]);
+  }
+  const std::string fits(255, 'x');
+  EXPECT_EQ(ReportOf({"PROGRAM P;", "VAR S: STRING[255];", "BEGIN", "  S := '" + fits + "';", "END."}).Message, "");
+}
+
 } // namespace

@@ -166,14 +166,32 @@ TEST_F(RoutineDeclarationsTest, ForwardHeadingIsCompletedByItsBody) {
   ExpectAssembles("m.asm");
 }
 
-TEST_F(RoutineDeclarationsTest, ForwardCompletionFromAnotherScopeAndWithoutBody) {
-  // The completion is found by name whatever the scope it stands in.
-  CompileProgram("PROCEDURE Q(A: BYTE); FORWARD;\r\n"
-                 "PROCEDURE O; PROCEDURE Q(A: BYTE); BEGIN END; BEGIN END;");
-  EXPECT_EQ(Entry("A").Lev, 2);
-  // A heading never completed compiles; nothing is written for it.
-  const Lines_t lines = CompileProgram("PROCEDURE Q(A: BYTE); FORWARD;");
-  EXPECT_TRUE(RoutineCode(lines).empty());
+TEST_F(RoutineDeclarationsTest, ForwardHeadingsAreCompletedOnceInTheirOwnDeclarationPart) {
+  const struct {
+    const char* Declarations;
+    std::string Error;
+    const char* Line; // the line the report shows
+  } cases[] = {
+      {"PROCEDURE Q(A: BYTE); FORWARD;\r\n", "Forward declaration not completed: Q", "BEGIN END."},
+      {"PROCEDURE O;\r\n  PROCEDURE Q; FORWARD;\r\nBEGIN END;\r\n", "Forward declaration not completed: Q",
+       "BEGIN END;"},
+      {"PROCEDURE Q; FORWARD;\r\nPROCEDURE Q; BEGIN END;\r\nPROCEDURE Q; BEGIN END;\r\n", Message(1),
+       "PROCEDURE Q; BEGIN END;"},
+      // A routine of the same name nested in another one is that routine's own: the heading
+      // still waits for its completion.
+      {"PROCEDURE Q(A: BYTE); FORWARD;\r\nPROCEDURE O; PROCEDURE Q(A: BYTE); BEGIN END; BEGIN END;\r\n",
+       "Forward declaration not completed: Q", "BEGIN END."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DeclarationError(c.Declarations), c.Error) << c.Declarations;
+    const Lines_t& messages = recorder.Recorder.Messages;
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[messages.size() - 3], c.Line) << c.Declarations;
+  }
+  EXPECT_EQ(DeclarationError("PROCEDURE Q(A: BYTE); FORWARD;\r\n"
+                             "PROCEDURE O; PROCEDURE Q(A: BYTE); BEGIN END; BEGIN Q(1) END;\r\n"
+                             "PROCEDURE Q; BEGIN END;\r\n"),
+            "");
 }
 
 TEST_F(RoutineDeclarationsTest, CompletionThatDiffersFromItsHeadingIsRefused) {
@@ -300,9 +318,9 @@ TEST_F(RoutineDeclarationsTest, ForwardTableHoldsFiveHundredHeadings) {
   for (int i = 0; i < MaxForward; ++i)
     AddForward("P" + std::to_string(i), static_cast<uint16_t>(i), context);
   uint16_t routine = 0;
-  EXPECT_TRUE(FindForward("p499", routine));
+  EXPECT_TRUE(FindForward("p499", context.Level, routine));
   EXPECT_EQ(routine, 499);
-  EXPECT_FALSE(FindForward("P500", routine));
+  EXPECT_FALSE(FindForward("P500", context.Level, routine));
   EXPECT_THROW(AddForward("X", 1, context), ECompileError);
   const Lines_t& messages = recorder.Recorder.Messages;
   EXPECT_NE(std::find(messages.begin(), messages.end(), Message(110)), messages.end());
