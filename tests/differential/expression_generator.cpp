@@ -187,7 +187,19 @@ private:
       return Literal();
     // The count variables are for shifts only, the last two.
     const TVariable& v = variables_[Below(static_cast<int>(variables_.size()) - 2)];
-    return {v.Name, v.Type, v.Value, 4, false};
+    // The same value reached as an array element (by a constant or a variable index), a record
+    // field or a function result: the copies the program makes of every variable.
+    const std::string letter = v.Name.substr(1, 1);
+    const std::string number = v.Name.substr(2);
+    std::string text = v.Name;
+    switch (Below(8)) {
+    case 0: text = "ar" + letter + "[" + number + "]"; break;
+    case 1: text = "ar" + letter + "[n" + number + "]"; break;
+    case 2: text = "rc" + number + ".f" + letter; break;
+    case 3: text = "Fn" + letter + "(" + v.Name + ")"; break;
+    default: break;
+    }
+    return {text, v.Type, v.Value, 4, false};
   }
 
   TNode Literal() {
@@ -353,9 +365,30 @@ TExpressionProgram GenerateExpressionProgram(uint32_t seed, int count, bool hasM
   program.Declarations.push_back(vars);
   program.Declarations.push_back(
       "  xb: BYTE; xs: SHORTINT; xw: WORD; xi: INTEGER; xt: TRIPLET; xl: LONGINT; xf: BOOLEAN;");
+  // Copies of the variables: arrays by type letter, records by number, identity functions.
+  std::string record = "TYPE TCopies = RECORD";
+  std::string arrays = "  n1, n2, n3: BYTE; rc1, rc2, rc3: TCopies;";
+  for (const TExprType t : NumericTypes) {
+    const std::string name = std::string(1, "bswitl"[static_cast<int>(t)]);
+    record += std::string(" f") + name + ": " + TypeName(t) + ";";
+    arrays += " ar" + name + ": ARRAY[1..3] OF " + TypeName(t) + ";";
+    program.Declarations.push_back("FUNCTION Fn" + name + "(x: " + TypeName(t) + "): " + TypeName(t) + "; BEGIN Fn" +
+                                   name + " := x END;");
+  }
+  record.back() = ' ';
+  program.Declarations.insert(program.Declarations.begin(), record + "END;");
+  program.Declarations.insert(program.Declarations.begin() + 3, arrays);
+  program.Statements.push_back("  n1 := 1; n2 := 2; n3 := 3;");
   for (const TVariable& v : generator.Variables()) {
-    program.Statements.push_back("  " + v.Name + " := " + std::to_string(v.Value) + ";");
+    const std::string value = std::to_string(v.Value);
+    program.Statements.push_back("  " + v.Name + " := " + value + ";");
     program.VariableValues += program.Statements.back().substr(1);
+    if (v.Name.rfind("vc", 0) == 0)
+      continue;
+    const std::string letter = v.Name.substr(1, 1);
+    const std::string number = v.Name.substr(2);
+    program.Statements.push_back("  ar" + letter + "[" + number + "] := " + value + "; rc" + number + ".f" + letter +
+                                 " := " + value + ";");
   }
 
   for (int i = 0; i < count; ++i) {

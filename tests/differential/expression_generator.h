@@ -40,5 +40,7 @@ struct TExpressionProgram {
 };
 
 // A program that prints `count` random expressions, one line each, over variables of every
-// integer type that it sets first. The same seed gives the same program.
+// integer type that it sets first, read directly or through copies of them: array elements by
+// constant and variable indexes, record fields and function results. The same seed gives the
+// same program.
 TExpressionProgram GenerateExpressionProgram(uint32_t seed, int count, bool hasMult);
