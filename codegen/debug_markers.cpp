@@ -33,8 +33,16 @@ void EmitFileMarker(const std::string& name) {
 }
 
 void EmitCoffFunctionBegin(const std::string& name) {
+  EmitCoffFunctionBegin(CoffFunctionHere(name));
+}
+
+TCoffFunction CoffFunctionHere(const std::string& name) {
+  return TCoffFunction{name, CurrentSourceLineNumber()};
+}
+
+void EmitCoffFunctionBegin(const TCoffFunction& function) {
   if (Globals.Options.COFFEnabled)
-    EmitLine("COFF_FN " + std::to_string(CurrentSourceLineNumber()) + "," + name);
+    EmitLine("COFF_FN " + std::to_string(function.Line) + "," + function.Name);
 }
 
 void EmitCoffFunctionEnd() {

@@ -9,6 +9,14 @@
 void EmitLineMarker();
 void EmitFileMarker(const std::string& name);
 void EmitCoffFunctionBegin(const std::string& name);
+// A routine's COFF function line as its heading gives it (the name and the line there), written
+// later, right before the routine's code, so that the function symbol takes the code's address.
+struct TCoffFunction {
+  std::string Name;
+  int32_t Line = 0;
+};
+TCoffFunction CoffFunctionHere(const std::string& name);
+void EmitCoffFunctionBegin(const TCoffFunction& function);
 void EmitCoffFunctionEnd();
 // COFF basic type of a type code.
 uint16_t CoffTypeOf(uint8_t typ);

@@ -510,7 +510,10 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
   context.IsFunction = isFunction;
   context.Level = level;
   context.ExitLabel = exitLabel;
-  EmitCoffFunctionBegin(level == 1 ? Module.ProgramName : Scanner.CurrentIdent);
+  // The function's COFF line goes right before its code, behind the nested routines; a block
+  // without code (EXTERNAL, FORWARD, ABSOLUTE, an interface heading) has none.
+  const TCoffFunction coffFunction =
+      CoffFunctionHere(level == 1 ? Module.ProgramName : Scanner.CurrentIdent);
   if (level == 2)
     BlockState.ShareAreaSize = 0;
   CompilerTables.CurrentLevel = static_cast<uint16_t>(level);
@@ -551,6 +554,7 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
     }
     TBlockContext* const enclosing = BlockState.Context;
     BlockState.Context = &context;
+    EmitCoffFunctionBegin(coffFunction);
     EnterBody(context);
     ParseBody(context);
     LeaveBody(context);
@@ -559,7 +563,8 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
 
   TestSymbol(fsys + TSymbolSet{sySemicolon, syPeriod, syImplementation}, TSymbolSet{}, 6);
   CompilerTables.CurrentLevel = static_cast<uint16_t>(CompilerTables.CurrentLevel - 1);
-  EmitCoffFunctionEnd();
+  if (!context.NoBody)
+    EmitCoffFunctionEnd();
   noBody = context.NoBody;
   exitFrameBytes = context.ExitFrameBytes;
 }

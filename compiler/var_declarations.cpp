@@ -72,7 +72,14 @@ void PlaceVariable(int32_t id, const TTypeInfo& type, TBlockContext& context, bo
   // Variables of a unit interface are exported.
   if (Module.CompilingUnit && UnitInterface.InterfaceOpen && context.Level == 1 && !Reader.ReadingInterfaces)
     entry.IsGlobal = true;
-  if (Globals.Options.COFFEnabled && CoffBasicType(entry.Typ) && !entry.IsDynamic && !entry.IsE2)
+}
+
+// The debug record of a variable, once its options are known: a variable that another module
+// defines (a unit's interface variable, EXTERNAL) is described by that module.
+void DescribeVariable(int32_t id) {
+  const TIdentifierEntry& entry = Entry(id);
+  if (Globals.Options.COFFEnabled && CoffBasicType(entry.Typ) && !entry.IsDynamic && !entry.IsE2 &&
+      !entry.IsExternal)
     EmitCoffVariable(static_cast<uint16_t>(id));
 }
 
@@ -211,6 +218,8 @@ void VarDeclaration(TBlockContext& context, bool isE2) {
       for (int32_t id : names)
         ApplyOption(id, code, target, context);
     }
+    for (int32_t id : names)
+      DescribeVariable(id);
   }
 }
 

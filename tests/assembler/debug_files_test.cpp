@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -523,6 +525,142 @@ TEST_F(DebugFiles, CompiledProgramDescribesItsSourceAndMainFunction) {
   EXPECT_EQ(coff.Symbol(8).Name, ".eb");
   EXPECT_EQ(coff.Aux(9).Line, 4u);   // "end."
   EXPECT_EQ(coff.Lines(), (std::vector<TCoffLine>{{2, 0}}));
+}
+
+// The FILE handler, wrapped so that the final pass marks every label of a compiled module as
+// used: the symbol file then lists them all with their values, for the COFF file to be
+// checked against. Marking changes no code (compiled modules hold no IFREF blocks).
+TAsmHandler fileHandler = nullptr;
+void FileMarkingEveryLabelUsed() {
+  if (AssemblerPass.IsFinalPass)
+    for (const auto& [name, index] : AsmLabels.ModuleLabelLists[AssemblerPass.ModuleNumber])
+      AsmLabels.LabelTable[static_cast<size_t>(index)].Referenced = true;
+  fileHandler();
+}
+
+TEST_F(DebugFiles, CoffFileOfAProgramWithAUnitDescribesTheCodeThatWasWritten) {
+  Options(true, true, false);
+  Globals.ProjectList = {"PROJ", dir.Path(), "Standard Targets", "ATmega328P.inc",
+                         "Main.pas", "Cells.pas", "Runtime.Asm"};
+  dir.Write("Cells.pas", "unit Cells;\r\ninterface\r\nvar Total: byte;\r\nprocedure Bump;\r\n"
+                         "implementation\r\nprocedure Bump;\r\nbegin\r\n  Total := Total + 1;\r\n"
+                         "end;\r\nend.\r\n");
+  dir.Write("Main.pas", "program Main;\r\nuses Cells;\r\nvar Count: byte;\r\n"
+                        "procedure Twice; forward;\r\nprocedure Twice;\r\nbegin\r\n"
+                        "  Count := Count + 2;\r\nend;\r\nbegin\r\n  Total := 5;\r\n  Twice;\r\n"
+                        "  Bump;\r\nend.\r\n");
+  int32_t codeSize = 0;
+  int32_t dataSize = 0;
+  CompileFile(dir / "Cells.pas", codeSize, dataSize);
+  CompileFile(dir / "Main.pas", codeSize, dataSize);
+  fileHandler = AsmHandlerTable[mnFILE];
+  RegisterAsmHandler(mnFILE, FileMarkingEveryLabelUsed);
+  LinkProject();
+  RegisterAsmHandler(mnFILE, fileHandler);
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << Messages();
+
+  // The build's own labels and line markers, from the symbol file.
+  std::map<std::string, int32_t> labels;
+  std::set<std::pair<uint32_t, int32_t>> lineMarkers;
+  for (const std::string& line : SymbolLines()) {
+    if (line.size() > 11 && (line[0] == 'C' || line[0] == 'D') && line[1] == ':')
+      labels[line.substr(11)] = static_cast<int32_t>(std::stoul(line.substr(2, 8), nullptr, 16));
+    if (line.size() > 11 && line[0] == 'L' && line[1] == ':')
+      lineMarkers.insert({static_cast<uint32_t>(std::stoul(line.substr(2, 8), nullptr, 16)),
+                          std::stoi(line.substr(11))});
+  }
+
+  const TCoffView coff = Coff();
+  ASSERT_TRUE(coff.Valid());
+  EXPECT_EQ(coff.SectionName(0), ".text");
+  EXPECT_EQ(coff.SectionName(1), ".data");
+  EXPECT_EQ(coff.SectionName(2), ".bss");
+  const std::string rom = ReadFileBytes(dir / "OUT.ROM");
+  EXPECT_EQ(coff.TextData(), 140u);
+  EXPECT_EQ(coff.TextSize(), rom.size() / 4 * 4 + 4);
+  EXPECT_EQ(coff.Text().substr(0, rom.size()), rom);
+  EXPECT_EQ(coff.LineTableOffset(), 140 + coff.TextSize());
+
+  // Symbols with their auxiliary records: every function once, at its code label, its ".bf"
+  // with it and its ".eb" at the end of its code; every variable at its data label.
+  struct TFunction {
+    std::string Name;
+    size_t Index = 0;
+    int32_t Start = 0;
+    int32_t End = 0;
+    uint32_t Line = 0;
+    uint32_t LinePosition = 0;
+  };
+  std::vector<TFunction> functions;
+  std::set<std::string> variables;
+  for (size_t i = 0; i < coff.SymbolCount(); i += 1 + coff.Symbol(i).AuxCount) {
+    const TCoffSymbol symbol = coff.Symbol(i);
+    if (symbol.Class == 2 && symbol.Type == 0x24) {
+      ASSERT_EQ(symbol.AuxCount, 1) << symbol.Name;
+      functions.push_back({symbol.Name, i, symbol.Value, 0, coff.Aux(i + 1).Line, coff.Aux(i + 1).FilePos});
+      EXPECT_EQ(coff.Aux(i + 1).Number, 12) << symbol.Name;
+      EXPECT_EQ(coff.Symbol(i + 2), (TCoffSymbol{".bf", symbol.Value, 1, 0, 101, 1})) << symbol.Name;
+      continue;
+    }
+    if (symbol.Name == ".eb" && !functions.empty() && functions.back().End == 0) {
+      functions.back().End = symbol.Value;
+      continue;
+    }
+    if (symbol.Class == 3) {
+      EXPECT_TRUE(variables.insert(symbol.Name).second) << symbol.Name << " described twice";
+      ASSERT_EQ(labels.count(symbol.Name), 1u) << symbol.Name << " is no label of the build";
+      EXPECT_EQ(symbol.Value, labels[symbol.Name]) << symbol.Name;
+      EXPECT_EQ(symbol.Type, 12) << symbol.Name;
+    }
+  }
+  EXPECT_EQ(variables, (std::set<std::string>{"TOTAL", "MAIN|COUNT"}));
+  std::set<std::string> names;
+  for (const TFunction& f : functions) {
+    EXPECT_TRUE(names.insert(f.Name).second) << f.Name << " has two function symbols";
+    // The routine's code label: "@" and its assembler name, scoped or not.
+    const auto label = std::find_if(labels.begin(), labels.end(), [&](const auto& l) {
+      return l.first == "@" + f.Name || (l.first[0] == '@' && l.first.size() > f.Name.size() &&
+                                         l.first.substr(l.first.size() - f.Name.size() - 1) == "|" + f.Name);
+    });
+    ASSERT_NE(label, labels.end()) << f.Name;
+    EXPECT_EQ(f.Start, label->second) << f.Name;
+    EXPECT_GT(f.End, f.Start) << f.Name;
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"MAIN", "TWICE", "BUMP"}));
+  for (const TFunction& f : functions)
+    for (const TFunction& g : functions)
+      if (&f != &g) {
+        EXPECT_TRUE(f.End <= g.Start || g.End <= f.Start) << f.Name << " overlaps " << g.Name;
+      }
+
+  // Line numbers: each function's entry where its auxiliary record points, then its lines, each
+  // a line marker of the build inside the function's code, counted from the function's line.
+  const std::vector<TCoffLine> lines = coff.Lines();
+  const TFunction* current = nullptr;
+  std::set<std::pair<uint32_t, int32_t>> listed;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].Line == 0) {
+      const auto f = std::find_if(functions.begin(), functions.end(),
+                                  [&](const TFunction& g) { return g.Index == lines[k].AddressOrIndex; });
+      ASSERT_NE(f, functions.end()) << "line entry " << k << " names no function";
+      EXPECT_EQ(f->LinePosition, coff.LineTableOffset() + 6 * k) << f->Name;
+      current = &*f;
+      continue;
+    }
+    ASSERT_NE(current, nullptr);
+    const int32_t line = static_cast<int32_t>(current->Line + lines[k].Line - 1);
+    EXPECT_GE(static_cast<int32_t>(lines[k].AddressOrIndex), current->Start) << current->Name << " line " << line;
+    EXPECT_LT(static_cast<int32_t>(lines[k].AddressOrIndex), current->End) << current->Name << " line " << line;
+    EXPECT_EQ(lineMarkers.count({lines[k].AddressOrIndex, line}), 1u) << current->Name << " line " << line;
+    listed.insert({lines[k].AddressOrIndex, line});
+  }
+  // And every line marker inside a function's code is listed under it.
+  for (const auto& marker : lineMarkers)
+    for (const TFunction& f : functions)
+      if (static_cast<int32_t>(marker.first) >= f.Start && static_cast<int32_t>(marker.first) < f.End) {
+        EXPECT_EQ(listed.count(marker), 1u) << f.Name << " line " << marker.second;
+      }
+  EXPECT_EQ(listed.size(), 5u) << "one statement in each routine, three in the program";
 }
 
 // ---- the record writers on their own ------------------------------------------------------------
