@@ -30,13 +30,14 @@ public:
         "{$B+}",
         "TYPE TRec = RECORD B: BYTE; I: INTEGER; C: ARRAY[0..3] OF BYTE; L: LONGINT;",
         "    A: ARRAY[1..4] OF INTEGER; S: STRING[6] END;",
+        "  PRec = ^TRec; TArr = ARRAY[0..3] OF INTEGER;",
         "CONST KB: ARRAY[0..7] OF BYTE = (3, 1, 0, 2, 2, 3, 1, 0);",
         "  KI: ARRAY[1..5] OF INTEGER = (-300, 17, 250, -4, 99);",
         "  KL: ARRAY[0..3] OF LONGINT = (70000, -123456, 5, 99999);",
         "  KS: STRING[5] = 'xyz';",
         "  KN: BYTE = 2;",
         "VAR AB: ARRAY[0..7] OF BYTE; AI: ARRAY[1..6] OF INTEGER; AL: ARRAY[0..3] OF LONGINT;",
-        "  M: ARRAY[1..3, 0..3] OF INTEGER;",
+        "  M: ARRAY[1..3, 0..3] OF INTEGER; PT: PRec; VA: TArr;",
         "  AR: ARRAY[1..3] OF TRec; R: TRec; VB, VC: BYTE; VI: INTEGER; VL: LONGINT; N: INTEGER;",
         "  K1, K2: INTEGER; J1, J2: BYTE; VS: STRING[6];",
         "{#K+}",
@@ -57,8 +58,11 @@ public:
         "END;",
     };
     // A routine with a record passed by address: its fields mixed with typed constants.
-    program.Declarations.push_back("PROCEDURE PR(VAR Q: TRec);");
+    // and an array passed by address, and arrays in its frame.
+    program.Declarations.push_back("PROCEDURE PR(VAR Q: TRec; VAR X: TArr);");
+    program.Declarations.push_back("VAR LA: TArr; LB: BYTE;");
     program.Declarations.push_back("BEGIN");
+    program.Declarations.push_back("  LA := X; LB := KN;");
     inRoutine_ = true;
     for (int i = Pick(2, 4); i > 0; --i)
       program.Declarations.push_back("  " + Statement(1) + ";");
@@ -80,6 +84,7 @@ public:
         "  END;",
         "  R := AR[2];",
         "  FOR K1 := 1 TO 3 DO FOR K2 := 0 TO 3 DO M[K1, K2] := K1 * 10 - K2 * 7;",
+        "  NEW(PT); PT^ := AR[3]; FOR K1 := 0 TO 3 DO VA[K1] := K1 * 5 - 8;",
     };
     for (int i = Pick(8, 14); i > 0; --i)
       program.Statements.push_back("  " + Statement(0) + ";");
@@ -96,7 +101,7 @@ private:
 
   // A value 0..3: the index of the four-element arrays, less one for those from 1.
   std::string Small(int depth) {
-    const int choice = Pick(0, depth > 2 ? 3 : 11);
+    const int choice = Pick(0, depth > 2 ? 3 : 12);
     switch (choice) {
     case 0:
       return std::to_string(Pick(0, 3));
@@ -119,7 +124,9 @@ private:
     case 9:
       return inRoutine_ ? "Q.C[" + Small(depth + 1) + "]" : "KB[" + Small(depth + 1) + " * 2]";
     case 10:
-      return "KN";
+      return inRoutine_ ? "LB" : "KN";
+    case 12:
+      return "PT^.C[" + Small(depth + 1) + "]";
     default:
       return "AR[" + Small(depth + 1) + " MOD 3 + 1].B MOD 4";
     }
@@ -127,10 +134,14 @@ private:
 
   // An INTEGER designator, by its text, that may be assigned and passed by address.
   std::string IntDesignator(int depth) {
-    const int choice = Pick(0, 7);
+    const int choice = Pick(0, 9);
     switch (choice) {
     case 0:
       return "VI";
+    case 8:
+      return inRoutine_ ? OneOf<std::string>({"X[", "LA["}) + Small(depth + 1) + "]" : "VA[" + Small(depth + 1) + "]";
+    case 9:
+      return Chance(50) ? "PT^.A[" + Small(depth + 1) + " + 1]" : "PT^.I";
     case 7:
       return "M[" + Small(depth + 1) + " MOD 3 + 1, " + Small(depth + 1) + "]";
     case 1:
@@ -246,13 +257,17 @@ private:
     case 4:
       return "WrL(" + Long(depth) + ")";
     case 5:
-      return "PV(" + IntDesignator(depth) + ")";
+    {
+      // Our compiler takes no dereferenced pointer as a VAR argument.
+      const std::string argument = IntDesignator(depth);
+      return "PV(" + (argument.compare(0, 3, "PT^") == 0 ? std::string("VI") : argument) + ")";
+    }
     case 6:
       return withOpen_ ? "C[" + Small(depth) + "] := " + Small(depth) : "AB[" + Small(depth) + "] := " + Small(depth);
     case 7:
       if (inRoutine_ || withOpen_)
         return "WrI(" + Int(depth) + ")";
-      return "PR(" + OneOf<std::string>({"R", "AR[" + Small(depth) + " MOD 3 + 1]"}) + ")";
+      return "PR(" + OneOf<std::string>({"R", "AR[" + Small(depth) + " MOD 3 + 1]"}) + ", VA)";
     case 8: {
       const std::string target = StringDesignator();
       return "BEGIN " + target + " := " + OneOf<std::string>({"KS", StringDesignator(), "'q'"}) + "; WrI(LENGTH(" +
@@ -298,7 +313,7 @@ private:
       if (withOpen_)
         return Simple(depth);
       const std::string record = inRoutine_ ? OneOf<std::string>({"Q", "R"})
-                                            : OneOf<std::string>({"R", "AR[" + Small(depth) + " MOD 3 + 1]"});
+                                            : OneOf<std::string>({"R", "PT^", "AR[" + Small(depth) + " MOD 3 + 1]"});
       withOpen_ = true;
       const std::string s = "WITH " + record + " DO BEGIN " + Statement(depth + 1) + "; " + Statement(depth + 1) + " END";
       withOpen_ = false;
