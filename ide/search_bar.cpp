@@ -4,6 +4,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,10 +100,12 @@ int SearchReplace(TfmEditorFrame& page, const QString& search, const QString& re
     scopeStart = selStart;
     scopeEnd = selEnd;
   } else if ((options & ssoEntireScope) == 0) {
+    // A search moves on from the match it selected last, whichever end the caret stands at, so
+    // that turning round finds the neighbouring match rather than the same one again.
     if (backwards)
-      scopeEnd = caret;
+      scopeEnd = replacing ? caret : selStart;
     else
-      scopeStart = caret;
+      scopeStart = replacing ? caret : selEnd;
   }
 
   const long firstLine = Sci(ed, TSci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scopeStart));
@@ -176,20 +179,31 @@ TSearchPanel::TSearchPanel(std::function<TfmEditorFrame*()> currentEditor, QWidg
   ebReplace = new QLineEdit;
   bbReplace = new QPushButton("Replace");
   bbReplaceAll = new QPushButton("All");
+  // The bar must fit a window 900 pixels wide while either box shows at least 20 characters:
+  // the four check boxes stand in two rows, the buttons are as wide as their captions, and the
+  // boxes take whatever room the bar has beyond that.
+  const int boxWidth = ebSearch->fontMetrics().averageCharWidth() * 20 + 12;
+  for (QLineEdit* box : {ebSearch, ebReplace})
+    box->setMinimumWidth(boxWidth);
+  for (QPushButton* button : {bbFind, bbReplace, bbReplaceAll})
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
+  auto* options = new QGridLayout;
+  options->setContentsMargins(0, 0, 0, 0);
+  options->setVerticalSpacing(0);
+  options->addWidget(cbWholeWords, 0, 0);
+  options->addWidget(cbMatchCase, 0, 1);
+  options->addWidget(cbSelectionOnly, 1, 0);
+  options->addWidget(cbEntireScope, 1, 1);
   layout->addWidget(new QLabel("Search for:"));
-  layout->addWidget(ebSearch);
+  layout->addWidget(ebSearch, 1);
   layout->addWidget(bbFind);
   layout->addWidget(arwForward);
   layout->addWidget(arwBackward);
-  layout->addWidget(cbWholeWords);
-  layout->addWidget(cbMatchCase);
-  layout->addWidget(cbSelectionOnly);
-  layout->addWidget(cbEntireScope);
+  layout->addLayout(options);
   layout->addWidget(new QLabel("Replace with:"));
-  layout->addWidget(ebReplace);
+  layout->addWidget(ebReplace, 1);
   layout->addWidget(bbReplace);
   layout->addWidget(bbReplaceAll);
-  layout->addStretch(1);
 
   connect(cbMatchCase, &QCheckBox::toggled, this, [this] { cbMatchCaseClick(); });
   connect(cbWholeWords, &QCheckBox::toggled, this, [this] { cbWholeWordsClick(); });

@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -80,6 +81,40 @@ TEST_F(SearchBarTest, FindNextSelectsTheNextMatchUnderTheOptions) {
     EXPECT_EQ(Editor()->text(), QString::fromUtf8(c.Text)) << "a search changes no text";
     window.reset();
   }
+}
+
+TEST_F(SearchBarTest, ChangingDirectionFindsTheNeighbouringMatchNotTheSelectedOne) {
+  TSearchPanel& bar = OpenPage("x x x x");
+  bar.ebSearch->setText("x");
+  const struct {
+    bool backward;
+    const char* selection;
+  } steps[] = {{false, "0:0-1"}, {false, "0:2-3"}, {false, "0:4-5"}, {true, "0:2-3"},
+               {true, "0:0-1"},  {false, "0:2-3"}, {true, "0:0-1"}};
+  for (const auto& step : steps) {
+    (step.backward ? bar.arwBackward : bar.arwForward)->click();
+    bar.bbFind->click();
+    EXPECT_EQ(Selection(), step.selection) << (step.backward ? "backward" : "forward");
+  }
+}
+
+TEST_F(SearchBarTest, TheBoxesHoldTwentyCharactersAndGrowWithTheBar) {
+  TSearchPanel& bar = OpenPage("a");
+  window->show();
+  ASSERT_EQ(window->width(), 900);
+  const int twenty = bar.ebSearch->fontMetrics().horizontalAdvance("ProcessSensorReading");
+  EXPECT_GE(bar.ebSearch->contentsRect().width(), twenty);
+  EXPECT_GE(bar.ebReplace->contentsRect().width(), twenty);
+  const int narrow = bar.ebSearch->width();
+  QDir().mkpath(QUILLON_SCREENSHOT_DIR);
+  window->grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/search_bar_900.png");
+
+  window->resize(1400, 800);
+  QApplication::processEvents();
+  EXPECT_GT(bar.ebSearch->width(), narrow + 100);
+  EXPECT_GT(bar.ebReplace->width(), narrow + 100);
+  // Every control of the bar is within the window.
+  EXPECT_LE(bar.bbReplaceAll->mapTo(window.get(), QPoint(bar.bbReplaceAll->width(), 0)).x(), window->width());
 }
 
 TEST_F(SearchBarTest, OptionBitsFollowTheControls) {
