@@ -1,10 +1,13 @@
 #include "ide/editor_frame.h"
 
-#include "ide/core/ini_file.h" // ReplaceTextFile
+#include "ide/core/ini_file.h" // ReplaceFileContents
 #include "platform/text_file.h"
 
 #include <Qsci/qscilexercustom.h>
 #include <Qsci/qsciscintilla.h>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,7 +25,123 @@ const char* const TokenClassNames[TokenClassCount] = {
     "Float",    "Number",    "String",  "Identifier", "Symbol",
 };
 
+const char* const Utf8Bom = "\xEF\xBB\xBF";
+
+bool StartsWith(const std::string& bytes, const char* prefix) { return bytes.rfind(prefix, 0) == 0; }
+
+QString DecodeUtf16(const std::string& bytes, QStringConverter::Encoding encoding) {
+  QStringDecoder decoder(encoding);
+  return decoder(QByteArrayView(bytes.data() + 2, static_cast<qsizetype>(bytes.size() - 2)));
+}
+
+// The file's text and how it is encoded: a byte-order mark names the encoding; without one, a
+// file that holds UTF-8 sequences and nothing else beyond ASCII is UTF-8, any other Windows-1252.
+QString DecodeFileText(const std::string& bytes, TTextEncoding& encoding) {
+  if (StartsWith(bytes, Utf8Bom)) {
+    encoding = TTextEncoding::Utf8Bom;
+    return QString::fromUtf8(bytes.data() + 3, static_cast<qsizetype>(bytes.size() - 3));
+  }
+  if (StartsWith(bytes, "\xFF\xFE")) {
+    encoding = TTextEncoding::Utf16Le;
+    return DecodeUtf16(bytes, QStringConverter::Utf16LE);
+  }
+  if (StartsWith(bytes, "\xFE\xFF")) {
+    encoding = TTextEncoding::Utf16Be;
+    return DecodeUtf16(bytes, QStringConverter::Utf16BE);
+  }
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  if (!ascii) {
+    QStringDecoder decoder(QStringConverter::Utf8);
+    QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!decoder.hasError()) {
+      encoding = TTextEncoding::Utf8;
+      return text;
+    }
+  }
+  encoding = TTextEncoding::Windows1252;
+  return QString::fromStdString(Cp1252ToUtf8(bytes));
+}
+
+// The first character of the text that Windows-1252 has no byte for, with its line (1-based);
+// 0 when every character has one.
+int FindCharacterWithoutByte(const QString& text, QString& character, std::string& bytes) {
+  int line = 1;
+  bytes.reserve(static_cast<size_t>(text.size()));
+  for (const char32_t cp : text.toUcs4()) {
+    if (cp == '\n')
+      ++line;
+    const std::string byte = CodePointToCp1252(cp);
+    if (byte == "?" && cp != '?') {
+      character = QString::fromUcs4(&cp, 1);
+      return line;
+    }
+    bytes += byte;
+  }
+  return 0;
+}
+
+std::string EncodeUtf16(const QString& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  bytes.reserve(2 + 2 * static_cast<size_t>(text.size()));
+  for (const QChar c : text) {
+    const auto high = static_cast<char>(c.unicode() >> 8);
+    const auto low = static_cast<char>(c.unicode() & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+// The file's bytes for the text in its encoding; raises EEncodingError naming fileName when a
+// character has no form in Windows-1252.
+std::string EncodeFileText(const QString& text, TTextEncoding encoding, const std::string& fileName) {
+  switch (encoding) {
+  case TTextEncoding::Utf8:
+    return text.toStdString();
+  case TTextEncoding::Utf8Bom:
+    return Utf8Bom + text.toStdString();
+  case TTextEncoding::Utf16Le:
+    return EncodeUtf16(text, false);
+  case TTextEncoding::Utf16Be:
+    return EncodeUtf16(text, true);
+  case TTextEncoding::Windows1252:
+    break;
+  }
+  QString character;
+  std::string bytes;
+  if (const int line = FindCharacterWithoutByte(text, character, bytes); line > 0)
+    throw EEncodingError(QString("%1 was not saved: line %2 holds \"%3\" (U+%4), which Windows-1252 cannot hold. "
+                                 "Remove or replace it, then save again.")
+                             .arg(QString::fromStdString(fileName))
+                             .arg(line)
+                             .arg(character)
+                             .arg(QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, '0')));
+  return bytes;
+}
+
+// The line end of the text: the first one it holds, CR LF when it holds none.
+QsciScintilla::EolMode LineEndOf(const QString& text) {
+  qsizetype at = 0;
+  while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+    ++at;
+  if (at == text.size() || (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
+    return QsciScintilla::EolWindows;
+  return text[at] == '\n' ? QsciScintilla::EolUnix : QsciScintilla::EolMac;
+}
+
 } // namespace
+
+QFont InstalledEditorFont(const QString& family, int pointSize) {
+  QFont font(family);
+  if (!QFontDatabase::hasFamily(family)) {
+    // The monospaced font the system names, by its real family, so that a font dialog finds it.
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamily(QFontInfo(font).family());
+  }
+  if (pointSize > 0)
+    font.setPointSize(pointSize);
+  return font;
+}
 
 QColor ColorFromNumber(uint32_t number) {
   return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
@@ -122,15 +241,15 @@ TfmEditorFrame::TfmEditorFrame(TSynPascal& highlighter, QWidget* parent)
   layout->addWidget(synEdit_);
 
   synEdit_->setUtf8(true);
-  synEdit_->setEolMode(QsciScintilla::EolUnix);
+  synEdit_->setEolMode(QsciScintilla::EolWindows);
   synEdit_->setLexer(lexer_);
   synEdit_->setFolding(QsciScintilla::NoFoldStyle);
   // Line numbers on a dark gutter; selected text black on light cyan.
   synEdit_->setMarginLineNumbers(0, true);
   synEdit_->setMarginsBackgroundColor(QColor(68, 68, 68));
   synEdit_->setMarginsForegroundColor(Qt::white);
-  synEdit_->setMarginsFont(QFont("Courier New", 8));
-  synEdit_->setMarginWidth(0, "00000");
+  synEdit_->setMarginsFont(InstalledEditorFont("Courier New", 8));
+  FitLineNumbers();
   synEdit_->setMarginWidth(1, 0);
   synEdit_->setSelectionBackgroundColor(QColor(128, 255, 255));
   synEdit_->setSelectionForegroundColor(Qt::black);
@@ -140,9 +259,10 @@ TfmEditorFrame::TfmEditorFrame(TSynPascal& highlighter, QWidget* parent)
   synEdit_->setMarkerBackgroundColor(QColor(255, 0, 0), ErrorMarker);
   synEdit_->indicatorDefine(QsciScintilla::TextColorIndicator, ErrorIndicator);
   synEdit_->setIndicatorForegroundColor(Qt::white, ErrorIndicator);
-  SetFont(QFont("Courier New", 10));
+  SetFont(InstalledEditorFont("Courier New", 10));
 
   connect(synEdit_, &QsciScintilla::textChanged, this, [this] { SynEditChange(); });
+  connect(synEdit_, &QsciScintilla::linesChanged, this, [this] { FitLineNumbers(); });
   connect(synEdit_, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { SynEditStatusChange(); });
 }
 
@@ -153,10 +273,12 @@ int TfmEditorFrame::GetLineNumber() const {
 }
 
 int TfmEditorFrame::LineCount() const {
-  // An empty text has no lines; otherwise every line end starts one more.
+  // An empty text has no lines; otherwise every line end starts one more, except a final one,
+  // which only closes the last line.
   if (synEdit_->length() == 0)
     return 0;
-  return synEdit_->lines();
+  const int lines = synEdit_->lines();
+  return synEdit_->lineLength(lines - 1) == 0 ? lines - 1 : lines;
 }
 
 int TfmEditorFrame::LinesDisplayed() const {
@@ -183,6 +305,9 @@ void TfmEditorFrame::Initialize(const QColor& background, const QFont& font) {
   settingText_ = true;
   synEdit_->clear();
   settingText_ = false;
+  // A new file is written as the system writes its texts: Windows-1252 with CR LF.
+  synEdit_->setEolMode(QsciScintilla::EolWindows);
+  encoding_ = TTextEncoding::Windows1252;
   SetBackground(background);
   SetFont(QFont(font.family(), font.pointSize()));
   SetModified(false);
@@ -221,27 +346,8 @@ void TfmEditorFrame::HighlightLine(int line) {
   synEdit_->update();
 }
 
-std::vector<std::string> TfmEditorFrame::TextLines() const {
-  std::vector<std::string> lines;
-  const std::string text = Utf8ToCp1252(synEdit_->text().toStdString());
-  if (text.empty())
-    return lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    lines.push_back(std::move(line));
-    if (end == std::string::npos)
-      break;
-    start = end + 1;
-  }
-  return lines;
-}
-
 void TfmEditorFrame::SaveFile() {
-  ReplaceTextFile(editorFilename_, TextLines());
+  ReplaceFileContents(editorFilename_, EncodeFileText(synEdit_->text(), encoding_, editorFilename_));
   SetModified(false);
 }
 
@@ -251,20 +357,39 @@ void TfmEditorFrame::SaveFileAs(const std::string& fileName) {
 }
 
 void TfmEditorFrame::LoadFile(const std::string& fileName) {
-  const TTextLines lines = LoadTextFile(fileName);
-  std::string text;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0)
-      text += '\n';
-    text += lines[i];
-  }
+  TTextEncoding encoding = TTextEncoding::Windows1252;
+  const QString text = DecodeFileText(LoadFileContents(fileName), encoding);
+  // The text keeps its own line ends; new lines and pasted text get the file's first one.
   settingText_ = true;
-  synEdit_->setText(QString::fromStdString(Cp1252ToUtf8(text)));
+  synEdit_->setText(text);
+  synEdit_->setEolMode(LineEndOf(text));
   synEdit_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   settingText_ = false;
+  encoding_ = encoding;
   editorFilename_ = fileName;
   errorLine_ = -1;
+  FitLineNumbers();
   SetModified(false);
+}
+
+void TfmEditorFrame::CentreLine(int line) {
+  pendingCentreLine_ = isVisible() ? 0 : line;
+  const int first = std::max(0, line - 1 - LinesDisplayed() / 2);
+  synEdit_->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(first));
+}
+
+void TfmEditorFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (pendingCentreLine_ > 0)
+    CentreLine(pendingCentreLine_);
+}
+
+// Room for every digit of the last line's number and one more, so the numbers are never cut.
+void TfmEditorFrame::FitLineNumbers() {
+  int digits = 1;
+  for (int lines = synEdit_->lines(); lines >= 10; lines /= 10)
+    ++digits;
+  synEdit_->setMarginWidth(0, QString(std::max(4, digits + 1), '9'));
 }
 
 void TfmEditorFrame::Cut() { synEdit_->cut(); }

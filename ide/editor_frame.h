@@ -10,13 +10,32 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QString>
 #include <QWidget>
 #include <array>
+#include <stdexcept>
 #include <string>
 
 class QsciScintilla;
 
 enum class TEditorAction { eaNewFile, eaLoadFile };
+
+// How a page's file is encoded. A page is written back the way it was read: in its encoding,
+// with its byte-order mark when it had one, and with the line ends it holds.
+enum class TTextEncoding { Windows1252, Utf8, Utf8Bom, Utf16Le, Utf16Be };
+
+// A save refused because the text holds a character that the page's encoding cannot hold;
+// Message names the file, the line and the character (which the core's code page cannot carry,
+// so the message is Unicode). Nothing was written.
+class EEncodingError : public std::runtime_error {
+public:
+  explicit EEncodingError(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
+  QString Message;
+};
+
+// The font of that family and size, or the system's monospaced font of that size when the
+// family is not installed (a font name stored on another system).
+QFont InstalledEditorFont(const QString& family, int pointSize);
 
 // The one Pascal highlighter of the window: a foreground colour per token class.
 class TSynPascal : public QObject {
@@ -63,18 +82,22 @@ public:
   void ClearError();
   void HighlightLine(int line);
 
-  // Raise EFileError naming the file; a failed save leaves the page modified and the file as it
-  // was.
+  // Raise EFileError naming the file, or EEncodingError; a failed save leaves the page modified
+  // and the file as it was.
   void SaveFile();
   void SaveFileAs(const std::string& fileName);
   void LoadFile(const std::string& fileName);
+  TTextEncoding Encoding() const { return encoding_; }
+  // Scrolls the view so that the line (1-based) stands about the middle of the window; a page
+  // not shown yet does so when it is shown.
+  void CentreLine(int line);
+  // Reports the caret's place again (CaretMoved).
+  void SynEditStatusChange();
 
   void Cut();
   void Copy();
   void Paste();
 
-  // The text as file lines in Windows-1252, one per editor line.
-  std::vector<std::string> TextLines() const;
   QsciScintilla* SynEdit() const { return synEdit_; }
 
 signals:
@@ -83,10 +106,13 @@ signals:
   // Caret line and column on screen, both 1-based.
   void CaretMoved(int line, int column);
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   void SynEditChange();
-  void SynEditStatusChange();
   void SetModified(bool modified);
+  void FitLineNumbers();
 
   QsciScintilla* synEdit_;
   TPascalLexer* lexer_;
@@ -94,4 +120,6 @@ private:
   bool fileModified_ = false;
   int errorLine_ = -1;
   bool settingText_ = false;
+  TTextEncoding encoding_ = TTextEncoding::Windows1252;
+  int pendingCentreLine_ = 0;
 };

@@ -39,6 +39,7 @@
 namespace {
 
 const char* const ProgramVersion = "1.0";
+const char* const InitialCaretText = "00 : 00";
 const char* const ProjectFilter = "Vantor Project *.prj|*.prj";
 const char* const PascalFilter = "Pascal files *.pas|*.pas";
 const char* const OpenFileFilter =
@@ -118,7 +119,7 @@ void TfmNewEditor::FormCreate() {
   setFont(QFont("Tahoma", 8));
   SynPascal = new TSynPascal(this);
   BackgroundColor = ColorFromNumber(DefaultEditorColors().Background);
-  EditorFont = QFont("Courier New", 10);
+  EditorFont = InstalledEditorFont("Courier New", 10);
 
   // The program folder's Lib and Default; a folder that cannot be made is left to the compiler
   // and the linker to miss.
@@ -154,7 +155,7 @@ void TfmNewEditor::FormCreate() {
   }
   StatusPanels[0]->setAlignment(Qt::AlignCenter);
   StatusPanels[1]->setAlignment(Qt::AlignCenter);
-  StatusPanels[0]->setText("00 : 00");
+  StatusPanels[0]->setText(InitialCaretText);
 
   auto* upper = new QWidget;
   auto* upperLayout = new QVBoxLayout(upper);
@@ -498,6 +499,7 @@ void TfmNewEditor::ShowError(int page, int line) {
   else
     frame->SetCaretPosition(1, frame->LineCount());
   frame->HighlightLine(line);
+  frame->CentreLine(line);
   show();
   raise();
   activateWindow();
@@ -527,9 +529,7 @@ void TfmNewEditor::LoadEditorColors() {
   for (size_t i = 0; i < TokenClassCount; ++i)
     foreground[i] = ColorFromNumber(colors.Foreground[i]);
   SynPascal->SetColors(foreground);
-  EditorFont = QFont(ToQt(colors.FontName));
-  if (colors.FontSize > 0)
-    EditorFont.setPointSize(colors.FontSize);
+  EditorFont = InstalledEditorFont(ToQt(colors.FontName), colors.FontSize);
   BackgroundColor = ColorFromNumber(colors.Background);
   for (int i = 0; i < PageCount(); ++i) {
     Page(i)->SetBackground(BackgroundColor);
@@ -612,6 +612,14 @@ void TfmNewEditor::EditorPagesChange() {
   TfmEditorFrame* frame = CurrentEditor();
   StatusPanels[2]->setText(frame != nullptr ? FileNameToQt(frame->GetFilename()) : QString());
   ShowFileModified(frame != nullptr && frame->IsModified());
+  // The caret of the page now shown; with no page left, the panels that told of pages and runs
+  // start afresh.
+  if (frame != nullptr) {
+    frame->SynEditStatusChange();
+    return;
+  }
+  StatusPanels[0]->setText(InitialCaretText);
+  StatusPanels[3]->clear();
 }
 
 std::string TfmNewEditor::DialogFolder() const {
@@ -621,6 +629,19 @@ std::string TfmNewEditor::DialogFolder() const {
 
 void TfmNewEditor::ShowSaveFailure(const std::string& fileName, const std::string&) {
   ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + fileName);
+}
+
+// Saves one page as the user asked; a failure is shown (an encoding failure with its reason).
+bool TfmNewEditor::SavePage(TfmEditorFrame* frame) {
+  try {
+    frame->SaveFile();
+    return true;
+  } catch (const EEncodingError& e) {
+    dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
+  } catch (const std::exception& e) {
+    ShowSaveFailure(frame->GetFilename(), e.what());
+  }
+  return false;
 }
 
 void TfmNewEditor::NewFile1Click() {
@@ -650,14 +671,8 @@ void TfmNewEditor::OpenFile1Click() {
 }
 
 void TfmNewEditor::SaveFile1Click() {
-  TfmEditorFrame* frame = CurrentEditor();
-  if (frame == nullptr)
-    return;
-  try {
-    frame->SaveFile();
-  } catch (const std::exception& e) {
-    ShowSaveFailure(frame->GetFilename(), e.what());
-  }
+  if (TfmEditorFrame* frame = CurrentEditor())
+    SavePage(frame);
 }
 
 void TfmNewEditor::SaveFileAs1Click() {
@@ -674,6 +689,8 @@ void TfmNewEditor::SaveFileAs1Click() {
     return;
   try {
     frame->SaveFileAs(name);
+  } catch (const EEncodingError& e) {
+    dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
   } catch (const std::exception& e) {
     ShowSaveFailure(name, e.what());
   }
@@ -682,10 +699,18 @@ void TfmNewEditor::SaveFileAs1Click() {
 }
 
 std::string TfmNewEditor::SaveAllPages() {
+  // A page nobody edited is not written: its file stays as it is, byte for byte, and a library
+  // file of a read-only install can be open without stopping every compile.
   std::string failed;
   for (int i = 0; i < PageCount(); ++i) {
+    if (!Page(i)->IsModified())
+      continue;
     try {
       Page(i)->SaveFile();
+    } catch (const EEncodingError& e) {
+      dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
+      if (failed.empty())
+        failed = Page(i)->GetFilename();
     } catch (const std::exception&) {
       if (failed.empty())
         failed = Page(i)->GetFilename();
@@ -704,16 +729,11 @@ bool TfmNewEditor::ClosePage(int index) {
   TfmEditorFrame* frame = Page(index);
   if (frame == nullptr)
     return true;
+  // When the save fails the text exists nowhere else: the page stays open for another try or
+  // Save As.
   if (frame->IsModified() &&
-      AskYesNo(ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?")) {
-    try {
-      frame->SaveFile();
-    } catch (const std::exception& e) {
-      // The text exists nowhere else: the page stays open for another try or Save As.
-      ShowSaveFailure(frame->GetFilename(), e.what());
-      return false;
-    }
-  }
+      AskYesNo(ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?") && !SavePage(frame))
+    return false;
   EditorPages->removeTab(index);
   delete frame;
   EditorPagesChange();
@@ -782,6 +802,8 @@ void TfmNewEditor::CompileCurrentBtnClick() {
   StatusPanels[3]->clear();
   const std::string fileName = frame != nullptr ? frame->GetFilename() : std::string();
   RunGuarded([&] { CompileCurrentFile(fileName, hooks); });
+  // "Compiling ..." tells of a run in progress; it does not outlast the run.
+  StatusPanels[3]->clear();
 }
 
 void TfmNewEditor::BuildAllBtnClick() {
@@ -794,6 +816,7 @@ void TfmNewEditor::BuildAllBtnClick() {
   hooks.SaveAllPages = [this] { return SaveAllPages(); };
   hooks.ChooseMainFile = [this] { Mainfile1Click(); };
   RunGuarded([&] { BuildProject(hooks); });
+  StatusPanels[3]->clear();
   ShowProjectInfo();
 }
 
@@ -877,6 +900,14 @@ void TfmNewEditor::CloseCurrentProject() {
 }
 
 void TfmNewEditor::NewProject1Click() {
+  // The new project's file is asked for first: a New Project that the user cancels leaves the
+  // loaded project and its pages as they were and writes nothing.
+  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(ExeDir()), "NewProject.prj", ProjectFilter);
+  if (chosen.isEmpty())
+    return;
+  const std::string name = FileNameFromQt(chosen);
+  if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
+    return;
   CloseCurrentProject();
   StartNewProject();
   const std::vector<std::string>& list = Globals.ProjectList;
@@ -884,13 +915,10 @@ void TfmNewEditor::NewProject1Click() {
   edProjectName->setText(ToQt(list[0]));
   Edit2->setText(ToQt(list[2]));
   edProjectPath->setText(FileNameToQt(list[1]));
-  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(ExeDir()), "NewProject.prj", ProjectFilter);
-  if (chosen.isEmpty())
-    return;
-  const std::string name = FileNameFromQt(chosen);
-  if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
-    return;
   SetProjectFileName(name);
+  // The ROM and HEX files are named after the project, as in a project file without a name
+  // for them; an empty name would give hidden ".ROM" and ".hex" files.
+  ebOutputFile->setText(ToQt(Globals.ProjectList[0]));
   ShowProjectInfo();
   SaveProject1Click();
 }

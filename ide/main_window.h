@@ -209,6 +209,7 @@ private:
   // Saves every page in page order; the first page that could not be written, or "".
   std::string SaveAllPages();
   void ShowSaveFailure(const std::string& fileName, const std::string& reason);
+  bool SavePage(TfmEditorFrame* frame);
   std::vector<TEditorPageEntry> OpenPageEntries() const;
   std::string DialogFolder() const;
   // Runs a compile or build with the window's guard against a second one meanwhile.

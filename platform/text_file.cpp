@@ -153,6 +153,10 @@ void WriteWholeFile(const std::string& fileName, const char* data, size_t size) 
 std::string CodePointToCp1252(uint32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
     return std::string(1, static_cast<char>(cp));
+  // The five bytes that the code page leaves undefined are read as the control characters of
+  // the same number, and go back to their bytes.
+  if (cp >= 0x80 && cp <= 0x9F && kHighControls[cp - 0x80] == 0)
+    return std::string(1, static_cast<char>(cp));
   for (size_t k = 0; k < kHighControls.size(); ++k)
     if (kHighControls[k] == cp)
       return std::string(1, static_cast<char>(0x80 + k));

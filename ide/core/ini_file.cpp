@@ -95,9 +95,7 @@ void ReplaceFileWhole(const std::string& fileName, const std::string& bytes) {
 
 } // namespace
 
-void ReplaceTextFile(const std::string& fileName, const TTextLines& lines) {
-  ReplaceFileWhole(fileName, JoinCrLf(lines));
-}
+void ReplaceFileContents(const std::string& fileName, const std::string& bytes) { ReplaceFileWhole(fileName, bytes); }
 
 bool ParseIniInteger(const std::string& text, int32_t& value) {
   size_t i = 0;

@@ -55,6 +55,6 @@ private:
 // The decimal or hexadecimal number of a profile value, as the integer reads take it.
 bool ParseIniInteger(const std::string& text, int32_t& value);
 
-// Writes lines as SaveTextFile does (Windows-1252, CR LF), but whole or not at all, as the
-// profile files are written: a failure leaves the old file as it was. Raises EFileError.
-void ReplaceTextFile(const std::string& fileName, const TTextLines& lines);
+// Writes the bytes as they stand, whole or not at all, as the profile files are written: a
+// failure leaves the old file as it was. Raises EFileError.
+void ReplaceFileContents(const std::string& fileName, const std::string& bytes);

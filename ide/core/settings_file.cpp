@@ -5,10 +5,14 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 TSettingsState Settings;
 
 const char* const SettingsFileName = "Vantorix.ini";
 const char* const NoStyleName = "NoStyle";
+const char* const UserSettingsFolder = "quillon";
 
 namespace {
 
@@ -27,11 +31,39 @@ const TTokenColorEntry TokenColorTable[TokenClassCount] = {
 constexpr uint32_t DefaultBackground = 3355443;
 constexpr int32_t MinimumWidth = 900;
 constexpr int32_t MinimumHeight = 800;
+// How much of the window a stored position leaves on the screen at least, so it can be dragged.
+constexpr int32_t VisibleMargin = 100;
 
 std::string IniFileName() {
   if (Settings.IniFileName.empty())
-    Settings.IniFileName = ExeDir() + SettingsFileName;
+    Settings.IniFileName = UserSettingsFileName();
   return Settings.IniFileName;
+}
+
+// The user's settings over the program folder's: a key the user's file lacks is read from the
+// program folder's file, and one that neither holds takes the built-in default.
+class TLayeredSettings {
+public:
+  TLayeredSettings()
+      : user_(ResolveFileName(IniFileName())), defaults_(ResolveFileName(ExeDir() + SettingsFileName)) {}
+
+  std::string ReadString(const char* section, const char* key, const std::string& defaultValue) const {
+    return user_.ReadString(section, key, defaults_.ReadString(section, key, defaultValue));
+  }
+  int32_t ReadInteger(const char* section, const char* key, int32_t defaultValue) const {
+    return user_.ReadInteger(section, key, defaults_.ReadInteger(section, key, defaultValue));
+  }
+
+private:
+  const TIniFile user_;
+  const TIniFile defaults_;
+};
+
+// The user's file as it stands, in a folder made for it when there is none yet.
+TIniFile OpenUserSettings() {
+  const std::string fileName = IniFileName();
+  ForceDirectories(ExtractFilePath(fileName));
+  return TIniFile(ResolveFileName(fileName));
 }
 
 std::string NumberedKey(const char* prefix, size_t number) { return prefix + std::to_string(number); }
@@ -52,22 +84,38 @@ TEditorColors DefaultEditorColors() {
   return colors;
 }
 
+std::string UserSettingsFileName() {
+  // A relative XDG_CONFIG_HOME is to be ignored, as if it were not set.
+  std::string config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
+    config = xdg;
+  else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+    config = IncludeTrailingSeparator(home) + ".config";
+  if (config.empty())
+    return ExeDir() + SettingsFileName;
+  return IncludeTrailingSeparator(config) + UserSettingsFolder + "/" + SettingsFileName;
+}
+
 TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight) {
-  Settings.IniFileName = ExeDir() + SettingsFileName;
-  const TIniFile ini(ResolveFileName(Settings.IniFileName));
+  Settings.IniFileName = UserSettingsFileName();
+  const TLayeredSettings ini;
   std::vector<std::string>& list = Globals.ProjectList;
   list.push_back(ini.ReadString("General", "LastProject", "Project1"));
   list.push_back(ini.ReadString("General", "LastPath", ExeDir()));
 
+  // A stored size larger than the screen is cut to it (a window of millions of pixels cannot be
+  // made), but never below 900 by 800; the position keeps part of the window on the screen.
   TWindowPlacement placement;
-  placement.Width = ini.ReadInteger("Main", "Width", MinimumWidth);
-  placement.Height = ini.ReadInteger("Main", "Height", MinimumHeight);
+  placement.Width = std::min(ini.ReadInteger("Main", "Width", MinimumWidth), std::max(screenWidth, MinimumWidth));
+  placement.Height =
+      std::min(ini.ReadInteger("Main", "Height", MinimumHeight), std::max(screenHeight, MinimumHeight));
   placement.Top = ini.ReadInteger("Main", "Top", screenHeight / 2 - placement.Height / 2);
   placement.Left = ini.ReadInteger("Main", "Left", screenWidth / 2 - placement.Width / 2);
-  if (placement.Width < MinimumWidth)
-    placement.Width = MinimumWidth;
-  if (placement.Height < MinimumHeight)
-    placement.Height = MinimumHeight;
+  placement.Width = std::max(placement.Width, MinimumWidth);
+  placement.Height = std::max(placement.Height, MinimumHeight);
+  placement.Left = std::clamp(placement.Left, VisibleMargin - placement.Width,
+                              std::max(0, screenWidth - VisibleMargin));
+  placement.Top = std::clamp(placement.Top, 0, std::max(0, screenHeight - VisibleMargin));
 
   Settings.PrinterFontName = ini.ReadString("PrinterFont", "Name", "Arial");
   Settings.PrinterFontSize = ini.ReadInteger("PrinterFont", "Size", 10);
@@ -76,7 +124,7 @@ TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight) 
 }
 
 void WriteShutdownSettings(const TWindowPlacement& placement, const std::string& styleName) {
-  TIniFile ini(ResolveFileName(IniFileName()));
+  TIniFile ini = OpenUserSettings();
   const std::vector<std::string>& list = Globals.ProjectList;
   ini.WriteString("General", "LastProject", list.size() > 0 ? list[0] : std::string());
   ini.WriteString("General", "LastPath", list.size() > 1 ? list[1] : std::string());
@@ -96,7 +144,7 @@ void WriteShutdownSettings(const TWindowPlacement& placement, const std::string&
 }
 
 TEditorColors ReadEditorColors() {
-  const TIniFile ini(ResolveFileName(IniFileName()));
+  const TLayeredSettings ini;
   const TEditorColors defaults = DefaultEditorColors();
   TEditorColors colors;
   for (size_t i = 0; i < TokenClassCount; ++i)
@@ -110,7 +158,7 @@ TEditorColors ReadEditorColors() {
 }
 
 void WriteEditorColors(const TEditorColors& colors) {
-  TIniFile ini(ResolveFileName(IniFileName()));
+  TIniFile ini = OpenUserSettings();
   for (size_t i = 0; i < TokenClassCount; ++i)
     ini.WriteInteger("Color", TokenColorTable[i].Key, static_cast<int32_t>(colors.Foreground[i]));
   ini.WriteInteger("Color", "Background", static_cast<int32_t>(colors.Background));

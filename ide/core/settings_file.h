@@ -1,8 +1,13 @@
 #pragma once
-// The program's own settings, "Vantorix.ini" beside the program: the last project, the visual
-// style, the main window's placement, a printer font kept for the file's sake, and the editor's
-// token colours, background and font. Start-up reads the first part, shut-down writes it; the
-// colours and the font are read by LoadEditorColors and written by SaveEditorColors.
+// The program's own settings, "Vantorix.ini": the last project, the visual style, the main
+// window's placement, a printer font kept for the file's sake, and the editor's token colours,
+// background and font. Start-up reads the first part, shut-down writes it; the colours and the
+// font are read by LoadEditorColors and written by SaveEditorColors.
+//
+// The program folder may not be writable (an installed program), so the user's settings live in
+// a file of their own under the user's configuration folder, and the file beside the program
+// only gives the defaults: a key is read from the user's file, else from the program folder's
+// file, else it takes its built-in default. Every write goes to the user's file.
 //
 // Colours are the file's colour numbers: $00BBGGRR (red in the low byte), stored in decimal.
 
@@ -42,7 +47,7 @@ struct TWindowPlacement {
 
 // What the settings file holds besides ProjectList entries 0 and 1. One instance, Settings.
 struct TSettingsState {
-  std::string IniFileName;     // ExeDir + "Vantorix.ini"
+  std::string IniFileName;     // the user's settings file, UserSettingsFileName()
   std::string PrinterFontName; // read and written back; nothing else uses it
   int32_t PrinterFontSize = 10;
   std::string StyleName;       // the style read at start-up ("NoStyle" for none)
@@ -52,15 +57,21 @@ extern TSettingsState Settings;
 
 extern const char* const SettingsFileName; // "Vantorix.ini"
 extern const char* const NoStyleName;      // "NoStyle"
+extern const char* const UserSettingsFolder; // the program's folder in the configuration folder
 
-// Start-up: sets IniFileName beside the program, reads General, Main and PrinterFont, appends
+// "$XDG_CONFIG_HOME/quillon/Vantorix.ini", with "~/.config" when XDG_CONFIG_HOME is not set (or
+// not an absolute name); the program folder's file when no home folder is known either.
+std::string UserSettingsFileName();
+
+// Start-up: sets IniFileName to the user's file, reads General, Main and PrinterFont, appends
 // the last project's name and folder to ProjectList (entries 0 and 1) and returns the window's
 // placement. Missing keys take their defaults: 900 by 800, centred on a screen of the given
 // size; the window is never made smaller than 900 by 800.
 TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight);
 
 // Shut-down: writes General, Main, PrinterFont, the project's sources (section Sources) and the
-// Editor section's end marker. The file is replaced whole or not at all; raises EFileError.
+// Editor section's end marker into the user's file (its folder made when missing). The file is
+// replaced whole or not at all; raises EFileError.
 void WriteShutdownSettings(const TWindowPlacement& placement, const std::string& styleName);
 
 // Sections Color and Font; missing keys and values that are not numbers take the defaults.

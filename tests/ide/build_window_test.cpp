@@ -13,6 +13,24 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+// The file's bytes and its inode: a file written anew (even with the same bytes) gets another.
+struct TFileState {
+  std::string Bytes;
+  ino_t Inode = 0;
+  bool operator==(const TFileState&) const = default;
+};
+
+TFileState StateOf(const std::string& fileName) {
+  struct stat info {};
+  EXPECT_EQ(stat(fileName.c_str(), &info), 0) << fileName;
+  return TFileState{ReadFileBytes(fileName), info.st_ino};
+}
+
+} // namespace
 
 TEST_F(WindowTest, BuildFromTheWindowCompilesLinksAndWritesTheStatistics) {
   dir.Write("P.pas", "PROGRAM P; BEGIN END.\r\n");
@@ -32,7 +50,7 @@ TEST_F(WindowTest, BuildFromTheWindowCompilesLinksAndWritesTheStatistics) {
   EXPECT_TRUE(HasMessage("Code merging complete. No Errors")) << w.MessageMemo->toPlainText().toStdString();
   EXPECT_TRUE(FileExists(dir / "P.hex"));
   // The page was saved before the compiler read it, and the check box reached the compile.
-  EXPECT_EQ(dir.Read("P.pas"), "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+  EXPECT_EQ(dir.Read("P.pas"), "PROGRAM P;\nBEGIN\nEND.");
   EXPECT_FALSE(w.Page(0)->IsModified());
   EXPECT_TRUE(Globals.Options.HasMult);
   EXPECT_FALSE(w.RunInProgress());
@@ -73,6 +91,67 @@ TEST_F(WindowTest, ACompileErrorMarksItsLineOnThePage) {
   w.acCompileFile->trigger();
   EXPECT_EQ(w.Page(0)->ErrorLine(), -1);
   EXPECT_TRUE(HasMessage("Compile: " + (dir / "Bad.pas")));
+}
+
+TEST_F(WindowTest, CompileBuildAndExitWriteOnlyTheEditedPages) {
+  dir.Write("P.pas", "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+  dir.Write("U8.pas", "\xEF\xBB\xBF{ \xE4\xB8\xAD }\nPROGRAM U8; BEGIN END.\n");
+  dir.Write("Lf.asm", "\tCODE\n\tEND");
+  const std::string project = WriteProject(
+      "P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "U8.pas", 1, TEditorAction::eaLoadFile));
+  ASSERT_TRUE(w.NewEditor(dir / "Lf.asm", 1, TEditorAction::eaLoadFile));
+  // The runtime library of the program folder, added with Add File.
+  dialogs.Files = {exeDir / "Lib/Runtime.Asm"};
+  w.AddToProject1Click();
+  ASSERT_TRUE(w.NewEditor(dir / "P.pas", 1, TEditorAction::eaLoadFile));
+  ASSERT_EQ(w.PageCount(), 4);
+  const std::vector<std::string> untouched = {dir / "U8.pas", dir / "Lf.asm", exeDir / "Lib/Runtime.Asm"};
+  std::vector<TFileState> before;
+  for (const std::string& name : untouched)
+    before.push_back(StateOf(name));
+
+  w.Page(3)->SynEdit()->insertAt("{ edited }", 0, 0);
+  w.ModePages->setCurrentIndex(1);
+  w.acCompileFile->trigger();
+  EXPECT_TRUE(HasMessage("Compile: " + (dir / "P.pas"))) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_EQ(dir.Read("P.pas"), "{ edited }PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+  w.acBuildProject->trigger();
+  EXPECT_TRUE(HasMessage("Code merging complete. No Errors")) << w.MessageMemo->toPlainText().toStdString();
+  ASSERT_TRUE(Close());
+  EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes[0].Text;
+  for (size_t i = 0; i < untouched.size(); ++i)
+    EXPECT_TRUE(StateOf(untouched[i]) == before[i]) << untouched[i] << " was written";
+}
+
+TEST_F(WindowTest, StatusPanelsTellOfTheShownPageAndNoStaleRun) {
+  dir.Write("A.pas", "PROGRAM A;\r\nBEGIN\r\nEND.\r\n");
+  dir.Write("B.pas", "PROGRAM B; BEGIN END.\r\n");
+  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  w.show();
+  w.ModePages->setCurrentIndex(1);
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 3, TEditorAction::eaLoadFile));
+  ASSERT_TRUE(w.NewEditor(dir / "B.pas", 1, TEditorAction::eaLoadFile));
+  w.Page(1)->SynEdit()->setCursorPosition(0, 4);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.StatusPanels[0]->text().toStdString(), "1 : 5");
+  w.SetCurrentPage(0);
+  EXPECT_EQ(w.StatusPanels[0]->text().toStdString(), "3 : 1");
+
+  w.acCompileFile->trigger();
+  EXPECT_TRUE(HasMessage("Compile: " + (dir / "A.pas")));
+  EXPECT_EQ(w.StatusPanels[3]->text().toStdString(), "");
+
+  w.ShowCompilerStatus("A.pas", 10);
+  w.CloseAllFiles1Click();
+  EXPECT_EQ(w.StatusPanels[0]->text().toStdString(), "00 : 00");
+  EXPECT_EQ(w.StatusPanels[1]->text().toStdString(), "");
+  EXPECT_EQ(w.StatusPanels[2]->text().toStdString(), "");
+  EXPECT_EQ(w.StatusPanels[3]->text().toStdString(), "");
 }
 
 TEST_F(WindowTest, CompileOfAnAssemblyPageShowsTheStatusWindowAndWritesItsModule) {

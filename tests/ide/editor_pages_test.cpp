@@ -3,6 +3,8 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -59,33 +61,81 @@ TEST_F(WindowTest, EditingMarksThePageModifiedAndSavingClearsIt) {
   EXPECT_EQ(w.StatusPanels[0]->text().toStdString(), "2 : 3");
 }
 
-TEST_F(WindowTest, PagesKeepWindows1252TextAndHonourAByteOrderMark) {
+TEST_F(WindowTest, AnEditedPageIsWrittenInItsOwnEncodingAndLineEnds) {
+  // Each file gets "é" and a new line typed at its start; the file must come back as it was with
+  // just those added, in the file's encoding and with its line end.
   struct Case {
     const char* name;
     std::string bytes;
-    std::string shown;
-    std::string saved;
+    std::string firstLine; // as the page shows it, UTF-8
+    std::string mark;      // byte-order mark kept in front
+    std::string added;     // "é" and the line end in the file's encoding
   };
+  const std::string u16le(std::string("\xE9\0\n\0", 4));
   const Case cases[] = {
-      {"Windows-1252 bytes", "caf\xE9 \x80\r\nline 2\r\n", "caf\xC3\xA9 \xE2\x82\xAC\nline 2", "caf\xE9 \x80\r\nline 2\r\n"},
-      {"UTF-8 with a BOM", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", "caf\xC3\xA9", "caf\xE9\r\n"},
-      {"UTF-16 LE with a BOM", std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0", 10), "a\xC3\xA9", "a\xE9\r\n"},
-      {"an empty last line stays", "a\r\n\r\n", "a\n", "a\r\n\r\n"},
-      {"LF line ends", "a\nb", "a\nb", "a\r\nb\r\n"},
-      {"empty file", "", "", ""},
+      {"Windows-1252 with CR LF, undefined bytes too", "caf\xE9 \x80\x81\x8D\x8F\x90\x9D\r\nline 2\r\n",
+       "caf\xC3\xA9 \xE2\x82\xAC\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", "", "\xE9\r\n"},
+      {"Windows-1252 that is not UTF-8", "\xC3(", "\xC3\x83(", "", "\xE9\r\n"},
+      {"UTF-8 without a mark, LF", "caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD\nline 2\n",
+       "caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD", "", "\xC3\xA9\n"},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF\xE4\xB8\xAD\r\n", "\xE4\xB8\xAD", "\xEF\xBB\xBF", "\xC3\xA9\r\n"},
+      {"UTF-16 LE", std::string("\xFF\xFE" "a\0\x2D\x4E\n\0", 8), "a\xE4\xB8\xAD", "\xFF\xFE", u16le},
+      {"UTF-16 BE", std::string("\xFE\xFF\0a\x4E\x2D\0\r\0\n", 10), "a\xE4\xB8\xAD", "\xFE\xFF",
+       std::string("\0\xE9\0\r\0\n", 6)},
+      {"CR line ends", "a\rb\r", "a", "", "\xE9\r"},
+      {"no final line end", "a\nb", "a", "", "\xE9\n"},
+      {"mixed line ends stay as they are", "a\nb\r\nc\rd", "a", "", "\xE9\n"},
+      {"empty file", "", "", "", "\xE9\r\n"},
   };
   TfmNewEditor& w = Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write("T.pas", c.bytes);
     ASSERT_TRUE(w.NewEditor(dir / "T.pas", 1, TEditorAction::eaLoadFile));
-    EXPECT_EQ(Text(w.Page(0)), c.shown);
+    QsciScintilla* editor = w.Page(0)->SynEdit();
+    QString firstLine = editor->text(0);
+    while (firstLine.endsWith('\n') || firstLine.endsWith('\r'))
+      firstLine.chop(1);
+    EXPECT_EQ(firstLine.toStdString(), c.firstLine);
+    editor->setCursorPosition(0, 0);
+    editor->SendScintilla(QsciScintillaBase::SCI_NEWLINE);
+    editor->insertAt(QString::fromUtf8("\xC3\xA9"), 0, 0);
     w.SaveFile1Click();
-    EXPECT_EQ(dir.Read("T.pas"), c.saved);
+    EXPECT_EQ(dir.Read("T.pas"), c.mark + c.added + c.bytes.substr(c.mark.size()));
     w.CloseFile1Click();
     ASSERT_EQ(w.PageCount(), 0);
   }
   EXPECT_TRUE(dialogs.Questions.empty());
+  EXPECT_TRUE(dialogs.Boxes.empty());
+}
+
+TEST_F(WindowTest, ACharacterThePagesEncodingCannotHoldIsToldInsteadOfWritten) {
+  const std::string project = WriteProject("P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas", "Source2=Undefined"});
+  dir.Write("P.pas", "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "P.pas", 1, TEditorAction::eaLoadFile));
+  w.ModePages->setCurrentIndex(1);
+  w.Page(0)->SynEdit()->insertAt(QString::fromUtf8("{ \xE4\xB8\xAD }"), 1, 0);
+  const std::string told = (dir / "P.pas") + " was not saved: line 2 holds \"\xE4\xB8\xAD\" (U+4E2D), which "
+                                             "Windows-1252 cannot hold. Remove or replace it, then save again.";
+
+  w.SaveFile1Click();
+  ASSERT_EQ(dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(dialogs.Boxes[0].Text, told);
+  // Compile stops before the compiler reads the file it could not save.
+  w.acCompileFile->trigger();
+  ASSERT_EQ(dialogs.Boxes.size(), 3u);
+  EXPECT_EQ(dialogs.Boxes[1].Text, told);
+  EXPECT_EQ(dialogs.Boxes[2].Text, "Cannot write to " + (dir / "P.pas"));
+  EXPECT_FALSE(HasMessage("Compile: " + (dir / "P.pas")));
+  EXPECT_TRUE(w.Page(0)->IsModified());
+  EXPECT_EQ(dir.Read("P.pas"), "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+
+  // Closing asks about the page that is still modified; No leaves the file as it was.
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(dialogs.Questions, (std::vector<std::string>{"P.pas has been modified. Save changes?"}));
+  EXPECT_EQ(dir.Read("P.pas"), "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
 }
 
 TEST_F(WindowTest, CloseAllAsksOnlyForTheModifiedPage) {
@@ -106,7 +156,7 @@ TEST_F(WindowTest, CloseAllAsksOnlyForTheModifiedPage) {
   dialogs.Answers = {true};
   w.CloseFile1Click();
   EXPECT_EQ(w.PageCount(), 0);
-  EXPECT_EQ(dir.Read("B.pas"), "kept\r\n");
+  EXPECT_EQ(dir.Read("B.pas"), "kept");
 }
 
 TEST_F(WindowTest, APageWhoseSaveFailsStaysOpenAndTheWindowWithIt) {
@@ -133,7 +183,7 @@ TEST_F(WindowTest, APageWhoseSaveFailsStaysOpenAndTheWindowWithIt) {
   dialogs.Files = {dir / "B.pas"};
   w.SaveFileAs1Click();
   EXPECT_EQ(w.EditorPages->tabText(0).toStdString(), "B.pas");
-  EXPECT_EQ(dir.Read("B.pas"), "only copy\r\n");
+  EXPECT_EQ(dir.Read("B.pas"), "only copy");
   EXPECT_TRUE(Close());
 }
 
@@ -206,4 +256,43 @@ TEST_F(WindowTest, CaretPositionAndErrorMarking) {
   EXPECT_EQ(page->ErrorLine(), -1);
   EXPECT_EQ(page->SynEdit()->markersAtLine(1), 0u);
   EXPECT_EQ(w.StatusPanels[1]->text().toStdString(), "Modified");
+}
+
+TEST_F(WindowTest, LineNumbersFitAndAnErrorLineIsCentred) {
+  std::string text;
+  for (int i = 1; i <= 20000; ++i)
+    text += "line " + std::to_string(i) + "\r\n";
+  dir.Write("Long.pas", text);
+  TfmNewEditor& w = Open();
+  w.show();
+  w.ModePages->setCurrentIndex(1);
+  ASSERT_TRUE(w.NewEditor(dir / "Long.pas", 1, TEditorAction::eaLoadFile));
+  TfmEditorFrame* page = w.Page(0);
+  QsciScintilla* editor = page->SynEdit();
+  QApplication::processEvents();
+  EXPECT_EQ(page->LineCount(), 20000);
+
+  // The margin holds the widest number with room to spare for its padding.
+  const QFontMetrics margin(InstalledEditorFont("Courier New", 8));
+  EXPECT_GE(editor->marginWidth(0), margin.horizontalAdvance("20000") + margin.horizontalAdvance("0") / 2);
+
+  const int rows = page->LinesDisplayed();
+  ASSERT_GT(rows, 10);
+  struct Case {
+    int line;
+    int firstShown; // 1-based
+  };
+  const Case cases[] = {{15000, 15000 - rows / 2}, {3, 1}, {9000, 9000 - rows / 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    w.ShowError(0, c.line);
+    EXPECT_EQ(page->ErrorLine(), c.line);
+    EXPECT_EQ(editor->firstVisibleLine() + 1, c.firstShown);
+  }
+  // At the end of the text the last line stays at the bottom of the window.
+  w.ShowError(0, 19999);
+  EXPECT_EQ(editor->firstVisibleLine() + rows, 20001);
+  QDir().mkpath(QUILLON_SCREENSHOT_DIR);
+  w.ShowError(0, 15000);
+  w.grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/error_line.png");
 }

@@ -9,6 +9,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
@@ -55,7 +57,7 @@ protected:
     return *w.Page(0);
   }
 
-  TIniFile Ini() const { return TIniFile(exeDir / "Vantorix.ini"); }
+  TIniFile Ini() const { return TIniFile(UserIni()); }
 
   QColor color;
   QFont font;
@@ -140,7 +142,10 @@ TEST_F(OptionsWindowTest, BackgroundAndFontReachEveryPageAndThePanel) {
         EXPECT_EQ(o.SynEdit1->SynEdit()->lexer()->font(0).pointSize(), 12);
       },
       true);
-  EXPECT_EQ(fontStart.family(), startFamily) << "the font dialog starts with the sample's font";
+  EXPECT_EQ(fontStart.family(), startFamily) << "the font dialog starts with the editor's font";
+  // ... which is one the system has, so the dialog can show it.
+  EXPECT_TRUE(QFontDatabase::hasFamily(fontStart.family())) << fontStart.family().toStdString();
+  EXPECT_TRUE(QFontInfo(fontStart).fixedPitch());
   EXPECT_EQ(Ini().ReadInteger("Color", "Background", 0), 0x4000);
   EXPECT_EQ(Ini().ReadString("Font", "Name", ""), "DejaVu Sans Mono");
   EXPECT_EQ(Ini().ReadInteger("Font", "Size", 0), 12);

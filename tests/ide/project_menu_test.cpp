@@ -16,33 +16,59 @@ std::vector<std::string> ListItems(const QListWidget* list) {
 
 } // namespace
 
-TEST_F(WindowTest, NewProjectSavesAndClosesTheOldOneEvenWhenCancelled) {
+TEST_F(WindowTest, ACancelledNewProjectLeavesTheProjectAsItWasAndWritesNothing) {
   dir.Write("A.pas", "a\r\n");
-  const std::string old = WriteProject("Old.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  const std::string old =
+      WriteProject("Old.prj", {"OutputFile=OldOut", "[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  const std::string oldBytes = dir.Read("Old.prj");
+  TfmNewEditor& w = Open();
+  w.LoadProject(old);
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  w.Page(0)->SynEdit()->setText("edited");
+  const std::vector<std::string> list = Globals.ProjectList;
+
+  w.NewProject1Click(); // the save dialog is cancelled
+  EXPECT_EQ(dialogs.Filters.back(), "Vantor Project *.prj|*.prj");
+  EXPECT_EQ(Globals.ProjectList, list);
+  EXPECT_EQ(w.edProjectName->text().toStdString(), "Old");
+  EXPECT_EQ(w.edProjectPath->text().toStdString(), dir.Path());
+  EXPECT_EQ(w.FileListBox->count(), 1);
+  ASSERT_EQ(w.PageCount(), 1);
+  EXPECT_TRUE(w.Page(0)->IsModified());
+  EXPECT_EQ(dir.Read("A.pas"), "a\r\n");
+  EXPECT_EQ(dir.Read("Old.prj"), oldBytes);
+  EXPECT_TRUE(dialogs.Questions.empty());
+
+  // Exit afterwards keeps the loaded project, which the next start opens again.
+  ASSERT_TRUE(Close());
+  EXPECT_FALSE(FileExists(exeDir / "Project1.Prj"));
+  EXPECT_EQ(TIniFile(old).ReadString("Sources", "Source1", ""), "A.pas");
+  EXPECT_EQ(TIniFile(UserIni()).ReadString("General", "LastProject", ""), "Old");
+}
+
+TEST_F(WindowTest, NewProjectSavesAndClosesTheOldOneAndNamesTheOutputAfterTheNewOne) {
+  dir.Write("A.pas", "a\r\n");
+  const std::string old =
+      WriteProject("Old.prj", {"OutputFile=OldOut", "[Sources]", "Source1=A.pas", "Source2=Undefined"});
   TfmNewEditor& w = Open();
   w.LoadProject(old);
   ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
   w.Page(0)->SynEdit()->setText("edited");
 
-  w.NewProject1Click(); // the save dialog is cancelled
-  EXPECT_EQ(w.PageCount(), 0);
-  EXPECT_TRUE(dialogs.Questions.empty());
-  EXPECT_EQ(dir.Read("A.pas"), "edited\r\n");
-  EXPECT_EQ(TIniFile(old).ReadString("Editor", "Source1", ""), dir / "A.pas");
-  EXPECT_EQ(w.edProjectName->text().toStdString(), "Project1");
-  EXPECT_EQ(w.edProjectPath->text().toStdString(), exeDir.Path());
-  EXPECT_EQ(w.Edit2->text().toStdString(), "No target device");
-  EXPECT_EQ(w.FileListBox->count(), 0);
-  EXPECT_FALSE(FileExists(exeDir / "Project1.Prj"));
-  EXPECT_EQ(dialogs.Filters.back(), "Vantor Project *.prj|*.prj");
-
   dialogs.Files = {dir / "Fresh.prj"};
   w.NewProject1Click();
+  EXPECT_EQ(w.PageCount(), 0);
+  EXPECT_TRUE(dialogs.Questions.empty());
+  EXPECT_EQ(dir.Read("A.pas"), "edited");
+  EXPECT_EQ(TIniFile(old).ReadString("Editor", "Source1", ""), dir / "A.pas");
   EXPECT_EQ(w.edProjectName->text().toStdString(), "Fresh");
   EXPECT_EQ(w.edProjectPath->text().toStdString(), dir.Path());
+  EXPECT_EQ(w.FileListBox->count(), 0);
+  EXPECT_EQ(w.ebOutputFile->text().toStdString(), "Fresh");
   ASSERT_TRUE(FileExists(dir / "Fresh.Prj"));
   const TIniFile fresh(dir / "Fresh.Prj");
   EXPECT_EQ(fresh.ReadString("General", "CPU", ""), "ATmega328P.inc"); // the device chosen stays
+  EXPECT_EQ(fresh.ReadString("General", "OutputFile", ""), "Fresh");
   EXPECT_EQ(fresh.ReadString("Sources", "Source1", ""), "Undefined");
 }
 

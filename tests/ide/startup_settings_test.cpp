@@ -7,6 +7,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
@@ -29,6 +31,8 @@ std::vector<std::string> ListItems(const QListWidget* list) {
 
 TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {
   TfmNewEditor& w = Open();
+  // Shown, the window keeps its size: the layout fits 900 pixels.
+  w.show();
   EXPECT_EQ(w.width(), 900);
   EXPECT_EQ(w.height(), 800);
   EXPECT_EQ(w.x(), ScreenSize().width() / 2 - 450);
@@ -49,7 +53,7 @@ TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {
   EXPECT_TRUE(DirectoryExists(exeDir / "Default"));
   // Colours and font of a settings file without them.
   EXPECT_EQ(w.BackgroundColor, QColor(0x33, 0x33, 0x33));
-  EXPECT_EQ(w.EditorFont.family().toStdString(), "Courier New");
+  EXPECT_TRUE(QFontInfo(w.EditorFont).fixedPitch());
   EXPECT_EQ(w.EditorFont.pointSize(), 10);
   EXPECT_EQ(w.SynPascal->Color(TTokenClass::Keyword), QColor(255, 227, 173));
   EXPECT_EQ(w.SynPascal->Color(TTokenClass::Asm), QColor(208, 145, 0));
@@ -59,7 +63,7 @@ TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {
   EXPECT_TRUE(dialogs.Boxes.empty());
 }
 
-TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800) {
+TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800NorBeyondTheScreen) {
   struct Case {
     const char* name;
     const char* main;
@@ -70,12 +74,20 @@ TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800) {
       {"wide but low", "Left=5\r\nTop=6\r\nWidth=1200\r\nHeight=700\r\n", 5, 6, 1200, 800},
       {"large", "Left=0\r\nTop=0\r\nWidth=1300\r\nHeight=1000\r\n", 0, 0, 1300, 1000},
       {"not a number", "Left=x\r\nTop=0\r\nWidth=wide\r\nHeight=1000\r\n", ScreenSize().width() / 2 - 450, 0, 900, 1000},
+      // Sizes no window can have are cut to the screen, and the window stays where it can be
+      // reached.
+      {"oversized", "Left=16777215\r\nTop=-5000\r\nWidth=16777215\r\nHeight=16777215\r\n",
+       ScreenSize().width() - 100, 0, ScreenSize().width(), ScreenSize().height()},
+      {"larger than the screen, centred", "Width=5000\r\nHeight=3000\r\n", 0, 0, ScreenSize().width(),
+       ScreenSize().height()},
+      {"left of the screen", "Left=-5000\r\nTop=99999\r\n", 100 - 900, ScreenSize().height() - 100, 900, 800},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetShared();
     exeDir.Write("Vantorix.ini", std::string("[Main]\r\n") + c.main);
     TfmNewEditor& w = Open();
+    w.show();
     EXPECT_EQ(w.x(), c.left);
     EXPECT_EQ(w.y(), c.top);
     EXPECT_EQ(w.width(), c.width);
@@ -95,7 +107,7 @@ TEST_F(WindowTest, StoredColoursAndFontReachOpenPagesAndTheMessagePanel) {
   ASSERT_NE(lexer, nullptr);
   EXPECT_EQ(lexer->color(static_cast<int>(TTokenClass::Keyword)), QColor(255, 0, 0));
   EXPECT_EQ(lexer->paper(static_cast<int>(TTokenClass::Keyword)), QColor(0, 255, 0));
-  EXPECT_EQ(lexer->font(static_cast<int>(TTokenClass::Keyword)).family().toStdString(), "Courier New");
+  EXPECT_EQ(lexer->font(static_cast<int>(TTokenClass::Keyword)).family(), w.EditorFont.family());
   EXPECT_EQ(lexer->font(static_cast<int>(TTokenClass::Keyword)).pointSize(), 10);
   EXPECT_EQ(w.cbStyles->currentText().toStdString(), "Fusion");
   EXPECT_EQ(w.MessageMemo->palette().color(QPalette::Base), QColor(0, 255, 0));
@@ -110,7 +122,7 @@ TEST_F(WindowTest, StoredColoursAndFontReachOpenPagesAndTheMessagePanel) {
   w.SynPascal->SetColor(TTokenClass::Keyword, QColor(1, 2, 3));
   w.EditorFont = QFont("Courier New", 12);
   w.SaveEditorColors();
-  const TIniFile ini(exeDir / "Vantorix.ini");
+  const TIniFile ini(UserIni());
   EXPECT_EQ(ini.ReadInteger("Color", "Keyword", 0), 0x030201);
   EXPECT_EQ(ini.ReadInteger("Color", "Background", 0), 65280);
   EXPECT_EQ(ini.ReadString("Font", "Name", ""), "Courier New");
@@ -118,12 +130,46 @@ TEST_F(WindowTest, StoredColoursAndFontReachOpenPagesAndTheMessagePanel) {
   EXPECT_EQ(ini.ReadInteger("Color", "Asm", 0), 37328);
 }
 
+TEST_F(WindowTest, TheEditorFontIsAnInstalledOneAndMonospacedWhenTheStoredOneIsMissing) {
+  struct Case {
+    const char* name;
+    const char* font; // section Font of the settings file
+    bool monospaced;  // else the stored family itself
+    int size;
+  };
+  const Case cases[] = {
+      {"the default, not installed here", "", true, 10},
+      {"a font of another system", "[Font]\r\nName=No Such Font\r\nSize=13\r\n", true, 13},
+      // A proportional font the user chose and has stays the user's choice.
+      {"an installed font", "[Font]\r\nName=DejaVu Sans\r\nSize=9\r\n", false, 9},
+  };
+  dir.Write("A.pas", "begin end.\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetShared();
+    exeDir.Write("Vantorix.ini", c.font);
+    TfmNewEditor& w = Open();
+    ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+    const QFont pageFont = w.Page(0)->SynEdit()->lexer()->font(static_cast<int>(TTokenClass::Keyword));
+    for (const QFont& font : {w.EditorFont, pageFont}) {
+      const QFontInfo shown(font);
+      EXPECT_TRUE(QFontDatabase::hasFamily(font.family())) << font.family().toStdString();
+      EXPECT_EQ(shown.family(), font.family());
+      EXPECT_EQ(font.pointSize(), c.size);
+      if (c.monospaced)
+        EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
+      else
+        EXPECT_EQ(font.family().toStdString(), "DejaVu Sans");
+    }
+  }
+}
+
 TEST_F(WindowTest, ShutDownWritesTheSettingsWhichTheNextStartReads) {
   const std::string project = WriteProject(
       "Three.Prj", {"[Sources]", "Source1=A.pas", "Source2=B.asm", "Source3=Runtime.Asm", "Source4=Undefined"});
-  exeDir.Write("Vantorix.ini", "; kept\r\n[General]\r\nLastProject=Three\r\nLastPath=" + dir.Path() +
-                                   "\r\n[PrinterFont]\r\nName=Times\r\nSize=12\r\n[Sources]\r\nSource1=x\r\n"
-                                   "Source2=y\r\nSource3=z\r\nSource4=w\r\nSource5=Undefined\r\n");
+  config.Write("quillon/Vantorix.ini", "; kept\r\n[General]\r\nLastProject=Three\r\nLastPath=" + dir.Path() +
+                                           "\r\n[PrinterFont]\r\nName=Times\r\nSize=12\r\n[Sources]\r\nSource1=x\r\n"
+                                           "Source2=y\r\nSource3=z\r\nSource4=w\r\nSource5=Undefined\r\n");
   TfmNewEditor& w = Open();
   w.LoadLastProject();
   ASSERT_EQ(Globals.ProjectList.size(), 7u);
@@ -131,7 +177,7 @@ TEST_F(WindowTest, ShutDownWritesTheSettingsWhichTheNextStartReads) {
   w.resize(1000, 900);
   ASSERT_TRUE(Close());
 
-  const TIniFile ini(exeDir / "Vantorix.ini");
+  const TIniFile ini(UserIni());
   EXPECT_EQ(ini.Lines().front(), "; kept");
   EXPECT_EQ(ini.ReadString("General", "LastProject", ""), "Three");
   EXPECT_EQ(ini.ReadString("General", "LastPath", ""), dir.Path());
@@ -207,8 +253,8 @@ TEST_F(WindowTest, ClosingSavesModifiedPagesWithoutAQuestion) {
   ASSERT_TRUE(Close());
   EXPECT_TRUE(dialogs.Questions.empty());
   EXPECT_EQ(w.PageCount(), 0);
-  EXPECT_EQ(dir.Read("A.pas"), "changed one\r\n");
-  EXPECT_EQ(dir.Read("B.pas"), "changed two\r\n");
+  EXPECT_EQ(dir.Read("A.pas"), "changed one");
+  EXPECT_EQ(dir.Read("B.pas"), "changed two");
   const TIniFile ini(project);
   EXPECT_EQ(ini.ReadString("Editor", "Source1", ""), dir / "A.pas");
   EXPECT_EQ(ini.ReadString("Editor", "Source2", ""), dir / "B.pas");
@@ -220,17 +266,17 @@ TEST_F(WindowTest, WithoutAProjectShutDownWritesNoProjectFile) {
   TfmNewEditor& w = Open();
   (void)w;
   ASSERT_TRUE(Close());
-  EXPECT_TRUE(FileExists(exeDir / "Vantorix.ini"));
+  EXPECT_TRUE(FileExists(UserIni()));
   EXPECT_FALSE(FileExists(exeDir / "Project1.Prj"));
   EXPECT_TRUE(dialogs.Boxes.empty());
 }
 
 TEST_F(WindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowStillCloses) {
-  std::filesystem::create_directory(exeDir / "Vantorix.ini");
+  std::filesystem::create_directories(UserIni());
   TfmNewEditor& w = Open();
   w.SaveEditorColors();
   ASSERT_TRUE(Close());
   ASSERT_EQ(dialogs.Boxes.size(), 2u);
   for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
-    EXPECT_EQ(box.Text, "Cannot write to " + (exeDir / "Vantorix.ini"));
+    EXPECT_EQ(box.Text, "Cannot write to " + UserIni());
 }

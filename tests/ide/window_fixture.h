@@ -1,6 +1,7 @@
 #pragma once
 // A main window in a program folder of its own (a temporary folder with Lib/ holding the
-// ATmega328P device file and the runtime library modules), with every dialog answered from a script.
+// ATmega328P device file and the runtime library modules) and a configuration folder of its own
+// (XDG_CONFIG_HOME), with every dialog answered from a script.
 
 #include "ide/core/project_file.h"
 #include "ide/core/settings_file.h"
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -71,6 +73,9 @@ protected:
   WindowTest() {
     ResetShared();
     SetExeDir(exeDir.Path());
+    if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+      oldConfigHome_ = old;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     // The shipped runtime modules, and of the device files only the one the tests name.
     const std::filesystem::path lib = std::filesystem::path(QUILLON_BIN_DIR) / "Lib";
     for (const auto& entry : std::filesystem::directory_iterator(lib)) {
@@ -83,6 +88,7 @@ protected:
     window.reset();
     SetExeDir(QUILLON_BIN_DIR);
     ResetShared();
+    setenv("XDG_CONFIG_HOME", oldConfigHome_.c_str(), 1);
   }
 
   static void ResetShared() {
@@ -122,8 +128,15 @@ protected:
     return false;
   }
 
-  TTempDir exeDir; // the program folder: Lib/, Default/, Vantorix.ini
+  // The user's settings file, where the window writes its settings.
+  std::string UserIni() const { return config / "quillon/Vantorix.ini"; }
+
+  TTempDir exeDir; // the program folder: Lib/, Default/, Vantorix.ini (the defaults)
+  TTempDir config; // the user's configuration folder
   TTempDir dir;    // the user's project folder
   TScriptedDialogs dialogs;
   std::unique_ptr<TfmNewEditor> window;
+
+private:
+  std::string oldConfigHome_;
 };

@@ -6,21 +6,39 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 namespace {
 
+// The program folder `dir` and a configuration folder of the test's own.
 class SettingsFile : public ::testing::Test {
 protected:
   SettingsFile() {
     SetExeDir(dir.Path());
     Globals.ProjectList.clear();
     Settings = TSettingsState{};
+    for (const char* name : {"XDG_CONFIG_HOME", "HOME"})
+      if (const char* value = std::getenv(name))
+        saved_.emplace_back(name, value);
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
   }
   ~SettingsFile() override {
     SetExeDir(QUILLON_BIN_DIR);
     Globals.ProjectList.clear();
     Settings = TSettingsState{};
+    unsetenv("XDG_CONFIG_HOME");
+    for (const auto& [name, value] : saved_)
+      setenv(name.c_str(), value.c_str(), 1);
   }
+  std::string UserIni() const { return config / "quillon/Vantorix.ini"; }
+
   TTempDir dir;
+  TTempDir config;
+
+private:
+  std::vector<std::pair<std::string, std::string>> saved_;
 };
 
 } // namespace
@@ -48,11 +66,11 @@ TEST_F(SettingsFile, MissingKeysTakeTheirDefaults) {
 }
 
 TEST_F(SettingsFile, ShutDownWritesTheKeysInPlaceAndLeavesColoursAlone) {
-  dir.Write("Vantorix.ini", "[Color]\r\nKeyword=255\r\n[Main]\r\nTop=1\r\n");
+  config.Write("quillon/Vantorix.ini", "[Color]\r\nKeyword=255\r\n[Main]\r\nTop=1\r\n");
   ReadStartupSettings(800, 600);
   Globals.ProjectList = {"Blink", "/home/u/", "Standard Targets", "m8.inc", "a.pas", "b.asm", "c.asm"};
   WriteShutdownSettings(TWindowPlacement{11, 22, 1000, 900}, "Fusion");
-  const TIniFile ini(dir / "Vantorix.ini");
+  const TIniFile ini(UserIni());
   EXPECT_EQ(ini.Lines()[0], "[Color]");
   EXPECT_EQ(ini.Lines()[1], "Keyword=255");
   EXPECT_EQ(ini.Lines()[3], "Top=22"); // replaced where it stood
@@ -76,5 +94,59 @@ TEST_F(SettingsFile, ShutDownWritesTheKeysInPlaceAndLeavesColoursAlone) {
   EXPECT_EQ(back.Foreground, colors.Foreground);
   EXPECT_EQ(back.FontName, "Mono");
   EXPECT_EQ(back.FontSize, 12);
-  EXPECT_EQ(TIniFile(dir / "Vantorix.ini").ReadString("General", "LastProject", ""), "Blink");
+  EXPECT_EQ(TIniFile(UserIni()).ReadString("General", "LastProject", ""), "Blink");
+}
+
+TEST_F(SettingsFile, TheUsersFileOverridesTheProgramFoldersKeyByKeyAndTakesEveryWrite) {
+  const std::string defaults = "[Main]\r\nWidth=1000\r\nHeight=850\r\n[Color]\r\nKeyword=255\r\nHex=7\r\n"
+                               "[Font]\r\nName=Mono\r\nSize=11\r\n";
+  dir.Write("Vantorix.ini", defaults);
+  // No user file yet: the program folder's settings stand, and the first write makes the
+  // user's folder and file.
+  EXPECT_EQ(ReadStartupSettings(1920, 1080).Width, 1000);
+  EXPECT_EQ(Settings.IniFileName, UserIni());
+  WriteShutdownSettings(TWindowPlacement{1, 2, 1100, 900}, "Fusion");
+  TEditorColors colors = ReadEditorColors();
+  EXPECT_EQ(colors[TTokenClass::Keyword], 255u);
+  colors[TTokenClass::Keyword] = 65280;
+  WriteEditorColors(colors);
+  EXPECT_EQ(dir.Read("Vantorix.ini"), defaults);
+
+  // A key of the user's wins; one the user's file lacks comes from the program folder.
+  config.Write("quillon/Vantorix.ini", "[Main]\r\nWidth=1200\r\n[Color]\r\nKeyword=65280\r\n");
+  Globals.ProjectList.clear();
+  const TWindowPlacement placement = ReadStartupSettings(1920, 1080);
+  EXPECT_EQ(placement.Width, 1200);
+  EXPECT_EQ(placement.Height, 850);
+  colors = ReadEditorColors();
+  EXPECT_EQ(colors[TTokenClass::Keyword], 65280u);
+  EXPECT_EQ(colors[TTokenClass::Hex], 7u);
+  EXPECT_EQ(colors.FontName, "Mono");
+  EXPECT_EQ(colors.FontSize, 11);
+}
+
+TEST_F(SettingsFile, TheUsersFileLivesInTheConfigurationFolder) {
+  struct Case {
+    const char* name;
+    const char* xdg; // nullptr: not set
+    const char* home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME", "/x/conf", "/h", "/x/conf/quillon/Vantorix.ini"},
+      {"XDG_CONFIG_HOME with a separator", "/x/conf/", "/h", "/x/conf/quillon/Vantorix.ini"},
+      {"not set: ~/.config", nullptr, "/h", "/h/.config/quillon/Vantorix.ini"},
+      {"relative, so ignored", "conf", "/h/", "/h/.config/quillon/Vantorix.ini"},
+      {"no home known: beside the program", nullptr, nullptr, dir / "Vantorix.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    if (c.xdg != nullptr)
+      setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    if (c.home != nullptr)
+      setenv("HOME", c.home, 1);
+    EXPECT_EQ(UserSettingsFileName(), c.expected);
+  }
 }
