@@ -145,7 +145,10 @@ void TfmNewEditor::FormCreate() {
 
   StatusBar = new QStatusBar;
   StatusBar->setSizeGripEnabled(false);
-  const int panelWidths[4] = {50, 60, 500, 250};
+  // The caret panel holds a five-digit line and a three-digit column; the file name panel,
+  // which takes the room left over, gives up what that needs so the bar still fits 900 pixels.
+  const int caretWidth = std::max(50, StatusBar->fontMetrics().horizontalAdvance("00000 : 000") + 8);
+  const int panelWidths[4] = {caretWidth, 60, 500 - (caretWidth - 50), 250};
   for (size_t i = 0; i < StatusPanels.size(); ++i) {
     StatusPanels[i] = new QLabel;
     StatusPanels[i]->setMinimumWidth(panelWidths[i]);

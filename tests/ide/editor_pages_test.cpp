@@ -294,5 +294,11 @@ TEST_F(WindowTest, LineNumbersFitAndAnErrorLineIsCentred) {
   EXPECT_EQ(editor->firstVisibleLine() + rows, 20001);
   QDir().mkpath(QUILLON_SCREENSHOT_DIR);
   w.ShowError(0, 15000);
+  editor->setCursorPosition(14999, 10);
+  QApplication::processEvents();
+  const QLabel* caret = w.StatusPanels[0];
+  ASSERT_EQ(caret->text().toStdString(), "15000 : 11");
+  EXPECT_GE(caret->contentsRect().width(), caret->fontMetrics().horizontalAdvance("15000 : 110"));
+  w.grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/error_line.png");
   w.grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/error_line.png");
 }
