@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -380,8 +381,9 @@ void TfmEditorFrame::CentreLine(int line) {
 
 void TfmEditorFrame::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (pendingCentreLine_ > 0)
-    CentreLine(pendingCentreLine_);
+  // The page gets its size after it is shown; the line is centred once it has it.
+  if (const int line = pendingCentreLine_; line > 0)
+    QTimer::singleShot(0, this, [this, line] { CentreLine(line); });
 }
 
 // Room for every digit of the last line's number and one more, so the numbers are never cut.

@@ -265,11 +265,15 @@ TEST_F(WindowTest, LineNumbersFitAndAnErrorLineIsCentred) {
   dir.Write("Long.pas", text);
   TfmNewEditor& w = Open();
   w.show();
-  w.ModePages->setCurrentIndex(1);
   ASSERT_TRUE(w.NewEditor(dir / "Long.pas", 1, TEditorAction::eaLoadFile));
   TfmEditorFrame* page = w.Page(0);
   QsciScintilla* editor = page->SynEdit();
+  // A build started on the Project tab marks the line on a page never shown yet; it is centred
+  // when the Editor tab comes to the front.
+  w.ShowError(0, 12000);
+  w.ModePages->setCurrentIndex(1);
   QApplication::processEvents();
+  EXPECT_EQ(editor->firstVisibleLine() + 1, 12000 - page->LinesDisplayed() / 2);
   EXPECT_EQ(page->LineCount(), 20000);
 
   // The margin holds the widest number with room to spare for its padding.
