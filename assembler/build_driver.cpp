@@ -444,6 +444,18 @@ void ResetPass() {
   }
 }
 
+bool AddSourceFile(const std::string& name) {
+  TTextLines& files = AssemblerPass.SourceFileList;
+  if (files.size() >= UINT8_MAX) {
+    Globals.AsmErrorText = "Too many source files in project (at most " + std::to_string(UINT8_MAX) + ")";
+    AsmError(100);
+    return false;
+  }
+  files.push_back(name);
+  AssemblerPass.SourceFileNumber = static_cast<uint8_t>(files.size());
+  return true;
+}
+
 void AssembleModule(const std::string& name) {
   AssemblerPass.CurrentModuleFile = name;
   std::string fileName = LocateModule(name);
@@ -462,8 +474,8 @@ void AssembleModule(const std::string& name) {
       }
       fileName = ResolveFileName(asmName);
     }
-    AssemblerPass.SourceFileList.push_back(fileName);
-    AssemblerPass.SourceFileNumber = static_cast<uint8_t>(AssemblerPass.SourceFileList.size());
+    if (!AddSourceFile(fileName))
+      return;
     AssemblerPass.CurrentModuleFile = fileName;
     TakeSpareRslBuffers();
     if (!LoadModuleLines(fileName))
@@ -478,8 +490,8 @@ void AssembleModule(const std::string& name) {
   } else {
     WindowServices().ProcessPendingEvents();
     if (pass1) {
-      AssemblerPass.SourceFileList.push_back(fileName);
-      AssemblerPass.SourceFileNumber = static_cast<uint8_t>(AssemblerPass.SourceFileList.size());
+      if (!AddSourceFile(fileName))
+        return;
     } else {
       const int32_t index = SourceFileIndex(fileName);
       AssemblerPass.SourceFileNumber = static_cast<uint8_t>(index < 0 ? 1 : index + 1);

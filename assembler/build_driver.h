@@ -8,5 +8,8 @@
 void LinkProject();
 // Locates and assembles one module in the current pass.
 void AssembleModule(const std::string& name);
+// Adds a file of pass 1 to SourceFileList and makes its number current. False, after an error,
+// when the list is full: the records keep file numbers in 8 bits.
+bool AddSourceFile(const std::string& name);
 // Clears the per-pass segment state (and, in pass 1, the labels of the build).
 void ResetPass();

@@ -1,6 +1,7 @@
 #include "assembler/data_directives.h"
 
 #include "assembler/asm_errors.h"
+#include "assembler/build_driver.h"
 #include "assembler/assembler_state.h"
 #include "assembler/code_emission.h"
 #include "assembler/labels.h"
@@ -279,13 +280,11 @@ void AsmDirectiveINCLUDE() {
   }
   TTextLines& files = AssemblerPass.SourceFileList;
   const auto listed = std::find(files.begin(), files.end(), fileName);
-  size_t number = static_cast<size_t>(listed - files.begin()) + 1;
-  if (listed == files.end()) {
-    files.push_back(fileName);
-    number = files.size();
-  }
   AsmModule.IncludeSavedFileNumber = AssemblerPass.SourceFileNumber;
-  AssemblerPass.SourceFileNumber = static_cast<uint8_t>(number);
+  if (listed != files.end())
+    AssemblerPass.SourceFileNumber = static_cast<uint8_t>(listed - files.begin() + 1);
+  else
+    AddSourceFile(fileName);
 }
 
 void AsmDirectiveLIBRARY() {

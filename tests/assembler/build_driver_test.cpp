@@ -342,6 +342,31 @@ TEST_F(TBuildDriver, AFullLabelTableStopsTheBuildWithOneError) {
   }
 }
 
+TEST_F(TBuildDriver, SourceFilesBeyondTheirEightBitNumbersStopTheBuild) {
+  // A module and its include files share the 255 file numbers of the records.
+  for (const int includes : {254, 255}) {
+    Recorder.Messages.clear();
+    std::vector<std::string> lines;
+    for (int i = 0; i < includes; ++i) {
+      const std::string name = "I" + std::to_string(i) + ".INC";
+      WriteLines(name, {"\tNOP"});
+      lines.push_back("\tINCLUDE " + name);
+    }
+    WriteLines("MAIN.ASM", lines);
+    SetProject({"MAIN.ASM"});
+    LinkProject();
+    EXPECT_EQ(AssemblerPass.AsmErrorRaised, includes == 255) << includes;
+    const auto& m = Recorder.Messages;
+    EXPECT_EQ(std::count_if(m.begin(), m.end(),
+                            [](const std::string& s) {
+                              return s.find("Too many source files in project (at most 255)") !=
+                                     std::string::npos;
+                            }),
+              includes == 255 ? 1 : 0)
+        << includes;
+  }
+}
+
 TEST_F(TBuildDriver, AUnitListedInTheProjectIsNotLinkedAgainByItsLibraryLine) {
   WriteLines("CELLS.ASM", {"\tGLOBAL @CELLS", "@CELLS:\tRET"});
   Dir.Write("CELLS.pas", "unit Cells;\r\n");
