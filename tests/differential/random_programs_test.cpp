@@ -36,6 +36,7 @@ public:
         "  KL: ARRAY[0..3] OF LONGINT = (70000, -123456, 5, 99999);",
         "  KS: STRING[5] = 'xyz';",
         "  KN: BYTE = 2;",
+        "  KA: TArr = (5, -6, 7, -8);",
         "VAR AB: ARRAY[0..7] OF BYTE; AI: ARRAY[1..6] OF INTEGER; AL: ARRAY[0..3] OF LONGINT;",
         "  M: ARRAY[1..3, 0..3] OF INTEGER; PT: PRec; VA: TArr;",
         "  AR: ARRAY[1..3] OF TRec; R: TRec; VB, VC: BYTE; VI: INTEGER; VL: LONGINT; N: INTEGER;",
@@ -52,6 +53,18 @@ public:
         "  N := N + 10;",
         "  FN := (X + 1) MOD 4;",
         "END;",
+        // Arrays and records passed by value, from RAM and from program memory.
+        "{#K+}",
+        "FUNCTION SA(X: TArr; Y: INTEGER): INTEGER;",
+        "BEGIN",
+        "  N := N + 100;",
+        "  SA := X[0] - X[3] + X[ABS(Y) MOD 4];",
+        "END;",
+        "FUNCTION SR(Q: TRec): INTEGER;",
+        "BEGIN",
+        "  SR := Q.I + Q.A[Q.C[1] + 1] + Q.B;",
+        "END;",
+        "{#K-}",
         "PROCEDURE PV(VAR X: INTEGER);",
         "BEGIN",
         "  X := (X + 3) MOD 1000;",
@@ -174,9 +187,25 @@ private:
     }
   }
 
+  std::string ArrayValue() {
+    if (inRoutine_ && Chance(50))
+      return OneOf<std::string>({"X", "LA"});
+    return OneOf<std::string>({"KA", "VA"});
+  }
+
+  std::string RecordValue(int depth) {
+    if (withOpen_ || Chance(30))
+      return OneOf<std::string>({"R", "PT^"});
+    return "AR[" + Small(depth + 1) + " MOD 3 + 1]";
+  }
+
   // An INTEGER value below 1000 in magnitude.
   std::string IntTerm(int depth) {
-    switch (Pick(0, depth > 2 ? 1 : 5)) {
+    switch (Pick(0, depth > 2 ? 1 : 7)) {
+    case 6:
+      return "SA(" + ArrayValue() + ", " + Int(depth + 1) + ")";
+    case 7:
+      return "SR(" + RecordValue(depth) + ")";
     case 0:
       return std::to_string(Pick(-99, 99));
     case 1:
@@ -246,7 +275,7 @@ private:
   }
 
   std::string Simple(int depth) {
-    switch (Pick(0, 9)) {
+    switch (Pick(0, 10)) {
     case 0:
     case 1:
       return IntDesignator(depth) + " := (" + Int(depth) + ") MOD 1000";
@@ -272,6 +301,10 @@ private:
       const std::string target = StringDesignator();
       return "BEGIN " + target + " := " + OneOf<std::string>({"KS", StringDesignator(), "'q'"}) + "; WrI(LENGTH(" +
              target + ")); WrI(ORD(" + target + "[1])) END";
+    }
+    case 9: {
+      const std::string target = IntDesignator(depth);
+      return OneOf<std::string>({"INC(", "DEC("}) + target + ")";
     }
     default:
       return "WrI(" + Small(depth) + ")";
