@@ -73,6 +73,7 @@ struct TIdentifierEntry {
   bool IsDynamic = false;   // lives in its routine's frame on the run-time stack
   bool HasFrameLink = false;// a nested routine with a frame: its callers push the top of the
                             // enclosing routine's frame above its parameters
+  bool VarParamInFlash = false; // a VAR parameter declared under {#X CODE}: read from program memory
 };
 
 struct TBlockEntry {

@@ -132,6 +132,11 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
   const TIdentifierEntry& v = Entry(variable);
   if (v.Obj != ikVariable)
     ReportError(37);
+  // A routine reads its VAR parameters from data memory unless they were declared under
+  // {#X CODE}: given the program-memory address of a typed constant it would read whatever
+  // RAM lies there.
+  if (!field && v.InFlash && !Entry(formal).VarParamInFlash)
+    ReportError(117);
   TItem y{v.Typ, static_cast<uint8_t>(v.IsPointer ? 1 : 0), v.Ref};
   uint16_t sizeIdent = variable;
   MarkAddressCode();

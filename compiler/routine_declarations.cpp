@@ -62,6 +62,7 @@ void PlaceParameter(int32_t id, uint16_t type, bool byReference, TBlockContext& 
   parameter.Ref = typeEntry.Ref;
   parameter.IsPointer = typeEntry.IsPointer;
   parameter.Normal = byReference ? 0 : 1;
+  parameter.VarParamInFlash = byReference && !Directives.ConstInData;
   parameter.Adr = static_cast<uint16_t>(context.OffsetCounter);
   parameter.Lev = static_cast<uint8_t>(context.Level);
   // A type entry keeps its size in Adr.

@@ -76,7 +76,7 @@ TEST_F(RefusedSources, OperatorsWithoutCodeForTheirOperandsAreTypeErrors) {
   }
 }
 
-TEST_F(RefusedSources, LabelsAndOverlongStringsAreRefusedWhereTheyStand) {
+TEST_F(RefusedSources, LabelsOverlongStringsAndConstantsAsVarArgumentsAreRefused) {
   const std::string longText(300, 'x');
   const struct {
     std::vector<std::string> Lines;
@@ -85,6 +85,10 @@ TEST_F(RefusedSources, LabelsAndOverlongStringsAreRefusedWhereTheyStand) {
   } cases[] = {
       {{"PROGRAM P;", "LABEL L1;", "VAR I: INTEGER;", "BEGIN", "  L1: I := 1;", "  I := L1 + 1;", "END."}, 44, 5},
       {{"PROGRAM P;", "VAR S: STRING[255];", "BEGIN", "  S := '" + longText + "';", "END."}, 61, 3},
+      // Read from data memory, the routine would sum whatever RAM lies at the constant's address.
+      {{"PROGRAM P;", "TYPE TA = ARRAY[1..4] OF BYTE;", "CONST T: TA = (10, 20, 30, 40);",
+        "PROCEDURE SUM(VAR A: TA); BEGIN END;", "BEGIN", "  SUM(T);", "END."},
+       117, 5},
       {{"PROGRAM P;", "CONST A = '" + std::string(200, 'a') + "';", "  B = A + '" + std::string(60, 'b') + "';",
         "BEGIN", "END."},
        61, 2},
