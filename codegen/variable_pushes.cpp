@@ -357,7 +357,10 @@ void PushParameter(TTypeCode formalTyp, TTypeCode actualTyp, uint16_t formalId, 
   if (formal.IsPointer)
     formalTyp = tyWord;
   const bool formalIsString = IsStringArray(formalTyp, formal.Ref);
-  WidenSignedValue(actualTyp, formalTyp);
+  // A widened SHORTINT or INTEGER now holds the formal's width with its sign: it is pushed from
+  // the widened registers, not zero-extended again from its own.
+  if (WidenSignedValue(actualTyp, formalTyp))
+    actualTyp = IsWordGroup(formalTyp) ? tyInteger : tyLongInt;
   const TOperandEntry& top = OperandAt(1);
   const bool onStack = top.Kind == OperandKind::OnStack && top.Class != OperandClass::Address;
   // A number computed onto the run-time stack lies there at its own size; one of another size

@@ -245,23 +245,23 @@ uint16_t BlockSize(uint16_t id, TTypeCode typ, uint16_t ref) {
 
 } // namespace
 
-void WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
+bool WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
   const int sourceWidth = sourceTyp == tyShortInt ? 1 : sourceTyp == tyInteger ? 2 : 0;
   const int targetWidth = IsWordGroup(targetTyp)                            ? 2
                           : targetTyp == tyTriplet || IsLongGroup(targetTyp) ? 4
                                                                                : 0;
   if (sourceWidth == 0 || targetWidth <= sourceWidth || OperandStack.Count == 0)
-    return;
+    return false;
   const TOperandEntry& top = OperandAt(1);
   if (top.Class == OperandClass::Address || top.Class > OperandClass::Number)
-    return;
+    return false;
   const bool literal = top.Class == OperandClass::Number || top.Kind == OperandKind::Constant ||
                        top.Kind == OperandKind::Literal;
   // An operand already wider than its type was widened before (a store that follows a
   // conversion); extending it again would read the wrong byte.
   const int topWidth = top.Class == OperandClass::Byte ? 1 : top.Class == OperandClass::Long ? 4 : top.Class == OperandClass::Triplet ? 3 : 2;
   if (!literal && topWidth > sourceWidth)
-    return;
+    return false;
   const uint8_t inFlash = top.InFlash;
   const int32_t value = top.Value;
   if (literal) {
@@ -289,6 +289,7 @@ void WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
     PushOperand(value, 0, OperandClass::Long, OperandKind::OnStack, inFlash);
     EmitTagged(LineTag::PushLA, ".PushLA");
   }
+  return true;
 }
 
 void StoreIndirect(TTypeCode typ) {

@@ -15,8 +15,8 @@ void StoreIndirect(TTypeCode typ);
 void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id);
 // A SHORTINT or INTEGER value on top that goes into a wider number keeps its sign: the loaders
 // widen with zeros, so it is extended here and left on the run-time stack at the target's
-// width. Anything else is left alone.
-void WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp);
+// width (true then). Anything else is left alone.
+bool WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp);
 // Assignment to a variable or to a static value parameter.
 void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id);
 // Assignment through a VAR parameter or a dereferenced pointer.
