@@ -245,6 +245,19 @@ uint16_t BlockSize(uint16_t id, TTypeCode typ, uint16_t ref) {
 
 } // namespace
 
+void WidenShortAddress() {
+  if (OperandStack.Count == 0)
+    return;
+  const TOperandEntry& top = OperandAt(1);
+  if (top.Kind != OperandKind::OnStack || top.Class != OperandClass::Byte)
+    return;
+  const uint8_t inFlash = top.InFlash;
+  LoadOperandPair(1, "Z", false);
+  Drop();
+  EmitTagged(LineTag::PushZ, ".PushZ");
+  PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, inFlash);
+}
+
 bool WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
   const int sourceWidth = sourceTyp == tyShortInt ? 1 : sourceTyp == tyInteger ? 2 : 0;
   const int targetWidth = IsWordGroup(targetTyp)                            ? 2

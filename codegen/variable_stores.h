@@ -17,6 +17,10 @@ void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id);
 // widen with zeros, so it is extended here and left on the run-time stack at the target's
 // width (true then). Anything else is left alone.
 bool WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp);
+// An 8-bit destination address on top (LowStructures) pushed again as 16 bits: a string pushed
+// above it is stored (or appended) by routines that take the address from beneath the string
+// as two bytes. Anything else is left alone.
+void WidenShortAddress();
 // Assignment to a variable or to a static value parameter.
 void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id);
 // Assignment through a VAR parameter or a dereferenced pointer.

@@ -149,6 +149,8 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
   if (Scanner.CurrentSymbol != syBecomes)
     ReportError(51);
   GetSymbol();
+  if (indirect && IsStringType(t.Typ, t.Ref))
+    WidenShortAddress();
   // The whole item: two strings or two records are told apart by their Ref.
   TItem y;
   ParseExpression(fsys, y);

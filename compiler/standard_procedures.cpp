@@ -274,6 +274,7 @@ void Delete(const TProcedureCall& call) {
 void StrAdd(const TProcedureCall& call) {
   OpenArguments();
   const int32_t size = StringDesignator();
+  WidenShortAddress();
   ExpectComma();
   StringArgument(call, false);
   ExpectClosing();
