@@ -447,6 +447,13 @@ void EnterBody(TBlockContext& context) {
   TIdentifierEntry& routine = Entry(routineIndex);
   if (IdentifierName(routineIndex).empty()) {
     EmitRawLine("@" + Module.ProgramName + ":");
+    // RAM holds anything at power-up: a HeapPtr of 0 means the heap starts after the data, so
+    // the program says so before its first statement, or the first NEW takes a garbage address.
+    if (!Module.CompilingUnit) {
+      EmitLine("clr R16");
+      EmitLine("clr R17");
+      EmitLine(".stw HeapPtr,WA");
+    }
     routine.StackNeed = 0;
     context.OwnStackNeed = 0;
     return;

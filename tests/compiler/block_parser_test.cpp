@@ -73,9 +73,9 @@ private:
 TEST_F(BlockParserTest, EmptyProgram) {
   EXPECT_EQ(Compile("p.pas", "PROGRAM P; BEGIN END."),
             (Lines_t{" EXTERN HeapPtr,_ADRCache_", "", " GLOBAL @P", "", "\tCODE", "\tRegUse @P", "@P:",
-                     "\tret", "\tRegEnd ;@P", "", "", "\tDATA", "", "P|_PORTB\tDEF 0025H", "", "",
+                     "\tclr R16", "\tclr R17", "\t.stw HeapPtr,WA", "\tret", "\tRegEnd ;@P", "", "", "\tDATA", "", "P|_PORTB\tDEF 0025H", "", "",
                      "\tEND", ""}));
-  EXPECT_EQ(codeSize, 4);
+  EXPECT_EQ(codeSize, 7);
   EXPECT_EQ(dataSize, 0);
   // No user identifiers; block 2 is the program's own, its offsets still at 5.
   const std::string main = std::to_string(CompilerTables.BlockTable[1].Last);
@@ -97,9 +97,9 @@ Lines_t WithHeader(const std::string& module, const Lines_t& body) {
 TEST_F(BlockParserTest, LinkAndPlaceConstClausesPlaceTheModule) {
   EXPECT_EQ(Compile("p.pas", "LINK $1000, $60 PLACECONST $2000 PROGRAM P; BEGIN END."),
             WithHeader("P", {"\tLink 01000H,00060H", "\tCONST 02000H", "\tCODESP", "\tRegUse @P", "@P:",
-                             "\tret", "\tRegEnd ;@P", "", "", "\tDATA", "", "P|_PORTB\tDEF 0025H", "",
+                             "\tclr R16", "\tclr R17", "\t.stw HeapPtr,WA", "\tret", "\tRegEnd ;@P", "", "", "\tDATA", "", "P|_PORTB\tDEF 0025H", "",
                              "", "\tEND", ""}));
-  EXPECT_EQ(codeSize, 5);
+  EXPECT_EQ(codeSize, 8);
 }
 
 TEST_F(BlockParserTest, DeviceConstSectionAddressPlacesTheConstants) {
@@ -131,7 +131,7 @@ TEST_F(BlockParserTest, VectorClauseLeadsToTheMainProgram) {
   ASSERT_GE(lines.size(), 9u);
   EXPECT_EQ(Lines_t(lines.begin() + 4, lines.begin() + 9),
             (Lines_t{"\tCODE", "\tABS 0*2", "\tjmp @P", "\tCODE", "\tRegUse @P"}));
-  EXPECT_EQ(codeSize, 7);
+  EXPECT_EQ(codeSize, 10);
   const Lines_t named = Compile("p.pas", "PROGRAM P; VECTOR NOJMP INT0ADDR; BEGIN END.");
   ASSERT_GE(named.size(), 8u);
   EXPECT_EQ(Lines_t(named.begin() + 5, named.begin() + 8), (Lines_t{"\tABS INT0ADDR*2", "\tDW @P", "\tCODE"}));
@@ -148,10 +148,11 @@ TEST_F(BlockParserTest, UsesClauseNamesEachUnitAndReadsItsInterface) {
   // V has no interface file: it is passed over, but still linked.
   EXPECT_EQ(lines, WithHeader("P", {"\tCODE", "\tlibrary U", "\tlibrary V",
                                     ";Unit Interface file " + project.Path() + "U.QBI",
-                                    "; End of include file U.QBI", "\tRegUse @P", "@P:", "\tret",
+                                    "; End of include file U.QBI", "\tRegUse @P", "@P:",
+                                    "\tclr R16", "\tclr R17", "\t.stw HeapPtr,WA", "\tret",
                                     "\tRegEnd ;@P", "", "", "\tDATA", "", "P|_PORTB\tDEF 0025H", "",
                                     "", "\tEND", ""}));
-  EXPECT_EQ(codeSize, 4);
+  EXPECT_EQ(codeSize, 7);
 
   // The interface text is read as part of the program's declarations.
   project.Write("U.QBI", "{#K-}\r\nIMPLEMENTATION\r\n");

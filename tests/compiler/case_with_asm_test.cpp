@@ -17,7 +17,8 @@ protected:
     const auto end = std::find(lines.begin(), lines.end(), "\tRegEnd ;@P");
     if (start == lines.end() || end == lines.end() || end < start)
       return {"no body"};
-    return Lines_t(start + 1, end);
+    // The body proper follows the three lines that clear the heap pointer.
+    return Lines_t(std::min(start + 4, end), end);
   }
   std::string ErrorOf(const std::string& source) { return TCompileFixture::ErrorOf("p.pas", source); }
 };

@@ -18,6 +18,7 @@ struct TProgramRunOptions {
   uint64_t Cycles = 3000000;  // the run fails when the program has not gone to sleep by then
   bool NoConst = false;       // the project's NoConst option
   bool LoadEeprom = false;    // load the EEPROM image, when the build wrote one
+  bool FillSram = false;      // SRAM filled with $A5 before the run, as after power-up
 };
 
 // Builds `source` as the project's main program (with the runtime library) and runs it; null,
@@ -44,6 +45,8 @@ inline std::unique_ptr<TSimulatedAvr> BuildAndRunProgram(const std::vector<std::
     ADD_FAILURE() << avr->Error();
     return nullptr;
   }
+  if (options.FillSram)
+    avr->FillSram(0xA5);
   if (avr->Run(options.Cycles) != TSimulatedAvr::TRunResult::Finished) {
     ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << CrLf(source);
     return nullptr;

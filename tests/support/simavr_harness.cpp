@@ -121,6 +121,13 @@ TSimulatedAvr::TRunResult TSimulatedAvr::Run(uint64_t cycleBudget) {
   }
 }
 
+void TSimulatedAvr::FillSram(uint8_t value) {
+  if (avr_ == nullptr)
+    return;
+  for (uint32_t address = uint32_t{avr_->ioend} + 1; address <= avr_->ramend; ++address)
+    avr_->data[address] = value;
+}
+
 uint8_t TSimulatedAvr::Register(int r) const { return avr_ && r >= 0 && r < 32 ? avr_->data[r] : 0; }
 
 uint8_t TSimulatedAvr::Data(uint32_t address) const {

@@ -24,6 +24,9 @@ public:
   // with Error() set when the file cannot be read or does not fit.
   bool LoadFlashHex(const std::string& fileName);
   bool LoadEepromHex(const std::string& fileName);
+  // Fills the SRAM (every data address after the I/O space) with value, as a chip's RAM holds
+  // anything at power-up, before a run that must not rely on zeroed memory.
+  void FillSram(uint8_t value);
   // Runs from the current state until the program sleeps with interrupts off, the core
   // crashes, or cycleBudget more cycles have passed.
   TRunResult Run(uint64_t cycleBudget);
