@@ -358,7 +358,9 @@ void EmitLogicWord(TSymbolCode op, TTypeCode leftTyp, TTypeCode rightTyp) {
   if (TryFold(op))
     return;
   if (IsShift(op)) {
+    // The value shifted is the one assigning it would give: a SHORTINT -1 is 65535, not 255.
     LoadShiftOperands(16);
+    SignExtendShortintToWord(leftTyp, tyNone);
     Call(ShiftRoutine(op, 16));
   } else {
     LoadWords("WA", "WB");
@@ -374,7 +376,9 @@ void EmitLogicLongint(TSymbolCode op, TTypeCode leftTyp, TTypeCode rightTyp) {
   if (TryFold(op))
     return;
   if (IsShift(op)) {
+    // The count goes to R20 alone; only the value shifted is widened with its sign.
     LoadShiftOperands(32);
+    SignExtendToLong(leftTyp, tyNone);
     Call(ShiftRoutine(op, 32));
   } else {
     LoadLongs("LA", "LB");

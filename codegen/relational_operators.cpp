@@ -113,8 +113,8 @@ void EmitCompareByteLessOrEqual() { CompareBytes("__blessorequ"); }
 void EmitCompareByteGreater() { CompareBytes("__bgreater"); }
 void EmitCompareByteGreaterOrEqual() { CompareBytes("__bgreaterorequ"); }
 
-// Two SHORTINTs compare equal as their zero-extended bytes; a SHORTINT against a wider signed
-// operand needs its sign, or -1 would differ from -1.
+// Two SHORTINTs compare equal as their zero-extended bytes; a SHORTINT against a wider operand
+// needs its sign, or -1 would differ from the INTEGER -1 and from the WORD 65535 it assigns.
 void EmitCompareWordEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
   if (leftTyp == tyShortInt && rightTyp == tyShortInt)
     leftTyp = rightTyp = tyNone;
@@ -125,10 +125,15 @@ void EmitCompareWordNotEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
     leftTyp = rightTyp = tyNone;
   CompareWords("__notequ", leftTyp, rightTyp);
 }
-void EmitCompareWordLess() { CompareWords("__less", tyNone, tyNone); }
-void EmitCompareWordLessOrEqual() { CompareWords("__lessorequ", tyNone, tyNone); }
-void EmitCompareWordGreater() { CompareWords("__greater", tyNone, tyNone); }
-void EmitCompareWordGreaterOrEqual() { CompareWords("__greaterorequ", tyNone, tyNone); }
+// A SHORTINT against a WORD is compared as the WORD that assigning it would give: -1 as 65535.
+void EmitCompareWordLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords("__less", leftTyp, rightTyp); }
+void EmitCompareWordLessOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareWords("__lessorequ", leftTyp, rightTyp);
+}
+void EmitCompareWordGreater(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords("__greater", leftTyp, rightTyp); }
+void EmitCompareWordGreaterOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareWords("__greaterorequ", leftTyp, rightTyp);
+}
 
 void EmitCompareIntegerLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords("__Iless", leftTyp, rightTyp); }
 void EmitCompareIntegerLessOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {

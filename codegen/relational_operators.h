@@ -21,10 +21,10 @@ void EmitCompareByteGreaterOrEqual();
 // WORD (all operators) and SHORTINT, INTEGER ("=" and "<>"): WA with WB.
 void EmitCompareWordEqual(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
 void EmitCompareWordNotEqual(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
-void EmitCompareWordLess();
-void EmitCompareWordLessOrEqual();
-void EmitCompareWordGreater();
-void EmitCompareWordGreaterOrEqual();
+void EmitCompareWordLess(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
+void EmitCompareWordLessOrEqual(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
+void EmitCompareWordGreater(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
+void EmitCompareWordGreaterOrEqual(TTypeCode leftTyp = tyNone, TTypeCode rightTyp = tyNone);
 
 // SHORTINT and INTEGER orderings: WA with WB, signed.
 void EmitCompareIntegerLess(TTypeCode leftTyp, TTypeCode rightTyp);

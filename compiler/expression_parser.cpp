@@ -43,12 +43,12 @@ void EmitComparison(TSymbolCode op, TTypeCode common, TTypeCode left, TTypeCode 
     }
   case tyWord:
     switch (op) {
-    case syEql: EmitCompareWordEqual(); return;
-    case syNeq: EmitCompareWordNotEqual(); return;
-    case syLss: EmitCompareWordLess(); return;
-    case syLeq: EmitCompareWordLessOrEqual(); return;
-    case syGtr: EmitCompareWordGreater(); return;
-    default: EmitCompareWordGreaterOrEqual(); return;
+    case syEql: EmitCompareWordEqual(left, right); return;
+    case syNeq: EmitCompareWordNotEqual(left, right); return;
+    case syLss: EmitCompareWordLess(left, right); return;
+    case syLeq: EmitCompareWordLessOrEqual(left, right); return;
+    case syGtr: EmitCompareWordGreater(left, right); return;
+    default: EmitCompareWordGreaterOrEqual(left, right); return;
     }
   case tyShortInt:
   case tyInteger:

@@ -115,7 +115,7 @@ void EmitForTest(TTypeCode variable, TTypeCode limit, bool down) {
     down ? EmitCompareByteGreaterOrEqual() : EmitCompareByteLessOrEqual();
     return;
   case tyWord:
-    down ? EmitCompareWordGreaterOrEqual() : EmitCompareWordLessOrEqual();
+    down ? EmitCompareWordGreaterOrEqual(variable, limit) : EmitCompareWordLessOrEqual(variable, limit);
     return;
   case tyShortInt:
   case tyInteger:

@@ -224,7 +224,7 @@ TEST_F(OperatorsRun, ComparisonsOfEachFamilyOnEqualLessAndGreater) {
   RunCases({
       C{"ByteLess", EmitCompareByteLess, B, B, bytePairs, [b](uint32_t x, uint32_t y) { return b(x < y); }, 1, false},
       C{"ByteGreaterOrEqual", EmitCompareByteGreaterOrEqual, B, B, bytePairs, [b](uint32_t x, uint32_t y) { return b(x >= y); }, 1, false},
-      C{"WordLessOrEqual", EmitCompareWordLessOrEqual, W, W, wordPairs, [b](uint32_t x, uint32_t y) { return b(x <= y); }, 1, false},
+      C{"WordLessOrEqual", [] { EmitCompareWordLessOrEqual(); }, W, W, wordPairs, [b](uint32_t x, uint32_t y) { return b(x <= y); }, 1, false},
       C{"WordEqual", [] { EmitCompareWordEqual(); }, W, W, wordPairs, [b](uint32_t x, uint32_t y) { return b(x == y); }, 1, false},
       C{"IntegerLess", [] { EmitCompareIntegerLess(tyInteger, tyInteger); }, I, I, wordPairs,
         [b](uint32_t x, uint32_t y) { return b(S16(x) < S16(y)); }, 1, false},

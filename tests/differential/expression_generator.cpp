@@ -97,10 +97,9 @@ std::string Printed(const TNode& n) {
   return std::to_string(n.Value);
 }
 
-// A SHORTINT that meets a WORD in a comparison, or is shifted or rotated within a WORD, is
-// still widened with zeros while every other word operator keeps its sign; these pairs wait
-// for that fix.
-constexpr bool ShortintWordPending = true;
+// Set to keep a SHORTINT from meeting a WORD in comparisons, shifts and rotations while a fault
+// there is open; cleared, the generator covers those pairs too.
+constexpr bool ShortintWordPending = false;
 
 bool PendingPair(TExprType a, TExprType b) {
   return ShortintWordPending && ((a == TExprType::ShortInt && b == TExprType::Word) ||

@@ -39,3 +39,51 @@ TEST(IntegerOperators, ShiftCountsAreTakenModulo32) {
         "  w := $8000; n := 20; r := w SHR n; WrW(r); n := 36; r := w SHR n; WrW(r);",
         "  b := $80; n := 39; rb := b SHR n; WrB(rb); l := $40000000; n := 36; lr := l SHR n; WrL(lr);"}}));
 }
+
+// A SHORTINT meeting a WORD in a comparison, shift or rotation is the WORD that assigning it
+// gives (-1 is 65535), and a signed operand shifted within a LONGINT keeps its sign. Free Pascal
+// compares and shifts these pairs by other rules, so its side states the widening explicitly
+// and its rotations through RolWord and RorWord; each row is (ours, Free Pascal's, writer).
+TEST(IntegerOperators, ShortintMeetingWordComparesAndShiftsAsTheWordItAssigns) {
+  struct TCase {
+    const char* Ours;
+    const char* Host;
+    const char* Writer;
+  };
+  const TCase cases[] = {
+      {"s = w2", "Word(s) = w2", "WrBool"},
+      {"w2 = s", "w2 = Word(s)", "WrBool"},
+      {"s <> w2", "Word(s) <> w2", "WrBool"},
+      {"w < s", "w < Word(s)", "WrBool"},
+      {"s > w", "Word(s) > w", "WrBool"},
+      {"s <= w", "Word(s) <= w", "WrBool"},
+      {"w >= s", "w >= Word(s)", "WrBool"},
+      {"p < w", "Word(p) < w", "WrBool"},
+      {"s < 65535", "Word(s) < 65535", "WrBool"},
+      {"s = 65535", "Word(s) = 65535", "WrBool"},
+      {"s SHR c", "Word(s) SHR c", "WrW"},
+      {"s SHL c", "Word(s) SHL c", "WrW"},
+      {"s RL c", "RolWord(Word(s), c)", "WrW"},
+      {"s RR c", "RorWord(Word(s), c)", "WrW"},
+      {"t SHR c", "Word(t) SHR c", "WrW"},
+      {"s SHR l", "LongInt(s) SHR l", "WrL"},
+      {"i SHR l", "LongInt(i) SHR l", "WrL"},
+      {"i SHL l", "LongInt(i) SHL l", "WrL"},
+      {"s SHR k", "Integer(Word(s) SHR k)", "WrI"},
+      {"s < l", "s < l", "WrBool"},
+      {"l > s", "l > s", "WrBool"},
+      {"s = i", "s = i", "WrBool"},
+  };
+  TDifferentialProgram ours{{"VAR s, t, p: SHORTINT; w, w2, c: WORD; i, k: INTEGER; l: LONGINT;"},
+                            {"  s := -1; t := -100; p := 5; w2 := s; c := 4; w := 32868; i := -2; k := 3; l := 4;"}};
+  TDifferentialProgram host = ours;
+  for (const TCase& c : cases) {
+    ours.Statements.push_back(std::string("  ") + c.Writer + "(" + c.Ours + ");");
+    host.Statements.push_back(std::string("  ") + c.Writer + "(" + c.Host + ");");
+  }
+  const TSideRun hostRun = RunOnHost(HostSource(host));
+  const TSideRun targetRun = RunOnTarget(TargetSource(ours));
+  ASSERT_TRUE(hostRun.Ok) << hostRun.Error;
+  ASSERT_TRUE(targetRun.Ok) << targetRun.Error;
+  EXPECT_EQ(targetRun.Output, hostRun.Output);
+}
