@@ -87,3 +87,20 @@ TEST(IntegerOperators, ShortintMeetingWordComparesAndShiftsAsTheWordItAssigns) {
   ASSERT_TRUE(targetRun.Ok) << targetRun.Error;
   EXPECT_EQ(targetRun.Output, hostRun.Output);
 }
+
+// A FOR over a WORD tests its SHORTINT limit as that WORD too: up to -1 runs to 65535 and
+// stops there, down to -2 stops at 65534.
+TEST(IntegerOperators, WordForLoopTakesAShortintLimitAsTheWordItAssigns) {
+  const char* const declarations = "VAR s, t: SHORTINT; w: WORD;";
+  const TSideRun hostRun = RunOnHost(HostSource(
+      {{declarations},
+       {"  s := -1; t := -2; FOR w := 65533 TO Word(s) DO WrW(w); FOR w := 3 DOWNTO Word(s) DO WrW(w);",
+        "  FOR w := 65535 DOWNTO Word(t) DO WrW(w); s := 3; FOR w := 1 TO Word(s) DO WrW(w);"}}));
+  const TSideRun targetRun = RunOnTarget(TargetSource(
+      {{declarations},
+       {"  s := -1; t := -2; FOR w := 65533 TO s DO WrW(w); FOR w := 3 DOWNTO s DO WrW(w);",
+        "  FOR w := 65535 DOWNTO t DO WrW(w); s := 3; FOR w := 1 TO s DO WrW(w);"}}));
+  ASSERT_TRUE(hostRun.Ok) << hostRun.Error;
+  ASSERT_TRUE(targetRun.Ok) << targetRun.Error;
+  EXPECT_EQ(targetRun.Output, hostRun.Output);
+}
