@@ -922,6 +922,8 @@ void TfmNewEditor::NewProject1Click() {
   // The ROM and HEX files are named after the project, as in a project file without a name
   // for them; an empty name would give hidden ".ROM" and ".hex" files.
   ebOutputFile->setText(ToQt(Globals.ProjectList[0]));
+  // Code for a chip with CALL and JMP is smaller and faster with them.
+  cbHasFarCall->setChecked(DeviceHasCallAndJmp(ProjectState.CpuType));
   ShowProjectInfo();
   SaveProject1Click();
 }

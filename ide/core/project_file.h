@@ -72,6 +72,11 @@ bool SaveProject(const std::vector<TEditorPageEntry>& openPages = {}, int active
 // with the device currently chosen (CpuType, which may be empty), no sources and no main file.
 void StartNewProject();
 
+// Whether the device definition file in Lib/ (name as in the project, any case) describes a chip
+// with the CALL and JMP instructions: every shipped chip with more than 8 KB of flash has them,
+// none of the smaller ones does. False when the file or its FLASHEND cannot be read.
+bool DeviceHasCallAndJmp(const std::string& deviceFile);
+
 // Names the project after a project file (entries 0 and 1), as New and Save As do.
 void SetProjectFileName(const std::string& fileName);
 

@@ -70,6 +70,32 @@ TEST_F(WindowTest, NewProjectSavesAndClosesTheOldOneAndNamesTheOutputAfterTheNew
   EXPECT_EQ(fresh.ReadString("General", "CPU", ""), "ATmega328P.inc"); // the device chosen stays
   EXPECT_EQ(fresh.ReadString("General", "OutputFile", ""), "Fresh");
   EXPECT_EQ(fresh.ReadString("Sources", "Source1", ""), "Undefined");
+  EXPECT_TRUE(fresh.ReadBool("General", "HasFarCall", false)); // the ATmega328P has CALL and JMP
+}
+
+TEST_F(WindowTest, ANewProjectUsesCallAndJmpExactlyWhenItsDeviceHasThem) {
+  const struct {
+    const char* Device;
+    bool HasCallAndJmp;
+  } cases[] = {{"ATmega328P.inc", true}, {"ATmega1280.inc", true}, {"ATmega16.inc", true},
+               {"ATmega8.inc", false},   {"ATtiny85.inc", false},  {"missing.inc", false}};
+  for (const auto& c : cases) {
+    const std::string shipped = std::string(QUILLON_BIN_DIR) + "/Lib/" + c.Device;
+    if (FileExists(shipped))
+      exeDir.Write(std::string("Lib/") + c.Device, ReadFileBytes(shipped));
+  }
+  TfmNewEditor& w = Open();
+  for (const auto& c : cases) {
+    w.cbCpuType->setCurrentIndex(w.cbCpuType->findText(c.Device)); // -1 for the missing file
+    ProjectState.CpuType = c.Device;
+    w.cbHasFarCall->setChecked(!c.HasCallAndJmp);
+    dialogs.Files = {dir / "Fresh.prj"};
+    dialogs.Answers = {true};
+    w.NewProject1Click();
+    EXPECT_EQ(w.cbHasFarCall->isChecked(), c.HasCallAndJmp) << c.Device;
+    EXPECT_EQ(TIniFile(dir / "Fresh.Prj").ReadBool("General", "HasFarCall", !c.HasCallAndJmp), c.HasCallAndJmp)
+        << c.Device;
+  }
 }
 
 TEST_F(WindowTest, SaveProjectAsAsksBeforeReplacingAProjectFile) {
