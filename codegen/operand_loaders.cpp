@@ -305,8 +305,9 @@ void LoadOperandByte(uint8_t depth, const std::string& reg) {
     }
     return;
   case OperandKind::Indirect:
+    // A frame slot holds an address like any pointer; what it designates may lie in program memory.
     PointerToZ(entry);
-    if (!IsFrame(entry) && entry.InFlash) {
+    if (entry.InFlash) {
       PmByte(r, false);
       OperandStack.CodePointerFlag = 0;
     } else {
@@ -387,7 +388,7 @@ void LoadOperandWord(uint8_t depth, const std::string& pairName) {
   case OperandKind::Indirect:
     PointerToZ(entry);
     if (byteValue) {
-      if (!IsFrame(entry) && entry.InFlash) {
+      if (entry.InFlash) {
         PmByte(pair.Lo, true);
         OperandStack.CodePointerFlag = 0;
       } else {
@@ -483,7 +484,7 @@ void LoadOperandLong(uint8_t depth, const std::string& groupName) {
     return;
   case OperandKind::Indirect: {
     PointerToZ(entry);
-    const bool fromFlash = !IsFrame(entry) && entry.InFlash;
+    const bool fromFlash = entry.InFlash;
     if (cls == OperandClass::Byte) {
       if (fromFlash)
         PmByte(r0, false);

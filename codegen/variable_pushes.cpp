@@ -37,8 +37,12 @@ void CallWithRegAdd(const std::string& line, const std::string& routine) {
   RegAddLastRoutine();
 }
 
+// What the operand designates lies in program memory: a typed constant, a target reached by "^"
+// under {#X CODE}, or what a VAR parameter declared under {#X CODE} refers to.
 uint8_t InFlashOf(uint16_t id) {
-  return Entry(id).InFlash || OperandStack.CodePointerFlag ? 1 : 0;
+  const TIdentifierEntry& entry = Entry(id);
+  const bool varParamInFlash = entry.Normal == 0 && entry.VarParamInFlash;
+  return entry.InFlash || varParamInFlash || OperandStack.CodePointerFlag ? 1 : 0;
 }
 
 void PushCleared(int count) {
