@@ -121,6 +121,7 @@ void ResetCompiler() {
 }
 
 void CompileProgram() {
+  ResetNestingDepth();
   InitCompiler();
   Module.StringsConcatenated = false;
   GetSymbol();

@@ -1,6 +1,9 @@
 #include "compiler/compile_errors.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "compiler/compile_entry.h"
@@ -222,7 +225,52 @@ void Fatal(int n) {
   throw ECompileError();
 }
 
+namespace {
+
+struct TNestingState {
+  int Depth = 0;
+  // Lowest stack address the parser may reach: below it lies the room kept for reporting the
+  // error and unwinding. 0 when the stack could not be measured.
+  uintptr_t StackLimit = 0;
+};
+
+TNestingState Nesting;
+
+uintptr_t StackAddress() {
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+}
+
+} // namespace
+
+void ResetNestingDepth() {
+  Nesting = TNestingState{};
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+    return;
+  void* low = nullptr;
+  size_t size = 0;
+  if (pthread_attr_getstack(&attributes, &low, &size) == 0 && size > 0) {
+    // A quarter of the stack, at least 64 KB but no more than half of it, stays free.
+    const size_t reserve = std::min(size / 2, std::max<size_t>(size / 4, 64 * 1024));
+    Nesting.StackLimit = reinterpret_cast<uintptr_t>(low) + reserve;
+  }
+  pthread_attr_destroy(&attributes);
+}
+
+TNestingGuard::TNestingGuard() {
+  ++Nesting.Depth;
+  if (Nesting.Depth > MaxNestingDepth || StackAddress() < Nesting.StackLimit) {
+    CustomErrorText = "Nesting too deep";
+    ReportError(126);
+  }
+}
+
+TNestingGuard::~TNestingGuard() { --Nesting.Depth; }
+
 void PositionErrorLine(const std::string& fileName, int line, int /*column*/) {
+  // Without an editor there is no line to show: the message panel already names the error.
+  if (!WindowServices().HasEditor())
+    return;
   std::string name = UpperCase(fileName);
   if (ExtractFileExt(name) == ".RSL") {
     const std::string asmName = ChangeFileExt(name, ".ASM");

@@ -25,6 +25,22 @@ extern std::string CustomErrorText;
 // Prints the two fatal lines, shows the assembler status window and raises ECompileError.
 [[noreturn]] void Fatal(int n);
 
+// One level of the parser's recursion (an expression, a factor, a statement, a type, a
+// constant). Nesting deeper than the parser allows, or deeper than the stack of the compiling
+// thread holds with room to spare, stops the compile with an error at the line instead of
+// overflowing the stack.
+class TNestingGuard {
+public:
+  TNestingGuard();
+  ~TNestingGuard();
+  TNestingGuard(const TNestingGuard&) = delete;
+  TNestingGuard& operator=(const TNestingGuard&) = delete;
+};
+// The deepest nesting of parser levels a module may have.
+constexpr int MaxNestingDepth = 1000;
+// Starts a compile at depth 0 and measures the stack of the calling thread.
+void ResetNestingDepth();
+
 // Brings the editor page of fileName forward and marks line (0-based, as callers count it; the
 // editor's line is line + 1). An ".RSL" name is mapped to its ".ASM" file; a file that is not
 // open, or an ".RSL" without its ".ASM", is reported in a message box. column is not used.

@@ -165,6 +165,7 @@ TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context) {
 }
 
 TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context, bool render) {
+  const TNestingGuard level;
   TConstRec result;
   TestSymbol(ConstBegSys, fsys, 50);
   if (Scanner.CurrentSymbol == syCharConst) {

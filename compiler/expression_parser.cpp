@@ -332,6 +332,7 @@ TTypeCode ArithResultType(TTypeCode a, TTypeCode b) {
 }
 
 void ParseExpression(TSymbolSet fsys, TItem& x) {
+  const TNestingGuard level;
   x.IsPointer = 0;
   EmitLineMarker();
   ParseSimpleExpression(fsys + RelationalOperators + TSymbolSet{syIn}, x);

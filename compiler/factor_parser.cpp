@@ -242,6 +242,7 @@ void CheckCaretInFactor(TItem& x) {
 }
 
 void ParseFactor(TSymbolSet fsys, TItem& x) {
+  const TNestingGuard level;
   x.Typ = tyNone;
   x.Ref = 0;
   TestSymbol(FacBegSys, fsys, 58);

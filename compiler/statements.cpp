@@ -201,6 +201,7 @@ void EmitLabelLine(uint16_t n) {
 }
 
 void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
+  const TNestingGuard level;
   OperandStack.Count = 0;
   InvalidateAddressCache();
   StatementStart();

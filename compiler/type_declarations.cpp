@@ -227,6 +227,7 @@ TTypeInfo ParseRecordType(const TSymbolSet& fsys, TBlockContext& context, bool r
 }
 
 TTypeInfo ParseTypeText(const TSymbolSet& fsys, bool resolve, TBlockContext& context, bool render) {
+  const TNestingGuard level;
   TTypeInfo type;
   TestSymbol(TypeBegSys, fsys, 10);
   if (!TypeBegSys.Contains(Scanner.CurrentSymbol))

@@ -293,6 +293,7 @@ void ParseRecordValue(const TComponent& component, TBlockContext& context) {
 // Reads the value of one component from the symbol after the current one and writes its data
 // lines; leaves the symbol after the value current.
 void ParseValue(const TComponent& component, int stringError, TBlockContext& context) {
+  const TNestingGuard level;
   if (IsString(component)) {
     WriteStringLines(ReadStringValue(component, stringError, context), component.Size);
     return;

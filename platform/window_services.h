@@ -16,6 +16,8 @@ public:
   virtual void ClearMessages() {}
   // Status-bar progress of a compile: "Compiling <file>: <lines>".
   virtual void ShowCompilerStatus(const std::string& fileName, int linesCompiled) = 0;
+  // False where no editor exists to show an error line in (the headless driver).
+  virtual bool HasEditor() const { return true; }
   // Index of the first editor page showing fileName (compared ignoring ASCII case), or -1.
   virtual int FileIsOpen(const std::string& fileName) = 0;
   virtual void SetCurrentPage(int page) = 0;
@@ -40,6 +42,7 @@ void SetWindowServices(TWindowServices* services);
 class TConsoleWindowServices : public TWindowServices {
 public:
   void AddMessage(const std::string& line) override;
+  bool HasEditor() const override { return false; }
   void ShowCompilerStatus(const std::string& fileName, int linesCompiled) override;
   int FileIsOpen(const std::string& fileName) override;
   void SetCurrentPage(int page) override;

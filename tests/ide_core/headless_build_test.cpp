@@ -196,3 +196,13 @@ TEST_F(HeadlessBuild, ExitCodesOfTheDriver) {
   ExpectStatistics(run, dir / "Good.pas");
   EXPECT_TRUE(FileExists(dir / "Good.asm"));
 }
+
+TEST_F(HeadlessBuild, ErrorsAreReportedWithoutAskingForAnEditor) {
+  dir.Write("Bad.pas", "PROGRAM Bad;\r\nBEGIN\r\n  x := 1\r\nEND.\r\n");
+  dir.Write("BadAsm.asm", "\tNOP\r\n\tFOO R1\r\n");
+  for (const char* file : {"Bad.pas", "BadAsm.asm"}) {
+    const TDriverRun run = RunDriver("compile " + Quoted(dir / file));
+    EXPECT_EQ(run.ExitCode, 1) << run.Text();
+    EXPECT_EQ(run.Text().find("Cannot position"), std::string::npos) << run.Text();
+  }
+}
