@@ -238,6 +238,7 @@ struct TAsmModuleState {
   bool ExpandingMacro = false;         // lines come from a macro body
   bool InMacro = false;                // the current line is a macro body line
   uint16_t MacroChainLength = 0;       // macros called from bodies in a row
+  size_t MacroExpansionBytes = 0;      // text of the body lines expanded since the call
 };
 extern TAsmModuleState AsmModule;
 

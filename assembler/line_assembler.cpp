@@ -166,6 +166,11 @@ namespace {
 
 constexpr char MacroLineMark = '\xFF';
 constexpr uint16_t MaxMacroChain = 255;
+// Bounds of one expansion (a call and the calls its bodies make): a body line after its
+// arguments are put in, and all its body lines together. A macro that passes its argument on
+// doubled would otherwise grow until memory runs out.
+constexpr size_t MaxMacroLineLength = 4096;
+constexpr size_t MaxMacroExpansionBytes = 256 * 1024;
 
 bool ContainsEndMacro(const std::string& line) { return line.find("ENDMACRO") != std::string::npos; }
 
@@ -209,8 +214,19 @@ bool SubstituteMacroArguments(std::string& line) {
       return false;
     }
     const std::string& arg = AsmModule.MacroArgs[static_cast<size_t>(n - 1)];
+    if (line.size() - 2 + arg.size() > MaxMacroLineLength) {
+      Globals.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
+      AsmError(100);
+      return false;
+    }
     line.replace(i, 2, arg);
     i += arg.size();
+  }
+  AsmModule.MacroExpansionBytes += line.size();
+  if (AsmModule.MacroExpansionBytes > MaxMacroExpansionBytes) {
+    Globals.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
+    AsmError(100);
+    return false;
   }
   return true;
 }
@@ -271,6 +287,7 @@ void StartMacroExpansion(int32_t nameIndex, const std::string& labelSuffix) {
     }
   } else {
     AsmModule.MacroChainLength = 0;
+    AsmModule.MacroExpansionBytes = 0;
   }
   AsmModule.MacroName = AsmLine.CurrentToken;
   AsmModule.MacroArgCount = 0;

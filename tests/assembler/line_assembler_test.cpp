@@ -105,6 +105,11 @@ TEST_F(TLineAssembler, MacroDefinitionAndExpansion) {
       {"unknown name", {"\tNOMACRO R1"}, {}, "Not a Mnemonic or Directive"},
       {"a macro that calls itself", {"M MACRO", "\tINC R1", "\tM", "\tENDMACRO", "\tM"}, {},
        "Macro expansion does not end: M"},
+      {"a macro that calls itself with its argument doubled",
+       {"GROW MACRO", "\tGROW @1@1", "\tENDMACRO", "\tGROW X"}, {}, "Macro expansion too long: GROW"},
+      {"a long chain of long lines",
+       {"WIDE MACRO", "\tWIDE @1,@1,@1,@1,@1,@1,@1,@1", "\tENDMACRO", "\tWIDE " + std::string(400, 'Y')}, {},
+       "Macro expansion too long: WIDE"},
   };
   for (const TCase& c : cases) {
     MacroStore.clear();
