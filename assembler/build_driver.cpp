@@ -9,6 +9,7 @@
 #include "assembler/output_images.h"
 #include "assembler/register_tracking.h"
 #include "platform/file_names.h"
+#include "platform/file_writer.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -165,6 +167,7 @@ void KeepSpareRslBuffers() {
 // collected anew for the next module).
 void SaveRslFile(const std::string& name) {
   AssemblerPass.RslFileCache.erase(name);
+  ForceDirectories(ExtractFilePath(name));
   SaveLineBuffer(name, AssemblerPass.RslLines);
   TRslFieldCache fields = std::move(AssemblerPass.RslFields);
   AssemblerPass.RslFields = TRslFieldCache{};
@@ -195,6 +198,50 @@ std::string LocateModule(const std::string& name) {
     if (FileExists(candidate))
       return ResolveFileName(candidate);
   return "";
+}
+
+// The program's own module folders, whose intermediate files go to the user's cache.
+bool InProgramFolder(const std::string& fileName, std::string& folderName) {
+  const std::string folder = ExtractFilePath(ResolveFileName(fileName));
+  for (const char* sub : {"Lib", "Default"}) {
+    if (SameText(folder, ResolveFileName(ExeDir() + sub) + "/")) {
+      folderName = sub;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A folder name for the build's device and options: library modules assemble differently for
+// each, and builds for different ones may run at the same time.
+std::string BuildVariantKey() {
+  std::string text = ExeDir() + '\n' + UpperCase(AssemblerPass.LinkList.size() > 3 ? AssemblerPass.LinkList[3] : "") + '\n';
+  const TOptionFlags& o = Globals.Options;
+  for (const bool flag : {o.IncludePAS, o.WriteSym, o.Tiny, o.LowStructures, o.SmallStack, o.HasMult,
+                          o.HasFarCall, o.ROM4K, o.SwapBytes, o.NoConst, o.COFFEnabled, o.OBJEnabled})
+    text += flag ? '1' : '0';
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : text) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 1099511628211ull;
+  }
+  char buffer[17];
+  std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(hash));
+  return buffer;
+}
+
+// The intermediate module of a module's source file: beside the source, except for the
+// program's own library modules, which may lie in a folder the user cannot write and are
+// shared by every user and build: theirs go to the user's cache. A module that exists only
+// as an intermediate file is read where it lies.
+std::string IntermediateFileOf(const std::string& fileName) {
+  if (SameText(ExtractFileExt(fileName), ".RSL"))
+    return fileName;
+  std::string folderName;
+  if (!InProgramFolder(fileName, folderName))
+    return ChangeFileExt(fileName, ".RSL");
+  return UserCacheDir() + "rsl/" + BuildVariantKey() + "/" + folderName + "/" +
+         ChangeFileExt(ExtractFileName(fileName), ".RSL");
 }
 
 int32_t SourceFileIndex(const std::string& name) {
@@ -295,26 +342,16 @@ void StartFinalPass() {
     CreateObjFile();
 }
 
-// The object and symbol files of the final pass. When one cannot be written, the other one
-// written here is removed again and the failure goes to the caller.
+// The object and symbol files of the final pass (they wait in the build's file batch).
 void CloseFinalPassFiles(bool unsettled) {
-  bool objWritten = false;
-  try {
-    if (AssemblerPass.ObjFileOpen && !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive) {
-      FinishObjFile();
-      objWritten = true;
-    }
-    if (AssemblerPass.ObjFileOpen)
-      CloseObjFile();
-    if (unsettled)
-      AssemblerPass.SymFileOpen = false;  // its values are those that did not settle
-    else
-      CloseSymFile();
-  } catch (...) {
-    if (objWritten)
-      DeleteFileAnyCase(AssemblerPass.ObjFileName);
-    throw;
-  }
+  if (AssemblerPass.ObjFileOpen && !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive)
+    FinishObjFile();
+  if (AssemblerPass.ObjFileOpen)
+    CloseObjFile();
+  if (unsettled)
+    AssemblerPass.SymFileOpen = false;  // its values are those that did not settle
+  else
+    CloseSymFile();
 }
 
 // After a failure that left the passes (a file that could not be written, a name too long for
@@ -350,7 +387,9 @@ void AssembleModules() {
   }
 }
 
-void RunPasses() {
+// The files of the final pass and the outputs go into `outputs`, opened when that pass begins
+// (the intermediate modules of pass 1 are written at once: later passes read them).
+void RunPasses(std::optional<TFileBatch>& outputs) {
   while (true) {
     AssemblerPass.ModuleNumber = 1;
     AsmLabels.LabelsChanged = false;
@@ -361,8 +400,10 @@ void RunPasses() {
     AsmSegments.ConstMax = 0;
     ShowPassLine();
     const bool finalPass = AssemblerPass.PassNumber == AssemblerPass.FinalPass;
-    if (finalPass)
+    if (finalPass) {
+      outputs.emplace();
       StartFinalPass();
+    }
     else
       AssemblerPass.ObjActive = false;
 
@@ -401,17 +442,18 @@ void ShowSummary(bool objWritten) {
     return;
   }
   ShowAsmLine("Code merging complete. No Errors");
+  // Each line names the file as it stands on disk (an existing file keeps its spelling).
   if (objWritten)
-    ShowAsmLine("Created " + base + ".OBJ");
+    ShowAsmLine("Created " + ResolveFileName(AssemblerPass.ObjFileName));
   else if (Globals.Options.OBJEnabled)
     ShowAsmLine(base + ".OBJ" + " not created due to missing source");
-  ShowAsmLine("Created " + folder + Globals.OutputFileName + ".ROM");
+  ShowAsmLine("Created " + ResolveFileName(folder + Globals.OutputFileName + ".ROM"));
   if (AssemblerPass.TrimBytes > 0)
     ShowAsmLine("Trimmed first " + HexText(AssemblerPass.TrimBytes, 5) +
                 "H bytes from output ROM file");
-  ShowAsmLine("Created " + folder + Globals.OutputFileName + ".HEX");
+  ShowAsmLine("Created " + ResolveFileName(folder + Globals.OutputFileName + ".hex"));
   if (Globals.Options.WriteSym)
-    ShowAsmLine("Created " + base + ".SYM");
+    ShowAsmLine("Created " + ResolveFileName(base + ".SYM"));
 }
 
 } // namespace
@@ -496,7 +538,7 @@ void AssembleModule(const std::string& name) {
       const int32_t index = SourceFileIndex(fileName);
       AssemblerPass.SourceFileNumber = static_cast<uint8_t>(index < 0 ? 1 : index + 1);
     }
-    fileName = ChangeFileExt(fileName, ".RSL");
+    fileName = IntermediateFileOf(fileName);
     if (FileExists(fileName))
       fileName = ResolveFileName(fileName);
     AssemblerPass.CurrentModuleFile = fileName;
@@ -511,7 +553,7 @@ void AssembleModule(const std::string& name) {
   AssemblerPass.AsmErrorRaised = false;
   AssembleModuleLines();
   if (fromSource)
-    SaveRslFile(ChangeFileExt(fileName, ".RSL"));
+    SaveRslFile(IntermediateFileOf(fileName));
   if (AssemblerPass.AsmErrorRaised)
     PositionAssemblyError(fileName);
   ReturnModuleLines(fileName);
@@ -542,9 +584,11 @@ void LinkProject() {
   AssemblerPass.IsFinalPass = false;
   AssemblerPass.AsmErrorRaised = false;
 
-  // The object file is written only when the final pass finishes it without an error.
+  // Every file of the final pass and the outputs wait in one batch that takes effect only when
+  // the whole build has succeeded: a failed build leaves the previous files as they were.
+  std::optional<TFileBatch> outputs;
   try {
-    RunPasses();
+    RunPasses(outputs);
   } catch (const std::exception& e) {
     ShowAsmLine(e.what());
     AssemblerPass.AsmErrorRaised = true;
@@ -553,39 +597,32 @@ void LinkProject() {
   if (AsmCoff.FilesOpen)
     CloseCoffFiles();
   const bool objWritten = !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive;
+  const std::string base = ProjectBase();
 
   if (!AssemblerPass.AsmErrorRaised) {
     try {
+      if (!outputs)
+        outputs.emplace();
+      WriteReportFile(base + ".REF");
       CreateOutputs();
     } catch (const std::exception& e) {
       ShowAsmLine(e.what());
       AssemblerPass.AsmErrorRaised = true;
-      // The build failed: the files of its final pass go with its images.
-      if (objWritten)
-        DeleteFileAnyCase(AssemblerPass.ObjFileName);
-      if (Globals.Options.WriteSym)
-        DeleteFileAnyCase(AssemblerPass.SymFileName);
     }
   }
+  outputs.reset();
   ShowSummary(objWritten);
   FreeModuleLabelLists();
 
   if (!AssemblerPass.AsmErrorRaised) {
-    const std::string base = ProjectBase();
-    // The raw EEPROM image was written with the other images (CreateOutputs).
+    // The raw EEPROM image and the report file were written with the other outputs.
     if (AsmSegments.E2RomSize > 0) {
       ShowAsmLine("Project has initialized E2ROM data");
-      ShowAsmLine("Created " + base + ".E2R");
+      ShowAsmLine("Created " + ResolveFileName(base + ".E2R"));
     }
-    try {
-      WriteReportFile(base + ".REF");
-      ShowAsmLine("Created " + base + ".REF");
-      ShowAsmLine("ROM size  : " + std::to_string(AsmSegments.RomSize) + " bytes");
-      ShowAsmLine("E2ROM size: " + std::to_string(AsmSegments.E2RomSize) + " bytes. (For image)");
-    } catch (const std::exception& e) {
-      ShowAsmLine(e.what());
-      AssemblerPass.AsmErrorRaised = true;
-    }
+    ShowAsmLine("Created " + ResolveFileName(base + ".REF"));
+    ShowAsmLine("ROM size  : " + std::to_string(AsmSegments.RomSize) + " bytes");
+    ShowAsmLine("E2ROM size: " + std::to_string(AsmSegments.E2RomSize) + " bytes. (For image)");
   }
   if (AsmSegments.CodespAvailable)
     WindowServices().ShowMessageBox(

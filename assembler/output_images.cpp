@@ -4,6 +4,7 @@
 #include "assembler/coff_file.h"
 #include "assembler/hex_file.h"
 #include "platform/file_names.h"
+#include "platform/file_writer.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"
@@ -36,19 +37,6 @@ size_t E2RomBytes() {
   if (size <= 0) return 0;
   return std::min<size_t>(static_cast<size_t>(size), E2RomImage.size());
 }
-
-// The files written so far by one CreateOutputs call, removed again when a later one fails.
-class TWrittenImages {
-public:
-  void Add(const std::string& fileName) { files_.push_back(fileName); }
-  void RemoveAll() {
-    for (const std::string& f : files_) DeleteFileAnyCase(f);
-    files_.clear();
-  }
-
-private:
-  std::vector<std::string> files_;
-};
 
 void SaveRomImage(const std::string& fileName) {
   if (Globals.Options.SwapBytes)
@@ -115,36 +103,31 @@ void CreateOutputs() {
   const std::string base = ProjectFolder() + Globals.OutputFileName;
   AsmSegments.RomSize = AsmSegments.RomSize + 1;
   const std::string coffName = ProjectFolder() + ProjectName() + ".COF";
-  TWrittenImages written;
+  // The images replace the previous ones together, and only once all of them are complete (with
+  // the build's other files when the build opened the batch).
+  TFileBatch images;
   try {
     if (AsmSegments.E2RomSize > 0) {
-      ShowAsmLine("Created " + base + "E2R.HEX");
-      written.Add(base + "E2R.HEX");
       SaveE2RomHex(base + "E2R.HEX");
+      ShowAsmLine("Created " + ResolveFileName(base + "E2R.HEX"));
       // The raw EEPROM image is written here too, so that every image exists before a RUNEND
       // program starts and a failure leaves none of them.
-      const std::string raw = ProjectFolder() + ProjectName() + ".E2R";
-      written.Add(raw);
-      SaveE2RomRaw(raw);
+      SaveE2RomRaw(ProjectFolder() + ProjectName() + ".E2R");
     }
-    written.Add(base + ".ROM");
     SaveRomImage(base + ".ROM");
-    written.Add(base + ".hex");
     RomToHex();
     // The COFF file is made before the RUNEND programs start (a simulator among them finds it
     // complete, and a failure to write it starts none of them); its line follows theirs.
-    if (Globals.Options.COFFEnabled) {
-      written.Add(coffName);
+    if (Globals.Options.COFFEnabled)
       SaveCoffFile(coffName);
-    }
+    images.Commit();
   } catch (...) {
-    written.RemoveAll();
     DiscardCoffFiles();
     throw;
   }
   StartRunEndPrograms();
   if (Globals.Options.COFFEnabled)
-    ShowAsmLine("Created " + coffName);
+    ShowAsmLine("Created " + ResolveFileName(coffName));
 }
 
 void SaveCoffFile(const std::string& fileName) {

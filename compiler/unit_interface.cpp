@@ -48,13 +48,7 @@ void CommitInterfaceFile() {
   if (!UnitInterface.Pending)
     return;
   UnitInterface.Pending = false;
-  const std::string target = ResolveFileName(UnitInterface.InterfaceFileName);
-  const std::string temporary = target + ".tmp";
-  SaveTextFile(temporary, UnitInterface.Lines);
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw EFileError("Cannot write", target);
-  }
+  SaveTextFile(UnitInterface.InterfaceFileName, UnitInterface.Lines);
 }
 
 void DiscardInterfaceFile() {

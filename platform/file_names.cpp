@@ -1,5 +1,9 @@
 #include "platform/file_names.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -178,4 +182,20 @@ const std::string& ExeDir() {
 
 void SetExeDir(const std::string& folder) {
   exeDirOverride = folder.empty() ? std::string() : IncludeTrailingSeparator(folder);
+}
+
+std::string UserCacheDir() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  std::string base;
+  if (xdg != nullptr && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+      const passwd* user = getpwuid(geteuid());
+      home = user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "/tmp";
+    }
+    base = IncludeTrailingSeparator(home) + ".cache";
+  }
+  return IncludeTrailingSeparator(base) + "quillon-avr/";
 }

@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include "platform/file_names.h"
+#include "platform/file_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -91,7 +92,9 @@ std::string DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian) 
 }
 
 std::string ReadWholeFile(const std::string& fileName) {
-  std::ifstream in(ResolveFileName(fileName), std::ios::binary | std::ios::ate);
+  // A file written in an open batch is read as it will be once the batch takes effect.
+  const std::string pending = PendingFileFor(fileName);
+  std::ifstream in(pending.empty() ? ResolveFileName(fileName) : pending, std::ios::binary | std::ios::ate);
   if (!in)
     throw EFileError("Cannot open file", fileName);
   // One read of the whole file; streams without a size are read to their end.
@@ -106,46 +109,8 @@ std::string ReadWholeFile(const std::string& fileName) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes a file's new contents over its old ones and then cuts it to the new length. Rewriting
-// the pages of an existing file costs the system far less than emptying it first and allocating
-// every page again, and a build rewrites the same large files each time.
-class TFileWriter {
-public:
-  explicit TFileWriter(const std::string& fileName) : fileName_(fileName), path_(ResolveFileName(fileName)) {
-    out_.open(path_, std::ios::binary | std::ios::in | std::ios::out);
-    if (!out_.is_open()) {
-      out_.clear();
-      out_.open(path_, std::ios::binary | std::ios::out | std::ios::trunc);
-    }
-    if (!out_.is_open())
-      throw EFileError("Cannot write to file", fileName_);
-  }
-
-  void Write(const char* data, size_t size) {
-    out_.write(data, static_cast<std::streamsize>(size));
-    written_ += size;
-  }
-
-  void Close() {
-    out_.close();
-    std::error_code ec;
-    if (out_)
-      std::filesystem::resize_file(path_, written_, ec);
-    if (!out_ || ec)
-      throw EFileError("Cannot write to file", fileName_);
-  }
-
-private:
-  std::string fileName_;
-  std::string path_;
-  std::fstream out_;
-  uintmax_t written_ = 0;
-};
-
 void WriteWholeFile(const std::string& fileName, const char* data, size_t size) {
-  TFileWriter writer(fileName);
-  writer.Write(data, size);
-  writer.Close();
+  WriteFileWhole(fileName, std::string_view(data, size));
 }
 
 } // namespace
@@ -207,24 +172,24 @@ TTextLines LoadTextFile(const std::string& fileName) { return SplitTextContents(
 void SaveTextFile(const std::string& fileName, const TTextLines& lines) {
   // The lines go out through one buffer of moderate size rather than one copy of the whole file.
   constexpr size_t chunkSize = 1 << 16;
-  TFileWriter writer(fileName);
+  TWholeFileWriter writer(fileName);
   std::string chunk;
   chunk.reserve(chunkSize);
   for (const auto& line : lines) {
     if (chunk.size() + line.size() + 2 > chunkSize) {
-      writer.Write(chunk.data(), chunk.size());
+      writer.Write(chunk);
       chunk.clear();
     }
     if (line.size() + 2 > chunkSize) {
-      writer.Write(line.data(), line.size());
-      writer.Write("\r\n", 2);
+      writer.Write(line);
+      writer.Write("\r\n");
       continue;
     }
     chunk += line;
     chunk += "\r\n";
   }
-  writer.Write(chunk.data(), chunk.size());
-  writer.Close();
+  writer.Write(chunk);
+  writer.Finish();
 }
 
 std::string LoadFileContents(const std::string& fileName) { return ReadWholeFile(fileName); }

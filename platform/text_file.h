@@ -1,7 +1,8 @@
 #pragma once
 // Text and binary files. Text inside the core is Windows-1252 bytes; a byte-order mark on load
 // is honoured (UTF-8, UTF-16 LE/BE) and converted, characters without a Windows-1252 form
-// becoming "?". CR, LF and CR LF all end a line. Saving writes Windows-1252 with CR LF.
+// becoming "?". CR, LF and CR LF all end a line. Saving writes Windows-1252 with CR LF, whole
+// or not at all (platform/file_writer.h).
 
 #include <cstdint>
 #include <stdexcept>

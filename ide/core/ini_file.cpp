@@ -1,14 +1,8 @@
 #include "ide/core/ini_file.h"
 
 #include "platform/file_names.h"
+#include "platform/file_writer.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,48 +48,11 @@ std::string JoinCrLf(const TTextLines& lines) {
   return text;
 }
 
-// Writes the bytes to a fresh temporary file in the target's folder and renames it over the
-// target, so a failure at any point leaves the old file as it was.
-void ReplaceFileWhole(const std::string& fileName, const std::string& bytes) {
-  const std::string target = ResolveFileName(fileName);
-  std::string pattern = target + ".XXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0)
-    throw EFileError("Cannot write to", fileName);
-  const std::string temporary = pattern;
-  auto fail = [&]() {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw EFileError("Cannot write to", fileName);
-  };
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      close(fd);
-      fail();
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0 || close(fd) != 0)
-    fail();
-  std::error_code ec;
-  const fs::file_status old = fs::status(target, ec);
-  const fs::perms perms = (!ec && fs::exists(old))
-                              ? old.permissions()
-                              : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                    fs::perms::others_read;
-  fs::permissions(temporary, perms, ec);
-  fs::rename(temporary, target, ec);
-  if (ec)
-    fail();
-}
-
 } // namespace
 
-void ReplaceFileContents(const std::string& fileName, const std::string& bytes) { ReplaceFileWhole(fileName, bytes); }
+void ReplaceFileContents(const std::string& fileName, const std::string& bytes) {
+  WriteFileWhole(fileName, bytes, true);
+}
 
 bool ParseIniInteger(const std::string& text, int32_t& value) {
   size_t i = 0;
@@ -141,61 +98,72 @@ bool ParseIniInteger(const std::string& text, int32_t& value) {
 }
 
 TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
-  if (FileExists(fileName))
-    lines_ = LoadTextFile(fileName);
+  SetLines(FileExists(fileName) ? LoadTextFile(fileName) : TTextLines{});
 }
 
 TIniFile TIniFile::FromLines(const TTextLines& lines) {
   TIniFile ini;
-  ini.lines_ = lines;
+  ini.SetLines(lines);
   return ini;
 }
 
-int TIniFile::FindSection(const std::string& section) const {
-  std::string name;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (ParseSectionHead(lines_[i], name) && SameText(name, section))
-      return static_cast<int>(i);
-  }
-  return -1;
+void TIniFile::SetLines(const TTextLines& lines) {
+  sections_.assign(1, TSection{});
+  sectionIndex_.clear();
+  for (const std::string& line : lines)
+    AddLine(line);
 }
 
-int TIniFile::SectionEnd(int head) const {
+void TIniFile::AddLine(const std::string& line) {
   std::string name;
-  for (size_t i = static_cast<size_t>(head) + 1; i < lines_.size(); ++i) {
-    if (ParseSectionHead(lines_[i], name))
-      return static_cast<int>(i);
+  if (ParseSectionHead(line, name)) {
+    sectionIndex_.emplace(UpperCase(name), sections_.size());
+    sections_.push_back(TSection{{line}, {}});
+    return;
   }
-  return static_cast<int>(lines_.size());
-}
-
-int TIniFile::FindKey(int head, const std::string& key) const {
-  const int end = SectionEnd(head);
-  std::string lineKey;
+  TSection& section = sections_.back();
+  std::string key;
   std::string value;
-  for (int i = head + 1; i < end; ++i) {
-    if (ParseKeyLine(lines_[i], lineKey, value) && SameText(lineKey, key))
-      return i;
-  }
-  return -1;
+  // Keys before the first head belong to no section and are never found.
+  if (sections_.size() > 1 && ParseKeyLine(line, key, value))
+    section.Keys.emplace(UpperCase(key), section.Lines.size());
+  section.Lines.push_back(line);
 }
 
-bool TIniFile::SectionExists(const std::string& section) const { return FindSection(section) >= 0; }
+TTextLines TIniFile::Lines() const {
+  TTextLines lines;
+  for (const TSection& section : sections_)
+    lines.insert(lines.end(), section.Lines.begin(), section.Lines.end());
+  return lines;
+}
+
+const TIniFile::TSection* TIniFile::FindSection(const std::string& section) const {
+  const auto found = sectionIndex_.find(UpperCase(section));
+  return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
+const std::string* TIniFile::FindKey(const std::string& section, const std::string& key) const {
+  const TSection* head = FindSection(section);
+  if (head == nullptr)
+    return nullptr;
+  const auto found = head->Keys.find(UpperCase(key));
+  return found == head->Keys.end() ? nullptr : &head->Lines[found->second];
+}
+
+bool TIniFile::SectionExists(const std::string& section) const { return FindSection(section) != nullptr; }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
-  const int head = FindSection(section);
-  return head >= 0 && FindKey(head, key) >= 0;
+  return FindKey(section, key) != nullptr;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-  const int head = FindSection(section);
-  const int line = head < 0 ? -1 : FindKey(head, key);
-  if (line < 0)
+  const std::string* line = FindKey(section, key);
+  if (line == nullptr)
     return defaultValue;
   std::string lineKey;
   std::string value;
-  ParseKeyLine(lines_[line], lineKey, value);
+  ParseKeyLine(*line, lineKey, value);
   if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
     value = value.substr(1, value.size() - 2);
   return value;
@@ -213,22 +181,28 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   const std::string line = key + "=" + value;
-  const int head = FindSection(section);
-  if (head < 0) {
-    lines_.push_back("[" + section + "]");
-    lines_.push_back(line);
+  const auto head = sectionIndex_.find(UpperCase(section));
+  if (head == sectionIndex_.end()) {
+    AddLine("[" + section + "]");
+    AddLine(line);
     return;
   }
-  const int existing = FindKey(head, key);
-  if (existing >= 0) {
-    lines_[existing] = line;
+  TSection& target = sections_[head->second];
+  const std::string upperKey = UpperCase(key);
+  const auto existing = target.Keys.find(upperKey);
+  if (existing != target.Keys.end()) {
+    target.Lines[existing->second] = line;
     return;
   }
   // After the section's last non-blank line, so blank lines before the next head stay there.
-  int insertAt = SectionEnd(head);
-  while (insertAt > head + 1 && TrimBlanks(lines_[insertAt - 1]).empty())
+  size_t insertAt = target.Lines.size();
+  while (insertAt > 1 && TrimBlanks(target.Lines[insertAt - 1]).empty())
     --insertAt;
-  lines_.insert(lines_.begin() + insertAt, line);
+  target.Lines.insert(target.Lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+  std::string lineKey;
+  std::string lineValue;
+  if (ParseKeyLine(line, lineKey, lineValue))
+    target.Keys.emplace(UpperCase(lineKey), insertAt);
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
@@ -244,5 +218,5 @@ void TIniFile::Save() const { Save(fileName_); }
 void TIniFile::Save(const std::string& fileName) const {
   if (fileName.empty())
     throw EFileError("Cannot write to", fileName);
-  ReplaceFileWhole(fileName, JoinCrLf(lines_));
+  WriteFileWhole(fileName, JoinCrLf(Lines()), true);
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class TIniFile {
 public:
@@ -20,7 +22,7 @@ public:
   static TIniFile FromLines(const TTextLines& lines);
 
   const std::string& FileName() const { return fileName_; }
-  const TTextLines& Lines() const { return lines_; }
+  TTextLines Lines() const;
 
   bool SectionExists(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
@@ -44,12 +46,21 @@ public:
   void Save(const std::string& fileName) const;
 
 private:
-  int FindSection(const std::string& section) const;
-  int SectionEnd(int head) const;
-  int FindKey(int head, const std::string& key) const;
+  // The lines from one section head up to the next (the first holds the lines before any head,
+  // without one), with the line of each key's first occurrence, so that a lookup costs no scan.
+  struct TSection {
+    TTextLines Lines;
+    std::unordered_map<std::string, size_t> Keys;  // upper-case key -> index in Lines
+  };
+
+  void SetLines(const TTextLines& lines);
+  void AddLine(const std::string& line);
+  const TSection* FindSection(const std::string& section) const;
+  const std::string* FindKey(const std::string& section, const std::string& key) const;
 
   std::string fileName_;
-  TTextLines lines_;
+  std::vector<TSection> sections_;
+  std::unordered_map<std::string, size_t> sectionIndex_;  // upper-case name -> first section
 };
 
 // The decimal or hexadecimal number of a profile value, as the integer reads take it.

@@ -240,7 +240,9 @@ void ApplyProjectOptions() {
   // The device chosen now is the one compiled for, without a save and reload in between.
   if (!ProjectState.CpuType.empty() && ProjectLoaded())
     Globals.ProjectList[3] = ProjectState.CpuType;
-  Globals.OutputFileName = ProjectState.OutputFile;
+  // An empty output name would write hidden files named ".ROM" and ".hex".
+  const std::string& output = ProjectState.OutputFile;
+  Globals.OutputFileName = output.empty() && !Globals.ProjectList.empty() ? Globals.ProjectList[0] : output;
 }
 
 bool AddProjectSource(const std::string& fileName) {

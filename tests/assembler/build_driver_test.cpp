@@ -4,8 +4,30 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using TBuildDriver = TAsmBuildFixture;
+
+// Points the user's cache folder into the test's folder for the scope.
+class TScopedCacheHome {
+public:
+  explicit TScopedCacheHome(const std::string& folder) {
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    hadOld_ = old != nullptr;
+    old_ = hadOld_ ? old : "";
+    setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+  }
+  ~TScopedCacheHome() {
+    if (hadOld_)
+      setenv("XDG_CACHE_HOME", old_.c_str(), 1);
+    else
+      unsetenv("XDG_CACHE_HOME");
+  }
+
+private:
+  bool hadOld_;
+  std::string old_;
+};
 
 TEST_F(TBuildDriver, OneModuleWithoutForwardReferencesRunsThreePassesAndReportsEveryPhase) {
   SetProject({"MAIN.ASM"});
@@ -23,7 +45,7 @@ TEST_F(TBuildDriver, OneModuleWithoutForwardReferencesRunsThreePassesAndReportsE
       "MAIN.ASM at end Code 0004H Data 00H",
       "Code merging complete. No Errors",
       "Created " + f + "OUT.ROM",
-      "Created " + f + "OUT.HEX",
+      "Created " + f + "OUT.hex",
       "Created " + f + "PROJ.REF",
       "ROM size  : 4 bytes",
       "E2ROM size: 0 bytes. (For image)",
@@ -76,6 +98,7 @@ TEST_F(TBuildDriver, LabelsThatNeverSettleFailTheBuildInsteadOfWritingStaleCode)
 }
 
 TEST_F(TBuildDriver, LibraryLinesAppendModulesAssembledAfterTheProjectModulesInEveryPass) {
+  const TScopedCacheHome cacheHome(Dir / "cache");
   SetProject({"A.ASM", "B.ASM"});
   WriteLines("A.ASM", {"\tLIBRARY RUNTIME", "\tLIBRARY runtime", "\tNOP"});
   WriteLines("B.ASM", {"\tNOP"});
@@ -90,7 +113,11 @@ TEST_F(TBuildDriver, LibraryLinesAppendModulesAssembledAfterTheProjectModulesInE
   EXPECT_EQ(AssemblerPass.MaxModuleNumber, 3);  // the appended module is module 3
   EXPECT_GE(MessageIndex("RUNTIME.ASM at start Code 0004H Data 00H"), 0);
   EXPECT_GE(MessageIndex("RUNTIME.ASM at end Code 0008H Data 00H"), 0);
-  EXPECT_TRUE(FileExists(Dir / "exe/Lib/RUNTIME.RSL"));
+  // The library module's intermediate module goes to the user's cache, not the program folder.
+  EXPECT_FALSE(FileExists(Dir / "exe/Lib/RUNTIME.RSL"));
+  EXPECT_EQ(AssemblerPass.CurrentModuleFile.rfind(Dir / "cache/quillon-avr/rsl/", 0), 0u)
+      << AssemblerPass.CurrentModuleFile;
+  EXPECT_TRUE(FileExists(AssemblerPass.CurrentModuleFile));
 }
 
 TEST_F(TBuildDriver, ModulesAreSearchedBesideTheProjectThenInLibThenInDefault) {
@@ -394,7 +421,7 @@ TEST_F(TBuildDriver, SymbolAndObjectFilesAreNamedAfterTheProject) {
   WriteLines("MAIN.ASM", {"\tNOP", "NEXT: LDI R16,NEXT", "UNUSED:"});
   LinkProject();
   ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
-  EXPECT_GE(MessageIndex("Created " + Dir.Path() + "PROJ.OBJ"), 0);
+  EXPECT_GE(MessageIndex("Created " + Dir.Path() + "PROJ.obj"), 0);
   EXPECT_GE(MessageIndex("Created " + Dir.Path() + "PROJ.SYM"), 0);
   // The label line follows the line that defines it; labels nothing uses are left out.
   EXPECT_EQ(ReadLines("PROJ.SYM"),

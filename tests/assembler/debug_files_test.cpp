@@ -241,7 +241,7 @@ TEST_F(DebugFiles, OptionFlagsSwitchEachFileOnAlone) {
     EXPECT_EQ(FileExists(dir / "PROJ.obj"), c.Obj);
     EXPECT_EQ(HasMessage("Created " + dir.Path() + "PROJ.SYM"), c.WriteSym);
     EXPECT_EQ(HasMessage("Created " + dir.Path() + "PROJ.COF"), c.Coff);
-    EXPECT_EQ(HasMessage("Created " + dir.Path() + "PROJ.OBJ"), c.Obj);
+    EXPECT_EQ(HasMessage("Created " + dir.Path() + "PROJ.obj"), c.Obj);
     if (c.Coff && !c.WriteSym) {
       // Without the symbol option the COFF file has the image and nothing else.
       const TCoffView coff = Coff();

@@ -2,12 +2,16 @@
 #include "assembler/build_driver.h"
 #include "assembler/output_images.h"
 #include "platform/file_names.h"
+#include "platform/file_writer.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,4 +207,47 @@ TEST_F(OutputImages, ABuildWhoseImageCannotBeWrittenFailsWithoutImages) {
   for (const char* image : {"OUT.ROM", "OUTE2R.HEX", "P.E2R", "P.REF"}) EXPECT_FALSE(FileExists(dir / image)) << image;
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(FileExists(dir / "ran.txt")) << "no program starts after a failed build";
+}
+
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  return files;
+}
+
+} // namespace
+
+TEST_F(OutputImages, AFailedBuildLeavesThePreviousOutputsAsTheyWere) {
+  Globals.ProjectList = {"P", dir.Path(), "Standard Targets", "ATmega328P.inc", "MAIN.ASM"};
+  Globals.Options.WriteSym = true;
+  Globals.Options.OBJEnabled = true;
+  Globals.Options.COFFEnabled = true;
+  dir.Write("MAIN.ASM", "\tE2DATA\r\n\tDB 1\r\n\tCODESP\r\n\tCODE\r\n\tNOP\r\n");
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << recorder.Recorder.Messages.back();
+  // The summary names the files as they were written.
+  const TTextLines& messages = recorder.Recorder.Messages;
+  for (const char* name : {"P.obj", "OUT.ROM", "OUT.hex", "P.SYM", "OUTE2R.HEX", "P.E2R", "P.REF"})
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Created " + dir.Path() + name), messages.end()) << name;
+  const std::map<std::string, std::string> before = FolderFiles(dir.Path());
+  EXPECT_EQ(before.size(), 10u);  // the source, its intermediate module, eight outputs
+
+  // The next build makes other bytes, and one of its files cannot be written.
+  dir.Write("MAIN.ASM", "\tE2DATA\r\n\tDB 2\r\n\tCODESP\r\n\tCODE\r\n\tNOP\r\n\tNOP\r\n");
+  for (const char* failing : {"OUT.hex", "OUT.ROM", "OUTE2R.HEX", "P.E2R", "P.COF", "P.REF", "P.SYM", "P.obj"}) {
+    WriteFaultForTests = [&](const std::string& name) { return ExtractFileName(name) == failing; };
+    recorder.Recorder.Messages.clear();
+    LinkProject();
+    WriteFaultForTests = nullptr;
+    EXPECT_TRUE(AssemblerPass.AsmErrorRaised) << failing;
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Code creation not completed"), messages.end());
+    std::map<std::string, std::string> after = FolderFiles(dir.Path());
+    after["MAIN.ASM"] = before.at("MAIN.ASM");
+    after["MAIN.RSL"] = before.at("MAIN.RSL");
+    EXPECT_TRUE(after == before) << failing;
+  }
 }

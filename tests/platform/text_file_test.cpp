@@ -1,8 +1,17 @@
 #include "platform/file_names.h"
+#include "platform/file_writer.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +132,99 @@ TEST(ShowAsmLine, TabsBecomeAtLeastOneBlankUpToTheNextMultipleOfEight) {
   ShowAsmLine("ABCDEFG\tX");
   EXPECT_EQ(rec.Recorder.Messages,
             (std::vector<std::string>{"        LDI     R16,1", "ABCDEFGH        X", "ABCDEFG X"}));
+}
+
+namespace {
+
+// The names in a folder, hidden ones included.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Limits the size of any file this process writes, as a full disk would (the limit holds for
+// root too); lifted again at the end of the scope.
+class TFileSizeLimit {
+public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+private:
+  rlimit saved_{};
+  sighandler_t oldHandler_;
+};
+
+} // namespace
+
+TEST(FileWriter, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporary) {
+  TTempDir dir;
+  dir.Write("MAIN.RSL", "old contents\r\n");
+  ASSERT_EQ(chmod((dir / "MAIN.RSL").c_str(), 0640), 0);
+  const std::string big(200000, 'x');
+  {
+    const TFileSizeLimit limit(100000);
+    EXPECT_THROW(SaveTextFile(dir / "MAIN.RSL", {big}), EFileError);
+    EXPECT_THROW(SaveBinaryFile(dir / "NEW.ROM", std::vector<uint8_t>(big.begin(), big.end())), EFileError);
+  }
+  EXPECT_EQ(dir.Read("MAIN.RSL"), "old contents\r\n");
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"MAIN.RSL"});
+  // A complete write replaces the file and keeps its permissions.
+  SaveTextFile(dir / "main.rsl", {"new"});
+  EXPECT_EQ(dir.Read("MAIN.RSL"), "new\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "MAIN.RSL").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"MAIN.RSL"});
+}
+
+TEST(FileWriter, WritingThroughALinkReplacesTheFileItPointsTo) {
+  TTempDir dir;
+  dir.Write("real/OUT.hex", "old");
+  ASSERT_EQ(symlink((dir / "real/OUT.hex").c_str(), (dir / "OUT.hex").c_str()), 0);
+  SaveTextFile(dir / "OUT.hex", {"new"});
+  EXPECT_EQ(dir.Read("real/OUT.hex"), "new\r\n");
+  struct stat info {};
+  ASSERT_EQ(lstat((dir / "OUT.hex").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST(FileWriter, ABatchReplacesItsFilesTogetherOrNotAtAll) {
+  TTempDir dir;
+  dir.Write("A.ROM", "old a");
+  dir.Write("A.hex", "old hex");
+  {
+    TFileBatch batch;
+    SaveBinaryFile(dir / "A.ROM", std::vector<uint8_t>{'n', 'e', 'w'});
+    // Read back within the batch (as the HEX file is made from the ROM file), in any case.
+    EXPECT_EQ(LoadFileContents(dir / "a.rom"), "new");
+    EXPECT_EQ(dir.Read("A.ROM"), "old a");
+    TFileBatch joined;  // opened while one is open: joins it, ends nothing
+    WriteFaultForTests = [](const std::string& name) { return name.find(".hex") != std::string::npos; };
+    EXPECT_THROW(SaveTextFile(dir / "A.hex", {"new"}), EFileError);
+    WriteFaultForTests = nullptr;
+  }
+  EXPECT_EQ(dir.Read("A.ROM"), "old a");
+  EXPECT_EQ(dir.Read("A.hex"), "old hex");
+  EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"A.ROM", "A.hex"}));
+  {
+    TFileBatch batch;
+    SaveBinaryFile(dir / "A.ROM", std::vector<uint8_t>{'n', 'e', 'w'});
+    SaveTextFile(dir / "B.SYM", {"sym"});
+    batch.Commit();
+  }
+  EXPECT_EQ(dir.Read("A.ROM"), "new");
+  EXPECT_EQ(dir.Read("B.SYM"), "sym\r\n");
+  EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"A.ROM", "A.hex", "B.SYM"}));
 }

@@ -1,0 +1,199 @@
+#include "platform/file_writer.h"
+
+#include "platform/file_names.h"
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::function<bool(const std::string& fileName)> WriteFaultForTests;
+
+namespace {
+
+struct TPendingFile {
+  std::string Target;
+  std::string Temporary;
+};
+
+struct TFileBatchState {
+  bool Open = false;
+  std::vector<TPendingFile> Files;
+};
+
+TFileBatchState FileBatch;
+std::atomic<unsigned> TemporaryCounter{0};
+
+void RemoveQuietly(const std::string& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+void DiscardPending() {
+  for (const TPendingFile& file : FileBatch.Files)
+    RemoveQuietly(file.Temporary);
+  FileBatch.Files.clear();
+}
+
+// The path the new contents replace: the existing file in any case, and through a symbolic
+// link the file it points to (replacing the link itself would cut it off from its file).
+std::string TargetPath(const std::string& fileName) {
+  std::string target = ResolveFileName(fileName);
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path real = fs::weakly_canonical(target, ec);
+    if (!ec)
+      target = real.string();
+  }
+  return target;
+}
+
+// A new file beside `target`, hidden and named after it; -1 when none can be made.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+  const std::string folder = ExtractFilePath(target);
+  const std::string name = ExtractFileName(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder + "." + name + "." + std::to_string(getpid()) + "-" +
+                std::to_string(TemporaryCounter++) + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+} // namespace
+
+TWholeFileWriter::TWholeFileWriter(const std::string& fileName, bool durable)
+    : fileName_(fileName), target_(TargetPath(fileName)), durable_(durable),
+      fault_(WriteFaultForTests && WriteFaultForTests(fileName)) {
+  struct stat old {};
+  exists_ = stat(target_.c_str(), &old) == 0;
+  if (exists_ && (S_ISDIR(old.st_mode) || access(target_.c_str(), W_OK) != 0))
+    throw EFileError("Cannot write to file", fileName_);
+  oldMode_ = old.st_mode & 07777;
+  oldOwner_ = old.st_uid;
+  oldGroup_ = old.st_gid;
+  fd_ = CreateTemporary(target_, temporary_);
+  if (fd_ < 0)
+    throw EFileError("Cannot write to file", fileName_);
+}
+
+TWholeFileWriter::~TWholeFileWriter() {
+  if (fd_ >= 0)
+    close(fd_);
+  if (!temporary_.empty())
+    RemoveQuietly(temporary_);
+}
+
+void TWholeFileWriter::Fail() {
+  if (fd_ >= 0)
+    close(fd_);
+  fd_ = -1;
+  RemoveQuietly(temporary_);
+  temporary_.clear();
+  throw EFileError("Cannot write to file", fileName_);
+}
+
+void TWholeFileWriter::Write(std::string_view piece) {
+  if (fault_) {
+    // As a full disk: part of the bytes go out, then the write fails.
+    WriteAll(fd_, piece.data(), piece.size() / 2);
+    Fail();
+  }
+  if (!WriteAll(fd_, piece.data(), piece.size()))
+    Fail();
+}
+
+void TWholeFileWriter::Finish() {
+  if (fault_)
+    Fail();
+  bool ok = true;
+  if (exists_) {
+    // The new file keeps the old one's permissions (and its owner, where that may be given).
+    ok = fchmod(fd_, static_cast<mode_t>(oldMode_)) == 0;
+    if (oldOwner_ != geteuid() || oldGroup_ != getegid())
+      (void)!fchown(fd_, oldOwner_, oldGroup_);
+  }
+  if (ok && durable_)
+    ok = fsync(fd_) == 0;
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0 || !ok)
+    Fail();
+  std::string temporary;
+  temporary.swap(temporary_);
+  if (FileBatch.Open) {
+    for (TPendingFile& file : FileBatch.Files) {
+      if (file.Target == target_) {
+        RemoveQuietly(file.Temporary);
+        file.Temporary = temporary;
+        return;
+      }
+    }
+    FileBatch.Files.push_back({target_, temporary});
+    return;
+  }
+  if (std::rename(temporary.c_str(), target_.c_str()) != 0) {
+    RemoveQuietly(temporary);
+    throw EFileError("Cannot write to file", fileName_);
+  }
+}
+
+void WriteFileWhole(const std::string& fileName, std::string_view bytes, bool durable) {
+  TWholeFileWriter writer(fileName, durable);
+  writer.Write(bytes);
+  writer.Finish();
+}
+
+TFileBatch::TFileBatch() : owner_(!FileBatch.Open) { FileBatch.Open = true; }
+
+TFileBatch::~TFileBatch() {
+  if (!owner_)
+    return;
+  DiscardPending();
+  FileBatch.Open = false;
+}
+
+void TFileBatch::Commit() {
+  std::vector<TPendingFile> files;
+  files.swap(FileBatch.Files);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (std::rename(files[i].Temporary.c_str(), files[i].Target.c_str()) == 0)
+      continue;
+    for (size_t k = i; k < files.size(); ++k)
+      RemoveQuietly(files[k].Temporary);
+    throw EFileError("Cannot write to file", files[i].Target);
+  }
+}
+
+std::string PendingFileFor(const std::string& fileName) {
+  if (FileBatch.Files.empty())
+    return std::string();
+  const std::string target = TargetPath(fileName);
+  for (const TPendingFile& file : FileBatch.Files)
+    if (SameText(file.Target, target))
+      return file.Temporary;
+  return std::string();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Whole-or-nothing file writes. Every file the system writes goes first to a new file in the
+// target's folder, which takes the target's name only once it is complete: a full disk, a
+// failed write or a crash leaves the old file as it was and no half-written one.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The new contents of one file, written piece by piece to a temporary file beside it (found in
+// any case) and given its name by Finish. With `durable` the contents reach the disk before they
+// replace the old file (for files that hold the user's own settings). A target that exists but
+// may not be written (read-only) is refused like a failed write. Every failure raises
+// EFileError naming the file; an unfinished writer removes its temporary file.
+class TWholeFileWriter {
+public:
+  explicit TWholeFileWriter(const std::string& fileName, bool durable = false);
+  ~TWholeFileWriter();
+  TWholeFileWriter(const TWholeFileWriter&) = delete;
+  TWholeFileWriter& operator=(const TWholeFileWriter&) = delete;
+  void Write(std::string_view piece);
+  void Finish();
+
+private:
+  [[noreturn]] void Fail();
+
+  std::string fileName_;
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool durable_;
+  bool fault_;
+  bool exists_ = false;
+  unsigned oldMode_ = 0;
+  unsigned oldOwner_ = 0;
+  unsigned oldGroup_ = 0;
+};
+
+// The bytes as the whole new contents of fileName, through a TWholeFileWriter.
+void WriteFileWhole(const std::string& fileName, std::string_view bytes, bool durable = false);
+
+// A group of files that replace their old versions together. While one is open, every file
+// written waits under a temporary name; Commit gives them all their names, and a batch closed
+// without Commit removes them, so the old files stay as they were. Reading a file that waits in
+// the batch reads its new contents. A batch opened while another is open joins it: only the
+// outer one ends it.
+class TFileBatch {
+public:
+  TFileBatch();
+  ~TFileBatch();
+  TFileBatch(const TFileBatch&) = delete;
+  TFileBatch& operator=(const TFileBatch&) = delete;
+  // Renames every waiting file over its target, in the order written; raises EFileError when
+  // one cannot take its name (the rest are removed).
+  void Commit();
+
+private:
+  bool owner_;
+};
+
+// The temporary file holding a waiting file's new contents, or "" when none waits.
+std::string PendingFileFor(const std::string& fileName);
+
+// Tests only: when set and true for a file name, writing that file fails part-way as on a full
+// disk.
+extern std::function<bool(const std::string& fileName)> WriteFaultForTests;
