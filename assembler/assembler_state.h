@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 constexpr int MaxModules = 100;          // label-list slots 1..100
@@ -286,6 +287,9 @@ extern std::vector<uint8_t> E2RomImage;  // E2RomImageSize bytes
 
 // ---------------------------------------------------------------------------------------------
 // Labels of the build.
+// A label that names no address of a segment (an equate, an external, a device name).
+constexpr uint8_t NoAddressSegment = 0xFF;
+
 struct TAsmLabel {
   int32_t Value = 0;
   bool IsExternal = false;
@@ -295,6 +299,8 @@ struct TAsmLabel {
   // name given values again and again (DEF) is compared definition by definition between passes.
   uint16_t DefinedInPass = 0;
   uint16_t PassDefinitions = 0;
+  // Fitting: the segment whose address a line label names.
+  uint8_t AddressSegment = NoAddressSegment;
 };
 
 // One definition of a label in the current pass, as DefineLabel made it: EQU and the like give
@@ -306,6 +312,13 @@ struct TDefinitionPoint {
   int32_t Previous = 0;       // that value
   int32_t ValueBefore = 0;    // the label's value before this definition
   bool Counted = false;       // counted as a change in LabelChangeCount
+};
+
+struct TJumpRecord {
+  int32_t LineStart = 0;
+  uint8_t Segment = 0;
+  uint8_t Form = 0;
+  bool Seen = false;
 };
 
 struct TAsmLabelState {
@@ -332,5 +345,15 @@ struct TAsmLabelState {
     std::string Name;
   };
   std::vector<TPendingByteLabel> PendingByteLabels;
+  // Per segment, how far the line labels defined so far in this pass moved since the previous
+  // pass: a label not yet reached in this pass is estimated at its old value plus that shift.
+  std::array<int32_t, 5> PassShift{};
+  int32_t PreviousPassShift = 0;  // the shift before the latest line label, for EQU's undo
+  // Each pseudo-jump by module number and intermediate-module line: its line's address in the
+  // latest pass and the form it took. A jump never goes back to a shorter form within a build,
+  // so fitting only grows code and must end.
+  std::unordered_map<uint64_t, TJumpRecord> Jumps;
+  TJumpRecord* CurrentJump = nullptr;
+  bool ForwardEstimate = false;  // an operand read since the last jump used an estimated label
 };
 extern TAsmLabelState AsmLabels;

@@ -476,7 +476,9 @@ void ResetPass() {
   AsmLabels.PendingByteLabels.clear();
   AsmModule.EndOfModule = false;
   AsmModule.LineIndex = 0;
+  AsmLabels.PassShift = {};
   if (AssemblerPass.PassNumber == 1) {
+    AsmLabels.Jumps.clear();
     AssemblerPass.ReferenceList.clear();
     AsmLabels.GlobalLabelList.clear();
     AsmLabels.LabelCount = 0;

@@ -121,6 +121,11 @@ void DefineEquate(TEquateKind kind) {
   const bool defined = !AsmModule.SkippingLines && definition.Index >= 0;
   if (defined) {
     DropPendingByteLabel(definition.Index);
+    // Not a line's address after all: the code did not move by its change.
+    TAsmLabel& named = AsmLabels.LabelTable[static_cast<size_t>(definition.Index)];
+    if (named.AddressSegment != NoAddressSegment && AssemblerPass.PassNumber >= 2)
+      AsmLabels.PassShift[named.AddressSegment] = AsmLabels.PreviousPassShift;
+    named.AddressSegment = NoAddressSegment;
     RevalueDefinition(definition, definition.ValueBefore);
   }
   int32_t value = 0;

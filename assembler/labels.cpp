@@ -91,6 +91,31 @@ std::string SymbolLine(const std::string& name, int32_t value) {
   return std::string(kind) + ":" + hex + " " + name;
 }
 
+// At a line label's definition in a later pass, the code before it has moved by exactly the
+// label's change since the previous pass.
+void NoteLineLabelShift(TAsmLabel& entry, const TDefinitionPoint& d, int32_t value) {
+  const uint8_t segment = AsmSegments.CurrentSegment;
+  if (segment >= AsmLabels.PassShift.size())
+    return;
+  AsmLabels.PreviousPassShift = AsmLabels.PassShift[segment];
+  if (d.HasPrevious)
+    AsmLabels.PassShift[segment] =
+        static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(d.Previous));
+  entry.AddressSegment = segment;
+}
+
+// A line label not yet reached in this pass moves with the code before it: its old value plus
+// what the labels of its segment met so far moved. Since jumps only grow within a build, this
+// never overestimates how far ahead it lies.
+int32_t EstimatedValue(const TAsmLabel& label) {
+  // The final pass repeats a pass in which nothing moved: every label holds its address.
+  if (label.AddressSegment == NoAddressSegment || label.DefinedInPass == AssemblerPass.PassNumber ||
+      AssemblerPass.IsFinalPass)
+    return label.Value;
+  return static_cast<int32_t>(static_cast<uint32_t>(label.Value) +
+                              static_cast<uint32_t>(AsmLabels.PassShift[label.AddressSegment]));
+}
+
 }  // namespace
 
 int32_t FindModuleLabel(int moduleNumber, const std::string& name) {
@@ -130,7 +155,7 @@ std::string QualifyLocalLabel(const std::string& name) {
   return name;
 }
 
-void DefineLabel(std::string name, int32_t value, bool isExternal) {
+void DefineLabel(std::string name, int32_t value, bool isExternal, bool isLineLabel) {
   DropFinalColon(name);
   name = QualifyLocalLabel(name);
   AsmLabels.LastDefinition.Index = -1;
@@ -163,6 +188,8 @@ void DefineLabel(std::string name, int32_t value, bool isExternal) {
       }
       const int32_t index = AsmLabels.LabelCount;
       AsmLabels.LabelTable[index] = TAsmLabel{value, isExternal, false, false};
+      if (isLineLabel)
+        AsmLabels.LabelTable[index].AddressSegment = AsmSegments.CurrentSegment;
       (*list)[name] = index;
       ++AsmLabels.LabelCount;
       RecordDefinition(index, value, true);
@@ -175,7 +202,9 @@ void DefineLabel(std::string name, int32_t value, bool isExternal) {
       return;
     }
     RecordDefinition(found->second, value, false);
-    const TAsmLabel& entry = AsmLabels.LabelTable[found->second];
+    TAsmLabel& entry = AsmLabels.LabelTable[found->second];
+    if (isLineLabel)
+      NoteLineLabelShift(entry, AsmLabels.LastDefinition, value);
     if (AssemblerPass.IsFinalPass && Globals.Options.WriteSym && entry.Referenced && !behindPendingByte)
       AsmLine.SymLabelLine = SymbolLine(name, entry.Value);
   }
@@ -190,6 +219,10 @@ void RevalueDefinition(TDefinitionPoint& d, int32_t value) {
   if (d.Counted)
     --AsmLabels.LabelChangeCount;
   entry.Value = value;
+  // A line label moved behind a pad byte: the code after it moved by as much.
+  if (entry.AddressSegment != NoAddressSegment && LaterPass() && d.HasPrevious)
+    AsmLabels.PassShift[entry.AddressSegment] =
+        static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(d.Previous));
   const auto values = AsmLabels.DefinitionValues.find(d.Index);
   if (values != AsmLabels.DefinitionValues.end() && d.Point < values->second.size())
     values->second[d.Point] = value;
@@ -277,7 +310,44 @@ int32_t ResolveLabelValue(const std::string& name) {
   // A use inside an IFREF block does not count in pass 1.
   if (LaterPass() || !AsmModule.IfRefActive)
     label.Referenced = true;
-  return label.Value;
+  if (!LaterPass())
+    return label.Value;
+  if (label.AddressSegment != NoAddressSegment && label.DefinedInPass != AssemblerPass.PassNumber)
+    AsmLabels.ForwardEstimate = true;
+  return EstimatedValue(label);
+}
+
+void BeginJumpLine() {
+  AsmLabels.ForwardEstimate = false;
+  AsmLabels.CurrentJump = nullptr;
+  // Pass 1 reads source lines, whose numbering differs from the intermediate module's.
+  if (!LaterPass())
+    return;
+  const uint64_t key = (uint64_t{AssemblerPass.ModuleNumber} << 32) | static_cast<uint32_t>(AsmModule.LineIndex);
+  TJumpRecord& record = AsmLabels.Jumps[key];
+  const uint8_t segment = AsmSegments.CurrentSegment;
+  const int32_t start = AsmLine.LineStartAddress;
+  if (record.Seen && record.Segment == segment)
+    AsmLabels.PassShift[segment] = static_cast<int32_t>(static_cast<uint32_t>(start) - static_cast<uint32_t>(record.LineStart));
+  record.LineStart = start;
+  record.Segment = segment;
+  record.Seen = true;
+  AsmLabels.CurrentJump = &record;
+}
+
+uint8_t GrowOnlyJumpForm(uint8_t needed) {
+  // Pass 1 keeps every IFREF block that later passes may drop, so the values it left are no
+  // lower bound: in pass 2 a jump ahead takes its shortest form, to grow from there. Another
+  // pass then has to check the jump with the values of this one.
+  if (AssemblerPass.PassNumber == 2 && AsmLabels.ForwardEstimate && needed != 0) {
+    needed = 0;
+    AsmLabels.LabelsChanged = true;
+  }
+  if (AsmLabels.CurrentJump == nullptr)
+    return needed;
+  uint8_t& form = AsmLabels.CurrentJump->Form;
+  form = std::max(form, needed);
+  return form;
 }
 
 void AsmDirectiveEXT() {

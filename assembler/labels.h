@@ -8,7 +8,14 @@
 #include <string>
 
 // Defines or updates a label of the current module (line labels, equates, device equates, EXT).
-void DefineLabel(std::string name, int32_t value, bool isExternal);
+// `isLineLabel`: the label of a line, naming the line's address in the current segment.
+void DefineLabel(std::string name, int32_t value, bool isExternal, bool isLineLabel = false);
+// Called by every pseudo-jump before it reads its target: from the line's address in the
+// previous pass, labels ahead are estimated with what the code before moved so far.
+void BeginJumpLine();
+// The form the pseudo-jump of the line takes: `needed` (0 the shortest) or the longer form it
+// took earlier in the build.
+uint8_t GrowOnlyJumpForm(uint8_t needed);
 // Exports a name of the current module (pass 1).
 void DefineGlobalLabel(std::string name);
 

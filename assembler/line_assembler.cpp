@@ -379,7 +379,7 @@ void AssembleSourceLine() {
     }
     if (!label.empty() && label.back() == ':')
       label.pop_back();
-    DefineLabel(label, AsmLine.LineStartAddress, false);
+    DefineLabel(label, AsmLine.LineStartAddress, false, true);
     AsmLine.LineLabel = label;
     AsmLine.LineHasLabel = true;
     if (AssemblerPass.AsmErrorRaised)

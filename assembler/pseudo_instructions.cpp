@@ -3,6 +3,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/avr_encoders.h"
 #include "assembler/code_emission.h"
+#include "assembler/labels.h"
 #include "assembler/line_assembler.h"
 #include "assembler/operands.h"
 #include "assembler/register_tracking.h"
@@ -130,11 +131,14 @@ void PushTargetAndReturn(int32_t target) {
 
 // The near form when a relative jump or call from the line start reaches (always with ROM4K,
 // where it wraps); else CALL/JMP when the device has them; else a call through Z (which a
-// .CALL never hands its target) or a jump that keeps Z.
+// .CALL never hands its target) or a jump that keeps Z. A jump that once needed the long form
+// keeps it for the rest of the build (GrowOnlyJumpForm).
 void CallOrJump(uint16_t relativeOpcode, uint16_t farOpcode, uint16_t indirectOpcode) {
   int32_t target = 0;
+  BeginJumpLine();
   if (!ReadValueOperand(true, target)) return;
-  if (BranchOffset12(Offset(AsmLine.LineStartAddress, 2), target)) {
+  const bool near = BranchOffset12(Offset(AsmLine.LineStartAddress, 2), target);
+  if (GrowOnlyJumpForm(near ? 0 : 2) == 0) {
     EmitWord(RelativeWord12(relativeOpcode, AsmSegments.BranchOffset));
     return;
   }
@@ -151,17 +155,26 @@ void CallOrJump(uint16_t relativeOpcode, uint16_t farOpcode, uint16_t indirectOp
 }
 
 // A conditional jump: the branch itself when it reaches; else the inverted branch over an
-// RJMP, a JMP or the far jump that keeps Z.
+// RJMP, a JMP or the far jump that keeps Z; never a shorter form than it took earlier in the
+// build.
 void ConditionalJump(uint16_t branchOpcode, uint8_t flag) {
   const uint16_t invertedOpcode = branchOpcode == AvrOp::BRBS ? AvrOp::BRBC : AvrOp::BRBS;
   int32_t target = 0;
+  BeginJumpLine();
   if (!ReadValueOperand(true, target)) return;
   const int32_t lineStart = AsmLine.LineStartAddress;
-  if (BranchOffset7(Offset(lineStart, 2), target)) {
+  uint8_t needed = 2;
+  if (BranchOffset7(Offset(lineStart, 2), target))
+    needed = 0;
+  else if (BranchOffset12(Offset(lineStart, 4), target))
+    needed = 1;
+  const uint8_t form = GrowOnlyJumpForm(needed);
+  if (form == 0) {
     EmitWord(BranchWord7(branchOpcode, flag, AsmSegments.BranchOffset));
     return;
   }
-  if (BranchOffset12(Offset(lineStart, 4), target)) {
+  // The RJMP reaches wherever the branch did.
+  if (form == 1 && BranchOffset12(Offset(lineStart, 4), target)) {
     const int32_t offset = AsmSegments.BranchOffset;
     EmitWord(BranchWord7(invertedOpcode, flag, 1));
     EmitWord(RelativeWord12(AvrOp::RJMP, offset));
@@ -264,8 +277,10 @@ void AsmPseudoJMP() { CallOrJump(AvrOp::RJMP, AvrOp::JMP, AvrOp::IJMP); }
 // skips the seven words of the jump.
 void AsmPseudoCALLZ() {
   int32_t target = 0;
+  BeginJumpLine();
   if (!ReadValueOperand(true, target)) return;
-  if (BranchOffset12(Offset(AsmLine.LineStartAddress, 2), target)) {
+  const bool near = BranchOffset12(Offset(AsmLine.LineStartAddress, 2), target);
+  if (GrowOnlyJumpForm(near ? 0 : 2) == 0) {
     EmitWord(RelativeWord12(AvrOp::RCALL, AsmSegments.BranchOffset));
     return;
   }

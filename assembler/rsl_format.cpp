@@ -546,7 +546,7 @@ void AssembleRecordFields(bool complete) {
       else if (setsGlobal)
         AsmModule.LastGlobalLabel = label;
     }
-    DefineLabel(label, AsmLine.LineStartAddress, false);
+    DefineLabel(label, AsmLine.LineStartAddress, false, true);
     AsmLine.LineLabel = label;
     AsmLine.LineHasLabel = true;
     AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 2);
