@@ -78,15 +78,7 @@ protected:
     const std::string command = runAs + "env HOME=" + Quoted(cache) + " XDG_CACHE_HOME= " +
                                 Quoted(program + "headless_build") + " build " + Quoted(project + "Blink.Prj") +
                                 " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-      return -1;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-      output.append(buffer, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCommand(command, output);
   }
 
   void WriteProject(int value, const std::string& outputFile) {

@@ -16,10 +16,9 @@ inline std::string CrLf(const std::vector<std::string>& lines) {
   return text;
 }
 
-// Runs the driver with `arguments` (already quoted), appends what it prints to `output` and
+// Runs a shell command line of the test's own making, appends what it prints to `output` and
 // returns its exit code, or -1 when it could not run.
-inline int RunDriver(const std::string& arguments, std::string& output) {
-  const std::string command = "'" + std::string(QUILLON_BIN_DIR) + "/headless_build' " + arguments;
+inline int RunCommand(const std::string& command, std::string& output) {
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr)
     return -1;
@@ -29,4 +28,9 @@ inline int RunDriver(const std::string& arguments, std::string& output) {
     output.append(buffer, n);
   const int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the driver with `arguments` (already quoted).
+inline int RunDriver(const std::string& arguments, std::string& output) {
+  return RunCommand("'" + std::string(QUILLON_BIN_DIR) + "/headless_build' " + arguments, output);
 }
