@@ -35,15 +35,7 @@ void RunPass(uint16_t pass, const TTextLines& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetWindowServices(&quiet);
-  InitAsmTables();
-  AssemblerPass = TAssemblerPass{};
-  AssemblerPass.HandlerTablesReady = true;
-  AsmLine = TAsmLineState{};
-  AsmModule = TAsmModuleState{};
-  AsmSegments = TAsmSegmentState{};
-  AsmLabels.LabelCount = 0;
-  AsmLabels.GlobalLabelList.clear();
-  MacroStore.clear();
+  ResetFuzzAssembler();
   Globals.Options = TOptionFlags{};
   Globals.Options.WriteSym = true;
   Globals.Options.COFFEnabled = true;

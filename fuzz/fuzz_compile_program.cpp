@@ -21,28 +21,11 @@
 namespace {
 
 TSilentWindowServices silent;
-std::string folder;
-
-// A program folder with a small device definition file, which is also the project folder.
-void MakeFolder() {
-  char pattern[] = "/tmp/quillon-fuzz-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr)
-    std::abort();
-  folder = IncludeTrailingSeparator(made);
-  ForceDirectories(folder + "Lib");
-  SaveTextFile(folder + "Lib/FUZZ.INC", {".DEVICE FUZZ", ".IODEF", ".EQU PORTB = $05", ".BITDEF",
-                                         ".EQU PB0 = 0", ".VECTORS", ".EQU INT0ADDR = 1", ".CPUDEF",
-                                         ".EQU RAMEND = $8FF"});
-  SetExeDir(folder);
-  std::atexit([] { std::filesystem::remove_all(folder); });
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (folder.empty())
-    MakeFolder();
+  const std::string& folder = MakeFuzzProgramFolder();
   SetWindowServices(&silent);
   Globals = TSharedGlobals{};
   Globals.ProjectList = {"Fuzz", folder, "Standard Targets", "FUZZ.INC"};

@@ -23,14 +23,9 @@ TSilentWindowServices quiet;
 std::string folder;
 
 void MakeFolder() {
-  char pattern[] = "/tmp/quillon-fuzz-dev-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr)
-    std::abort();
-  folder = IncludeTrailingSeparator(made);
+  folder = MakeFuzzFolder();
   ForceDirectories(folder + "lib");
   SetExeDir(folder);
-  std::atexit([] { std::filesystem::remove_all(folder); });
 }
 
 } // namespace
@@ -38,23 +33,13 @@ void MakeFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (folder.empty())
     MakeFolder();
-  FILE* file = std::fopen((folder + "lib/FUZZ.INC").c_str(), "wb");
-  if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size))
-    std::abort();
-  std::fclose(file);
+  WriteFuzzInput(folder + "lib/FUZZ.INC", data, size);
 
   SetWindowServices(&quiet);
-  InitAsmTables();
-  AssemblerPass = TAssemblerPass{};
-  AssemblerPass.HandlerTablesReady = true;
+  ResetFuzzAssembler();
   AssemblerPass.PassNumber = 1;
   AssemblerPass.SourceMode = true;
   AssemblerPass.ModuleNumber = 1;
-  AsmLine = TAsmLineState{};
-  AsmModule = TAsmModuleState{};
-  AsmSegments = TAsmSegmentState{};
-  AsmLabels.LabelCount = 0;
-  AsmLabels.GlobalLabelList.clear();
   Globals = TSharedGlobals{};
   Globals.ProjectList = {"FUZZ", folder, "", "FUZZ.INC"};
   AssemblerPass.LinkList = Globals.ProjectList;

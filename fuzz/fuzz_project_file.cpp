@@ -22,23 +22,11 @@ TSilentWindowServices quiet;
 std::string folder;
 
 void MakeFolder() {
-  char pattern[] = "/tmp/quillon-fuzz-prj-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr)
-    std::abort();
-  folder = IncludeTrailingSeparator(made);
+  folder = MakeFuzzFolder();
   ForceDirectories(folder + "Lib");
   ForceDirectories(folder + "config");
   SetExeDir(folder);
   setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
-  std::atexit([] { std::filesystem::remove_all(folder); });
-}
-
-void WriteBytes(const std::string& name, const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(name.c_str(), "wb");
-  if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size))
-    std::abort();
-  std::fclose(file);
 }
 
 } // namespace
@@ -49,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetWindowServices(&quiet);
 
   const std::string projectName = folder + "Fuzz.prj";
-  WriteBytes(projectName, data, size);
+  WriteFuzzInput(projectName, data, size);
   Globals = TSharedGlobals{};
   ResetProjectState();
   TProjectPages pages;
@@ -60,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string settingsName = UserSettingsFileName();
   ForceDirectories(ExtractFilePath(settingsName));
-  WriteBytes(settingsName, data, size);
+  WriteFuzzInput(settingsName, data, size);
   Globals = TSharedGlobals{};
   Settings = TSettingsState{};
   ReadStartupSettings(1920, 1080);

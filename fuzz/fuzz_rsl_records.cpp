@@ -23,16 +23,6 @@
 namespace {
 
 TSilentWindowServices quiet;
-std::string folder;
-
-void MakeFolder() {
-  char pattern[] = "/tmp/quillon-fuzz-rsl-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr)
-    std::abort();
-  folder = IncludeTrailingSeparator(made);
-  std::atexit([] { std::filesystem::remove_all(folder); });
-}
 
 void RunPass(uint16_t pass, const TLineBuffer& lines) {
   AssemblerPass.PassNumber = pass;
@@ -46,24 +36,12 @@ void RunPass(uint16_t pass, const TLineBuffer& lines) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (folder.empty())
-    MakeFolder();
+  const std::string& folder = MakeFuzzFolder();
   const std::string rslName = folder + "FUZZ.RSL";
-  FILE* file = std::fopen(rslName.c_str(), "wb");
-  if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size))
-    std::abort();
-  std::fclose(file);
+  WriteFuzzInput(rslName, data, size);
 
   SetWindowServices(&quiet);
-  InitAsmTables();
-  AssemblerPass = TAssemblerPass{};
-  AssemblerPass.HandlerTablesReady = true;
-  AsmLine = TAsmLineState{};
-  AsmModule = TAsmModuleState{};
-  AsmSegments = TAsmSegmentState{};
-  AsmLabels.LabelCount = 0;
-  AsmLabels.GlobalLabelList.clear();
-  MacroStore.clear();
+  ResetFuzzAssembler();
   Globals.Options = TOptionFlags{};
   Globals.Options.WriteSym = true;
   Globals.Options.COFFEnabled = true;

@@ -22,38 +22,12 @@
 namespace {
 
 TSilentWindowServices silent;
-std::string folder;
-
-void MakeFolder() {
-  char pattern[] = "/tmp/quillon-fuzz-qbi-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr)
-    std::abort();
-  folder = IncludeTrailingSeparator(made);
-  ForceDirectories(folder + "Lib");
-  SaveTextFile(folder + "Lib/FUZZ.INC", {".DEVICE FUZZ", ".IODEF", ".EQU PORTB = $05", ".BITDEF",
-                                         ".EQU PB0 = 0", ".VECTORS", ".EQU INT0ADDR = 1", ".CPUDEF",
-                                         ".EQU RAMEND = $8FF"});
-  SetExeDir(folder);
-  std::atexit([] { std::filesystem::remove_all(folder); });
-}
-
-// Written as bytes, so the reader sees exactly what the fuzzer made (no line ends added).
-void WriteBytes(const std::string& name, const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(name.c_str(), "wb");
-  if (file == nullptr)
-    std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size)
-    std::abort();
-  std::fclose(file);
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (folder.empty())
-    MakeFolder();
-  WriteBytes(folder + "FZ.QBI", data, size);
+  const std::string& folder = MakeFuzzProgramFolder();
+  WriteFuzzInput(folder + "FZ.QBI", data, size);
   SetWindowServices(&silent);
   Globals = TSharedGlobals{};
   Globals.ProjectList = {"Fuzz", folder, "Standard Targets", "FUZZ.INC"};
