@@ -1,0 +1,55 @@
+LINK $0068, $0100 PROGRAM Main;
+VECTOR LONGJMP RESET;
+{#K+}
+TYPE TR = RECORD V: BYTE; D: WORD END; S8 = STRING[8]; TS = RECORD V: BYTE; S: S8 END;
+VAR OA: ARRAY[0..7] OF BYTE ABSOLUTE $0300; OB: ARRAY[0..7] OF WORD ABSOLUTE $0310;
+  OC: ARRAY[0..7] OF BYTE ABSOLUTE $0330; OD: ARRAY[0..7] OF BYTE ABSOLUTE $0340;
+  OE: ARRAY[0..7] OF BYTE ABSOLUTE $0350; RS: TS ABSOLUTE $0360; T: S8 ABSOLUTE $0370;
+PROCEDURE Walk(N: BYTE);
+VAR R: TR;
+BEGIN
+  WITH R DO BEGIN
+    V := N;
+    IF N > 0 THEN Walk(N - 1);
+    OA[N] := V
+  END
+END;
+FUNCTION Sum(N: BYTE): WORD;
+VAR R: TR;
+BEGIN
+  WITH R DO BEGIN
+    V := N;
+    IF N = 0 THEN D := 0 ELSE D := Sum(N - 1) + V;
+    OB[N] := D;
+    Sum := D
+  END
+END;
+PROCEDURE Outer(N: BYTE);
+VAR R: TR;
+  PROCEDURE Inner; BEGIN OE[N] := N + 30; IF N > 0 THEN Outer(N - 1) END;
+BEGIN
+  WITH R DO BEGIN V := N + 10; Inner; OC[N] := V END
+END;
+PROCEDURE Pong(N: BYTE); FORWARD;
+PROCEDURE Ping(N: BYTE);
+VAR R: TR;
+BEGIN
+  WITH R DO BEGIN V := N + 20; Pong(N); OD[N] := V END
+END;
+PROCEDURE Pong(N: BYTE);
+BEGIN
+  IF N > 0 THEN Ping(N - 1)
+END;
+{#K-}
+FUNCTION Name(N: BYTE): S8;
+BEGIN
+  WITH RS DO BEGIN V := N; IF N = 0 THEN Name := 'xy' ELSE BEGIN S := Name(N - 1); Name := S END END
+END;
+BEGIN
+  T := Name(2);
+  Walk(3);
+  Ping(2);
+  Outer(2);
+  OB[7] := Sum(4);
+  {#P  cli}{#P  sleep}
+END.
