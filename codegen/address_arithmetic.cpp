@@ -67,8 +67,23 @@ void ScaleIndex(uint16_t elSize, bool shortMode) {
   }
 }
 
-void LoadIndex(const TOperandEntry& index, TTypeCode indexTyp, bool shortMode) {
+void SignExtendIndexByte() {
+  EmitLine("ldi R17,0 ;sign extend");
+  EmitLine("sbrc R16,7");
+  EmitLine("ldi R17,0FFH");
+}
+
+// The index into R16 (R17:R16 outside the 8-bit mode). A negative SHORTINT reaches an element
+// below zero only when the array starts there; elsewhere it is outside the array whatever its
+// high byte, so its loads stay as they were.
+void LoadIndex(const TOperandEntry& index, TTypeCode indexTyp, bool shortMode, bool negativeLow) {
   if (index.Class != OperandClass::Address) {
+    if (!shortMode && negativeLow && indexTyp == tyShortInt && index.Class == OperandClass::Byte &&
+        index.Kind != OperandKind::Literal && index.Kind != OperandKind::Constant) {
+      LoadOperandByte(1, "R16");
+      SignExtendIndexByte();
+      return;
+    }
     if (shortMode)
       LoadOperandByte(1, "R16");
     else
@@ -170,12 +185,13 @@ void IndexArray(uint16_t arrayRef, TTypeCode indexTyp) {
   // The width of the address follows the array, which the base load below reads; an index read
   // from program memory must not switch a RAM array to 16-bit code half way.
   const bool shortMode = Globals.Options.LowStructures && base.InFlash == 0;
-  LoadIndex(index, indexTyp, shortMode);
+  LoadIndex(index, indexTyp, shortMode, array.Low < 0);
   DropOperands(1);
-  if (array.Low > 0) {
+  // A negative low bound is subtracted as its 16-bit two's complement: adding it back.
+  if (array.Low != 0) {
     EmitLine("subi R16," + std::to_string(array.Low & 0xFF));
     if (!shortMode)
-      EmitLine("sbci R17," + std::to_string(array.Low >> 8));
+      EmitLine("sbci R17," + std::to_string((array.Low >> 8) & 0xFF));
   }
   ScaleIndex(array.ElSize, shortMode);
   LoadOperandPair(1, "WB", false);

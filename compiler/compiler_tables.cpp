@@ -166,7 +166,8 @@ int32_t EnterBlock() {
 }
 
 int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high) {
-  if (low > high || low > 65535 || high > 65535)
+  // Index code works on 16-bit words, so a bound must be an INTEGER or a WORD value.
+  if (low > high || low < -32768 || low > 65535 || high > 65535)
     ReportError(27);
   auto& tables = CompilerTables;
   if (tables.LastArray >= MaxArray)
@@ -175,8 +176,8 @@ int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high) {
   TArrayEntry& entry = tables.ArrayTable[tables.LastArray];
   entry = TArrayEntry{};
   entry.InxTyp = indexType;
-  entry.Low = static_cast<uint16_t>(low & 0xFFFF);
-  entry.High = static_cast<uint16_t>(high & 0xFFFF);
+  entry.Low = low;
+  entry.High = high;
   return tables.LastArray;
 }
 

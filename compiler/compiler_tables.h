@@ -87,8 +87,8 @@ struct TArrayEntry {
   TTypeCode InxTyp = tyNone;
   TTypeCode ElTyp = tyNone;
   uint16_t ElRef = 0;
-  uint16_t Low = 0;
-  uint16_t High = 0;
+  int32_t Low = 0;             // signed: a low bound may be negative
+  int32_t High = 0;
   uint16_t ElSize = 0;        // 2 for pointer elements
   uint16_t Size = 0;
   uint16_t ElPtr = 0;         // identifier index of the element type, 0 for a string
@@ -155,8 +155,8 @@ int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode t
                       uint16_t number, uint16_t ref);
 // A new BlockTable entry with Last and LastPar 0; Fatal(2) when the table is full.
 int32_t EnterBlock();
-// A new ArrayTable entry with InxTyp, Low and High; error 27 for bounds reversed or beyond
-// 65535, Fatal(4) when the table is full.
+// A new ArrayTable entry with InxTyp, Low and High; error 27 for bounds reversed, below
+// -32768 or beyond 65535, Fatal(4) when the table is full.
 int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high);
 // Makes block the one visible at level; Fatal(5) beyond level 7.
 void SetDisplay(int level, int32_t block);

@@ -80,9 +80,6 @@ TTypeInfo ParseArrayType(const TSymbolSet& fsys, TBlockContext& context, bool re
   GetSymbol();
   Render(render, "..");
   const TConstRec high = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack, syComma, syOf}, context, render);
-  // Indexes are words: a negative bound would wrap to a huge one.
-  if (low.Value < 0)
-    ReportError(27);
   const int32_t ref = EnterArray(tyWord, low.Value, high.Value);
 
   TTypeInfo element;

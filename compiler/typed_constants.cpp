@@ -248,7 +248,7 @@ void ParseArrayValue(const TComponent& component, TBlockContext& context) {
   const TArrayEntry& array = CompilerTables.ArrayTable[component.Ref];
   const TComponent element = ElementOf(array);
   const int errorOfStrings = IsString(element) ? 38 : 77;
-  for (uint32_t index = array.Low; index <= array.High; ++index) {
+  for (int32_t index = array.Low; index <= array.High; ++index) {
     ParseValue(element, errorOfStrings, context);
     if (index < array.High)
       Expect(syComma, 78);

@@ -206,15 +206,16 @@ TEST(EnterArray, BoundsAreCheckedBeforeTheTable) {
   struct TCase {
     int32_t low, high;
     bool accepted;
-  } cases[] = {{0, 65535, true}, {5, 5, true}, {-3, 4, true}, {5, 3, false},
-               {0, 65536, false}, {65536, 70000, false}};
+  } cases[] = {{0, 65535, true},  {5, 5, true},         {-3, 4, true},          {-32768, -32768, true},
+               {5, 3, false},     {0, 65536, false},     {65536, 70000, false},  {-32769, 0, false},
+               {-1, -3, false}};
   for (const TCase& c : cases) {
     if (c.accepted) {
       const int32_t index = EnterArray(tyInteger, c.low, c.high);
       const TArrayEntry& entry = CompilerTables.ArrayTable[static_cast<size_t>(index)];
       EXPECT_EQ(entry.InxTyp, tyInteger);
-      EXPECT_EQ(entry.Low, uint16_t(c.low));
-      EXPECT_EQ(entry.High, uint16_t(c.high));
+      EXPECT_EQ(entry.Low, c.low);
+      EXPECT_EQ(entry.High, c.high);
     } else {
       const int32_t before = CompilerTables.LastArray;
       EXPECT_EQ(CompileErrorLines([&c] { EnterArray(tyInteger, c.low, c.high); }).back(),

@@ -245,7 +245,9 @@ TEST_F(DeclarationsTest, TypeErrors) {
       {"TYPE T = ARRAY[1..2] BYTE;", 8},
       {"TYPE T = ARRAY[5..3] OF BYTE;", 27},
       {"TYPE T = ARRAY[0..65536] OF BYTE;", 27},
-      {"TYPE T = ARRAY[-1..3] OF BYTE;", 27},
+      {"TYPE T = ARRAY[-1..-3] OF BYTE;", 27},
+      {"TYPE T = ARRAY[-32769..0] OF BYTE;", 27},
+      {"TYPE T = ARRAY[-30000..30000] OF WORD;", 27},
       {"TYPE T = ARRAY[0..40000] OF WORD;", 27},
       {"TYPE T = STRING 5;", 11},
       {"TYPE T = STRING[5;", 12},
@@ -431,6 +433,27 @@ TEST_F(DeclarationsTest, UnitInterfaceCarriesTheDeclarationsToItsUsers) {
   EXPECT_EQ(DataSection(program), (Lines_t{"\tDATA", "", "P|M:\tDS 8", "P|Z:\tDS 88", "P|Q:\tDS 1", "", "",
                                            "\tEND", ""}));
   ExpectAssembles("p.ASM");
+}
+
+// Negative low bounds are kept signed: in the sizes, in the interface text and in what the
+// unit's users read back from it.
+TEST_F(DeclarationsTest, NegativeLowBoundsReachTheInterfaceAndItsUsers) {
+  Compile("u.pas", "UNIT U;\r\nINTERFACE\r\nCONST K = 3;\r\n"
+                   "TYPE TN = ARRAY[-2..1, -K..-1] OF WORD; TL = ARRAY[-32768..-32766] OF BYTE;\r\n"
+                   "IMPLEMENTATION\r\nEND.\r\n");
+  EXPECT_EQ(LoadTextFile(project / "U.QBI"),
+            (Lines_t{"{#K-}", "{#X Data}", "Const", "K=3;", "Type", "TN=Array[-2..1,-3..-1] of WORD;",
+                     "TL=Array[-32768..-32766] of BYTE;"}));
+  Compile("p.pas", "PROGRAM P; USES U;\r\nVAR N: TN; L: TL;\r\nBEGIN END.\r\n");
+  EXPECT_EQ(Entry("N").Size, 4 * 3 * 2);
+  EXPECT_EQ(Entry("L").Size, 3);
+  const TArrayEntry& outer = CompilerTables.ArrayTable[Entry("TN").Ref];
+  const TArrayEntry& inner = CompilerTables.ArrayTable[outer.ElRef];
+  EXPECT_EQ(outer.Low, -2);
+  EXPECT_EQ(outer.High, 1);
+  EXPECT_EQ(inner.Low, -3);
+  EXPECT_EQ(inner.High, -1);
+  EXPECT_EQ(CompilerTables.ArrayTable[Entry("TL").Ref].Low, -32768);
 }
 
 // A unit that uses another reads that one's interface while writing its own: nothing of it is
