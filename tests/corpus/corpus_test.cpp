@@ -87,6 +87,11 @@ const TVariant Variants[] = {
     {"all", {"WriteSym=1", "COFFEnabled=1", "OBJEnabled=1", "IncludePAS=1", "HasMult=1"}},
 };
 
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
 // A fresh folder whose name has one length on every machine, so that the names written into
 // the outputs (the source's file name in COFF, object and listing files) can be made alike.
 class TWorkFolder {
@@ -100,11 +105,13 @@ public:
   TWorkFolder& operator=(const TWorkFolder&) = delete;
   const std::string& Path() const { return path_; }
   // The bytes with this folder's random letters replaced by "XXXXXX" (names are also echoed in
-  // capitals).
+  // capitals), and the folder of the executables, whose library modules the object file names,
+  // replaced by one name wherever the build tree lies.
   std::string Alike(const std::string& bytes) const {
-    std::string upper = path_;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    return Replaced(Replaced(bytes, path_, "/tmp/quillon-corpus-XXXXXX/"), upper, "/TMP/QUILLON-CORPUS-XXXXXX/");
+    const std::string alike =
+        Replaced(Replaced(bytes, path_, "/tmp/quillon-corpus-XXXXXX/"), Upper(path_), "/TMP/QUILLON-CORPUS-XXXXXX/");
+    const std::string bin = QUILLON_BIN_DIR;
+    return Replaced(Replaced(alike, bin + "/", "/quillon-bin/"), Upper(bin + "/"), "/QUILLON-BIN/");
   }
 
 private:
