@@ -189,7 +189,8 @@ TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context, bool ren
   // interface knows it too.
   const bool named = kind == syIdent;
   if (named) {
-    Render(render, Scanner.CurrentIdent);
+    // The sign belongs to the text too: without it the interface's readers take the opposite value.
+    Render(render, (sign < 0 ? "-" : "") + Scanner.CurrentIdent);
     const uint16_t id = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
     const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
     if (entry.Obj != ikConstant)

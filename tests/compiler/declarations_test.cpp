@@ -395,7 +395,7 @@ TEST_F(DeclarationsTest, UnitInterfaceCarriesTheDeclarationsToItsUsers) {
       "u.pas",
       "UNIT U;\r\nINTERFACE\r\n"
       "CONST K = 7; NEG = -300; BIG = 70000; CH = 'x'; ST = 'it''s' + #13; T2 = TRUE; CK = K; BS = ST + '!';\r\n"
-      "  R1 = 1.5; R2 = -2.5E-3; R3 = 9.0E18; R4 = 1.0E-19;\r\n"
+      "  R1 = 1.5; R2 = -2.5E-3; R3 = 9.0E18; R4 = 1.0E-19; RN = -R1;\r\n"
       "TYPE TB = ARRAY[1..4, 2..3] OF BYTE; TSTR = STRING[10]; PW = ^WORD;\r\n"
       "  TREC = RECORD A, B: BYTE; S: STRING[3]; IN2: RECORD X: WORD END END;\r\n"
       "  E = (E0, E1);\r\n"
@@ -404,7 +404,7 @@ TEST_F(DeclarationsTest, UnitInterfaceCarriesTheDeclarationsToItsUsers) {
   EXPECT_EQ(LoadTextFile(project / "U.QBI"),
             (Lines_t{"{#K-}", "{#X Data}", "Const", "K=7;", "NEG=-300;", "BIG=70000;", "CH=#120;",
                      "ST='it''s'+#13;", "T2=TRUE;", "CK=7;", "BS=ST+#33;", "R1=1.50000000E+00;",
-                     "R2=-2.49999994E-03;", "R3=9.00000020E+18;", "R4=9.99999968E-20;", "Type",
+                     "R2=-2.49999994E-03;", "R3=9.00000020E+18;", "R4=9.99999968E-20;", "RN=-R1;", "Type",
                      "TB=Array[1..4,2..3] of BYTE;", "TSTR=String[10];", "PW=^WORD;", "TREC=Record", "A,",
                      "B:BYTE;", "S:String[3];", "IN2:Record", "X:WORD;", "end;", "end;",
                      "E=(E0,E1);", "Var", "VA,", "VB:TB;External;", "VC:TREC;External;", "E2Var",
@@ -414,7 +414,8 @@ TEST_F(DeclarationsTest, UnitInterfaceCarriesTheDeclarationsToItsUsers) {
                                         "EW:\tDS 2", "\tDATA", "HIDDEN:\tDS 1", "", "", "\tEND", ""}));
   ExpectAssembles("u.ASM");
   std::vector<std::pair<std::string, int32_t>> unitConstants;
-  for (const char* name : {"K", "NEG", "BIG", "CH", "T2", "CK", "R1", "R2", "R3", "R4"})
+  EXPECT_EQ(Entry("RN").Value, SingleBits(-1.5f));
+  for (const char* name : {"K", "NEG", "BIG", "CH", "T2", "CK", "R1", "R2", "R3", "R4", "RN"})
     unitConstants.emplace_back(name, Entry(name).Value);
   const std::string unitString = Declarations.StringPool.at(static_cast<size_t>(Entry("BS").Value));
   const uint16_t unitRecordSize = Entry("TREC").Size;
