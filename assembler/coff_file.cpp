@@ -2,7 +2,7 @@
 
 #include "assembler/asm_errors.h"
 #include "assembler/assembler_state.h"
-#include "compiler/string_conversion.h"
+#include "base/string_conversion.h"
 #include "platform/globals.h"
 
 #include <algorithm>

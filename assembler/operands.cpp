@@ -4,7 +4,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/labels.h"
 #include "assembler/rsl_format.h"
-#include "compiler/expression_evaluator.h"
+#include "base/expression_evaluator.h"
 #include "platform/globals.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
 // Arbitrary text into the constant-expression evaluator: it must never crash, read or write
 // out of bounds, run into undefined behaviour or recurse without bound.
-#include "compiler/expression_evaluator.h"
+#include "base/expression_evaluator.h"
 #include "platform/globals.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "assembler/asm_errors.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
-#include "compiler/expression_evaluator.h"
+#include "base/expression_evaluator.h"
 #include "assembler_pass_fixture.h"
 
 namespace {

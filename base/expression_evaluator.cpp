@@ -1,4 +1,4 @@
-#include "compiler/expression_evaluator.h"
+#include "base/expression_evaluator.h"
 
 #include "platform/globals.h"
 

@@ -1,4 +1,4 @@
-#include "compiler/string_conversion.h"
+#include "base/string_conversion.h"
 
 void StrToShortString(const std::string& s, std::string& dest) {
   if (s.size() > 255)
