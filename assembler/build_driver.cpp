@@ -562,6 +562,7 @@ void AssembleModule(const std::string& name) {
 }
 
 void LinkProject() {
+  const TFileNameLookupScope lookups;
   InitAsmTables();
   AssemblerPass.RslFileCache.clear();
   AssemblerPass.SingleFileMode = false;

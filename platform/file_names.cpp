@@ -1,17 +1,60 @@
 #include "platform/file_names.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 std::string exeDirOverride;
 std::string exeDirCache;
+
+// The folder listings read while a lookup scope is open. A build looks up the same few names
+// pass after pass (library modules under several spellings, their intermediate files), and
+// reading a folder for each costs more than the rest of a small build. A listing is read again
+// when its folder's modification time moved (another program changed it) and dropped whenever
+// this program creates, renames or removes a file (NoteFolderChanged).
+struct TFolderListing {
+  int64_t ModifiedNs = 0;
+  std::vector<std::string> Names;  // in the order the folder lists them
+};
+struct TFolderListingCache {
+  int OpenScopes = 0;
+  std::map<std::string, TFolderListing> Listings;
+};
+TFolderListingCache ListingCache;
+
+int64_t ModifiedNs(const struct stat& info) {
+  return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+// The names in `folder`, from the cache while it is valid; null when the folder cannot be read.
+const std::vector<std::string>* CachedListing(const fs::path& folder) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0)
+    return nullptr;
+  TFolderListing& listing = ListingCache.Listings[folder.string()];
+  if (!listing.Names.empty() && listing.ModifiedNs == ModifiedNs(info))
+    return &listing.Names;
+  listing.Names.clear();
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    ListingCache.Listings.erase(folder.string());
+    return nullptr;
+  }
+  for (const auto& entry : it)
+    listing.Names.push_back(entry.path().filename().string());
+  listing.ModifiedNs = ModifiedNs(info);
+  return &listing.Names;
+}
 
 // The entry of `folder` whose name equals `name` ignoring ASCII case; an exact match wins.
 bool FindEntryAnyCase(const fs::path& folder, const std::string& name, std::string& found) {
@@ -21,7 +64,20 @@ bool FindEntryAnyCase(const fs::path& folder, const std::string& name, std::stri
     found = name;
     return true;
   }
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  const fs::path searched = folder.empty() ? fs::path(".") : folder;
+  if (ListingCache.OpenScopes > 0) {
+    const std::vector<std::string>* names = CachedListing(searched);
+    if (names == nullptr)
+      return false;
+    for (const std::string& candidate : *names) {
+      if (SameText(candidate, name)) {
+        found = candidate;
+        return true;
+      }
+    }
+    return false;
+  }
+  fs::directory_iterator it(searched, ec);
   if (ec)
     return false;
   for (const auto& entry : it) {
@@ -33,7 +89,27 @@ bool FindEntryAnyCase(const fs::path& folder, const std::string& name, std::stri
   }
   return false;
 }
+
+// `norm` as ResolveFileName spells a path whose every component exists as written: the
+// components joined by single separators.
+std::string JoinedComponents(const std::string& norm) {
+  std::string result;
+  result.reserve(norm.size());
+  for (size_t i = 0; i < norm.size(); ++i)
+    if (norm[i] != '/' || i == 0 || norm[i - 1] != '/')
+      result += norm[i];
+  return result;
+}
 } // namespace
+
+TFileNameLookupScope::TFileNameLookupScope() { ++ListingCache.OpenScopes; }
+
+TFileNameLookupScope::~TFileNameLookupScope() {
+  if (--ListingCache.OpenScopes == 0)
+    ListingCache.Listings.clear();
+}
+
+void NoteFolderChanged() { ListingCache.Listings.clear(); }
 
 std::string NormalizeSeparators(const std::string& path) {
   std::string out = path;
@@ -47,11 +123,27 @@ std::string ResolveFileName(const std::string& path) {
   const std::string norm = NormalizeSeparators(path);
   if (norm.empty())
     return norm;
+  // Nearly every name asked for exists as written: one look settles it.
+  struct stat info {};
+  if (lstat(norm.c_str(), &info) == 0)
+    return JoinedComponents(norm);
   std::string result;
   size_t pos = 0;
   if (norm[0] == '/') {
     result = "/";
     pos = 1;
+  }
+  // The folders that lead to it mostly do: the search in other cases starts below the deepest
+  // folder that exists as written.
+  for (size_t cut = norm.rfind('/'); cut != std::string::npos && cut > 0; cut = norm.rfind('/', cut - 1)) {
+    const std::string folder = norm.substr(0, cut);
+    if (lstat(folder.c_str(), &info) == 0) {
+      result = JoinedComponents(folder);
+      if (result.back() != '/')
+        result += '/';
+      pos = cut + 1;
+      break;
+    }
   }
   bool resolving = true;
   while (pos <= norm.size()) {
@@ -93,13 +185,16 @@ bool DirectoryExists(const std::string& path) {
 void ForceDirectories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(ResolveFileName(path), ec);
+  NoteFolderChanged();
 }
 
 bool DeleteFileAnyCase(const std::string& path) {
   if (!FileExists(path))
     return false;
   std::error_code ec;
-  return fs::remove(ResolveFileName(path), ec);
+  const bool removed = fs::remove(ResolveFileName(path), ec);
+  NoteFolderChanged();
+  return removed;
 }
 
 std::string ExtractFilePath(const std::string& fileName) {

@@ -12,6 +12,18 @@ std::string NormalizeSeparators(const std::string& path);
 // file with the spelling asked for, while an existing file in another case is written in place.
 std::string ResolveFileName(const std::string& path);
 
+// While one of these is open (a build), the folders searched for a name in another case are
+// read once and their listings kept: a folder is read again when it changed. Files created,
+// renamed or removed by this program must be announced with NoteFolderChanged.
+class TFileNameLookupScope {
+public:
+  TFileNameLookupScope();
+  ~TFileNameLookupScope();
+  TFileNameLookupScope(const TFileNameLookupScope&) = delete;
+  TFileNameLookupScope& operator=(const TFileNameLookupScope&) = delete;
+};
+void NoteFolderChanged();
+
 bool FileExists(const std::string& path);      // a regular file, any case
 bool DirectoryExists(const std::string& path); // a folder, any case
 // Creates the folder (and its parents) unless one exists in any case.

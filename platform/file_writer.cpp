@@ -35,6 +35,7 @@ std::atomic<unsigned> TemporaryCounter{0};
 void RemoveQuietly(const std::string& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
+  NoteFolderChanged();
 }
 
 void DiscardPending() {
@@ -64,6 +65,7 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
     temporary = folder + "." + name + "." + std::to_string(getpid()) + "-" +
                 std::to_string(TemporaryCounter++) + ".tmp";
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    NoteFolderChanged();
     if (fd >= 0 || errno != EEXIST)
       return fd;
   }
@@ -155,7 +157,9 @@ void TWholeFileWriter::Finish() {
     FileBatch.Files.push_back({target_, temporary});
     return;
   }
-  if (std::rename(temporary.c_str(), target_.c_str()) != 0) {
+  const int renamed = std::rename(temporary.c_str(), target_.c_str());
+  NoteFolderChanged();
+  if (renamed != 0) {
     RemoveQuietly(temporary);
     throw EFileError("Cannot write to file", fileName_);
   }
@@ -180,7 +184,9 @@ void TFileBatch::Commit() {
   std::vector<TPendingFile> files;
   files.swap(FileBatch.Files);
   for (size_t i = 0; i < files.size(); ++i) {
-    if (std::rename(files[i].Temporary.c_str(), files[i].Target.c_str()) == 0)
+    const int renamed = std::rename(files[i].Temporary.c_str(), files[i].Target.c_str());
+    NoteFolderChanged();
+    if (renamed == 0)
       continue;
     for (size_t k = i; k < files.size(); ++k)
       RemoveQuietly(files[k].Temporary);

@@ -5,6 +5,7 @@
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,38 @@ TEST(FileNames, ResolveIgnoresCaseOfEachComponent) {
   EXPECT_FALSE(FileExists(dir / "lib"));
   // A missing component keeps the spelling asked for.
   EXPECT_EQ(ResolveFileName(dir / "lib/New/y.asm"), dir / "Lib/New/y.asm");
+}
+
+TEST(FileNames, SpellingOfResolvedNamesIsTheSameWithKeptListings) {
+  TTempDir dir;
+  dir.Write("Lib/X.INC", "x");
+  dir.Write("Lib/Sub/y.asm", "y");
+  const std::string cases[] = {"lib/x.inc", "Lib/X.INC", "Lib//X.INC", "./Lib/X.INC", "lib/sub/../X.inc",
+                               "LIB/SUB/Y.ASM", "lib/New/y.asm", "Lib/X.INC/z", "lib/", "Lib", "nothing"};
+  for (const std::string& name : cases) {
+    const std::string alone = ResolveFileName(dir / name);
+    const TFileNameLookupScope scope;
+    EXPECT_EQ(ResolveFileName(dir / name), alone) << name;
+    EXPECT_EQ(ResolveFileName(dir / name), alone) << name << " (listing kept)";
+  }
+  EXPECT_EQ(ResolveFileName(dir / "lib/sub/../x.inc"), dir / "Lib/Sub/../X.INC");
+}
+
+TEST(FileNames, AFileCreatedWhileListingsAreKeptIsFound) {
+  TTempDir dir;
+  dir.Write("Lib/X.INC", "x");
+  const TFileNameLookupScope scope;
+  // Written by this program: found in its own spelling at once.
+  EXPECT_FALSE(FileExists(dir / "lib/out.rom"));
+  SaveTextFile(dir / "Lib/OUT.ROM", {"r"});
+  EXPECT_EQ(ResolveFileName(dir / "lib/out.rom"), dir / "Lib/OUT.ROM");
+  // Written by another program: the folder's modification time tells (set back first, so that
+  // the new file's time differs whatever the clock's resolution).
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "Lib").c_str(), old, 0), 0);
+  EXPECT_FALSE(FileExists(dir / "lib/other.hex"));
+  std::ofstream(dir / "Lib/Other.HEX") << "h";
+  EXPECT_EQ(ResolveFileName(dir / "lib/other.hex"), dir / "Lib/Other.HEX");
 }
 
 TEST(FileNames, WritingAnExistingNameInAnotherCaseWritesThatFile) {
