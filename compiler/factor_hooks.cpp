@@ -1,6 +1,6 @@
 #include "compiler/factor_hooks.h"
 
-#include "compiler/case_with_asm.h"
+#include "compiler/case_with_asm_statements.h"
 #include "codegen/standard_routines.h"
 #include "compiler/compile_errors.h"
 #include "compiler/expression_parser.h"

@@ -3,7 +3,7 @@
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
-#include "codegen/case_with_code.h"
+#include "codegen/case_dispatch_and_with_cells.h"
 #include "codegen/debug_markers.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"

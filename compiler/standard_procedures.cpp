@@ -11,7 +11,7 @@
 #include "codegen/variable_pushes.h"
 #include "codegen/variable_stores.h"
 #include "compiler/block_parser.h"
-#include "compiler/case_with_asm.h"
+#include "compiler/case_with_asm_statements.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/expression_parser.h"

@@ -8,7 +8,7 @@
 #include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/assignment.h"
-#include "compiler/case_with_asm.h"
+#include "compiler/case_with_asm_statements.h"
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 #include "compiler/expression_parser.h"

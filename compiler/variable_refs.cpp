@@ -5,7 +5,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/variable_pushes.h"
-#include "compiler/case_with_asm.h"
+#include "compiler/case_with_asm_statements.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"

@@ -1,4 +1,4 @@
-#include "codegen/case_with_code.h"
+#include "codegen/case_dispatch_and_with_cells.h"
 
 #include "codegen/address_arithmetic.h"
 #include "codegen/asm_names.h"

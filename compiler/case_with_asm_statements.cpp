@@ -1,8 +1,8 @@
-#include "compiler/case_with_asm.h"
+#include "compiler/case_with_asm_statements.h"
 
 #include "codegen/address_sharing.h"
 #include "codegen/asm_output.h"
-#include "codegen/case_with_code.h"
+#include "codegen/case_dispatch_and_with_cells.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"
 #include "compiler/compile_errors.h"
