@@ -70,16 +70,19 @@ const TBoundsCase Cases[] = {
      {{
           "TYPE TP = RECORD A: INTEGER; B: BYTE END;",
           "CONST K: ARRAY[-2..2] OF INTEGER = (-20, -10, 0, 10, 20);",
-          "  Q: ARRAY[-1..1, -2..-1] OF SHORTINT = ((1, 2), (3, 4), (5, 6));",
+          "  Q: ARRAY[-1..1, -2..-1] OF SHORTINT = ((1, 2), (3, 4), (5, -128));",
           "  P: ARRAY[-1..0] OF TP = ((A: -7; B: 8), (A: 9; B: 10));",
-          "VAR I, J: INTEGER; S: SHORTINT;",
+          "  L: ARRAY[-1..0] OF LONGINT = (-70000, -1);",
+          "VAR I, J: INTEGER; S: SHORTINT; A: ARRAY[-128..127] OF BYTE;",
       },
       {
           "  WrI(K[-2]); WrI(K[2]); FOR I := -2 TO 2 DO WrI(K[I]);",
           "  S := -1; WrI(K[S]); S := 1; WrI(K[S]);",
           "  FOR I := -1 TO 1 DO FOR J := -2 TO -1 DO WrSI(Q[I, J]);",
           "  WrSI(Q[-1, -2]); WrSI(Q[1, -1]); S := -2; WrSI(Q[0, S]);",
-          "  WrI(P[-1].A); WrB(P[-1].B); S := 0; WrI(P[S].A); WrB(P[S].B);",
+          "  WrI(P[-1].A); WrB(P[-1].B); S := 0; WrI(P[S].A); WrB(P[S].B); WrL(L[-1]); S := -1; WrL(L[S]);",
+          "  FOR S := -128 TO 126 DO A[S] := S + 128; A[127] := 9; S := -128; WrB(A[S]); S := 127; WrB(A[S]);",
+          "  WrB(A[Q[1, -1]]); WrB(A[Q[-1, -2]]); S := Q[1, -1]; WrB(A[S]);",
       }}},
     // VAR and value parameters of array type, arrays in a routine's frame ({#K+}, recursive), and
     // elements opened by WITH.
@@ -123,7 +126,22 @@ const TBoundsCase Cases[] = {
 
 class NegativeBoundsAgainstFreePascal : public testing::TestWithParam<TBoundsCase> {};
 
-TEST_P(NegativeBoundsAgainstFreePascal, PrintTheSameLines) { ExpectSameOutput(GetParam().Program); }
+// Element sizes are scaled by shifts or __mult16, and with the Tiny option in 8 bits, by MUL or
+// __Mult8; each way must land on the same element. The host's output is made once.
+TEST_P(NegativeBoundsAgainstFreePascal, PrintTheSameLines) {
+  const TDifferentialProgram& program = GetParam().Program;
+  const TSideRun host = RunOnHost(HostSource(program));
+  ASSERT_TRUE(host.Ok) << host.Error;
+  const struct {
+    const char* Name;
+    TTargetOptions Options;
+  } variants[] = {{"plain", {}}, {"Tiny, with MUL", {.HasMult = true, .Tiny = true}}, {"Tiny, with __Mult8", {.Tiny = true}}};
+  for (const auto& variant : variants) {
+    const TSideRun target = RunOnTarget(TargetSource(program), variant.Options);
+    ASSERT_TRUE(target.Ok) << variant.Name << ": " << target.Error;
+    EXPECT_EQ(target.Output, host.Output) << variant.Name;
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Programs, NegativeBoundsAgainstFreePascal, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<TBoundsCase>& info) { return std::string(info.param.Name); });

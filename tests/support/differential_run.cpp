@@ -218,7 +218,8 @@ TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOption
   dir.Write("Main.pas", CrLf(source));
   dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
                               std::string("HasFarCall=") + (options.HasFarCall ? "1" : "0"),
-                              std::string("HasMult=") + (options.HasMult ? "1" : "0"), "[Sources]",
+                              std::string("HasMult=") + (options.HasMult ? "1" : "0"),
+                              std::string("Tiny=") + (options.Tiny ? "1" : "0"), "[Sources]",
                               "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
   std::string messages;
   if (RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", messages) != 0) {

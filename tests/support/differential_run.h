@@ -23,6 +23,7 @@ struct TTargetOptions {
   uint64_t Cycles = 2000000; // the run fails when the program has not gone to sleep by then
   bool HasFarCall = false;   // the project's "CPU has call and jmp" option
   bool HasMult = false;      // the project's hardware multiplier option
+  bool Tiny = false;         // the project's "structures under 256 bytes" option
 };
 
 // What one side did: Ok when it built and ran to its end; Output what it printed; Error why
