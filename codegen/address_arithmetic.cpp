@@ -5,6 +5,7 @@
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/constant_operands.h"
+#include "codegen/runtime_names.h"
 #include "compiler/device_definition.h"
 #include "compiler/directives.h"
 #include "platform/globals.h"
@@ -53,7 +54,7 @@ void ScaleIndex(uint16_t elSize, bool shortMode) {
       EmitLine("rol R17");
     } else {
       EmitLine(".ldwi WB," + std::to_string(elSize));
-      ScaleByRuntime("__mult16");
+      ScaleByRuntime(Runtime::Mult16);
     }
     return;
   }
@@ -63,7 +64,7 @@ void ScaleIndex(uint16_t elSize, bool shortMode) {
     EmitLine("mov R16,R0");
     EmitLine("mov R17,R1");
   } else {
-    ScaleByRuntime("__Mult8");
+    ScaleByRuntime(Runtime::Mult8);
   }
 }
 
@@ -121,7 +122,7 @@ void PushStringThroughZ(bool inFlash) {
   StringPush.LastStringInFlash = false;
   DropOperands(1);
   PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, InFlashFlag());
-  const char* routine = inFlash ? "__pushCString" : "__pushString";
+  const char* routine = inFlash ? Runtime::PushCString : Runtime::PushString;
   EmitLine(std::string(".callz ") + routine);
   UseExternName(routine);
   RegAddLastRoutine();
@@ -279,7 +280,7 @@ void PushIndirectValue(const TItem& x, const TItem& y) {
   case tyLongInt:
   case tyReal: {
     const bool triplet = x.Typ == tyTriplet;
-    EmitRuntimeCall(std::string(triplet ? "__LDT" : "__LDL") + (fromFlash ? "CLA" : "LA"));
+    EmitRuntimeCall(Runtime::LongRead(triplet, fromFlash, false));
     EmitTagged(LineTag::PushLA, ".PushLA");
     DropOperands(1);
     PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, InFlashFlag());

@@ -161,10 +161,10 @@ bool IsShift(TSymbolCode op) { return op == syShl || op == syShr || op == syRl |
 
 const char* ShiftRoutine(TSymbolCode op, int bits) {
   switch (op) {
-  case syShl: return bits == 8 ? "__shl8" : bits == 16 ? "__shl16" : "__shl32";
-  case syShr: return bits == 8 ? "__shr8" : bits == 16 ? "__shr16" : "__shr32";
-  case syRl: return bits == 8 ? "__rl8" : bits == 16 ? "__rl16" : "__rl32";
-  default: return bits == 8 ? "__rr8" : bits == 16 ? "__rr16" : "__rr32";
+  case syShl: return bits == 8 ? Runtime::Shl8 : bits == 16 ? Runtime::Shl16 : Runtime::Shl32;
+  case syShr: return bits == 8 ? Runtime::Shr8 : bits == 16 ? Runtime::Shr16 : Runtime::Shr32;
+  case syRl: return bits == 8 ? Runtime::Rl8 : bits == 16 ? Runtime::Rl16 : Runtime::Rl32;
+  default: return bits == 8 ? Runtime::Rr8 : bits == 16 ? Runtime::Rr16 : Runtime::Rr32;
   }
 }
 
@@ -271,12 +271,12 @@ void EmitSubWord(TTypeCode leftTyp, TTypeCode rightTyp) {
   PushResult(OperandClass::Word);
 }
 
-void EmitAddLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongRoutine(syAdd, "__Add32", false, leftTyp, rightTyp); }
-void EmitSubLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongRoutine(sySub, "__sub32", false, leftTyp, rightTyp); }
-void EmitAddSingle() { LongRoutine(syAdd, "__AddSingle", true); }
-void EmitSubSingle() { LongRoutine(sySub, "__subSingle", true); }
-void EmitMulSingle() { LongRoutine(syTimes, "__multSingle", true); }
-void EmitDivSingle() { LongRoutine(sySlash, "__divSingle", true); }
+void EmitAddLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongRoutine(syAdd, Runtime::Add32, false, leftTyp, rightTyp); }
+void EmitSubLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongRoutine(sySub, Runtime::Sub32, false, leftTyp, rightTyp); }
+void EmitAddSingle() { LongRoutine(syAdd, Runtime::AddSingle, true); }
+void EmitSubSingle() { LongRoutine(sySub, Runtime::SubSingle, true); }
+void EmitMulSingle() { LongRoutine(syTimes, Runtime::MultSingle, true); }
+void EmitDivSingle() { LongRoutine(sySlash, Runtime::DivSingle, true); }
 
 void EmitMulByte() {
   if (TryFold(syTimes))
@@ -289,7 +289,7 @@ void EmitMulByte() {
     PushResult(OperandClass::Word);
     return;
   }
-  Call("__Mult8");
+  Call(Runtime::Mult8);
   PushResult(OperandClass::Byte);
 }
 
@@ -297,27 +297,27 @@ void EmitDivByte() {
   if (TryFold(syDiv))
     return;
   LoadBytes();
-  Call("__Div8");
+  Call(Runtime::Div8);
   PushResult(OperandClass::Byte);
 }
 
 void EmitMulWord(bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp) {
-  WordRoutine(syTimes, isSigned, leftTyp, rightTyp, "__mult16", "__smult16");
+  WordRoutine(syTimes, isSigned, leftTyp, rightTyp, Runtime::Mult16, Runtime::Smult16);
 }
 
 void EmitDivWord(bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp) {
-  WordRoutine(syDiv, isSigned, leftTyp, rightTyp, "__div16", "__sdiv16", "__sdiv32");
+  WordRoutine(syDiv, isSigned, leftTyp, rightTyp, Runtime::Div16, Runtime::Sdiv16, Runtime::Sdiv32);
 }
 
 // The unsigned routine alone would give a negative INTEGER's remainder from its 16-bit pattern
 // (-7 MOD 3 = 65529 MOD 3); signed operands go to the signed routine.
 void EmitModWord(bool isSigned, TTypeCode leftTyp, TTypeCode rightTyp) {
-  WordRoutine(syMod, isSigned, leftTyp, rightTyp, "__mod16", "__smod16", "__mod32");
+  WordRoutine(syMod, isSigned, leftTyp, rightTyp, Runtime::Mod16, Runtime::Smod16, Runtime::Mod32);
 }
 
-void EmitMulLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syTimes, "__smult32", leftTyp, rightTyp); }
-void EmitDivLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syDiv, "__sdiv32", leftTyp, rightTyp); }
-void EmitModLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syMod, "__mod32", leftTyp, rightTyp); }
+void EmitMulLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syTimes, Runtime::Smult32, leftTyp, rightTyp); }
+void EmitDivLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syDiv, Runtime::Sdiv32, leftTyp, rightTyp); }
+void EmitModLongint(TTypeCode leftTyp, TTypeCode rightTyp) { LongDivision(syMod, Runtime::Mod32, leftTyp, rightTyp); }
 
 void EmitLogicByte(TSymbolCode op) {
   if (TryFold(op))
@@ -383,7 +383,7 @@ void EmitLogicLongint(TSymbolCode op, TTypeCode leftTyp, TTypeCode rightTyp) {
   } else {
     LoadLongs("LA", "LB");
     SignExtendToLong(rightTyp, leftTyp);
-    Call(op == syAnd ? "__and32" : op == syOr ? "__or32" : "__xor32");
+    Call(op == syAnd ? Runtime::And32 : op == syOr ? Runtime::Or32 : Runtime::Xor32);
   }
   PushResult(OperandClass::Long);
 }
@@ -392,31 +392,31 @@ void EmitAddStringString() {
   CodeGen.StringsConcatenated = true;
   StringPush.LastStringInFlash = false;
   DropOperands(2);
-  StringResult("__AddStrings");
+  StringResult(Runtime::AddStrings);
 }
 
 void EmitAddStringChar() {
   StringPush.LastStringInFlash = false;
   LoadOperandByte(1, "R16");
   DropOperands(2);
-  StringResult("__AddCharToString");
+  StringResult(Runtime::AddCharToString);
 }
 
 void EmitAddCharString() {
   StringPush.LastStringInFlash = false;
   if (OperandAt(2).Kind == OperandKind::OnStack) {
     DropOperands(2);
-    StringResult("__AddStrToCharOnStack");
+    StringResult(Runtime::AddStrToCharOnStack);
     return;
   }
   LoadOperandByte(2, "R16");
   DropOperands(2);
-  StringResult("__AddStringToChar");
+  StringResult(Runtime::AddStringToChar);
 }
 
 void EmitAddCharChar() {
   LoadBytes();
-  StringResult("__TwoCharsToString");
+  StringResult(Runtime::TwoCharsToString);
 }
 
 void EmitNegate(TTypeCode& typ) {
@@ -435,7 +435,7 @@ void EmitNegate(TTypeCode& typ) {
       // A SHORTINT arrives zero-extended; without its sign -(-5) would come out as -251.
       SignExtendShortintToWord(typ, tyNone);
       DropOperands(1);
-      Call("__NotInt");
+      Call(Runtime::NotInt);
       PushResult(OperandClass::Integer);
     }
     typ = tyInteger;
@@ -448,7 +448,7 @@ void EmitNegate(TTypeCode& typ) {
     }
     LoadOperandLong(1, "LA");
     DropOperands(1);
-    Call("__NotLint");
+    Call(Runtime::NotLint);
     PushResult(OperandClass::Long);
     return;
   case tyReal:
@@ -458,7 +458,7 @@ void EmitNegate(TTypeCode& typ) {
     }
     LoadOperandLong(1, "LA");
     DropOperands(1);
-    Call("__NotSingle");
+    Call(Runtime::NotSingle);
     PushResult(OperandClass::Long);
     return;
   default:

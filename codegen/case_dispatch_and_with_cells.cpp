@@ -7,6 +7,7 @@
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/routine_entry.h"
+#include "codegen/runtime_names.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ void EmitSelectorHighByteTest(uint16_t noMatchLabel) {
 }
 
 void EmitSwitchByte(uint16_t& n) {
-  EmitDispatchCall("__switchbyte", n);
+  EmitDispatchCall(Runtime::Switchbyte, n);
 }
 
 void EmitJumpTable(uint16_t& n) {
-  EmitDispatchCall("__jpTable", n);
+  EmitDispatchCall(Runtime::JpTable, n);
 }
 
 std::string WithCellName(uint16_t n) {

@@ -4,6 +4,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"
+#include "codegen/runtime_names.h"
 
 namespace {
 
@@ -18,15 +19,15 @@ struct TFusedRoutine {
 };
 
 constexpr TFusedRoutine FusedRoutines[] = {
-    {"__bequ", true, TFalseJump::IfNotEqual},
-    {"__bnotequ", true, TFalseJump::IfEqual},
-    {"__bless", true, TFalseJump::IfCarryClear},
-    {"__bgreaterorequ", true, TFalseJump::IfCarrySet},
-    {"__bgreater", true, TFalseJump::IfCarrySetOrEqual},
-    {"__blessorequ", true, TFalseJump::IfAbove},
+    {Runtime::Bequ, true, TFalseJump::IfNotEqual},
+    {Runtime::Bnotequ, true, TFalseJump::IfEqual},
+    {Runtime::Bless, true, TFalseJump::IfCarryClear},
+    {Runtime::Bgreaterorequ, true, TFalseJump::IfCarrySet},
+    {Runtime::Bgreater, true, TFalseJump::IfCarrySetOrEqual},
+    {Runtime::Blessorequ, true, TFalseJump::IfAbove},
     // The flags come from the "andi R16,<mask>" before the call.
-    {"__MakeBool", false, TFalseJump::IfEqual},
-    {"__NotBool", false, TFalseJump::IfNotEqual},
+    {Runtime::MakeBool, false, TFalseJump::IfEqual},
+    {Runtime::NotBoolUpper, false, TFalseJump::IfNotEqual},
 };
 
 const TFusedRoutine* FindFusedRoutine(const std::string& name) {

@@ -3,6 +3,7 @@
 #include "codegen/asm_output.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"
+#include "codegen/runtime_names.h"
 #include "compiler/symbol_reader.h"
 
 TStringPushState StringPush;
@@ -33,7 +34,7 @@ void PushConstant(int32_t value, TTypeCode typ) {
   StringPush.LastStringLoadLine = text.empty() ? "\t.ldwi Z," + labelText : std::string();
   StringPush.LastStringInFlash = true;
   StringPush.LastStringLabel = labelText;
-  EmitLine(".callz __pushCString");
-  UseExternName("__pushCString");
+  EmitLine(std::string(".callz ") + Runtime::PushCString);
+  UseExternName(Runtime::PushCString);
   RegAddLastRoutine();
 }

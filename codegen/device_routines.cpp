@@ -42,8 +42,8 @@ void PushLongResult(uint8_t inFlash, const char* text = ".PushLA") {
 uint8_t InFlashOfExpr() { return OperandStack.ExprInFlash ? 1 : 0; }
 
 // A boolean routine whose flags a following conditional jump may use instead of the result.
-void BooleanCall(const std::string& line, const std::string& routine) {
-  EmitTagged(LineTag::BooleanCall, line);
+void BooleanCall(const std::string& routine, bool keepZ) {
+  EmitTagged(LineTag::BooleanCall, (keepZ ? ".callz " : ".call ") + routine);
   UseExternName(routine);
   RegAddLastRoutine();
 }
@@ -148,31 +148,31 @@ void EmitClrIoBit() { ChangeIoBit(false); }
 
 void EmitIoBitHigh() {
   ReadMaskedPort();
-  BooleanCall(".call __MakeBool", "__MakeBool");
+  BooleanCall(Runtime::MakeBool, false);
   PushByteResult();
 }
 
 void EmitIoBitLow() {
   ReadMaskedPort();
-  BooleanCall(".call __NotBool", "__NotBool");
+  BooleanCall(Runtime::NotBoolUpper, false);
   PushByteResult();
 }
 
 void EmitBitLow() {
   LoadBitOperands();
-  BooleanCall(".callz __BitIsReset", "__BitIsReset");
+  BooleanCall(Runtime::BitIsReset, true);
   PushByteResult();
 }
 
 void EmitBitHi() {
   LoadBitOperands();
-  BooleanCall(".callz __BitIsSet", "__BitIsSet");
+  BooleanCall(Runtime::BitIsSet, true);
   PushByteResult();
 }
 
 void EmitToggleBit() {
   LoadBitOperands();
-  EmitRuntimeCall("__ToggleBit");
+  EmitRuntimeCall(Runtime::ToggleBit);
 }
 
 void EmitWdr() { EmitLine("wdr"); }
@@ -183,26 +183,26 @@ void EmitE2Write(int32_t size) {
   LoadBlockOperands(false);
   DropOperands(2);
   LoadSize(size);
-  EmitRuntimeCall("__E2Write");
+  EmitRuntimeCall(Runtime::E2Write);
 }
 
 void EmitE2BlockRead() {
   LoadBlockOperands(true);
   DropOperands(3);
-  EmitRuntimeCall("__E2BlockRead");
+  EmitRuntimeCall(Runtime::E2BlockRead);
 }
 
 void EmitE2BlockWrite() {
   LoadBlockOperands(true);
   DropOperands(3);
-  EmitRuntimeCall("__E2Write");
+  EmitRuntimeCall(Runtime::E2Write);
 }
 
 void EmitE2Read(int32_t size, TTypeCode typ) {
   LoadOperandPair(1, "X", false);
   DropOperands(1);
   LoadSize(size);
-  EmitRuntimeCall("__E2Read");
+  EmitRuntimeCall(Runtime::E2Read);
   // The routine leaves the value on the run-time stack: no push line.
   switch (typ) {
   case tyByte:
@@ -225,7 +225,7 @@ void EmitE2ReadString(uint8_t maxLength) {
   LoadOperandPair(1, "X", false);
   DropOperands(1);
   EmitLine("ldi R20," + std::to_string(maxLength));
-  EmitRuntimeCall("__E2ReadString");
+  EmitRuntimeCall(Runtime::E2ReadString);
   PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, 0);
 }
 

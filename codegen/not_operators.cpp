@@ -8,8 +8,8 @@
 void EmitNotBoolean() {
   LoadOperandByte(1, "R16");
   DropOperands(1);
-  EmitTagged(LineTag::BooleanCall, ".call __notBool");
-  UseExternName("__notBool");
+  EmitTagged(LineTag::BooleanCall, std::string(".call ") + Runtime::NotBool);
+  UseExternName(Runtime::NotBool);
   RegAddLastRoutine();
   EmitTagged(LineTag::PushBA, ".PushBA");
   PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
@@ -18,7 +18,7 @@ void EmitNotBoolean() {
 void EmitNotInteger() {
   LoadOperandWord(1, "WA");
   DropOperands(1);
-  EmitRuntimeDotCall("__notInt");
+  EmitRuntimeDotCall(Runtime::NotIntLower);
   EmitTagged(LineTag::PushWA, ".PushWA");
   PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
 }
@@ -26,7 +26,7 @@ void EmitNotInteger() {
 void EmitNotLongint() {
   LoadOperandLong(1, "LA");
   DropOperands(1);
-  EmitRuntimeDotCall("__notLint");
+  EmitRuntimeDotCall(Runtime::NotLintLower);
   EmitTagged(LineTag::PushLA, ".PushLA");
   PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, 0);
 }

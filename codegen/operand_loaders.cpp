@@ -228,7 +228,7 @@ void ClearRegisters(int first, int last) {
 }
 
 void LongRuntimeRead(bool triplet, bool inFlash, const std::string& group) {
-  EmitRuntimeCall(std::string(triplet ? "__LDT" : "__LDL") + (inFlash ? "C" : "") + group);
+  EmitRuntimeCall(Runtime::LongRead(triplet, inFlash, group == "LB"));
 }
 
 } // namespace

@@ -54,17 +54,17 @@ void EmitAbs(TTypeCode typ) {
     // Widened first, so ABS(-128) is 128 and stays a word on the stack.
     LoadAndDrop(TSize::Byte);
     EmitRuntimeDotCall(Runtime::ExtendSint);
-    EmitRuntimeDotCall("__intABS");
+    EmitRuntimeDotCall(Runtime::IntABS);
     PushResult(TSize::Word, OperandClass::Integer);
     return;
   case tyInteger:
-    ApplyRoutine(TSize::Word, "__intABS", OperandClass::Integer);
+    ApplyRoutine(TSize::Word, Runtime::IntABS, OperandClass::Integer);
     return;
   case tyLongInt:
-    ApplyRoutine(TSize::Long, "__lintABS", OperandClass::Long);
+    ApplyRoutine(TSize::Long, Runtime::LintABS, OperandClass::Long);
     return;
   case tyReal:
-    ApplyRoutine(TSize::Long, "__SingleABS", OperandClass::Long);
+    ApplyRoutine(TSize::Long, Runtime::SingleABS, OperandClass::Long);
     return;
   default:
     return; // unsigned values are their own absolute value
@@ -80,22 +80,22 @@ void EmitSuccPred(TTypeCode typ, bool succ) {
   case tyByte:
   case tyChar:
   case tyBoolean:
-    ApplyRoutine(TSize::Byte, succ ? "__succ8" : "__pred8", OperandClass::Byte);
+    ApplyRoutine(TSize::Byte, succ ? Runtime::Succ8 : Runtime::Pred8, OperandClass::Byte);
     return;
   case tyShortInt:
-    ApplyRoutine(TSize::Byte, succ ? "__SIntsucc" : "__SINTpred", OperandClass::Byte,
+    ApplyRoutine(TSize::Byte, succ ? Runtime::SIntsucc : Runtime::SINTpred, OperandClass::Byte,
                  succ ? ".pushBA" : ".PushBA");
     return;
   case tyWord:
-    ApplyRoutine(TSize::Word, succ ? "__succ16w" : "__pred16w", OperandClass::Word);
+    ApplyRoutine(TSize::Word, succ ? Runtime::Succ16w : Runtime::Pred16w, OperandClass::Word);
     return;
   case tyInteger:
-    ApplyRoutine(TSize::Word, succ ? "__succ16" : "__pred16", OperandClass::Integer);
+    ApplyRoutine(TSize::Word, succ ? Runtime::Succ16 : Runtime::Pred16, OperandClass::Integer);
     return;
   case tyTriplet:
   case tyLongInt:
     // A TRIPLET is held in four bytes like a LONGINT; its store keeps the low three.
-    ApplyRoutine(TSize::Long, succ ? "__succ32" : "__pred32", OperandClass::Long);
+    ApplyRoutine(TSize::Long, succ ? Runtime::Succ32 : Runtime::Pred32, OperandClass::Long);
     return;
   default:
     return;
@@ -112,7 +112,7 @@ void EmitOrdinalFunction(TTypeCode typ, uint16_t number) {
   case OrdinalFunction::Odd:
     // The lowest byte decides, whatever the width.
     if (IsOrdinalArgument(typ))
-      ApplyRoutine(TSize::Byte, "__lintODD", OperandClass::Byte);
+      ApplyRoutine(TSize::Byte, Runtime::LintODD, OperandClass::Byte);
     return;
   case OrdinalFunction::Chr:
     if (IsOrdinalArgument(typ)) {
@@ -146,13 +146,13 @@ void EmitIncDec(TTypeCode typ, bool isDec, int32_t /*index*/) {
     return;
   case tyWord:
   case tyInteger:
-    EmitRuntimeCall("__" + op + "16Z");
+    EmitRuntimeCall(isDec ? Runtime::Dec16Z : Runtime::Inc16Z);
     return;
   case tyTriplet:
-    EmitRuntimeCall("__" + op + "24Z");
+    EmitRuntimeCall(isDec ? Runtime::Dec24Z : Runtime::Inc24Z);
     return;
   case tyLongInt:
-    EmitRuntimeCall("__" + op + "32Z");
+    EmitRuntimeCall(isDec ? Runtime::Dec32Z : Runtime::Inc32Z);
     return;
   default:
     return; // SINGLE and untyped: nothing to count

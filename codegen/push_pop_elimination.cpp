@@ -2,6 +2,7 @@
 
 #include "codegen/asm_output.h"
 #include "codegen/line_registers.h"
+#include "codegen/runtime_names.h"
 
 #include <optional>
 #include <string>
@@ -210,11 +211,10 @@ bool EmitPopLA() {
 bool EmitPopLB() {
   // A long read from program memory into LA just before the push can read into LB instead;
   // any other long value is copied by the runtime.
-  static const char* const MoveLBLA = "__MOVLBLA";
   static const TPopRule rule{6, true, {"R20", "R21", "WB", "LB", ".call"}, Registers("LB"),
                              {{LineTag::PushBA, {"\tclr R21", "\tclr R22", "\tclr R23", "\tmov R20,R16"}},
                               {LineTag::PushWA, {"\tclr R23", "\tclr R22", "\tmov R21,R17", "\tmov R20,R16"}},
-                              {LineTag::PushLA, {std::string("\t.call ") + MoveLBLA}}}};
+                              {LineTag::PushLA, {std::string("\t.call ") + Runtime::MOVLBLA}}}};
   const std::optional<TFoundPush> found = FindPush(rule);
   if (!found) {
     EmitTagged(LineTag::PopLB, ".PopLB");
@@ -226,12 +226,12 @@ bool EmitPopLB() {
     return false;
   }
   text.Delete(found->Index);
-  if (found->Index > 0 && text.Text(found->Index - 1) == "\t.callz __LDLCLA") {
-    text.SetText(found->Index - 1, "\t.callz __LDLCLB");
-    UseExternName("__LDLCLB");
+  if (found->Index > 0 && text.Text(found->Index - 1) == std::string("\t.callz ") + Runtime::LDLCLA) {
+    text.SetText(found->Index - 1, std::string("\t.callz ") + Runtime::LDLCLB);
+    UseExternName(Runtime::LDLCLB);
   } else {
-    text.Insert(found->Index, std::string("\t.call ") + MoveLBLA);
-    UseExternName(MoveLBLA);
+    text.Insert(found->Index, std::string("\t.call ") + Runtime::MOVLBLA);
+    UseExternName(Runtime::MOVLBLA);
   }
   RegAddLastRoutine();
   return false;

@@ -3,6 +3,7 @@
 #include "codegen/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
+#include "codegen/runtime_names.h"
 
 namespace {
 
@@ -106,70 +107,70 @@ void SignExtendShortintToWord(TTypeCode leftTyp, TTypeCode rightTyp) {
   }
 }
 
-void EmitCompareByteEqual() { CompareBytes("__bequ"); }
-void EmitCompareByteNotEqual() { CompareBytes("__bnotequ"); }
-void EmitCompareByteLess() { CompareBytes("__bless"); }
-void EmitCompareByteLessOrEqual() { CompareBytes("__blessorequ"); }
-void EmitCompareByteGreater() { CompareBytes("__bgreater"); }
-void EmitCompareByteGreaterOrEqual() { CompareBytes("__bgreaterorequ"); }
+void EmitCompareByteEqual() { CompareBytes(Runtime::Bequ); }
+void EmitCompareByteNotEqual() { CompareBytes(Runtime::Bnotequ); }
+void EmitCompareByteLess() { CompareBytes(Runtime::Bless); }
+void EmitCompareByteLessOrEqual() { CompareBytes(Runtime::Blessorequ); }
+void EmitCompareByteGreater() { CompareBytes(Runtime::Bgreater); }
+void EmitCompareByteGreaterOrEqual() { CompareBytes(Runtime::Bgreaterorequ); }
 
 // Two SHORTINTs compare equal as their zero-extended bytes; a SHORTINT against a wider operand
 // needs its sign, or -1 would differ from the INTEGER -1 and from the WORD 65535 it assigns.
 void EmitCompareWordEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
   if (leftTyp == tyShortInt && rightTyp == tyShortInt)
     leftTyp = rightTyp = tyNone;
-  CompareWords("__equ", leftTyp, rightTyp);
+  CompareWords(Runtime::Equ, leftTyp, rightTyp);
 }
 void EmitCompareWordNotEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
   if (leftTyp == tyShortInt && rightTyp == tyShortInt)
     leftTyp = rightTyp = tyNone;
-  CompareWords("__notequ", leftTyp, rightTyp);
+  CompareWords(Runtime::Notequ, leftTyp, rightTyp);
 }
 // A SHORTINT against a WORD is compared as the WORD that assigning it would give: -1 as 65535.
-void EmitCompareWordLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords("__less", leftTyp, rightTyp); }
+void EmitCompareWordLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords(Runtime::Less, leftTyp, rightTyp); }
 void EmitCompareWordLessOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareWords("__lessorequ", leftTyp, rightTyp);
+  CompareWords(Runtime::Lessorequ, leftTyp, rightTyp);
 }
-void EmitCompareWordGreater(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords("__greater", leftTyp, rightTyp); }
+void EmitCompareWordGreater(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords(Runtime::Greater, leftTyp, rightTyp); }
 void EmitCompareWordGreaterOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareWords("__greaterorequ", leftTyp, rightTyp);
+  CompareWords(Runtime::Greaterorequ, leftTyp, rightTyp);
 }
 
-void EmitCompareIntegerLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords("__Iless", leftTyp, rightTyp); }
+void EmitCompareIntegerLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareWords(Runtime::Iless, leftTyp, rightTyp); }
 void EmitCompareIntegerLessOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareWords("__Ilessorequ", leftTyp, rightTyp);
+  CompareWords(Runtime::Ilessorequ, leftTyp, rightTyp);
 }
 void EmitCompareIntegerGreater(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareWords("__Igreater", leftTyp, rightTyp);
+  CompareWords(Runtime::Igreater, leftTyp, rightTyp);
 }
 void EmitCompareIntegerGreaterOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareWords("__Igreaterorequ", leftTyp, rightTyp);
+  CompareWords(Runtime::Igreaterorequ, leftTyp, rightTyp);
 }
 
 // Equality of a SINGLE compares the bits; only the integer types are widened.
-void EmitCompareLongintEqual(TTypeCode leftTyp, TTypeCode rightTyp) { CompareLongs("__lequ", leftTyp, rightTyp); }
+void EmitCompareLongintEqual(TTypeCode leftTyp, TTypeCode rightTyp) { CompareLongs(Runtime::Lequ, leftTyp, rightTyp); }
 void EmitCompareLongintNotEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareLongs("__lnotequ", leftTyp, rightTyp);
+  CompareLongs(Runtime::Lnotequ, leftTyp, rightTyp);
 }
-void EmitCompareLongintLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareLongs("__lless", leftTyp, rightTyp); }
+void EmitCompareLongintLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareLongs(Runtime::Lless, leftTyp, rightTyp); }
 void EmitCompareLongintLessOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareLongs("__llessorequ", leftTyp, rightTyp);
+  CompareLongs(Runtime::Llessorequ, leftTyp, rightTyp);
 }
 void EmitCompareLongintGreater(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareLongs("__lgreater", leftTyp, rightTyp);
+  CompareLongs(Runtime::Lgreater, leftTyp, rightTyp);
 }
 void EmitCompareLongintGreaterOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareLongs("__lgreaterorequ", leftTyp, rightTyp);
+  CompareLongs(Runtime::Lgreaterorequ, leftTyp, rightTyp);
 }
 
-void EmitCompareSingleLess() { CompareSingles("__Singleless"); }
-void EmitCompareSingleLessOrEqual() { CompareSingles("__Singlelessorequ"); }
-void EmitCompareSingleGreater() { CompareSingles("__Singlegreater"); }
-void EmitCompareSingleGreaterOrEqual() { CompareSingles("__Singlegreaterorequ"); }
+void EmitCompareSingleLess() { CompareSingles(Runtime::Singleless); }
+void EmitCompareSingleLessOrEqual() { CompareSingles(Runtime::Singlelessorequ); }
+void EmitCompareSingleGreater() { CompareSingles(Runtime::Singlegreater); }
+void EmitCompareSingleGreaterOrEqual() { CompareSingles(Runtime::Singlegreaterorequ); }
 
-void EmitCompareStringEqual() { CompareStrings("__sequ"); }
-void EmitCompareStringNotEqual() { CompareStrings("__snotequ"); }
-void EmitCompareStringLess() { CompareStrings("__sless"); }
-void EmitCompareStringLessOrEqual() { CompareStrings("__slessorequ"); }
-void EmitCompareStringGreater() { CompareStrings("__sgreater"); }
-void EmitCompareStringGreaterOrEqual() { CompareStrings("__sgreaterorequ"); }
+void EmitCompareStringEqual() { CompareStrings(Runtime::Sequ); }
+void EmitCompareStringNotEqual() { CompareStrings(Runtime::Snotequ); }
+void EmitCompareStringLess() { CompareStrings(Runtime::Sless); }
+void EmitCompareStringLessOrEqual() { CompareStrings(Runtime::Slessorequ); }
+void EmitCompareStringGreater() { CompareStrings(Runtime::Sgreater); }
+void EmitCompareStringGreaterOrEqual() { CompareStrings(Runtime::Sgreaterorequ); }

@@ -48,8 +48,8 @@ void EmitStructureResultExit(uint16_t paramSize, uint16_t id) {
   EmitLine("adc R31,R29");
   EmitLine(".ldwi X," + cell);
   EmitLine(".ldwi WA," + std::to_string(size));
-  EmitLine(".callz __Move");
-  UseExternName("__Move");
+  EmitLine(std::string(".callz ") + Runtime::Move);
+  UseExternName(Runtime::Move);
   RegAddLastRoutine();
   EmitLine(".ldwi WA," + cell);
   EmitLine("pop R29");

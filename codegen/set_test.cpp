@@ -4,6 +4,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"
+#include "codegen/runtime_names.h"
 
 void EmitInConstSet(uint16_t& n) {
   LoadOperandByte(1, "R16");
@@ -11,8 +12,8 @@ void EmitInConstSet(uint16_t& n) {
   std::string label;
   NewLabel(n, label);
   EmitLine(".ldwi Z," + label);
-  EmitLine(".callz __constset");
-  UseExternName("__constset");
+  EmitLine(std::string(".callz ") + Runtime::Constset);
+  UseExternName(Runtime::Constset);
   RegAddLastRoutine();
   EmitTagged(LineTag::PushBA, ".PushBA");
   PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);

@@ -76,7 +76,7 @@ std::string LabelLine(const std::string& label) {
 void EmitCharToString() {
   LoadOperandByte(1, "R16");
   DropOperands(1);
-  EmitRuntimeDotCall("__CharToString");
+  EmitRuntimeDotCall(Runtime::CharToString);
   EnterStringResult();
 }
 
@@ -84,7 +84,7 @@ void EmitPos() {
   LoadOperandByte(1, "R16");
   LoadOperandPair(2, "Z", false);
   EmitLine(OperandStack.ExprInFlash ? "SET" : "CLT");
-  EmitRuntimeCall("__POSN");
+  EmitRuntimeCall(Runtime::POSN);
   DropOperands(2);
   DropOperands(1);
   PushByteResult();
@@ -93,7 +93,7 @@ void EmitPos() {
 void RepushStringResult() {
   EmitLine("pop 30");
   EmitLine("pop 31");
-  EmitRuntimeCall("__pushString");
+  EmitRuntimeCall(Runtime::PushString);
   StringPush.LastStringEmpty = false;
   StringPush.LastStringInFlash = false;
   DropOperands(1);
@@ -101,7 +101,7 @@ void RepushStringResult() {
 }
 
 void EmitStrToInt() {
-  EmitRuntimeDotCall("__StrToInt");
+  EmitRuntimeDotCall(Runtime::StrToInt);
   uint16_t n = 0;
   std::string valid;
   NewLabel(n, valid);
@@ -121,7 +121,7 @@ void EmitStrToIntDef() {
   if (OperandAt(1).Kind == OperandKind::OnStack) {
     LoadOperandLong(1, "LB");
     DropOperands(1);
-    EmitRuntimeDotCall("__StrToInt");
+    EmitRuntimeDotCall(Runtime::StrToInt);
     NewLabel(n, valid);
     EmitLine("brtc " + valid);
     for (int i = 0; i < 4; ++i)
@@ -131,7 +131,7 @@ void EmitStrToIntDef() {
     PushLongResult();
     return;
   }
-  EmitRuntimeDotCall("__StrToInt");
+  EmitRuntimeDotCall(Runtime::StrToInt);
   NewLabel(n, valid);
   EmitLine("brtc " + valid);
   LoadOperandLong(1, "LA");
@@ -176,7 +176,7 @@ void EmitHiWord() {
 void EmitUpCase() {
   LoadOperandByte(1, "R16");
   DropOperands(1);
-  EmitRuntimeDotCall("__UpCase");
+  EmitRuntimeDotCall(Runtime::UpCase);
   PushByteResult();
 }
 
@@ -184,7 +184,7 @@ void EmitCopy() {
   const bool fromFlash = OperandInFlash(OperandAt(3));
   LoadTwoBytes();
   LoadOperandPair(3, "Z", false);
-  EmitRuntimeCall(fromFlash ? "__CopyCString" : "__CopyString");
+  EmitRuntimeCall(fromFlash ? Runtime::CopyCString : Runtime::CopyString);
   DropOperands(3);
   EnterStringResult();
 }
@@ -195,12 +195,12 @@ void EmitIntToStr(const TItem& x) {
   case tyChar:
     LoadOperandByte(1, "R16");
     DropOperands(1);
-    EmitRuntimeDotCall("__ByteToStr");
+    EmitRuntimeDotCall(Runtime::ByteToStr);
     break;
   case tyWord:
     LoadOperandWord(1, "WA");
     DropOperands(1);
-    EmitRuntimeDotCall("__WordToStr");
+    EmitRuntimeDotCall(Runtime::WordToStr);
     break;
   case tyShortInt:
     LoadOperandWord(1, "WA");
@@ -208,18 +208,18 @@ void EmitIntToStr(const TItem& x) {
     EmitLine("ldi R17,0 ;sign extend");
     EmitLine("sbrc R16,7");
     EmitLine("ldi R17,0FFH");
-    EmitRuntimeDotCall("__IntToStr");
+    EmitRuntimeDotCall(Runtime::IntToStr);
     break;
   case tyInteger:
     LoadOperandWord(1, "WA");
     DropOperands(1);
-    EmitRuntimeDotCall("__IntToStr");
+    EmitRuntimeDotCall(Runtime::IntToStr);
     break;
   case tyTriplet:
   case tyLongInt:
     LoadOperandLong(1, "LA");
     DropOperands(1);
-    EmitRuntimeDotCall("__LIntToStr");
+    EmitRuntimeDotCall(Runtime::LIntToStr);
     break;
   default:
     break;
@@ -233,19 +233,19 @@ void EmitIntToHex(const TItem& x) {
   case tyShortInt:
   case tyChar:
     LoadOperandByte(1, "R16");
-    EmitRuntimeDotCall("__ByteToHexStr");
+    EmitRuntimeDotCall(Runtime::ByteToHexStr);
     break;
   case tyWord:
   case tyInteger:
     LoadOperandWord(1, "WA");
-    EmitRuntimeDotCall("__WordToHexStr");
+    EmitRuntimeDotCall(Runtime::WordToHexStr);
     break;
   case tyTriplet:
   case tyLongInt:
     LoadOperandLong(1, "LA");
     // The library's name differs in case only; the assembler upper-cases both.
-    EmitLine(".call __LIntToHexStr");
-    UseExternName("__LintToHexStr");
+    EmitLine(std::string(".call ") + Runtime::LIntToHexStr);
+    UseExternName(Runtime::LIntToHexStrLower);
     RegAddLastRoutine();
     break;
   default:
@@ -259,7 +259,7 @@ void EmitInsert(int32_t maxLen) {
   LoadOperandByte(1, "R16");
   LoadOperandPair(2, "Z", false);
   EmitLine("ldi R20," + std::to_string((maxLen - 1) & 0xFF));
-  EmitRuntimeCall("__Insert");
+  EmitRuntimeCall(Runtime::Insert);
   // The inserted string (depth 3) is taken off the run-time stack by the routine.
   DropOperands(3);
 }
@@ -267,7 +267,7 @@ void EmitInsert(int32_t maxLen) {
 void EmitDelete() {
   LoadTwoBytes();
   LoadOperandPair(3, "Z", false);
-  EmitRuntimeCall("__Delete");
+  EmitRuntimeCall(Runtime::Delete);
   DropOperands(3);
 }
 
@@ -276,7 +276,7 @@ void EmitStrAdd(int32_t maxLen) {
     // Nothing fits; the appended string, and a computed destination address below it, still
     // have to leave the run-time stack.
     if (OperandAt(1).Kind == OperandKind::OnStack && OperandAt(1).Class == OperandClass::String)
-      EmitRuntimeDotCall("__dumpstring");
+      EmitRuntimeDotCall(Runtime::Dumpstring);
     if (OperandAt(2).Kind == OperandKind::OnStack && OperandAt(2).Class != OperandClass::Address) {
       EmitLine("pop R30");
       EmitLine("pop R31");
@@ -291,13 +291,13 @@ void EmitStrAdd(int32_t maxLen) {
   if (dest.Kind == OperandKind::OnStack && dest.Class != OperandClass::Address) {
     // A computed destination address was pushed before the string and lies below it.
     EmitLine(maxLine);
-    EmitRuntimeCall("__AddStringToStringWA");
+    EmitRuntimeCall(Runtime::AddStringToStringWA);
     DropOperands(2);
     return;
   }
   LoadOperandPair(2, "Z", false);
   EmitLine(maxLine);
-  EmitRuntimeCall("__AddStringToString");
+  EmitRuntimeCall(Runtime::AddStringToString);
   DropOperands(2);
 }
 
@@ -305,7 +305,7 @@ void EmitMove(bool inFlash) {
   LoadOperandWord(1, "WA");
   LoadOperandPair(2, "X", false);
   LoadOperandPair(3, "Z", false);
-  EmitRuntimeCall(inFlash ? "__CMove" : "__Move");
+  EmitRuntimeCall(inFlash ? Runtime::CMove : Runtime::Move);
   DropOperands(3);
 }
 
@@ -313,7 +313,7 @@ void EmitFillChar() {
   LoadOperandByte(1, "R16");
   LoadOperandWord(2, "WB");
   LoadOperandPair(3, "Z", false);
-  EmitRuntimeCall("__FillChar");
+  EmitRuntimeCall(Runtime::FillChar);
   DropOperands(3);
 }
 
@@ -335,7 +335,7 @@ void PushByteAt() {
 }
 
 void EmitMark() {
-  EmitRuntimeDotCall("__GetHeapPtr");
+  EmitRuntimeDotCall(Runtime::GetHeapPtr);
   PushWordResult();
 }
 
@@ -350,13 +350,13 @@ void EmitRelease(uint16_t id) {
 void EmitReleaseTop() {
   LoadOperandWord(1, "WA");
   DropOperands(1);
-  EmitRuntimeDotCall("__SetHeapPtr");
+  EmitRuntimeDotCall(Runtime::SetHeapPtr);
 }
 
 void EmitMalloc() {
   LoadOperandWord(1, "WB");
   DropOperands(1);
-  EmitRuntimeDotCall("__malloc");
+  EmitRuntimeDotCall(Runtime::Malloc);
   PushWordResult();
 }
 
@@ -405,7 +405,7 @@ void DiscardResult(uint16_t id) {
     return;
   case tyArray:
     if (IsStringType(entry.Typ, entry.Ref))
-      EmitRuntimeDotCall("__dumpstring");
+      EmitRuntimeDotCall(Runtime::Dumpstring);
     else
       EmitPopWA();
     return;

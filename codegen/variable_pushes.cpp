@@ -5,6 +5,7 @@
 #include "codegen/constant_operands.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
+#include "codegen/runtime_names.h"
 #include "codegen/variable_stores.h"
 #include "compiler/directives.h"
 #include "platform/globals.h"
@@ -29,12 +30,6 @@ bool IsWordGroup(TTypeCode typ) {
 
 bool IsLongGroup(TTypeCode typ) {
   return typ == tyLongInt || typ == tyReal;
-}
-
-void CallWithRegAdd(const std::string& line, const std::string& routine) {
-  EmitLine(line);
-  UseExternName(routine);
-  RegAddLastRoutine();
 }
 
 // What the operand designates lies in program memory: a typed constant, a target reached by "^"
@@ -151,8 +146,8 @@ void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value)
 void PushStringParameter(int32_t value) {
   LoadOperandPair(1, "Z", false);
   DropOperands(1);
-  EmitLine(".callz __pushString");
-  UseExternName("__pushString");
+  EmitLine(std::string(".callz ") + Runtime::PushString);
+  UseExternName(Runtime::PushString);
   PushOperand(value, 0, OperandClass::Array, OperandKind::Parameter, OperandStack.ExprInFlash ? 1 : 0);
   RegAddLastRoutine();
 }
@@ -165,13 +160,13 @@ void CopyBlockParameter(uint16_t size, TOperandClass cls, int32_t value) {
   DropOperands(1);
   const bool fromFlash = OperandStack.ExprInFlash;
   EmitLine(".ldwi WB," + std::to_string(size));
-  CallWithRegAdd(".callz __SubStack", "__SubStack");
+  EmitRuntimeCall(Runtime::SubStack);
   EmitLine("in R26,spl");
   EmitLine(Globals.Options.SmallStack ? "clr R27" : "in R27,sph");
   EmitLine("adiw R26,1");
   EmitLine(".ldwi WA," + std::to_string(size));
-  const char* routine = fromFlash ? "__CMove" : "__Move";
-  CallWithRegAdd(std::string(".callz ") + routine, routine);
+  const char* routine = fromFlash ? Runtime::CMove : Runtime::Move;
+  EmitRuntimeCall(routine);
   PushOperand(value, 0, cls, OperandKind::Parameter, fromFlash ? 1 : 0);
 }
 
@@ -224,10 +219,10 @@ void PushVariable(TTypeCode typ, uint16_t id) {
     if (inFlash) {
       StringPush.LastStringInFlash = true;
       StringPush.LastStringLabel = SymbolAsmName(id);
-      CallWithRegAdd(".callz __PushCString", "__PushCString");
+      EmitRuntimeCall(Runtime::PushCStringUpper);
     } else {
       StringPush.LastStringInFlash = false;
-      CallWithRegAdd(".callz __PushString", "__PushString");
+      EmitRuntimeCall(Runtime::PushStringUpper);
     }
     return;
   } else {
@@ -252,15 +247,15 @@ void PushVarParam(TTypeCode typ, uint16_t id) {
       EmitLine("mov R30,R0");
     } else if (IsFrameVariable(id)) {
       EmitLine(".ldwi Z," + FrameDisplacementText(id));
-      EmitLine(".callz __FrameRelPtr");
-      UseExternName("__FrameRelPtr");
+      EmitLine(std::string(".callz ") + Runtime::FrameRelPtr);
+      UseExternName(Runtime::FrameRelPtr);
     } else {
       EmitLine(".ldw Z," + SymbolAsmName(id));
     }
     if (entry.InFlash || !Directives.ConstInData)
-      CallWithRegAdd(".callz __PushCString", "__PushCString");
+      EmitRuntimeCall(Runtime::PushCStringUpper);
     else
-      CallWithRegAdd(".callz __PushString", "__PushString");
+      EmitRuntimeCall(Runtime::PushStringUpper);
     StringPush.LastStringEmpty = false;
     StringPush.LastStringInFlash = false;
     return;
@@ -331,7 +326,7 @@ void LoadFunctionResult(uint16_t id) {
     EmitLine("pop R25");
     EmitLine("pop R24");
     EmitLine(".ldwi Z," + name);
-    CallWithRegAdd(".callz __PushString", "__PushString");
+    EmitRuntimeCall(Runtime::PushStringUpper);
     StringPush.LastStringEmpty = false;
     StringPush.LastStringInFlash = false;
     EmitLine("push R24");

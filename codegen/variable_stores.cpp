@@ -7,6 +7,7 @@
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/relational_operators.h"
+#include "codegen/runtime_names.h"
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 
@@ -39,12 +40,6 @@ bool TopOnRunTimeStack() {
   return top.Kind == OperandKind::OnStack && top.Class != OperandClass::Address;
 }
 
-void CallWithRegAdd(const std::string& routine) {
-  EmitLine(".callz " + routine);
-  UseExternName(routine);
-  RegAddLastRoutine();
-}
-
 uint8_t InFlashFlag() {
   return OperandStack.ExprInFlash ? 1 : 0;
 }
@@ -73,7 +68,7 @@ void PrePush(TTypeCode sourceTyp, TTypeCode targetTyp, int32_t value) {
   } else if (sourceTyp == tyArray && targetTyp == tyArray) {
     LoadOperandPair(1, "Z", false);
     Drop();
-    CallWithRegAdd(OperandStack.ExprInFlash ? "__pushCString" : "__pushString");
+    EmitRuntimeCall(OperandStack.ExprInFlash ? Runtime::PushCString : Runtime::PushString);
     StringPush.LastStringEmpty = false;
     StringPush.LastStringInFlash = false;
     PushOperand(value, 0, OperandClass::Array, OperandKind::OnStack, InFlashFlag());
@@ -122,8 +117,8 @@ void HeldPointer(uint16_t id, const std::string& pair) {
     EmitLine("push R31");
   }
   EmitLine(".ldwi Z," + FrameDisplacementText(id));
-  EmitLine(".callz __FrameRelPtr");
-  UseExternName("__FrameRelPtr");
+  EmitLine(std::string(".callz ") + Runtime::FrameRelPtr);
+  UseExternName(Runtime::FrameRelPtr);
   if (pair == "X") {
     EmitLine("mov R26,R30");
     EmitLine("mov R27,R31");
@@ -144,9 +139,9 @@ void StoreThroughZ(TTypeCode typ) {
     EmitLine("st Z+,R16");
     EmitLine("st Z,R17");
   } else if (typ == tyTriplet) {
-    EmitRuntimeCall("__STTLA");
+    EmitRuntimeCall(Runtime::STTLA);
   } else if (IsLongGroup(typ)) {
-    EmitRuntimeCall("__STLLA");
+    EmitRuntimeCall(Runtime::STLLA);
   }
 }
 
@@ -222,7 +217,7 @@ bool StoreFlashString() {
       EmitLine("mov R27,R31");
       EmitLine(".ldwi Z," + StringPush.LastStringLabel);
     }
-    EmitRuntimeCall("__MoveStringCtoD");
+    EmitRuntimeCall(Runtime::MoveStringCtoD);
     return true;
   }
   return false;
@@ -230,7 +225,7 @@ bool StoreFlashString() {
 
 void CopyBlock(uint16_t size, bool fromFlash) {
   EmitLine(".ldwi WA," + std::to_string(size));
-  CallWithRegAdd(fromFlash ? "__CMove" : "__Move");
+  EmitRuntimeCall(fromFlash ? Runtime::CMove : Runtime::Move);
 }
 
 // The size of an array or record target: its size identifier's, or for an element type that
@@ -353,8 +348,8 @@ void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id) {
       OperandStack.ExprInFlash = address.InFlash != 0;
       CheckDestination();
       EmitLine(maxLength);
-      EmitLine(".call __popStringWA");
-      UseExternName("__popStringWA");
+      EmitLine(std::string(".call ") + Runtime::PopStringWA);
+      UseExternName(Runtime::PopStringWA);
       RegAddLastRoutine();
       EmitTagged(LineTag::PopWA, ".PopWA");
       return;
@@ -380,7 +375,7 @@ void StoreString(uint16_t /*id*/) {
   if (!StringPush.LastStringEmpty && StringPush.LastStringInFlash && !StringPush.LastStringLabel.empty() &&
       StoreFlashString())
     return;
-  EmitRuntimeCall("__popString");
+  EmitRuntimeCall(Runtime::PopString);
 }
 
 void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id) {
@@ -429,7 +424,7 @@ void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id) {
       return;
     }
     EmitLine(".ldwi Z," + d);
-    CallWithRegAdd("__FrameRel");
+    EmitRuntimeCall(Runtime::FrameRel);
     StoreThroughZ(targetTyp);
     return;
   }

@@ -4,6 +4,7 @@
 #include "codegen/asm_output.h"
 #include "codegen/debug_markers.h"
 #include "codegen/routine_entry.h"
+#include "codegen/runtime_names.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_init.h"
@@ -452,7 +453,7 @@ void EnterBody(TBlockContext& context) {
     if (!Module.CompilingUnit) {
       EmitLine("clr R16");
       EmitLine("clr R17");
-      EmitLine(".stw HeapPtr,WA");
+      EmitLine(std::string(".stw ") + Runtime::HeapPtr + ",WA");
     }
     routine.StackNeed = 0;
     context.OwnStackNeed = 0;

@@ -3,6 +3,7 @@
 #include "codegen/asm_output.h"
 #include "codegen/debug_markers.h"
 #include "codegen/module_epilogue.h"
+#include "codegen/runtime_names.h"
 #include "compiler/block_parser.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_init.h"
@@ -150,8 +151,8 @@ void CompileProgram() {
     Directives.ScopedNames = false;
   }
   AddGlobalName("@" + Module.ProgramName);
-  UseExternName("HeapPtr");
-  UseExternName("_ADRCache_");
+  UseExternName(Runtime::HeapPtr);
+  UseExternName(Runtime::AdrCache);
   GetSymbol();
   if (Scanner.CurrentSymbol != sySemicolon)
     ReportError(14);
