@@ -122,6 +122,20 @@ const TBoundsCase Cases[] = {
           "  WrI(Sum(G)); Local; InFrame(3);",
           "  I := -1; RS[I].X := 5; WITH RS[I] DO BEGIN F := 6; X := X * F END; WrI(RS[-1].X); WrB(RS[-1].F);",
       }}},
+    // Arrays reached through a pointer and as record fields, also inside elements and WITH.
+    {"PointersAndArrayFields",
+     {{
+          "TYPE TA = ARRAY[-3..3] OF INTEGER; PA = ^TA;",
+          "  TR = RECORD N: BYTE; F: ARRAY[-2..1] OF WORD; G: TA END;",
+          "VAR P: PA; R: TR; RX: ARRAY[-1..0] OF TR; I: INTEGER; S: SHORTINT; L: LONGINT;",
+      },
+      {
+          "  NEW(P); FOR I := -3 TO 3 DO P^[I] := I * 11; S := -3; WrI(P^[S]); WrI(P^[-1]); L := -2; WrI(P^[L]);",
+          "  FOR I := -2 TO 1 DO R.F[I] := 1000 + I; S := -2; WrW(R.F[S]); WrW(R.F[-1]);",
+          "  FOR I := -3 TO 3 DO R.G[I] := -I; S := -3; WrI(R.G[S]); RX[-1] := R; RX[0] := R;",
+          "  RX[S + 3].G[S] := 55; WrI(RX[0].G[-3]); WITH RX[-1] DO BEGIN WrW(F[S + 1]); WrI(G[S + 1]) END;",
+          "  WITH R DO FOR S := -2 TO 1 DO WrW(F[S]);",
+      }}},
 };
 
 class NegativeBoundsAgainstFreePascal : public testing::TestWithParam<TBoundsCase> {};
