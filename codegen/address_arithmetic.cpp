@@ -81,28 +81,28 @@ void LoadIndex(const TOperandEntry& index, TTypeCode indexTyp, bool shortMode, b
   if (index.Class != OperandClass::Address) {
     if (!shortMode && negativeLow && indexTyp == tyShortInt && index.Class == OperandClass::Byte &&
         index.Kind != OperandKind::Literal && index.Kind != OperandKind::Constant) {
-      LoadOperandByte(1, "R16");
+      LoadOperandByte(1, TByteRegister::R16);
       SignExtendIndexByte();
       return;
     }
     if (shortMode)
-      LoadOperandByte(1, "R16");
+      LoadOperandByte(1, TByteRegister::R16);
     else
-      LoadOperandWord(1, "WA");
+      LoadOperandWord(1, TRegisterPair::WA);
     return;
   }
   // An element or field whose address is known, such as B[3] in A[B[3]].
   OperandStack.ExprInFlash = index.InFlash != 0;
   if (indexTyp == tyByte) {
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     if (!shortMode)
       EmitLine("clr R17");
   } else if (shortMode) {
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
   } else if (indexTyp == tyWord || indexTyp == tyInteger) {
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
   } else {
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
   }
 }
 
@@ -158,14 +158,14 @@ void AddFieldOffset(uint16_t offset) {
   // The memory kind is the address's own, whatever an earlier load left in the flag.
   OperandStack.ExprInFlash = top.InFlash != 0;
   if (IsShortAddress()) {
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
     EmitLine("ldi R20," + std::to_string(offset));
     EmitLine("add R16,R20");
     PushResultByte();
     return;
   }
-  LoadOperandWord(1, "WA");
+  LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
   EmitLine(".ldwi WB," + std::to_string(offset));
   EmitLine("add R16,R20");
@@ -195,7 +195,7 @@ void IndexArray(uint16_t arrayRef, TTypeCode indexTyp) {
       EmitLine("sbci R17," + std::to_string((array.Low >> 8) & 0xFF));
   }
   ScaleIndex(array.ElSize, shortMode);
-  LoadOperandPair(1, "WB", false);
+  LoadOperandPair(1, TRegisterPair::WB, false);
   DropOperands(1);
   EmitLine("add R16,R20");
   if (shortMode) {
@@ -210,9 +210,9 @@ void PushDerefWord() {
   // A known address (class 9) is where the pointer lies; the word loader would read the pointer
   // itself through it and the dereference below would then go one step too far.
   if (OperandAt(1).Class == OperandClass::Address)
-    LoadOperandPair(1, "Z", false);
+    LoadOperandPair(1, TRegisterPair::Z, false);
   else
-    LoadOperandWord(1, "Z");
+    LoadOperandWord(1, TRegisterPair::Z);
   DropOperands(1);
   EmitLine("ld R16,Z+");
   EmitLine("ld R17,Z");

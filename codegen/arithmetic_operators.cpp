@@ -87,18 +87,18 @@ void PushResult(TOperandClass cls) {
 }
 
 void LoadBytes() {
-  LoadOperandByte(1, "R20");
-  LoadOperandByte(2, "R16");
+  LoadOperandByte(1, TByteRegister::R20);
+  LoadOperandByte(2, TByteRegister::R16);
   DropOperands(2);
 }
 
-void LoadWords(const char* first, const char* second) {
+void LoadWords(TRegisterPair first, TRegisterPair second) {
   LoadOperandWord(1, first);
   LoadOperandWord(2, second);
   DropOperands(2);
 }
 
-void LoadLongs(const char* first, const char* second) {
+void LoadLongs(TRegisterGroup first, TRegisterGroup second) {
   LoadOperandLong(1, first);
   LoadOperandLong(2, second);
   DropOperands(2);
@@ -108,7 +108,7 @@ void LongRoutine(TSymbolCode op, const char* routine, bool real = false, TTypeCo
                  TTypeCode rightTyp = tyNone) {
   if (TryFold(op, real))
     return;
-  LoadLongs("LB", "LA");
+  LoadLongs(TRegisterGroup::LB, TRegisterGroup::LA);
   SignExtendToLong(leftTyp, rightTyp);
   Call(routine);
   PushResult(OperandClass::Long);
@@ -117,7 +117,7 @@ void LongRoutine(TSymbolCode op, const char* routine, bool real = false, TTypeCo
 void LongDivision(TSymbolCode op, const char* routine, TTypeCode leftTyp, TTypeCode rightTyp) {
   if (TryFold(op))
     return;
-  LoadLongs("LB", "LA");
+  LoadLongs(TRegisterGroup::LB, TRegisterGroup::LA);
   SignExtendToLong(leftTyp, rightTyp);
   Call(routine);
   PushResult(OperandClass::Long);
@@ -139,13 +139,13 @@ void WordRoutine(TSymbolCode op, bool isSigned, TTypeCode leftTyp, TTypeCode rig
   if (TryFold(op))
     return;
   if (longRoutine != nullptr && MixesSigns(leftTyp, rightTyp)) {
-    LoadLongs("LB", "LA");
+    LoadLongs(TRegisterGroup::LB, TRegisterGroup::LA);
     SignExtendToLong(leftTyp, rightTyp);
     Call(longRoutine);
     PushResult(OperandClass::Word);
     return;
   }
-  LoadWords("WB", "WA");
+  LoadWords(TRegisterPair::WB, TRegisterPair::WA);
   SignExtendShortintToWord(leftTyp, rightTyp);
   Call(isSigned ? signedRoutine : unsignedRoutine);
   PushResult(OperandClass::Word);
@@ -178,13 +178,13 @@ const char* LogicMnemonic(TSymbolCode op) {
 
 // Loads the count (depth 1) into R20 and the value (depth 2) into its accumulator.
 void LoadShiftOperands(int bits) {
-  LoadOperandByte(1, "R20");
+  LoadOperandByte(1, TByteRegister::R20);
   if (bits == 8)
-    LoadOperandByte(2, "R16");
+    LoadOperandByte(2, TByteRegister::R16);
   else if (bits == 16)
-    LoadOperandWord(2, "WA");
+    LoadOperandWord(2, TRegisterPair::WA);
   else
-    LoadOperandLong(2, "LA");
+    LoadOperandLong(2, TRegisterGroup::LA);
   DropOperands(2);
 }
 
@@ -222,7 +222,7 @@ bool EmitAddByte() {
   if (rightLiteral || IsLiteralOperand(2)) {
     // A literal addend becomes an immediate: adding k is subtracting 256 - k.
     const int32_t k = OperandAt(rightLiteral ? 1 : 2).Value & 0xFF;
-    LoadOperandByte(rightLiteral ? 2 : 1, "R16");
+    LoadOperandByte(rightLiteral ? 2 : 1, TByteRegister::R16);
     DropOperands(2);
     if (k != 0)
       EmitLine("subi R16," + std::to_string(256 - k));
@@ -239,7 +239,7 @@ bool EmitSubByte() {
     return true;
   if (IsLiteralOperand(1)) {
     const int32_t k = OperandAt(1).Value & 0xFF;
-    LoadOperandByte(2, "R16");
+    LoadOperandByte(2, TByteRegister::R16);
     DropOperands(2);
     EmitLine("subi R16," + std::to_string(k));
   } else {
@@ -254,7 +254,7 @@ bool EmitSubByte() {
 void EmitAddWord(TTypeCode leftTyp, TTypeCode rightTyp) {
   if (TryFold(syAdd))
     return;
-  LoadWords("WA", "WB");
+  LoadWords(TRegisterPair::WA, TRegisterPair::WB);
   SignExtendShortintToWord(rightTyp, leftTyp);
   EmitLine("add R16,R20");
   EmitLine("adc R17,R21");
@@ -264,7 +264,7 @@ void EmitAddWord(TTypeCode leftTyp, TTypeCode rightTyp) {
 void EmitSubWord(TTypeCode leftTyp, TTypeCode rightTyp) {
   if (TryFold(sySub))
     return;
-  LoadWords("WB", "WA");
+  LoadWords(TRegisterPair::WB, TRegisterPair::WA);
   SignExtendShortintToWord(leftTyp, rightTyp);
   EmitLine("sub R16,R20");
   EmitLine("sbc R17,R21");
@@ -326,7 +326,7 @@ void EmitLogicByte(TSymbolCode op) {
   if (!IsShift(op)) {
     if (rightLiteral) {
       const std::string k = HexByteText(OperandAt(1).Value);
-      LoadOperandByte(2, "R16");
+      LoadOperandByte(2, TByteRegister::R16);
       DropOperands(2);
       if (op == syAnd)
         EmitLine("andi R16," + k);
@@ -343,7 +343,7 @@ void EmitLogicByte(TSymbolCode op) {
   } else if (rightLiteral && (op == syShl || op == syShr) &&
              (OperandAt(1).Value == 1 || OperandAt(1).Value == 2)) {
     const int32_t count = OperandAt(1).Value;
-    LoadOperandByte(2, "R16");
+    LoadOperandByte(2, TByteRegister::R16);
     DropOperands(2);
     for (int i = 0; i < count; ++i)
       EmitLine(op == syShl ? "lsl R16" : "lsr R16");
@@ -363,7 +363,7 @@ void EmitLogicWord(TSymbolCode op, TTypeCode leftTyp, TTypeCode rightTyp) {
     SignExtendShortintToWord(leftTyp, tyNone);
     Call(ShiftRoutine(op, 16));
   } else {
-    LoadWords("WA", "WB");
+    LoadWords(TRegisterPair::WA, TRegisterPair::WB);
     SignExtendShortintToWord(rightTyp, leftTyp);
     const std::string mnemonic = LogicMnemonic(op);
     EmitLine(mnemonic + " R16,R20");
@@ -381,7 +381,7 @@ void EmitLogicLongint(TSymbolCode op, TTypeCode leftTyp, TTypeCode rightTyp) {
     SignExtendToLong(leftTyp, tyNone);
     Call(ShiftRoutine(op, 32));
   } else {
-    LoadLongs("LA", "LB");
+    LoadLongs(TRegisterGroup::LA, TRegisterGroup::LB);
     SignExtendToLong(rightTyp, leftTyp);
     Call(op == syAnd ? Runtime::And32 : op == syOr ? Runtime::Or32 : Runtime::Xor32);
   }
@@ -397,7 +397,7 @@ void EmitAddStringString() {
 
 void EmitAddStringChar() {
   StringPush.LastStringInFlash = false;
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(2);
   StringResult(Runtime::AddCharToString);
 }
@@ -409,7 +409,7 @@ void EmitAddCharString() {
     StringResult(Runtime::AddStrToCharOnStack);
     return;
   }
-  LoadOperandByte(2, "R16");
+  LoadOperandByte(2, TByteRegister::R16);
   DropOperands(2);
   StringResult(Runtime::AddStringToChar);
 }
@@ -431,7 +431,7 @@ void EmitNegate(TTypeCode& typ) {
       literal.Value = static_cast<int32_t>(0u - static_cast<uint32_t>(literal.Value));
       literal.Class = OperandClass::Integer;
     } else {
-      LoadOperandWord(1, "WA");
+      LoadOperandWord(1, TRegisterPair::WA);
       // A SHORTINT arrives zero-extended; without its sign -(-5) would come out as -251.
       SignExtendShortintToWord(typ, tyNone);
       DropOperands(1);
@@ -446,7 +446,7 @@ void EmitNegate(TTypeCode& typ) {
       OperandAt(1).Value = static_cast<int32_t>(0u - static_cast<uint32_t>(OperandAt(1).Value));
       return;
     }
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     DropOperands(1);
     Call(Runtime::NotLint);
     PushResult(OperandClass::Long);
@@ -456,7 +456,7 @@ void EmitNegate(TTypeCode& typ) {
       OperandAt(1).Value = static_cast<int32_t>(static_cast<uint32_t>(OperandAt(1).Value) ^ 0x80000000u);
       return;
     }
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     DropOperands(1);
     Call(Runtime::NotSingle);
     PushResult(OperandClass::Long);

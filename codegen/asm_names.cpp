@@ -120,22 +120,23 @@ bool IsOuterFrameVariable(uint16_t id) {
 // A frame, from low to high addresses: the caller's Y, the return address, the variables, the
 // parameters and, in a nested routine, the link: the top of the frame of the routine around
 // it. A function's result lies above all of them.
-void EmitFrameTop(int levelsOut, const std::string& pair) {
-  const bool x = pair == "X";
+void EmitFrameTop(int levelsOut, TRegisterPair pair) {
+  const bool x = pair == TRegisterPair::X;
+  const std::string name = x ? "X" : "Z";
   const std::string lo = x ? "R26" : "R30";
   const std::string hi = x ? "R27" : "R31";
   const size_t level = CompilerTables.CurrentLevel <= 7 ? CompilerTables.CurrentLevel : 7;
   const uint16_t frameBytes = BlockState.LevelParamSize[level];
   const auto followLink = [&] {
-    EmitLine("ld R0," + pair + "+");
-    EmitLine("ld " + hi + "," + pair);
+    EmitLine("ld R0," + name + "+");
+    EmitLine("ld " + hi + "," + name);
     EmitLine("mov " + lo + ",R0");
   };
   if (levelsOut > 0 && frameBytes + 1 <= 63) {
     EmitLine("ldd " + lo + ",Y+" + std::to_string(frameBytes));
     EmitLine("ldd " + hi + ",Y+" + std::to_string(frameBytes) + "+1");
   } else {
-    EmitLine(".ldwi " + pair + "," + std::to_string(frameBytes));
+    EmitLine(".ldwi " + name + "," + std::to_string(frameBytes));
     EmitLine("add " + lo + ",R28");
     EmitLine("adc " + hi + ",R29");
     if (levelsOut > 0)
@@ -145,12 +146,12 @@ void EmitFrameTop(int levelsOut, const std::string& pair) {
     followLink();
 }
 
-void EmitOuterFrameAddress(uint16_t id, const std::string& pair) {
+void EmitOuterFrameAddress(uint16_t id, TRegisterPair pair) {
   const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
   EmitLine(";" + NonExternalPrefix(id) + IdentifierName(id));
   EmitFrameTop(static_cast<int>(CompilerTables.CurrentLevel) - entry.Lev, pair);
   if (entry.FrameOffset != 0) {
-    const bool x = pair == "X";
+    const bool x = pair == TRegisterPair::X;
     const std::string offset = std::to_string(entry.FrameOffset);
     EmitLine(std::string("subi ") + (x ? "R26" : "R30") + ",.lo(" + offset + ")");
     EmitLine(std::string("sbci ") + (x ? "R27" : "R31") + ",.hi(" + offset + ")");

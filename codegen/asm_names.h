@@ -2,6 +2,8 @@
 // Assembler names of the module's symbols ("<module>|<owner>|<name>" and its shorter forms) and
 // the Y displacement of variables that live in a routine's frame on the run-time stack.
 
+#include "codegen/registers.h"
+
 #include <cstdint>
 #include <string>
 
@@ -29,13 +31,13 @@ int16_t FrameDisplacement(uint16_t id);
 // current one (operands may be pending, a sibling or the routine itself may be the caller), so
 // it is reached through the frame links instead of from Y; FrameOffsetFits is false for it.
 bool IsOuterFrameVariable(uint16_t id);
-// pair ("Z" or "X") := the top of the frame `levelsOut` levels out from the current routine:
+// pair (Z or X) := the top of the frame `levelsOut` levels out from the current routine:
 // the address just above its parameters, where a nested routine's link lies. 0 is the current
 // routine's own frame; each further level follows one link. Changes R0 when it follows one.
-void EmitFrameTop(int levelsOut, const std::string& pair);
-// pair ("Z" or "X") := the address of a frame variable of an enclosing routine, after the
+void EmitFrameTop(int levelsOut, TRegisterPair pair);
+// pair (Z or X) := the address of a frame variable of an enclosing routine, after the
 // comment line naming it.
-void EmitOuterFrameAddress(uint16_t id, const std::string& pair);
+void EmitOuterFrameAddress(uint16_t id, TRegisterPair pair);
 
 // ProgramName followed by "|" when scoped names are on, else "".
 std::string GetUnitPrefix();

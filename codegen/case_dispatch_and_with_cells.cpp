@@ -39,9 +39,9 @@ void LoadCaseSelector(TTypeCode selectorType) {
   if (OperandStack.Count == 0)
     return;
   if (selectorType == tyWord || selectorType == tyInteger)
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
   else
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
 }
 

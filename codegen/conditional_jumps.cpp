@@ -123,7 +123,7 @@ bool FuseCompareImmediate() {
 void EmitJumpIfFalse(const std::string& label) {
   const int n = TrailingBooleanCall();
   if (n == 0) {
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     EmitLine("tst R16");
     EmitLine(".jmpeq " + label);
     return;

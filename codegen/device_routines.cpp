@@ -76,19 +76,20 @@ void ChangeIoBit(bool set) {
 void LoadBlockOperands(bool withCount) {
   struct TTarget {
     uint8_t Depth;
-    const char* Pair;
+    TRegisterPair Pair;
   };
   const uint8_t count = withCount ? 3 : 2;
-  const TTarget targets[3] = {{count, "X"}, {static_cast<uint8_t>(count - 1), "Z"}, {1, "WB"}};
+  const TTarget targets[3] = {
+      {count, TRegisterPair::X}, {static_cast<uint8_t>(count - 1), TRegisterPair::Z}, {1, TRegisterPair::WB}};
   auto load = [](const TTarget& t) {
-    if (std::string(t.Pair) == "WB")
-      LoadOperandWord(t.Depth, "WB");
+    if (t.Pair == TRegisterPair::WB)
+      LoadOperandWord(t.Depth, TRegisterPair::WB);
     else
       LoadOperandPair(t.Depth, t.Pair, false);
   };
   auto onStack = [](const TTarget& t) { return OperandAt(t.Depth).Kind == OperandKind::OnStack; };
   for (int i = count - 1; i >= 0; --i)
-    if (targets[i].Pair[0] != 'Z' && !onStack(targets[i]))
+    if (targets[i].Pair != TRegisterPair::Z && !onStack(targets[i]))
       load(targets[i]);
   for (int depth = 1; depth <= count; ++depth)
     for (int i = 0; i < count; ++i)
@@ -100,8 +101,8 @@ void LoadBlockOperands(bool withCount) {
 
 // The bit number into R20 and the address into Z for the memory-bit routines.
 void LoadBitOperands() {
-  LoadOperandByte(1, "R20");
-  LoadOperandPair(2, "Z", false);
+  LoadOperandByte(1, TByteRegister::R20);
+  LoadOperandPair(2, TRegisterPair::Z, false);
   DropOperands(2);
 }
 
@@ -137,7 +138,7 @@ void EmitInp(int32_t address) {
 }
 
 void EmitOut() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitLine("out " + std::to_string(DeviceRoutines.IoPort) + ",R16");
 }
@@ -199,7 +200,7 @@ void EmitE2BlockWrite() {
 }
 
 void EmitE2Read(int32_t size, TTypeCode typ) {
-  LoadOperandPair(1, "X", false);
+  LoadOperandPair(1, TRegisterPair::X, false);
   DropOperands(1);
   LoadSize(size);
   EmitRuntimeCall(Runtime::E2Read);
@@ -222,7 +223,7 @@ void EmitE2Read(int32_t size, TTypeCode typ) {
 }
 
 void EmitE2ReadString(uint8_t maxLength) {
-  LoadOperandPair(1, "X", false);
+  LoadOperandPair(1, TRegisterPair::X, false);
   DropOperands(1);
   EmitLine("ldi R20," + std::to_string(maxLength));
   EmitRuntimeCall(Runtime::E2ReadString);
@@ -230,32 +231,32 @@ void EmitE2ReadString(uint8_t maxLength) {
 }
 
 void EmitAsInt() {
-  LoadOperandPair(1, "WA", false);
+  LoadOperandPair(1, TRegisterPair::WA, false);
   DropOperands(1);
   PushWordResult(OperandClass::Word, 0);
 }
 
 void EmitAsWord() {
-  LoadOperandWord(1, "WA");
+  LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
   PushWordResult(OperandClass::Word, InFlashOfExpr());
 }
 
 void EmitAsByte() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitTagged(LineTag::PushBA, ".PushBA");
   PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, InFlashOfExpr());
 }
 
 void EmitAsLongint() {
-  LoadOperandLong(1, "LA");
+  LoadOperandLong(1, TRegisterGroup::LA);
   DropOperands(1);
   PushLongResult(InFlashOfExpr());
 }
 
 void EmitSwap() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitLine("swap R16");
   EmitTagged(LineTag::PushBA, ".PushBA");
@@ -263,7 +264,7 @@ void EmitSwap() {
 }
 
 void EmitSwapWord() {
-  LoadOperandWord(1, "WA");
+  LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
   EmitLine("mov R0,R16");
   EmitLine("mov R16,R17");
@@ -272,7 +273,7 @@ void EmitSwapWord() {
 }
 
 void EmitSwapLongint() {
-  LoadOperandLong(1, "LA");
+  LoadOperandLong(1, TRegisterGroup::LA);
   DropOperands(1);
   EmitLine("mov R0,R16");
   EmitLine("mov R16,R19");
@@ -284,7 +285,7 @@ void EmitSwapLongint() {
 }
 
 void EmitExtendToInteger() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::ExtendSint);
   PushWordResult(OperandClass::Integer, 0, ".pushWA");
@@ -292,11 +293,11 @@ void EmitExtendToInteger() {
 
 void EmitExtendToLongint(int size) {
   if (size == 1) {
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
     EmitRuntimeDotCall(Runtime::ExtendSintToLint);
   } else {
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
     DropOperands(1);
     EmitRuntimeDotCall(Runtime::ExtendInt);
   }

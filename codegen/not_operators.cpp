@@ -6,7 +6,7 @@
 #include "codegen/runtime_interface.h"
 
 void EmitNotBoolean() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitTagged(LineTag::BooleanCall, std::string(".call ") + Runtime::NotBool);
   UseExternName(Runtime::NotBool);
@@ -16,7 +16,7 @@ void EmitNotBoolean() {
 }
 
 void EmitNotInteger() {
-  LoadOperandWord(1, "WA");
+  LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::NotIntLower);
   EmitTagged(LineTag::PushWA, ".PushWA");
@@ -24,7 +24,7 @@ void EmitNotInteger() {
 }
 
 void EmitNotLongint() {
-  LoadOperandLong(1, "LA");
+  LoadOperandLong(1, TRegisterGroup::LA);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::NotLintLower);
   EmitTagged(LineTag::PushLA, ".PushLA");
@@ -32,7 +32,7 @@ void EmitNotLongint() {
 }
 
 void EmitNotShortint() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitLine("neg R16");
   EmitTagged(LineTag::PushBA, ".PushBA");

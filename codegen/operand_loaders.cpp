@@ -64,7 +64,7 @@ void CallFrameRel(bool withRegAdd) {
 // frame links in an enclosing one.
 void FrameAddressToZ(const TOperandEntry& entry, bool withRegAdd) {
   if (IsOuterFrameVariable(Id(entry))) {
-    EmitOuterFrameAddress(Id(entry), "Z");
+    EmitOuterFrameAddress(Id(entry), TRegisterPair::Z);
     return;
   }
   EmitLine(".ldwi Z," + Displacement(entry));
@@ -159,7 +159,7 @@ void PointerToZ(const TOperandEntry& entry) {
     return;
   }
   if (IsOuterFrameVariable(Id(entry))) {
-    EmitOuterFrameAddress(Id(entry), "Z");
+    EmitOuterFrameAddress(Id(entry), TRegisterPair::Z);
     RamWordThroughZ(30, 31);
     return;
   }
@@ -206,29 +206,13 @@ int SurplusAboveWord(TOperandClass cls) {
   return cls == OperandClass::Triplet ? 1 : cls == OperandClass::Long ? 2 : 0;
 }
 
-struct TPair {
-  std::string Name;
-  int Lo;
-  int Hi;
-};
-
-TPair PairOf(const std::string& name) {
-  if (name == "WB")
-    return {"WB", 20, 21};
-  if (name == "Z")
-    return {"Z", 30, 31};
-  if (name == "X")
-    return {"X", 26, 27};
-  return {"WA", 16, 17};
-}
-
 void ClearRegisters(int first, int last) {
   for (int r = first; r <= last; ++r)
     EmitLine("clr " + Reg(r));
 }
 
-void LongRuntimeRead(bool triplet, bool inFlash, const std::string& group) {
-  EmitRuntimeCall(Runtime::LongRead(triplet, inFlash, group == "LB"));
+void LongRuntimeRead(bool triplet, bool inFlash, TRegisterGroup group) {
+  EmitRuntimeCall(Runtime::LongRead(triplet, inFlash, group == TRegisterGroup::LB));
 }
 
 } // namespace
@@ -255,9 +239,9 @@ bool IsRecentLoad() {
   return false;
 }
 
-void LoadOperandByte(uint8_t depth, const std::string& reg) {
+void LoadOperandByte(uint8_t depth, TByteRegister reg) {
   const TOperandEntry& entry = OperandAt(depth);
-  const int r = reg == "R20" ? 20 : 16;
+  const int r = RegisterNumber(reg);
   if (LoadsNothing(entry))
     return;
   if (entry.Class == OperandClass::Number || (IsLiteralKind(entry) && entry.Class != OperandClass::Address)) {
@@ -319,23 +303,24 @@ void LoadOperandByte(uint8_t depth, const std::string& reg) {
   }
 }
 
-void LoadOperandWord(uint8_t depth, const std::string& pairName) {
+void LoadOperandWord(uint8_t depth, TRegisterPair pair) {
   const TOperandEntry& entry = OperandAt(depth);
-  const TPair pair = PairOf(pairName == "WB" || pairName == "Z" ? pairName : "WA");
+  const int lo = LowRegister(pair);
+  const int hi = HighRegister(pair);
   if (LoadsNothing(entry))
     return;
   if (entry.Class == OperandClass::Number || (IsLiteralKind(entry) && entry.Class != OperandClass::Address)) {
-    EmitLine("ldi " + Reg(pair.Lo) + ",0" + HexByte(entry.Value, 0) + "H ;" + std::to_string(entry.Value));
-    EmitLine("ldi " + Reg(pair.Hi) + ",0" + HexByte(entry.Value, 1) + "H");
+    EmitLine("ldi " + Reg(lo) + ",0" + HexByte(entry.Value, 0) + "H ;" + std::to_string(entry.Value));
+    EmitLine("ldi " + Reg(hi) + ",0" + HexByte(entry.Value, 1) + "H");
     return;
   }
   if (entry.Class == OperandClass::Address) {
     AddressToZ(entry);
     if (entry.InFlash) {
-      PmWord(pair.Lo, pair.Hi);
+      PmWord(lo, hi);
       OperandStack.CodePointerFlag = 0;
     } else {
-      RamWordThroughZ(pair.Lo, pair.Hi);
+      RamWordThroughZ(lo, hi);
     }
     return;
   }
@@ -343,17 +328,17 @@ void LoadOperandWord(uint8_t depth, const std::string& pairName) {
   switch (entry.Kind) {
   case OperandKind::OnStack: {
     if (byteValue) {
-      if (pair.Name == "WA")
+      if (pair == TRegisterPair::WA)
         EmitPopBA();
-      else if (pair.Name == "WB")
+      else if (pair == TRegisterPair::WB)
         EmitPopBB();
       else
         EmitPopR30();
-      EmitLine("clr " + Reg(pair.Hi));
+      EmitLine("clr " + Reg(hi));
       return;
     }
     const int surplus = SurplusAboveWord(entry.Class);
-    if (pair.Name == "Z") {
+    if (pair == TRegisterPair::Z) {
       if (surplus == 0) {
         EmitPopZ();
         return;
@@ -363,7 +348,7 @@ void LoadOperandWord(uint8_t depth, const std::string& pairName) {
       PopSurplus(surplus, "pop R15", LineTag::None);
       return;
     }
-    if (pair.Name == "WA" ? EmitPopWA() : EmitPopWB())
+    if (pair == TRegisterPair::WA ? EmitPopWA() : EmitPopWB())
       PopSurplus(surplus, "pop R15", LineTag::None);
     return;
   }
@@ -371,37 +356,37 @@ void LoadOperandWord(uint8_t depth, const std::string& pairName) {
     if (Identifier(entry).InFlash) {
       EmitLine(".ldwi Z," + Name(entry));
       if (byteValue)
-        PmByte(pair.Lo, true);
+        PmByte(lo, true);
       else
-        PmWord(pair.Lo, pair.Hi);
+        PmWord(lo, hi);
     } else if (IsFrame(entry)) {
       if (byteValue)
-        FrameByte(entry, pair.Lo);
+        FrameByte(entry, lo);
       else
-        FrameWord(entry, pair.Lo, pair.Hi, entry.Class == OperandClass::Triplet);
+        FrameWord(entry, lo, hi, entry.Class == OperandClass::Triplet);
     } else {
-      EmitLine((byteValue ? ".ldb " + Reg(pair.Lo) : ".ldw " + pair.Name) + "," + Name(entry));
+      EmitLine((byteValue ? ".ldb " + Reg(lo) : std::string(".ldw ") + PairName(pair)) + "," + Name(entry));
     }
     if (byteValue)
-      EmitLine("clr " + Reg(pair.Hi));
+      EmitLine("clr " + Reg(hi));
     return;
   case OperandKind::Indirect:
     PointerToZ(entry);
     if (byteValue) {
       if (entry.InFlash) {
-        PmByte(pair.Lo, true);
+        PmByte(lo, true);
         OperandStack.CodePointerFlag = 0;
       } else {
-        EmitLine("ld " + Reg(pair.Lo) + ",Z");
+        EmitLine("ld " + Reg(lo) + ",Z");
       }
-      EmitLine("clr " + Reg(pair.Hi));
+      EmitLine("clr " + Reg(hi));
       return;
     }
     if (entry.InFlash) {
-      PmWord(pair.Lo, pair.Hi);
+      PmWord(lo, hi);
       OperandStack.CodePointerFlag = 0;
     } else {
-      RamWordThroughZ(pair.Lo, pair.Hi);
+      RamWordThroughZ(lo, hi);
     }
     return;
   default:
@@ -409,12 +394,10 @@ void LoadOperandWord(uint8_t depth, const std::string& pairName) {
   }
 }
 
-void LoadOperandLong(uint8_t depth, const std::string& groupName) {
+void LoadOperandLong(uint8_t depth, TRegisterGroup group) {
   const TOperandEntry& entry = OperandAt(depth);
-  const bool isB = groupName == "LB";
-  const std::string group = isB ? "LB" : "LA";
-  const std::string pair = isB ? "WB" : "WA";
-  const int r0 = isB ? 20 : 16;
+  const bool isB = group == TRegisterGroup::LB;
+  const int r0 = LowRegister(group);
   if (LoadsNothing(entry))
     return;
   if (entry.Class == OperandClass::Number || (IsLiteralKind(entry) && entry.Class != OperandClass::Address)) {
@@ -462,7 +445,7 @@ void LoadOperandLong(uint8_t depth, const std::string& groupName) {
         else
           FrameWord(entry, r0, r0 + 1);
       } else {
-        EmitLine((byteValue ? ".ldb " + Reg(r0) : ".ldw " + pair) + "," + Name(entry));
+        EmitLine((byteValue ? ".ldb " + Reg(r0) : std::string(".ldw ") + PairName(LowPair(group))) + "," + Name(entry));
       }
       ClearRegisters(r0 + (byteValue ? 1 : 2), r0 + 3);
       return;
@@ -509,9 +492,11 @@ void LoadOperandLong(uint8_t depth, const std::string& groupName) {
   }
 }
 
-void LoadOperandPair(uint8_t depth, const std::string& pairName, bool /*save*/) {
+void LoadOperandPair(uint8_t depth, TRegisterPair pair, bool /*save*/) {
   const TOperandEntry& entry = OperandAt(depth);
-  const TPair pair = PairOf(pairName);
+  const int lo = LowRegister(pair);
+  const int hi = HighRegister(pair);
+  const std::string name = PairName(pair);
   OperandStack.ExprInFlash = entry.InFlash != 0;
   if (entry.Kind == OperandKind::Parameter)
     return;
@@ -519,28 +504,28 @@ void LoadOperandPair(uint8_t depth, const std::string& pairName, bool /*save*/) 
     if (IsFrame(entry)) {
       const int32_t offset = ScaledOffset(entry);
       if (!IsOuterFrameVariable(Id(entry))) {
-        EmitLine(".ldwi " + pair.Name + "," + Displacement(entry));
-        EmitLine("add " + Reg(pair.Lo) + ",R28");
-        EmitLine("adc " + Reg(pair.Hi) + ",R29");
-      } else if (pair.Name == "Z" || pair.Name == "X") {
-        EmitOuterFrameAddress(Id(entry), pair.Name);
+        EmitLine(".ldwi " + name + "," + Displacement(entry));
+        EmitLine("add " + Reg(lo) + ",R28");
+        EmitLine("adc " + Reg(hi) + ",R29");
+      } else if (pair == TRegisterPair::Z || pair == TRegisterPair::X) {
+        EmitOuterFrameAddress(Id(entry), pair);
       } else {
         // Only Z and X can follow a link; Z is kept for whoever loaded it.
         EmitLine("push R30");
         EmitLine("push R31");
-        EmitOuterFrameAddress(Id(entry), "Z");
-        EmitLine("mov " + Reg(pair.Lo) + ",R30");
-        EmitLine("mov " + Reg(pair.Hi) + ",R31");
+        EmitOuterFrameAddress(Id(entry), TRegisterPair::Z);
+        EmitLine("mov " + Reg(lo) + ",R30");
+        EmitLine("mov " + Reg(hi) + ",R31");
         EmitLine("pop R31");
         EmitLine("pop R30");
       }
       if (offset != 0) {
         const std::string k = std::to_string(65536 - static_cast<int64_t>(offset));
-        EmitLine("subi " + Reg(pair.Lo) + ",.lo(" + k + ")");
-        EmitLine("sbci " + Reg(pair.Hi) + ",.hi(" + k + ")");
+        EmitLine("subi " + Reg(lo) + ",.lo(" + k + ")");
+        EmitLine("sbci " + Reg(hi) + ",.hi(" + k + ")");
       }
     } else {
-      RememberedLoad(".ldwi " + pair.Name + "," + Name(entry) + "+" + std::to_string(ScaledOffset(entry)));
+      RememberedLoad(".ldwi " + name + "," + Name(entry) + "+" + std::to_string(ScaledOffset(entry)));
     }
     return;
   }
@@ -548,7 +533,7 @@ void LoadOperandPair(uint8_t depth, const std::string& pairName, bool /*save*/) 
     return;
   const bool byteValue = entry.Class == OperandClass::Byte;
   if (entry.Kind == OperandKind::OnStack) {
-    if (pair.Name == "X") {
+    if (pair == TRegisterPair::X) {
       if (byteValue) {
         EmitLine("pop R26");
         EmitLine("clr R27");
@@ -558,42 +543,42 @@ void LoadOperandPair(uint8_t depth, const std::string& pairName, bool /*save*/) 
       return;
     }
     if (!byteValue) {
-      pair.Name == "WA" ? EmitPopWA() : pair.Name == "WB" ? EmitPopWB() : EmitPopZ();
+      pair == TRegisterPair::WA ? EmitPopWA() : pair == TRegisterPair::WB ? EmitPopWB() : EmitPopZ();
       return;
     }
-    pair.Name == "WA" ? EmitPopBA() : pair.Name == "WB" ? EmitPopBB() : EmitPopR30();
-    EmitLine("clr " + Reg(pair.Hi));
+    pair == TRegisterPair::WA ? EmitPopBA() : pair == TRegisterPair::WB ? EmitPopBB() : EmitPopR30();
+    EmitLine("clr " + Reg(hi));
     return;
   }
   if (entry.Kind != OperandKind::Variable && entry.Kind != OperandKind::Indirect)
     return;
   if (IsFrame(entry)) {
-    const bool intoZ = pair.Name == "Z";
+    const bool intoZ = pair == TRegisterPair::Z;
     if (IsOuterFrameVariable(Id(entry))) {
-      EmitOuterFrameAddress(Id(entry), "Z");
+      EmitOuterFrameAddress(Id(entry), TRegisterPair::Z);
     } else {
       EmitLine(".ldwi Z," + Displacement(entry));
       EmitLine("add R30,R28");
       EmitLine("adc R31,R29");
     }
-    EmitLine("ld " + (intoZ ? std::string("R0") : Reg(pair.Lo)) + ",Z+");
-    EmitLine(byteValue ? "clr " + Reg(pair.Hi) : "ld " + Reg(pair.Hi) + ",Z");
+    EmitLine("ld " + (intoZ ? std::string("R0") : Reg(lo)) + ",Z+");
+    EmitLine(byteValue ? "clr " + Reg(hi) : "ld " + Reg(hi) + ",Z");
     if (intoZ)
       EmitLine("mov R30,R0");
     return;
   }
   if (byteValue) {
-    EmitLine(".ldb " + Reg(pair.Lo) + "," + Name(entry));
-    EmitLine("clr " + Reg(pair.Hi));
+    EmitLine(".ldb " + Reg(lo) + "," + Name(entry));
+    EmitLine("clr " + Reg(hi));
   } else if (entry.Kind == OperandKind::Variable) {
-    EmitLine(".ldw " + pair.Name + "," + Name(entry));
+    EmitLine(".ldw " + name + "," + Name(entry));
   } else {
-    RememberedLoad(".ldw " + pair.Name + "," + Name(entry));
+    RememberedLoad(".ldw " + name + "," + Name(entry));
   }
 }
 
 void PushPointerInZ() {
-  LoadOperandPair(1, "Z", false);
+  LoadOperandPair(1, TRegisterPair::Z, false);
   DropOperands(1);
   EmitTagged(LineTag::PushZ, ".PushZ");
   PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, OperandStack.ExprInFlash ? 1 : 0);

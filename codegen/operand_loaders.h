@@ -7,19 +7,20 @@
 // by popping their surplus bytes into R15. A loader never removes the entry: the caller lowers
 // the operand count afterwards.
 
-#include <cstdint>
-#include <string>
+#include "codegen/registers.h"
 
-// The operand's value, or its lowest byte, into reg ("R16" or "R20").
-void LoadOperandByte(uint8_t depth, const std::string& reg);
-// The operand's value, or its lower two bytes, into pair ("WA", "WB" or "Z").
-void LoadOperandWord(uint8_t depth, const std::string& pair);
-// The operand widened to four bytes into group ("LA" or "LB").
-void LoadOperandLong(uint8_t depth, const std::string& group);
-// The loader for addresses and pointers, into pair ("WA", "WB", "X" or "Z"): a class-9 entry's
+#include <cstdint>
+
+// The operand's value, or its lowest byte, into reg.
+void LoadOperandByte(uint8_t depth, TByteRegister reg);
+// The operand's value, or its lower two bytes, into pair (WA, WB or Z).
+void LoadOperandWord(uint8_t depth, TRegisterPair pair);
+// The operand widened to four bytes into group.
+void LoadOperandLong(uint8_t depth, TRegisterGroup group);
+// The loader for addresses and pointers, into pair (WA, WB, X or Z): a class-9 entry's
 // address, a word entry's value, and for a VAR parameter or pointer entry the address it holds.
 // Sets ExprInFlash from the entry. Z is used freely whatever the pair; save is always false.
-void LoadOperandPair(uint8_t depth, const std::string& pair, bool save);
+void LoadOperandPair(uint8_t depth, TRegisterPair pair, bool save);
 // The top operand's pointer or address into Z, pushed with ".PushZ" and entered as a word on
 // the run-time stack in its place.
 void PushPointerInZ();

@@ -13,13 +13,13 @@ enum class TSize { Byte, Word, Long };
 void LoadAndDrop(TSize size) {
   switch (size) {
   case TSize::Byte:
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     break;
   case TSize::Word:
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
     break;
   case TSize::Long:
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     break;
   }
   DropOperands(1);

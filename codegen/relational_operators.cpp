@@ -13,20 +13,20 @@ void LoadComparedOperands(TFamily family) {
   // The top operand first: with both on the run-time stack the first pop takes the right one.
   switch (family) {
   case TFamily::Byte:
-    LoadOperandByte(1, "R20");
-    LoadOperandByte(2, "R16");
+    LoadOperandByte(1, TByteRegister::R20);
+    LoadOperandByte(2, TByteRegister::R16);
     break;
   case TFamily::Word:
-    LoadOperandWord(1, "WB");
-    LoadOperandWord(2, "WA");
+    LoadOperandWord(1, TRegisterPair::WB);
+    LoadOperandWord(2, TRegisterPair::WA);
     break;
   case TFamily::Long:
-    LoadOperandLong(1, "LB");
-    LoadOperandLong(2, "LA");
+    LoadOperandLong(1, TRegisterGroup::LB);
+    LoadOperandLong(2, TRegisterGroup::LA);
     break;
   case TFamily::Single:
-    LoadOperandLong(1, "LA");
-    LoadOperandLong(2, "LB");
+    LoadOperandLong(1, TRegisterGroup::LA);
+    LoadOperandLong(2, TRegisterGroup::LB);
     break;
   case TFamily::String:
     break;
@@ -70,28 +70,25 @@ void CompareStrings(const char* routine) {
   CallCompare(routine);
 }
 
-void ExtendLines(const char* sourceReg, const char* const* targets, int count) {
+// A SHORTINT in the group's lowest byte, or an INTEGER in its low pair, sign-extended into all
+// four bytes.
+void ExtendOneToLong(TTypeCode typ, TRegisterGroup group) {
+  const int r0 = LowRegister(group);
+  if (typ != tyShortInt && typ != tyInteger)
+    return;
+  const int top = typ == tyShortInt ? r0 : r0 + 1;
   EmitLine("ldi R24,0 ;sign extend");
-  EmitLine(std::string("sbrc ") + sourceReg + ",7");
+  EmitLine("sbrc R" + std::to_string(top) + ",7");
   EmitLine("ldi R24,0FFH");
-  for (int i = 0; i < count; ++i)
-    EmitLine(std::string("mov ") + targets[i] + ",R24");
-}
-
-void ExtendOneToLong(TTypeCode typ, bool groupA) {
-  static const char* const aFromByte[] = {"R17", "R18", "R19"};
-  static const char* const bFromByte[] = {"R21", "R22", "R23"};
-  if (typ == tyShortInt)
-    ExtendLines(groupA ? "R16" : "R20", groupA ? aFromByte : bFromByte, 3);
-  else if (typ == tyInteger)
-    ExtendLines(groupA ? "R17" : "R21", groupA ? aFromByte + 1 : bFromByte + 1, 2);
+  for (int r = top + 1; r <= r0 + 3; ++r)
+    EmitLine("mov R" + std::to_string(r) + ",R24");
 }
 
 } // namespace
 
 void SignExtendToLong(TTypeCode aTyp, TTypeCode bTyp) {
-  ExtendOneToLong(aTyp, true);
-  ExtendOneToLong(bTyp, false);
+  ExtendOneToLong(aTyp, TRegisterGroup::LA);
+  ExtendOneToLong(bTyp, TRegisterGroup::LB);
 }
 
 void SignExtendShortintToWord(TTypeCode leftTyp, TTypeCode rightTyp) {

@@ -113,7 +113,7 @@ void EmitSubStack(uint16_t size, const std::string& comment) {
 }
 
 void EmitPushFrameLink(int levelsOut) {
-  EmitFrameTop(levelsOut, "Z");
+  EmitFrameTop(levelsOut, TRegisterPair::Z);
   // Counted and untagged, so that no pop takes it back.
   EmitLine(".PushZ");
 }

@@ -7,7 +7,7 @@
 #include "codegen/runtime_names.h"
 
 void EmitInConstSet(uint16_t& n) {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   std::string label;
   NewLabel(n, label);

@@ -59,12 +59,12 @@ bool OperandInFlash(const TOperandEntry& entry) {
 // the run-time stack would reach R20 through R16 and overwrite the first; it is popped into WB
 // instead, whose high byte the routines ignore.
 void LoadTwoBytes() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   const TOperandEntry& second = OperandAt(2);
   if (second.Kind == OperandKind::OnStack && second.Class != OperandClass::Byte && second.Class != OperandClass::Address)
-    LoadOperandWord(2, "WB");
+    LoadOperandWord(2, TRegisterPair::WB);
   else
-    LoadOperandByte(2, "R20");
+    LoadOperandByte(2, TByteRegister::R20);
 }
 
 std::string LabelLine(const std::string& label) {
@@ -74,15 +74,15 @@ std::string LabelLine(const std::string& label) {
 } // namespace
 
 void EmitCharToString() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::CharToString);
   EnterStringResult();
 }
 
 void EmitPos() {
-  LoadOperandByte(1, "R16");
-  LoadOperandPair(2, "Z", false);
+  LoadOperandByte(1, TByteRegister::R16);
+  LoadOperandPair(2, TRegisterPair::Z, false);
   EmitLine(OperandStack.ExprInFlash ? "SET" : "CLT");
   EmitRuntimeCall(Runtime::POSN);
   DropOperands(2);
@@ -119,7 +119,7 @@ void EmitStrToIntDef() {
   // A default computed onto the run-time stack lies above the string: it is taken off into LB
   // first, which the conversion keeps, and replaces an invalid result.
   if (OperandAt(1).Kind == OperandKind::OnStack) {
-    LoadOperandLong(1, "LB");
+    LoadOperandLong(1, TRegisterGroup::LB);
     DropOperands(1);
     EmitRuntimeDotCall(Runtime::StrToInt);
     NewLabel(n, valid);
@@ -134,7 +134,7 @@ void EmitStrToIntDef() {
   EmitRuntimeDotCall(Runtime::StrToInt);
   NewLabel(n, valid);
   EmitLine("brtc " + valid);
-  LoadOperandLong(1, "LA");
+  LoadOperandLong(1, TRegisterGroup::LA);
   DropOperands(1);
   std::string done;
   NewLabel(n, done);
@@ -147,26 +147,26 @@ void EmitStrToIntDef() {
 }
 
 void EmitLo() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   PushByteResult();
 }
 
 void EmitHi() {
-  LoadOperandWord(1, "WA");
+  LoadOperandWord(1, TRegisterPair::WA);
   EmitLine("mov R16,R17");
   DropOperands(1);
   PushByteResult();
 }
 
 void EmitLoWord() {
-  LoadOperandWord(1, "WA");
+  LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
   PushWordResult();
 }
 
 void EmitHiWord() {
-  LoadOperandLong(1, "LA");
+  LoadOperandLong(1, TRegisterGroup::LA);
   EmitLine("mov R16,R18");
   EmitLine("mov R17,R19");
   DropOperands(1);
@@ -174,7 +174,7 @@ void EmitHiWord() {
 }
 
 void EmitUpCase() {
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::UpCase);
   PushByteResult();
@@ -183,7 +183,7 @@ void EmitUpCase() {
 void EmitCopy() {
   const bool fromFlash = OperandInFlash(OperandAt(3));
   LoadTwoBytes();
-  LoadOperandPair(3, "Z", false);
+  LoadOperandPair(3, TRegisterPair::Z, false);
   EmitRuntimeCall(fromFlash ? Runtime::CopyCString : Runtime::CopyString);
   DropOperands(3);
   EnterStringResult();
@@ -193,17 +193,17 @@ void EmitIntToStr(const TItem& x) {
   switch (x.Typ) {
   case tyByte:
   case tyChar:
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
     EmitRuntimeDotCall(Runtime::ByteToStr);
     break;
   case tyWord:
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
     DropOperands(1);
     EmitRuntimeDotCall(Runtime::WordToStr);
     break;
   case tyShortInt:
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
     DropOperands(1);
     EmitLine("ldi R17,0 ;sign extend");
     EmitLine("sbrc R16,7");
@@ -211,13 +211,13 @@ void EmitIntToStr(const TItem& x) {
     EmitRuntimeDotCall(Runtime::IntToStr);
     break;
   case tyInteger:
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
     DropOperands(1);
     EmitRuntimeDotCall(Runtime::IntToStr);
     break;
   case tyTriplet:
   case tyLongInt:
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     DropOperands(1);
     EmitRuntimeDotCall(Runtime::LIntToStr);
     break;
@@ -232,17 +232,17 @@ void EmitIntToHex(const TItem& x) {
   case tyByte:
   case tyShortInt:
   case tyChar:
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     EmitRuntimeDotCall(Runtime::ByteToHexStr);
     break;
   case tyWord:
   case tyInteger:
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
     EmitRuntimeDotCall(Runtime::WordToHexStr);
     break;
   case tyTriplet:
   case tyLongInt:
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     // The library's name differs in case only; the assembler upper-cases both.
     EmitLine(std::string(".call ") + Runtime::LIntToHexStr);
     UseExternName(Runtime::LIntToHexStrLower);
@@ -256,8 +256,8 @@ void EmitIntToHex(const TItem& x) {
 }
 
 void EmitInsert(int32_t maxLen) {
-  LoadOperandByte(1, "R16");
-  LoadOperandPair(2, "Z", false);
+  LoadOperandByte(1, TByteRegister::R16);
+  LoadOperandPair(2, TRegisterPair::Z, false);
   EmitLine("ldi R20," + std::to_string((maxLen - 1) & 0xFF));
   EmitRuntimeCall(Runtime::Insert);
   // The inserted string (depth 3) is taken off the run-time stack by the routine.
@@ -266,7 +266,7 @@ void EmitInsert(int32_t maxLen) {
 
 void EmitDelete() {
   LoadTwoBytes();
-  LoadOperandPair(3, "Z", false);
+  LoadOperandPair(3, TRegisterPair::Z, false);
   EmitRuntimeCall(Runtime::Delete);
   DropOperands(3);
 }
@@ -295,31 +295,31 @@ void EmitStrAdd(int32_t maxLen) {
     DropOperands(2);
     return;
   }
-  LoadOperandPair(2, "Z", false);
+  LoadOperandPair(2, TRegisterPair::Z, false);
   EmitLine(maxLine);
   EmitRuntimeCall(Runtime::AddStringToString);
   DropOperands(2);
 }
 
 void EmitMove(bool inFlash) {
-  LoadOperandWord(1, "WA");
-  LoadOperandPair(2, "X", false);
-  LoadOperandPair(3, "Z", false);
+  LoadOperandWord(1, TRegisterPair::WA);
+  LoadOperandPair(2, TRegisterPair::X, false);
+  LoadOperandPair(3, TRegisterPair::Z, false);
   EmitRuntimeCall(inFlash ? Runtime::CMove : Runtime::Move);
   DropOperands(3);
 }
 
 void EmitFillChar() {
-  LoadOperandByte(1, "R16");
-  LoadOperandWord(2, "WB");
-  LoadOperandPair(3, "Z", false);
+  LoadOperandByte(1, TByteRegister::R16);
+  LoadOperandWord(2, TRegisterPair::WB);
+  LoadOperandPair(3, TRegisterPair::Z, false);
   EmitRuntimeCall(Runtime::FillChar);
   DropOperands(3);
 }
 
 void PushByteAt() {
   const bool fromFlash = OperandInFlash(OperandAt(1));
-  LoadOperandPair(1, "Z", false);
+  LoadOperandPair(1, TRegisterPair::Z, false);
   if (fromFlash) {
     if (DeviceDefinition.AdvancedLpm) {
       EmitLine(".lpm R16,Z");
@@ -348,13 +348,13 @@ void EmitRelease(uint16_t id) {
 }
 
 void EmitReleaseTop() {
-  LoadOperandWord(1, "WA");
+  LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::SetHeapPtr);
 }
 
 void EmitMalloc() {
-  LoadOperandWord(1, "WB");
+  LoadOperandWord(1, TRegisterPair::WB);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::Malloc);
   PushWordResult();

@@ -90,13 +90,13 @@ void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value)
     const TOperandEntry& top = OperandAt(1);
     const bool onStack = top.Kind == OperandKind::OnStack && top.Class != OperandClass::Address;
     if (onStack) {
-      LoadOperandByte(1, "R16");
+      LoadOperandByte(1, TByteRegister::R16);
       DropOperands(1);
     }
     if (width > 1)
       PushCleared(width - 1);
     if (!onStack) {
-      LoadOperandByte(1, "R16");
+      LoadOperandByte(1, TByteRegister::R16);
       DropOperands(1);
     }
     PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
@@ -104,7 +104,7 @@ void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value)
     return;
   }
   if (IsWordGroup(actualTyp)) {
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
     DropOperands(1);
     if (width == 1) {
       PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
@@ -121,7 +121,7 @@ void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value)
   }
   // A TRIPLET actual is widened like a long.
   if (IsLongGroup(actualTyp) || actualTyp == tyTriplet) {
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     DropOperands(1);
     if (width == 1) {
       PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
@@ -144,7 +144,7 @@ void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value)
 
 // A string actual that is not yet on the run-time stack (an address) pushed there.
 void PushStringParameter(int32_t value) {
-  LoadOperandPair(1, "Z", false);
+  LoadOperandPair(1, TRegisterPair::Z, false);
   DropOperands(1);
   EmitLine(std::string(".callz ") + Runtime::PushString);
   UseExternName(Runtime::PushString);
@@ -156,7 +156,7 @@ void PushStringParameter(int32_t value) {
 // source address is taken first: once the reservation moved the stack pointer, an address
 // still on the run-time stack could no longer be popped.
 void CopyBlockParameter(uint16_t size, TOperandClass cls, int32_t value) {
-  LoadOperandPair(1, "Z", false);
+  LoadOperandPair(1, TRegisterPair::Z, false);
   DropOperands(1);
   const bool fromFlash = OperandStack.ExprInFlash;
   EmitLine(".ldwi WB," + std::to_string(size));
@@ -207,7 +207,7 @@ void PushVariable(TTypeCode typ, uint16_t id) {
     // A string, or an array that is the function's own result: copied onto the stack now.
     PushOperand(id, 0, OperandClass::String, OperandKind::OnStack, inFlash);
     if (IsOuterFrameVariable(id)) {
-      EmitOuterFrameAddress(id, "Z");
+      EmitOuterFrameAddress(id, TRegisterPair::Z);
     } else if (IsFrameVariable(id)) {
       EmitLine(".ldwi Z," + FrameDisplacementText(id));
       EmitLine("add R30,R28");
@@ -241,7 +241,7 @@ void PushVarParam(TTypeCode typ, uint16_t id) {
   if (IsStringArray(typ, entry.Ref)) {
     PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, inFlash);
     if (IsOuterFrameVariable(id)) {
-      EmitOuterFrameAddress(id, "Z");
+      EmitOuterFrameAddress(id, TRegisterPair::Z);
       EmitLine("ld R0,Z+");
       EmitLine("ld R31,Z");
       EmitLine("mov R30,R0");
@@ -399,7 +399,7 @@ void PushParameter(TTypeCode formalTyp, TTypeCode actualTyp, uint16_t formalId, 
 }
 
 void PassAddressParam(uint16_t formalId) {
-  LoadOperandPair(1, "WA", false);
+  LoadOperandPair(1, TRegisterPair::WA, false);
   if (IsFrameVariable(formalId)) {
     // Counted and untagged, so that no pop takes it back.
     EmitLine(".PushWA");

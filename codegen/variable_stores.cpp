@@ -51,22 +51,22 @@ void Drop() {
 // The value brought onto the run-time stack in its group's width, so that the store pops it.
 void PrePush(TTypeCode sourceTyp, TTypeCode targetTyp, int32_t value) {
   if (IsByteGroup(sourceTyp)) {
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     Drop();
     PushOperand(value, 0, OperandClass::Byte, OperandKind::OnStack, InFlashFlag());
     EmitTagged(LineTag::PushBA, ".PushBA");
   } else if (IsWordGroup(sourceTyp)) {
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
     Drop();
     PushOperand(value, 0, OperandClass::Word, OperandKind::OnStack, InFlashFlag());
     EmitTagged(LineTag::PushWA, ".PushWA");
   } else if (sourceTyp == tyTriplet || IsLongGroup(sourceTyp)) {
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     Drop();
     PushOperand(value, 0, OperandClass::Long, OperandKind::OnStack, InFlashFlag());
     EmitTagged(LineTag::PushLA, ".PushLA");
   } else if (sourceTyp == tyArray && targetTyp == tyArray) {
-    LoadOperandPair(1, "Z", false);
+    LoadOperandPair(1, TRegisterPair::Z, false);
     Drop();
     EmitRuntimeCall(OperandStack.ExprInFlash ? Runtime::PushCString : Runtime::PushString);
     StringPush.LastStringEmpty = false;
@@ -75,34 +75,35 @@ void PrePush(TTypeCode sourceTyp, TTypeCode targetTyp, int32_t value) {
   }
 }
 
-// The destination's address into pair ("Z" or "X"): a frame variable relative to Y, else by name.
-void FrameOrNameAddress(uint16_t id, const std::string& pair) {
+// The destination's address into pair (Z or X): a frame variable relative to Y, else by name.
+void FrameOrNameAddress(uint16_t id, TRegisterPair pair) {
   if (IsOuterFrameVariable(id)) {
     EmitOuterFrameAddress(id, pair);
     return;
   }
   if (IsFrameVariable(id)) {
-    const bool z = pair == "Z";
-    EmitLine(".ldwi " + pair + "," + FrameDisplacementText(id));
+    const bool z = pair == TRegisterPair::Z;
+    EmitLine(std::string(".ldwi ") + PairName(pair) + "," + FrameDisplacementText(id));
     EmitLine(z ? "add R30,R28" : "add R26,R28");
     EmitLine(z ? "adc R31,R29" : "adc R27,R29");
     return;
   }
-  EmitLine(".ldwi " + pair + "," + SymbolAsmName(id));
+  EmitLine(std::string(".ldwi ") + PairName(pair) + "," + SymbolAsmName(id));
 }
 
 // The pointer a VAR parameter (or pointer variable) holds, into Z or X. A parameter in a stack
 // frame holds it in its slot, as the loaders read it.
-void HeldPointer(uint16_t id, const std::string& pair) {
+void HeldPointer(uint16_t id, TRegisterPair pair) {
+  const std::string name = PairName(pair);
   if (!IsFrameVariable(id)) {
-    EmitLine(".ldw " + pair + "," + SymbolAsmName(id));
+    EmitLine(".ldw " + name + "," + SymbolAsmName(id));
     return;
   }
-  const int lo = pair == "X" ? 26 : 30;
+  const int lo = pair == TRegisterPair::X ? 26 : 30;
   if (IsOuterFrameVariable(id)) {
     EmitOuterFrameAddress(id, pair);
-    EmitLine("ld R0," + pair + "+");
-    EmitLine("ld R" + std::to_string(lo + 1) + "," + pair);
+    EmitLine("ld R0," + name + "+");
+    EmitLine("ld R" + std::to_string(lo + 1) + "," + name);
     EmitLine("mov R" + std::to_string(lo) + ",R0");
     return;
   }
@@ -112,14 +113,14 @@ void HeldPointer(uint16_t id, const std::string& pair) {
     EmitLine("ldd R" + std::to_string(lo + 1) + ",Y+" + d + "+1");
     return;
   }
-  if (pair == "X") {
+  if (pair == TRegisterPair::X) {
     EmitLine("push R30");
     EmitLine("push R31");
   }
   EmitLine(".ldwi Z," + FrameDisplacementText(id));
   EmitLine(std::string(".callz ") + Runtime::FrameRelPtr);
   UseExternName(Runtime::FrameRelPtr);
-  if (pair == "X") {
+  if (pair == TRegisterPair::X) {
     EmitLine("mov R26,R30");
     EmitLine("mov R27,R31");
     EmitLine("pop R31");
@@ -147,11 +148,11 @@ void StoreThroughZ(TTypeCode typ) {
 
 void LoadValueA(TTypeCode typ) {
   if (IsByteGroup(typ))
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
   else if (IsWordGroup(typ))
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
   else
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
 }
 
 // Deletes lines first..Count-1 and gives back the ones after the string push (the
@@ -247,7 +248,7 @@ void WidenShortAddress() {
   if (top.Kind != OperandKind::OnStack || top.Class != OperandClass::Byte)
     return;
   const uint8_t inFlash = top.InFlash;
-  LoadOperandPair(1, "Z", false);
+  LoadOperandPair(1, TRegisterPair::Z, false);
   Drop();
   EmitTagged(LineTag::PushZ, ".PushZ");
   PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, inFlash);
@@ -275,13 +276,13 @@ bool WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
   if (literal) {
     // A literal holds its signed number: loading it at the wider size is its extension.
     if (targetWidth == 2)
-      LoadOperandWord(1, "WA");
+      LoadOperandWord(1, TRegisterPair::WA);
     else
-      LoadOperandLong(1, "LA");
+      LoadOperandLong(1, TRegisterGroup::LA);
   } else if (sourceWidth == 1) {
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
   } else {
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
   }
   Drop();
   if (!literal) {
@@ -302,33 +303,33 @@ bool WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
 
 void StoreIndirect(TTypeCode typ) {
   if (IsByteGroup(typ)) {
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     EmitTagged(LineTag::PushBA, ".PushBA");
     EmitPopBA();
   } else if (IsWordGroup(typ)) {
-    LoadOperandWord(1, "WA");
+    LoadOperandWord(1, TRegisterPair::WA);
     EmitTagged(LineTag::PushWA, ".PushWA");
     EmitPopWA();
   } else if (typ == tyTriplet || IsLongGroup(typ)) {
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     EmitTagged(LineTag::PushLA, ".PushLA");
     EmitPopLA();
   } else {
     return;
   }
-  LoadOperandPair(2, "Z", false);
+  LoadOperandPair(2, TRegisterPair::Z, false);
   StoreThroughZ(typ);
 }
 
 void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id) {
   if (IsByteGroup(typ) || IsWordGroup(typ) || typ == tyTriplet || IsLongGroup(typ)) {
     if (IsByteGroup(typ))
-      LoadOperandByte(1, "R20");
+      LoadOperandByte(1, TByteRegister::R20);
     else if (IsWordGroup(typ))
-      LoadOperandWord(1, "WB");
+      LoadOperandWord(1, TRegisterPair::WB);
     else
-      LoadOperandLong(1, "LB");
-    LoadOperandPair(2, "Z", false);
+      LoadOperandLong(1, TRegisterGroup::LB);
+    LoadOperandPair(2, TRegisterPair::Z, false);
     CheckDestination();
     EmitLine(IsByteGroup(typ) ? "st Z,R20" : "st Z+,R20");
     if (IsByteGroup(typ))
@@ -354,7 +355,7 @@ void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id) {
       EmitTagged(LineTag::PopWA, ".PopWA");
       return;
     }
-    LoadOperandPair(2, "Z", false);
+    LoadOperandPair(2, TRegisterPair::Z, false);
     CheckDestination();
     EmitLine(maxLength);
     StoreString(id);
@@ -362,9 +363,9 @@ void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id) {
   }
   if (typ != tyArray && typ != tyRecord)
     return;
-  LoadOperandPair(1, "Z", false);
+  LoadOperandPair(1, TRegisterPair::Z, false);
   const bool fromFlash = OperandStack.ExprInFlash;
-  LoadOperandPair(2, "X", false);
+  LoadOperandPair(2, TRegisterPair::X, false);
   CheckDestination();
   CopyBlock(BlockSize(id, typ, ref), fromFlash);
 }
@@ -413,7 +414,7 @@ void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id) {
       return;
     }
     if (IsOuterFrameVariable(id)) {
-      EmitOuterFrameAddress(id, "Z");
+      EmitOuterFrameAddress(id, TRegisterPair::Z);
       StoreThroughZ(targetTyp);
       return;
     }
@@ -429,24 +430,24 @@ void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id) {
     return;
   }
   if (targetIsString) {
-    FrameOrNameAddress(id, "Z");
+    FrameOrNameAddress(id, TRegisterPair::Z);
     EmitLine("ldi R16," + std::to_string(static_cast<int>(entry.Size) - 1));
     StoreString(id);
     Drop();
     return;
   }
   if (targetTyp == tyArray || targetTyp == tyRecord) {
-    LoadOperandPair(1, "Z", false);
+    LoadOperandPair(1, TRegisterPair::Z, false);
     Drop();
     const bool fromFlash = OperandStack.ExprInFlash;
-    FrameOrNameAddress(id, "X");
+    FrameOrNameAddress(id, TRegisterPair::X);
     CopyBlock(entry.Size, fromFlash);
     if (targetTyp == tyArray)
       Drop();
     return;
   }
   EmitTagged(LineTag::PopWA, ".PopWA");
-  FrameOrNameAddress(id, "Z");
+  FrameOrNameAddress(id, TRegisterPair::Z);
   EmitLine("st Z+,R16");
   EmitLine("st Z,R17");
   Drop();
@@ -461,12 +462,12 @@ void StoreVarParam(TTypeCode typ, uint16_t id) {
   if (IsByteGroup(typ) || IsWordGroup(typ) || typ == tyTriplet || IsLongGroup(typ)) {
     LoadValueA(typ);
     Drop();
-    HeldPointer(id, "Z");
+    HeldPointer(id, TRegisterPair::Z);
     StoreThroughZ(typ);
     return;
   }
   if (IsStringArray(typ, entry.Ref)) {
-    HeldPointer(id, "Z");
+    HeldPointer(id, TRegisterPair::Z);
     EmitLine("ldi R16," + std::to_string(static_cast<int>(entry.PointeeSize) - 1));
     StoreString(id);
     Drop();
@@ -474,10 +475,10 @@ void StoreVarParam(TTypeCode typ, uint16_t id) {
   }
   if (typ != tyArray && typ != tyRecord)
     return;
-  LoadOperandPair(1, "Z", false);
+  LoadOperandPair(1, TRegisterPair::Z, false);
   Drop();
   const bool fromFlash = OperandStack.ExprInFlash;
-  HeldPointer(id, "X");
+  HeldPointer(id, TRegisterPair::X);
   CopyBlock(entry.PointeeSize, fromFlash);
   if (typ == tyArray)
     Drop();

@@ -92,7 +92,7 @@ void Designator(bool allowRoutine, bool allowE2, TItem& x) {
 void DiscardArgument() {
   const TOperandEntry& top = OperandAt(1);
   if (top.Kind == OperandKind::OnStack && top.Class <= OperandClass::Long)
-    LoadOperandLong(1, "LB");
+    LoadOperandLong(1, TRegisterGroup::LB);
   DropOperands(1);
 }
 

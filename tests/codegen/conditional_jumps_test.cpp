@@ -149,7 +149,7 @@ TEST_F(ConditionalJumpLines, AComparisonStoredEarlierIsNotFused) {
     Variable("A", tyByte, OperandClass::Byte);
     Variable("B", tyByte, OperandClass::Byte);
     EmitCompareByteLess();
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
     EmitLine(".stb M|X,R16");
     Variable("F", tyBoolean, OperandClass::Byte);

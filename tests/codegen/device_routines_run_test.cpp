@@ -64,7 +64,7 @@ protected:
   }
   // The top operand's four bytes into the slot.
   static void StoreTop(uint32_t address) {
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     DropOperands(1);
     for (int i = 0; i < 4; ++i)
       EmitLine("sts " + std::to_string(address + i) + ",R" + std::to_string(16 + i));
@@ -354,7 +354,7 @@ TEST_F(DeviceRoutineRun, IoRegistersAndTheirBits) {
     t.High ? EmitIoBitHigh() : EmitIoBitLow();
     EmitLine("in R17,$3F");
     EmitLine("sts " + std::to_string(slot + 1) + ",R17");
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
     EmitLine("sts " + std::to_string(slot) + ",R16");
     slot += 4;
@@ -392,7 +392,7 @@ TEST_F(DeviceRoutineRun, MemoryBitsAreTestedAndToggled) {
     t.High ? EmitBitHi() : EmitBitLow();
     EmitLine("in R17,$3F");
     EmitLine("sts " + std::to_string(slot + 1) + ",R17");
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
     EmitLine("sts " + std::to_string(slot) + ",R16");
     slot += 4;

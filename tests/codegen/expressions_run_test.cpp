@@ -81,7 +81,7 @@ protected:
     ParseExpression(TSymbolSet{sySemicolon}, x);
     typ = x.Typ;
     ASSERT_EQ(OperandStack.Count, 1) << text;
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     DropOperands(1);
     for (int i = 0; i < 4; ++i)
       EmitLine("sts " + std::to_string(address + static_cast<uint32_t>(i)) + ",R" + std::to_string(16 + i));

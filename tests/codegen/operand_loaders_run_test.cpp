@@ -168,13 +168,13 @@ struct TLoader {
 };
 
 const TLoader Loaders[] = {
-    {"byte into R16", [] { LoadOperandByte(1, "R16"); }, {16}},
-    {"byte into R20", [] { LoadOperandByte(1, "R20"); }, {20}},
-    {"word into WA", [] { LoadOperandWord(1, "WA"); }, {16, 17}},
-    {"word into WB", [] { LoadOperandWord(1, "WB"); }, {20, 21}},
-    {"word into Z", [] { LoadOperandWord(1, "Z"); }, {30, 31}},
-    {"long into LA", [] { LoadOperandLong(1, "LA"); }, {16, 17, 18, 19}},
-    {"long into LB", [] { LoadOperandLong(1, "LB"); }, {20, 21, 22, 23}},
+    {"byte into R16", [] { LoadOperandByte(1, TByteRegister::R16); }, {16}},
+    {"byte into R20", [] { LoadOperandByte(1, TByteRegister::R20); }, {20}},
+    {"word into WA", [] { LoadOperandWord(1, TRegisterPair::WA); }, {16, 17}},
+    {"word into WB", [] { LoadOperandWord(1, TRegisterPair::WB); }, {20, 21}},
+    {"word into Z", [] { LoadOperandWord(1, TRegisterPair::Z); }, {30, 31}},
+    {"long into LA", [] { LoadOperandLong(1, TRegisterGroup::LA); }, {16, 17, 18, 19}},
+    {"long into LB", [] { LoadOperandLong(1, TRegisterGroup::LB); }, {20, 21, 22, 23}},
 };
 
 struct TOperandCase {
@@ -336,11 +336,14 @@ TEST_F(OperandLoaderRun, ThePairLoaderGivesAddressesPointersAndWordValues) {
       {"a byte pushed before", [] { PushValue(OperandClass::Byte, false); }, 0x00A1, ""},
   };
   const struct {
-    const char* Pair;
+    TRegisterPair Pair;
     std::vector<int> Registers;
-  } pairs[] = {{"WA", {16, 17}}, {"WB", {20, 21}}, {"X", {26, 27}}, {"Z", {30, 31}}};
+  } pairs[] = {{TRegisterPair::WA, {16, 17}},
+               {TRegisterPair::WB, {20, 21}},
+               {TRegisterPair::X, {26, 27}},
+               {TRegisterPair::Z, {30, 31}}};
   for (const auto& pair : pairs) {
-    SCOPED_TRACE(pair.Pair);
+    SCOPED_TRACE(PairName(pair.Pair));
     ResetCodeGen();
     WritePrologue();
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -56,43 +56,43 @@ TEST_F(OperandLoadersTest, LoadsChooseTheSequenceByClassAndKind) {
   const uint16_t at63 = FrameVar("E", tyWord, 63);
   const uint16_t rec = FrameVar("R", tyRecord, 10);
   const uint16_t far = FrameVar("FAR", tyLongInt, 70);
-  const auto byteInto = [](const char* r) { return [r] { LoadOperandByte(1, r); }; };
-  const auto wordInto = [](const char* p) { return [p] { LoadOperandWord(1, p); }; };
-  const auto longInto = [](const char* g) { return [g] { LoadOperandLong(1, g); }; };
+  const auto byteInto = [](TByteRegister r) { return [r] { LoadOperandByte(1, r); }; };
+  const auto wordInto = [](TRegisterPair p) { return [p] { LoadOperandWord(1, p); }; };
+  const auto longInto = [](TRegisterGroup g) { return [g] { LoadOperandLong(1, g); }; };
   const struct {
     const char* Behaviour;
     Lines_t Got;
     Lines_t Expected;
   } cases[] = {
-      {"a byte variable widened into WA", LinesOf(b, 0, 0, 1, 0, wordInto("WA")), {"\t.ldb R16,M|B", "\tclr R17"}},
-      {"a word literal into WA", LinesOf(300, 0, 8, 3, 0, wordInto("WA")), {"\tldi R16,02CH ;300", "\tldi R17,001H"}},
-      {"a long literal into LB", LinesOf(1, 0, 8, 3, 0, longInto("LB")),
+      {"a byte variable widened into WA", LinesOf(b, 0, 0, 1, 0, wordInto(TRegisterPair::WA)), {"\t.ldb R16,M|B", "\tclr R17"}},
+      {"a word literal into WA", LinesOf(300, 0, 8, 3, 0, wordInto(TRegisterPair::WA)), {"\tldi R16,02CH ;300", "\tldi R17,001H"}},
+      {"a long literal into LB", LinesOf(1, 0, 8, 3, 0, longInto(TRegisterGroup::LB)),
        {"\tldi R20,001H", "\tldi R21,000H", "\tldi R22,000H", "\tldi R23,000H"}},
-      {"a global word into WB", LinesOf(w, 0, 1, 1, 0, wordInto("WB")), {"\t.ldw WB,M|W"}},
-      {"a global long through the runtime", LinesOf(l, 0, 4, 1, 0, longInto("LA")),
+      {"a global word into WB", LinesOf(w, 0, 1, 1, 0, wordInto(TRegisterPair::WB)), {"\t.ldw WB,M|W"}},
+      {"a global long through the runtime", LinesOf(l, 0, 4, 1, 0, longInto(TRegisterGroup::LA)),
        {"\t.ldwi Z,M|L", "\t.callz __LDLLA", "\tRegAdd @M|P,#__LDLLA"}},
-      {"a typed constant word", LinesOf(c, 0, 1, 1, 0, wordInto("WA")),
+      {"a typed constant word", LinesOf(c, 0, 1, 1, 0, wordInto(TRegisterPair::WA)),
        {"\t.ldwi Z,M|C", "\t.lpm", "\tmov R16,R0", "\tadiw R30,1", "\t.lpm", "\tmov R17,R0"}},
-      {"a frame word within reach, one comment line per access", LinesOf(near, 0, 1, 1, 0, wordInto("WA")),
+      {"a frame word within reach, one comment line per access", LinesOf(near, 0, 1, 1, 0, wordInto(TRegisterPair::WA)),
        {"\t;M|P|V", "\tldd R16,Y+5", "\t;M|P|V", "\tldd R17,Y+5+1"}},
-      {"a frame word at 63 goes through __FrameRel", LinesOf(at63, 0, 1, 1, 0, wordInto("WA")),
+      {"a frame word at 63 goes through __FrameRel", LinesOf(at63, 0, 1, 1, 0, wordInto(TRegisterPair::WA)),
        {"\t;M|P|E", "\t.ldwi Z,63", "\t.callz __FrameRel", "\tRegAdd @M|P,#__FrameRel", "\tld R16,Z+", "\tld R17,Z"}},
-      {"a frame triplet read as a word keeps its blank", LinesOf(near, 0, 3, 1, 0, wordInto("WA")),
+      {"a frame triplet read as a word keeps its blank", LinesOf(near, 0, 3, 1, 0, wordInto(TRegisterPair::WA)),
        {"\t;M|P|V", "\tldd R16,Y+5", "\t;M|P|V", "\tldd R17, Y+5+1"}},
-      {"a far frame long", LinesOf(far, 0, 4, 1, 0, longInto("LB")),
+      {"a far frame long", LinesOf(far, 0, 4, 1, 0, longInto(TRegisterGroup::LB)),
        {"\t;M|P|FAR", "\t.ldwi Z,70", "\t.callz __FrameRel", "\tRegAdd @M|P,#__FrameRel", "\t.callz __LDLLB",
         "\tRegAdd @M|P,#__LDLLB"}},
-      {"field 3 of a frame record read as a byte", LinesOf(rec, 3, 9, 0, 0, byteInto("R16")),
+      {"field 3 of a frame record read as a byte", LinesOf(rec, 3, 9, 0, 0, byteInto(TByteRegister::R16)),
        {"\t;M|P|R", "\t.ldwi Z,10", "\t.callz __FrameRel", "\tsubi R30,.lo(65533)", "\tsbci R31,.hi(65533)",
         "\tld R16,Z"}},
-      {"field 2 of a global record read as a byte", LinesOf(b, 2, 9, 0, 0, byteInto("R20")), {"\tlds R20,M|B+2"}},
-      {"a byte through a pointer", LinesOf(p, 0, 0, 4, 0, byteInto("R16")), {"\t.ldw Z,M|PTR", "\tld R16,Z"}},
-      {"a triplet through a pointer into program memory", LinesOf(p, 0, 3, 4, 1, longInto("LA")),
+      {"field 2 of a global record read as a byte", LinesOf(b, 2, 9, 0, 0, byteInto(TByteRegister::R20)), {"\tlds R20,M|B+2"}},
+      {"a byte through a pointer", LinesOf(p, 0, 0, 4, 0, byteInto(TByteRegister::R16)), {"\t.ldw Z,M|PTR", "\tld R16,Z"}},
+      {"a triplet through a pointer into program memory", LinesOf(p, 0, 3, 4, 1, longInto(TRegisterGroup::LA)),
        {"\t.ldw Z,M|PTR", "\t.callz __LDTCLA", "\tRegAdd @M|P,#__LDTCLA"}},
-      {"a parameter already pushed loads nothing", LinesOf(w, 0, 1, 5, 0, wordInto("WA")), {}},
-      {"a string on the stack loads nothing", LinesOf(0, 0, 5, 0, 0, longInto("LA")), {}},
+      {"a parameter already pushed loads nothing", LinesOf(w, 0, 1, 5, 0, wordInto(TRegisterPair::WA)), {}},
+      {"a string on the stack loads nothing", LinesOf(0, 0, 5, 0, 0, longInto(TRegisterGroup::LA)), {}},
       // Z cannot take its own low byte while it still addresses the high byte.
-      {"a word through a pointer into Z", LinesOf(p, 0, 1, 4, 0, wordInto("Z")),
+      {"a word through a pointer into Z", LinesOf(p, 0, 1, 4, 0, wordInto(TRegisterPair::Z)),
        {"\t.ldw Z,M|PTR", "\tld R0,Z+", "\tld R31,Z", "\tmov R30,R0"}},
   };
   for (const auto& c : cases)
@@ -103,11 +103,11 @@ TEST_F(OperandLoadersTest, ProgramMemoryFormsFollowTheDevice) {
   const uint16_t c = Global("C", tyWord);
   CompilerTables.IdentifierTable[c].InFlash = true;
   DeviceDefinition.AdvancedLpm = true;
-  EXPECT_EQ(LinesOf(c, 0, 1, 1, 0, [] { LoadOperandWord(1, "WB"); }),
+  EXPECT_EQ(LinesOf(c, 0, 1, 1, 0, [] { LoadOperandWord(1, TRegisterPair::WB); }),
             (Lines_t{"\t.ldwi Z,M|C", "\t.lpm R20,Z+", "\t.lpm R21,Z"}));
-  EXPECT_EQ(LinesOf(c, 0, 0, 1, 0, [] { LoadOperandWord(1, "WA"); }),
+  EXPECT_EQ(LinesOf(c, 0, 0, 1, 0, [] { LoadOperandWord(1, TRegisterPair::WA); }),
             (Lines_t{"\t.ldwi Z,M|C", "\t.lpm R16,Z+", "\tclr R17"}));
-  EXPECT_EQ(LinesOf(c, 0, 0, 1, 0, [] { LoadOperandWord(1, "Z"); }),
+  EXPECT_EQ(LinesOf(c, 0, 0, 1, 0, [] { LoadOperandWord(1, TRegisterPair::Z); }),
             (Lines_t{"\t.ldwi Z,M|C", "\t.lpm R30,Z", "\tclr R31"}))
       << "LPM R30,Z+ is undefined";
 }
@@ -121,11 +121,11 @@ TEST_F(OperandLoadersTest, ProgramMemoryReadsThroughPointersClearTheCodePointerF
     std::function<void()> Load;
     uint8_t FlagAfter;
   } cases[] = {
-      {"byte through a pointer", 0, 4, [] { LoadOperandByte(1, "R16"); }, 0},
-      {"word through a pointer", 1, 4, [] { LoadOperandWord(1, "WA"); }, 0},
-      {"word at an address", 9, 0, [] { LoadOperandWord(1, "WA"); }, 0},
-      {"long at an address", 9, 0, [] { LoadOperandLong(1, "LA"); }, 0},
-      {"long through a pointer keeps it", 4, 4, [] { LoadOperandLong(1, "LA"); }, 1},
+      {"byte through a pointer", 0, 4, [] { LoadOperandByte(1, TByteRegister::R16); }, 0},
+      {"word through a pointer", 1, 4, [] { LoadOperandWord(1, TRegisterPair::WA); }, 0},
+      {"word at an address", 9, 0, [] { LoadOperandWord(1, TRegisterPair::WA); }, 0},
+      {"long at an address", 9, 0, [] { LoadOperandLong(1, TRegisterGroup::LA); }, 0},
+      {"long through a pointer keeps it", 4, 4, [] { LoadOperandLong(1, TRegisterGroup::LA); }, 1},
   };
   for (const auto& c : cases) {
     ResetCodeGen();
@@ -141,12 +141,12 @@ TEST_F(OperandLoadersTest, AWordPushedJustBeforeIsReadAsAByteWithoutAnyPop) {
     EmitLine("nop");
   EmitTagged(LineTag::PushWA, ".PushWA");
   PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   EXPECT_EQ(Lines(), Lines_t(6, "\tnop"));
 
   ResetCodeGen();
   PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, 0);
-  LoadOperandByte(1, "R20");
+  LoadOperandByte(1, TByteRegister::R20);
   EXPECT_EQ(Lines(), (Lines_t{"\t.PopBA", "\tPop R15", "\tPop R15", "\tPop R15", "\tmov R20,R16"}));
   EXPECT_EQ(CodeGen.AsmOutput.Tag(1), LineTag::PopR15);
 }
@@ -154,7 +154,7 @@ TEST_F(OperandLoadersTest, AWordPushedJustBeforeIsReadAsAByteWithoutAnyPop) {
 TEST_F(OperandLoadersTest, ALoadJustWrittenIsOnlyRecalledAsAComment) {
   const auto loadNegated = [] {
     PushOperand(-5, 0, OperandClass::Integer, OperandKind::Literal, 0);
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
   };
   const struct {
@@ -188,18 +188,18 @@ TEST_F(OperandLoadersTest, PairLoadsAndPushedAddresses) {
   const uint16_t rec = Global("REC", tyRecord);
   const uint16_t frameRec = FrameVar("R", tyRecord, 10);
   const uint16_t ptr = Global("PTR", tyWord);
-  const auto pairInto = [](const char* p) { return [p] { LoadOperandPair(1, p, false); }; };
-  EXPECT_EQ(LinesOf(rec, 4, 9, 0, 1, pairInto("X")), Lines_t{"\t.ldwi X,M|REC+4"});
+  const auto pairInto = [](TRegisterPair p) { return [p] { LoadOperandPair(1, p, false); }; };
+  EXPECT_EQ(LinesOf(rec, 4, 9, 0, 1, pairInto(TRegisterPair::X)), Lines_t{"\t.ldwi X,M|REC+4"});
   EXPECT_TRUE(OperandStack.ExprInFlash);
-  EXPECT_EQ(LinesOf(frameRec, 2, 9, 0, 0, pairInto("WB")),
+  EXPECT_EQ(LinesOf(frameRec, 2, 9, 0, 0, pairInto(TRegisterPair::WB)),
             (Lines_t{"\t;M|P|R", "\t.ldwi WB,10", "\tadd R20,R28", "\tadc R21,R29", "\tsubi R20,.lo(65534)",
                      "\tsbci R21,.hi(65534)"}));
   EXPECT_FALSE(OperandStack.ExprInFlash);
-  EXPECT_EQ(LinesOf(frameRec, 0, 1, 4, 0, pairInto("Z")),
+  EXPECT_EQ(LinesOf(frameRec, 0, 1, 4, 0, pairInto(TRegisterPair::Z)),
             (Lines_t{"\t;M|P|R", "\t.ldwi Z,10", "\tadd R30,R28", "\tadc R31,R29", "\tld R0,Z+", "\tld R31,Z",
                      "\tmov R30,R0"}));
-  EXPECT_EQ(LinesOf(ptr, 0, 1, 4, 0, pairInto("WA")), Lines_t{"\t.ldw WA,M|PTR"});
-  EXPECT_EQ(LinesOf(ptr, 0, 3, 1, 0, pairInto("WA")), Lines_t{}) << "other classes load nothing";
+  EXPECT_EQ(LinesOf(ptr, 0, 1, 4, 0, pairInto(TRegisterPair::WA)), Lines_t{"\t.ldw WA,M|PTR"});
+  EXPECT_EQ(LinesOf(ptr, 0, 3, 1, 0, pairInto(TRegisterPair::WA)), Lines_t{}) << "other classes load nothing";
 
   ResetCodeGen();
   PushOperand(7, 0, OperandClass::Number, OperandKind::Literal, 0);

@@ -75,7 +75,7 @@ protected:
             EXPECT_TRUE(IsLiteralOperand(1)) << c.Name;
           }
           ASSERT_EQ(OperandStack.Count, 1) << c.Name;
-          LoadOperandLong(1, "LA");
+          LoadOperandLong(1, TRegisterGroup::LA);
           DropOperands(1);
           char buffer[16];
           std::snprintf(buffer, sizeof buffer, "$%04X", address);

@@ -177,7 +177,7 @@ protected:
     EmitLine("sts " + std::to_string(address + 1) + ",R24");
   }
   static void StoreTopLong(uint32_t address) {
-    LoadOperandLong(1, "LA");
+    LoadOperandLong(1, TRegisterGroup::LA);
     DropOperands(1);
     for (int i = 0; i < 4; ++i)
       EmitLine("sts " + std::to_string(address + i) + ",R" + std::to_string(16 + i));
@@ -334,7 +334,7 @@ TEST_F(StandardRoutineRun, CopyDeleteInsertStrAddAndPosFollowTheHostStrings) {
       EnterNumber(c.Start, form);
       EmitPos();
       ASSERT_EQ(OperandStack.Count, 1);
-      LoadOperandByte(1, "R16");
+      LoadOperandByte(1, TByteRegister::R16);
       DropOperands(1);
       EmitLine("sts " + std::to_string(slot) + ",R16");
       endCase("POSN('" + c.Pattern + "'," + std::to_string(c.Start) + ")", "", HostPos(c.Pattern, text, c.Start));
@@ -345,7 +345,7 @@ TEST_F(StandardRoutineRun, CopyDeleteInsertStrAddAndPosFollowTheHostStrings) {
     EnterVariableAddress(flashId);
     EnterNumber(c.Start, TForm::Literal);
     EmitPos();
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
     EmitLine("sts " + std::to_string(slot) + ",R16");
     endCase("POSN in program memory '" + c.Pattern + "'", "", HostPos(c.Pattern, "Flash", c.Start));
@@ -359,7 +359,7 @@ TEST_F(StandardRoutineRun, CopyDeleteInsertStrAddAndPosFollowTheHostStrings) {
     endCase("CHAR " + std::to_string(c), std::string(1, static_cast<char>(c)));
     EnterNumber(c, TForm::Literal);
     EmitUpCase();
-    LoadOperandByte(1, "R16");
+    LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
     EmitLine("sts " + std::to_string(slot) + ",R16");
     endCase("UPCASE " + std::to_string(c), "", c < 128 ? std::toupper(c) : c);
@@ -538,12 +538,12 @@ TEST_F(StandardRoutineRun, FillMoveReadAndTheHeap) {
   // LENGTH: the byte at an address, in RAM and in program memory.
   EnterVariableAddress(text);
   PushByteAt();
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitLine("sts 1536,R16");
   EnterVariableAddress(flashText);
   PushByteAt();
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitLine("sts 1537,R16");
 
@@ -572,7 +572,7 @@ TEST_F(StandardRoutineRun, FillMoveReadAndTheHeap) {
   StoreWordThroughVar(pointers[3]);
   EmitRelease(pointers[2]);
   EmitMark();
-  LoadOperandWord(1, "WA");
+  LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
   EmitLine("sts 1540,R16");
   EmitLine("sts 1541,R17");

@@ -78,7 +78,7 @@ TEST_F(VariableAccessLines, ConstantSelectorsFoldIntoTheAddress) {
   ASSERT_EQ(OperandStack.Count, 1);
   EXPECT_EQ(OperandAt(1).Class, OperandClass::Address);
   EXPECT_EQ(OperandAt(1).Offset, (5 - 1) * 2 + 1);
-  LoadOperandByte(1, "R16");
+  LoadOperandByte(1, TByteRegister::R16);
   EXPECT_EQ(Lines(), Tabbed({"lds R16,M|A+9"}));
 }
 

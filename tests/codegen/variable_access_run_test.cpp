@@ -376,11 +376,11 @@ TEST_F(DesignatorRun, EveryDesignatorIsWrittenWhereItIsRead) {
     ShareAddressCode(false);
     PushIndirectValue(c.Type, TItem{});
     if (bytes.size() == 1)
-      LoadOperandByte(1, "R16");
+      LoadOperandByte(1, TByteRegister::R16);
     else if (bytes.size() == 2)
-      LoadOperandWord(1, "WA");
+      LoadOperandWord(1, TRegisterPair::WA);
     else
-      LoadOperandLong(1, "LA");
+      LoadOperandLong(1, TRegisterGroup::LA);
     for (size_t b = 0; b < bytes.size(); ++b)
       EmitRawLine("\tsts " + std::to_string(SlotBase + 16 * i + b) + ",R" + std::to_string(16 + b));
   }
