@@ -10,6 +10,17 @@
 ; A division by zero does not trap: the unsigned quotient has every bit set and the remainder
 ; is the left operand (the signed routines then apply their signs to those).
 ; The routines change the operand registers, R0, R1, R24, R25, R30 and R31.
+; __NEG32 b0,b1,b2,b3: the 32-bit value b3:b2:b1:b0 (b1..b3 in R16..R31) := its two's complement.
+; 7 words.
+__NEG32	MACRO
+	COM	@4
+	COM	@3
+	COM	@2
+	NEG	@1
+	SBCI	@2,$FF
+	SBCI	@3,$FF
+	SBCI	@4,$FF
+	ENDMACRO
 	GLOBAL	__Add32,__sub32,__and32,__or32,__xor32,__NotInt
 	GLOBAL	__NotLint,__NotSingle,__Mult8,__smult16,__mult16,__smult32
 	GLOBAL	__Div8,__div16,__mod16,__sdiv16,__smod16,__sdiv32
@@ -86,13 +97,7 @@ __NotInt:
 	IFREF	__NotLint
 __NotLint:
 	REGUSE	#__NotLint
-	COM	R19
-	COM	R18
-	COM	R17
-	NEG	R16
-	SBCI	R17,$FF
-	SBCI	R18,$FF
-	SBCI	R19,$FF
+	__NEG32	R16,R17,R18,R19
 	RET
 	REGEND
 	ENDIF
@@ -315,33 +320,15 @@ __sdiv32:
 	EOR	R31,R23
 	SBRS	R19,7
 	RJMP	RT_SDIV32_A
-	COM	R19
-	COM	R18
-	COM	R17
-	NEG	R16
-	SBCI	R17,$FF
-	SBCI	R18,$FF
-	SBCI	R19,$FF
+	__NEG32	R16,R17,R18,R19
 RT_SDIV32_A:	SBRS	R23,7
 	RJMP	RT_SDIV32_B
-	COM	R23
-	COM	R22
-	COM	R21
-	NEG	R20
-	SBCI	R21,$FF
-	SBCI	R22,$FF
-	SBCI	R23,$FF
+	__NEG32	R20,R21,R22,R23
 RT_SDIV32_B:	RCALL	__UDivMod32
 	REGADD	##,#__UDivMod32
 	SBRS	R31,7
 	RET
-	COM	R19
-	COM	R18
-	COM	R17
-	NEG	R16
-	SBCI	R17,$FF
-	SBCI	R18,$FF
-	SBCI	R19,$FF
+	__NEG32	R16,R17,R18,R19
 	RET
 	REGEND
 	ENDIF
@@ -353,22 +340,10 @@ __mod32:
 	MOV	R31,R19
 	SBRS	R19,7
 	RJMP	RT_MOD32_A
-	COM	R19
-	COM	R18
-	COM	R17
-	NEG	R16
-	SBCI	R17,$FF
-	SBCI	R18,$FF
-	SBCI	R19,$FF
+	__NEG32	R16,R17,R18,R19
 RT_MOD32_A:	SBRS	R23,7
 	RJMP	RT_MOD32_B
-	COM	R23
-	COM	R22
-	COM	R21
-	NEG	R20
-	SBCI	R21,$FF
-	SBCI	R22,$FF
-	SBCI	R23,$FF
+	__NEG32	R20,R21,R22,R23
 RT_MOD32_B:	RCALL	__UDivMod32
 	REGADD	##,#__UDivMod32
 	MOV	R16,R0
@@ -377,13 +352,7 @@ RT_MOD32_B:	RCALL	__UDivMod32
 	MOV	R19,R25
 	SBRS	R31,7
 	RET
-	COM	R19
-	COM	R18
-	COM	R17
-	NEG	R16
-	SBCI	R17,$FF
-	SBCI	R18,$FF
-	SBCI	R19,$FF
+	__NEG32	R16,R17,R18,R19
 	RET
 	REGEND
 	ENDIF

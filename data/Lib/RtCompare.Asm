@@ -13,6 +13,17 @@
 ; __notBool   BOOLEAN NOT of R16
 ; __constset  IN: whether R16 lies in one of the ranges of the table in program memory at Z
 ;             (a count byte, then a low and a high byte per range)
+; __NEG32 b0,b1,b2,b3: the 32-bit value b3:b2:b1:b0 (b1..b3 in R16..R31) := its two's complement.
+; 7 words.
+__NEG32	MACRO
+	COM	@4
+	COM	@3
+	COM	@2
+	NEG	@1
+	SBCI	@2,$FF
+	SBCI	@3,$FF
+	SBCI	@4,$FF
+	ENDMACRO
 	GLOBAL	__bequ,__bnotequ,__bless,__blessorequ,__bgreater,__bgreaterorequ
 	GLOBAL	__equ,__notequ,__less,__lessorequ,__greater,__greaterorequ
 	GLOBAL	__Iless,__Ilessorequ,__Igreater,__Igreaterorequ,__lequ,__lnotequ
@@ -416,25 +427,13 @@ __SingleKeys:
 	ANDI	R19,$7F
 	SBRS	R24,7
 	RJMP	RT_SK_APOS
-	COM	R19
-	COM	R18
-	COM	R17
-	NEG	R16
-	SBCI	R17,$FF
-	SBCI	R18,$FF
-	SBCI	R19,$FF
+	__NEG32	R16,R17,R18,R19
 RT_SK_APOS:	SUBI	R19,$80
 	MOV	R25,R23
 	ANDI	R23,$7F
 	SBRS	R25,7
 	RJMP	RT_SK_BPOS
-	COM	R23
-	COM	R22
-	COM	R21
-	NEG	R20
-	SBCI	R21,$FF
-	SBCI	R22,$FF
-	SBCI	R23,$FF
+	__NEG32	R20,R21,R22,R23
 RT_SK_BPOS:	SUBI	R23,$80
 	RET
 	REGEND

@@ -18,6 +18,32 @@
 ; The text routines change R0, R1, R16 to R27, R30 and R31 (__StrToInt not R20 to R23).
 ; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
 ; is taken as 0 and never written.
+;
+; Every module that touches the stack pointer defines these macros itself: the modules are
+; assembled one by one, in the order a project happens to list them.
+;
+; __LOADSP lo,hi: lo:hi := SP; the high byte is 0 on a device without SPH. 2 words.
+__LOADSP	MACRO
+	IN	@1,SPL
+	IFTRUE	CPUHASSPH
+	IN	@2,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	@2,0
+	ENDIF
+	ENDMACRO
+; __STORESP lo,hi,save: SP := lo:hi (hi unused without SPH) with interrupts held off; save is
+; clobbered. The write to SPL follows the one to SREG, which lets an interrupt in only after the
+; next instruction. 5 words, 4 without SPH.
+__STORESP	MACRO
+	IN	@3,SREG
+	CLI
+	IFTRUE	CPUHASSPH
+	OUT	SPH,@2
+	ENDIF
+	OUT	SREG,@3
+	OUT	SPL,@1
+	ENDMACRO
 	GLOBAL	__ByteToStr,__WordToStr,__IntToStr,__LIntToStr
 	GLOBAL	__ByteToHexStr,__WordToHexStr,__LIntToHexStr,__StrToInt,__UpCase
 	CODE
@@ -184,13 +210,7 @@ __StrToInt:
 	REGUSE	#__StrToInt
 	POP	R25
 	POP	R24
-	IN	R30,SPL
-	IFTRUE	CPUHASSPH
-	IN	R31,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	R31,0
-	ENDIF
+	__LOADSP	R30,R31
 	ADIW	R30,1
 	LD	R26,Z+
 	CLR	R1
@@ -274,25 +294,13 @@ RT_STRTOINT_P:	SBRS	R19,7
 RT_STRTOINT_B:	SET
 	RJMP	RT_STRTOINT_E
 RT_STRTOINT_K:	CLT
-RT_STRTOINT_E:	IN	R30,SPL
-	IFTRUE	CPUHASSPH
-	IN	R31,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	R31,0
-	ENDIF
+RT_STRTOINT_E:	__LOADSP	R30,R31
 	LDD	R0,Z+1
 	ADIW	R30,1
 	ADD	R30,R0
 	BRCC	RT_STRTOINT_3
 	INC	R31
-RT_STRTOINT_3:	IN	R0,SREG
-	CLI
-	IFTRUE	CPUHASSPH
-	OUT	SPH,R31
-	ENDIF
-	OUT	SREG,R0
-	OUT	SPL,R30
+RT_STRTOINT_3:	__STORESP	R30,R31,R0
 	PUSH	R24
 	PUSH	R25
 	RET

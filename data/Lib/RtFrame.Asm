@@ -16,10 +16,34 @@
 ;                    bytes: the string is moved down to its length, so that it lies on the
 ;                    run-time stack as a pushed string does (length byte on top, characters
 ;                    above it). Changes R0, R16, R17, R22..R27, Z.
-; The stack pointer is written with interrupts held off: the write to SPL follows the one to
-; SREG, which takes effect only after the next instruction.
 ; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
 ; is taken as 0 and never written.
+;
+; Every module that touches the stack pointer defines these macros itself: the modules are
+; assembled one by one, in the order a project happens to list them.
+;
+; __LOADSP lo,hi: lo:hi := SP; the high byte is 0 on a device without SPH. 2 words.
+__LOADSP	MACRO
+	IN	@1,SPL
+	IFTRUE	CPUHASSPH
+	IN	@2,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	@2,0
+	ENDIF
+	ENDMACRO
+; __STORESP lo,hi,save: SP := lo:hi (hi unused without SPH) with interrupts held off; save is
+; clobbered. The write to SPL follows the one to SREG, which lets an interrupt in only after the
+; next instruction. 5 words, 4 without SPH.
+__STORESP	MACRO
+	IN	@3,SREG
+	CLI
+	IFTRUE	CPUHASSPH
+	OUT	SPH,@2
+	ENDIF
+	OUT	SREG,@3
+	OUT	SPL,@1
+	ENDMACRO
 	GLOBAL	__SimpleProcEntry,__ProcEntry,__ProcExit,__StrFixup
 	CODE
 
@@ -30,13 +54,7 @@ __SimpleProcEntry:
 	POP	R30
 	PUSH	R28
 	PUSH	R29
-	IN	R28,SPL
-	IFTRUE	CPUHASSPH
-	IN	R29,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	R29,0
-	ENDIF
+	__LOADSP	R28,R29
 	ADIW	R28,5
 	IJMP
 	REGEND
@@ -51,33 +69,15 @@ __ProcEntry:
 	POP	R30
 	POP	R27
 	POP	R26
-	IN	R24,SPL
-	IFTRUE	CPUHASSPH
-	IN	R25,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	R25,0
-	ENDIF
+	__LOADSP	R24,R25
 	SUB	R24,R20
 	SBC	R25,R21
-	IN	R0,SREG
-	CLI
-	IFTRUE	CPUHASSPH
-	OUT	SPH,R25
-	ENDIF
-	OUT	SREG,R0
-	OUT	SPL,R24
+	__STORESP	R24,R25,R0
 	PUSH	R26
 	PUSH	R27
 	PUSH	R28
 	PUSH	R29
-	IN	R28,SPL
-	IFTRUE	CPUHASSPH
-	IN	R29,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	R29,0
-	ENDIF
+	__LOADSP	R28,R29
 	ADIW	R28,5
 	IJMP
 	REGEND
@@ -86,22 +86,10 @@ __ProcEntry:
 	IFREF	__ProcExit
 __ProcExit:
 	REGUSE	#__ProcExit
-	IN	R24,SPL
-	IFTRUE	CPUHASSPH
-	IN	R25,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	R25,0
-	ENDIF
+	__LOADSP	R24,R25
 	SUB	R24,R20
 	SBC	R25,R21
-	IN	R0,SREG
-	CLI
-	IFTRUE	CPUHASSPH
-	OUT	SPH,R25
-	ENDIF
-	OUT	SREG,R0
-	OUT	SPL,R24
+	__STORESP	R24,R25,R0
 	IJMP
 	REGEND
 	ENDIF
@@ -113,13 +101,7 @@ __StrFixup:
 	REGUSE	#__StrFixup
 	MOV	R22,R30
 	MOV	R23,R31
-	IN	R26,SPL
-	IFTRUE	CPUHASSPH
-	IN	R27,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	R27,0
-	ENDIF
+	__LOADSP	R26,R27
 	SUB	R26,R20
 	SBC	R27,R21
 	ADIW	R26,1
@@ -147,13 +129,7 @@ __StrFixupCopy:
 	SUBI	R24,1
 	BRCC	__StrFixupCopy
 	SBIW	R30,1
-	IN	R0,SREG
-	CLI
-	IFTRUE	CPUHASSPH
-	OUT	SPH,R31
-	ENDIF
-	OUT	SREG,R0
-	OUT	SPL,R30
+	__STORESP	R30,R31,R0
 	MOV	R30,R22
 	MOV	R31,R23
 	IJMP

@@ -1,6 +1,17 @@
 ; Runtime library: ordinal functions, sign extensions and the increment and decrement of a
 ; variable. Bytes in R16, words in R17:R16, longs in R19..R16; results in the same registers.
 ; Besides those the routines change only R24.
+; __NEG32 b0,b1,b2,b3: the 32-bit value b3:b2:b1:b0 (b1..b3 in R16..R31) := its two's complement.
+; 7 words.
+__NEG32	MACRO
+	COM	@4
+	COM	@3
+	COM	@2
+	NEG	@1
+	SBCI	@2,$FF
+	SBCI	@3,$FF
+	SBCI	@4,$FF
+	ENDMACRO
 	GLOBAL	__ExtendSint,__ExtendSintToLint,__ExtendInt,__intABS,__lintABS,__SingleABS
 	GLOBAL	__lintODD,__succ8,__pred8,__SIntsucc,__SINTpred,__succ16
 	GLOBAL	__succ16w,__pred16,__pred16w,__succ32,__pred32,__inc16Z
@@ -59,13 +70,7 @@ __lintABS:
 	REGUSE	#__lintABS
 	SBRS	R19,7
 	RET
-	COM	R19
-	COM	R18
-	COM	R17
-	NEG	R16
-	SBCI	R17,$FF
-	SBCI	R18,$FF
-	SBCI	R19,$FF
+	__NEG32	R16,R17,R18,R19
 	RET
 	REGEND
 	ENDIF

@@ -19,6 +19,32 @@
 ; __SubStack         moves the stack pointer WB bytes down. Changes R0, R24, R25, X; keeps Z.
 ; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
 ; is taken as 0 and never written.
+;
+; Every module that touches the stack pointer defines these macros itself: the modules are
+; assembled one by one, in the order a project happens to list them.
+;
+; __LOADSP lo,hi: lo:hi := SP; the high byte is 0 on a device without SPH. 2 words.
+__LOADSP	MACRO
+	IN	@1,SPL
+	IFTRUE	CPUHASSPH
+	IN	@2,SPH
+	ENDIF
+	IFFALSE	CPUHASSPH
+	LDI	@2,0
+	ENDIF
+	ENDMACRO
+; __STORESP lo,hi,save: SP := lo:hi (hi unused without SPH) with interrupts held off; save is
+; clobbered. The write to SPL follows the one to SREG, which lets an interrupt in only after the
+; next instruction. 5 words, 4 without SPH.
+__STORESP	MACRO
+	IN	@3,SREG
+	CLI
+	IFTRUE	CPUHASSPH
+	OUT	SPH,@2
+	ENDIF
+	OUT	SREG,@3
+	OUT	SPL,@1
+	ENDMACRO
 	GLOBAL	__STTLA,__STLLA,__pushString,__pushCString,__popString
 	GLOBAL	__popStringWA,__MoveStringCtoD,__Move,__CMove,__SubStack
 	CODE
@@ -100,13 +126,7 @@ __popStringWA:
 	REGUSE	#__popStringWA
 	POP	R27
 	POP	R26
-	IN	R30,SPL
-	IFTRUE	CPUHASSPH
-	IN	R31,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	R31,0
-	ENDIF
+	__LOADSP	R30,R31
 	LDD	R1,Z+1
 	ADD	R30,R1
 	BRCC	RT_POPSWA_A
@@ -226,28 +246,14 @@ RT_CMOVE_E:
 	ENDIF
 
 	IFREF	__SubStack
-; The new stack pointer is written with interrupts held off: the write to SPL follows the one
-; to SREG, which takes effect only after the next instruction.
 __SubStack:
 	REGUSE	#__SubStack
 	POP	R25
 	POP	R24
-	IN	R26,SPL
-	IFTRUE	CPUHASSPH
-	IN	R27,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	R27,0
-	ENDIF
+	__LOADSP	R26,R27
 	SUB	R26,R20
 	SBC	R27,R21
-	IN	R0,SREG
-	CLI
-	IFTRUE	CPUHASSPH
-	OUT	SPH,R27
-	ENDIF
-	OUT	SREG,R0
-	OUT	SPL,R26
+	__STORESP	R26,R27,R0
 	PUSH	R24
 	PUSH	R25
 	RET
