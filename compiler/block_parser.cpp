@@ -69,6 +69,7 @@ bool InterfaceBeingWritten() {
 }
 
 // "SHORTJMP", "LONGJMP" or "NOJMP" after VECTOR; the symbol after it is read.
+// vector-mode = "VECTOR" ("SHORTJMP" | "LONGJMP" | "NOJMP")
 uint8_t ParseVectorMode() {
   GetSymbol();
   Expect(syIdent, 2);
@@ -109,6 +110,7 @@ void ExportHeading(TBlockContext& context) {
 }
 
 // GLOBAL after a heading: exported, ";" read over, and EXTERNAL may not follow.
+// global-clause = "GLOBAL" ";"
 void ParseGlobalClause(TBlockContext& context) {
   if (InterfaceBeingWritten())
     ReportError(128);
@@ -125,6 +127,7 @@ uint16_t ResultFrameOffset(const TIdentifierEntry& routine) {
   return routine.HasFrameLink ? static_cast<uint16_t>(65536 - 2) : 0;
 }
 
+// function-result = ":" type-ident
 void ParseFunctionResult(TBlockContext& context) {
   Expect(syColon, 5);
   GetSymbol();
@@ -252,6 +255,7 @@ bool CompleteForwardHeading(TBlockContext& context) {
 }
 
 // VECTOR mode target ";" at level 1: the vector leads to the main program.
+// program-vector = vector-mode (ident | integer) ";"
 void ParseProgramVector() {
   const uint8_t kind = ParseVectorMode();
   std::string target;
@@ -277,6 +281,7 @@ void OpenUnitInterfaceFile() {
 
 // USES name {"," name} ";": each unit becomes a "library" line, and its interface file is read
 // next as part of this block's declarations.
+// uses = "USES" ident ("," ident)* ";"
 void ParseUsesClause() {
   Reader.SavedDynamicVars = Directives.DynamicVars;
   Reader.SavedConstInData = Directives.ConstInData;
@@ -298,6 +303,7 @@ void ParseUsesClause() {
 }
 
 // VECTOR mode name ";": the routine becomes the handler of that vector.
+// routine-vector = vector-mode ident ";"
 void ParseRoutineVector(const TBlockContext& context) {
   const uint8_t kind = ParseVectorMode();
   Expect(syIdent, 2);
@@ -311,6 +317,7 @@ void ParseRoutineVector(const TBlockContext& context) {
 }
 
 // ABSOLUTE target ";" [GLOBAL ";"]: the routine lives at a code address or is another name.
+// absolute-clause = "ABSOLUTE" (integer | ident) ";" global-clause?
 void ParseAbsoluteClause(TBlockContext& context) {
   GetSymbol();
   TIdentifierEntry& routine = Entry(context.RoutineIndex);
@@ -339,6 +346,7 @@ void ParseAbsoluteClause(TBlockContext& context) {
     ParseGlobalClause(context);
 }
 
+// bodiless-end = ("EXTERNAL" | "FORWARD") ";"
 void ParseBodilessEnd(TBlockContext& context) {
   if (Scanner.CurrentSymbol == syExternal) {
     // Another module's code expects no link.
@@ -372,6 +380,7 @@ void WriteSectionWord(const TBlockContext& context, const char* word) {
 }
 
 // One CONST, E2CONST, TYPE, VAR, E2VAR or LABEL section; false for any other symbol.
+// decl-section = const-section | type-section | var-section | label-section
 bool ParseDeclarationSection(TBlockContext& context) {
   switch (Scanner.CurrentSymbol) {
   case syConst:
@@ -403,6 +412,7 @@ bool ParseDeclarationSection(TBlockContext& context) {
 }
 
 // The declaration sections and nested routines; false when a unit's END ended the block.
+// declarations = ("IMPLEMENTATION" | decl-section | routine-decl ";"?)*
 bool ParseDeclarations(TBlockContext& context) {
   for (;;) {
     const TSymbolCode symbol = Scanner.CurrentSymbol;
@@ -479,6 +489,7 @@ void EnterBody(TBlockContext& context) {
   context.OwnStackNeed = routine.StackNeed;
 }
 
+// body = "BEGIN" stmt (";" stmt)* "END"
 void ParseBody(TBlockContext& context) {
   GetSymbol();
   const TSymbolSet followers = context.Fsys + TSymbolSet{sySemicolon, syEnd};

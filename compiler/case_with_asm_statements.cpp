@@ -60,6 +60,7 @@ bool IsLabel(const TConstRec& c) {
   return (c.Typ == tyByte || c.Typ == tyChar) && c.Value >= 0 && c.Value <= 255;
 }
 
+// case-label = const (".." const)?
 void CaseLabel(TBlockContext& context, const TSymbolSet& fsys, TCaseTable& table) {
   // A number directly followed by ".." is seen while the number is read; the flag is gone once
   // the constant reader has read on to the "..".
@@ -87,6 +88,7 @@ void CaseLabel(TBlockContext& context, const TSymbolSet& fsys, TCaseTable& table
   table.Entries[static_cast<size_t>(table.Count++)] = TCaseEntry{low.Value, high.Value, branch};
 }
 
+// case-branch = (case-label ("," case-label)* ":" stmt)?
 void OneCase(TBlockContext& context, const TSymbolSet& fsys, TCaseTable& table, uint16_t endLabel) {
   if (!ConstBegSys.Contains(Scanner.CurrentSymbol))
     return;
@@ -227,6 +229,7 @@ void LoadWithField(int withLevel, uint16_t field) {
   AddressMark.AddressMarkLocked = true;
 }
 
+// case = "CASE" expr "OF" case-branch (";" case-branch)* ("ELSE" stmt ";"?)? "END"
 void ParseCaseStatement(TBlockContext& context, const TSymbolSet& fsys) {
   GetSymbol();
   TCaseTable table;
@@ -269,6 +272,7 @@ void ParseCaseStatement(TBlockContext& context, const TSymbolSet& fsys) {
   GetSymbol();
 }
 
+// with = "WITH" designator ("," designator)* "DO" stmt
 void ParseWithStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
   uint16_t opened = 0;
   do {
@@ -282,6 +286,7 @@ void ParseWithStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t
   CompilerTables.WithDepth = static_cast<uint16_t>(CompilerTables.WithDepth - opened);
 }
 
+// asm = "ASM" line* (up to a line holding "END;")
 void ParseAsmStatement() {
   // The block ends within the file the word ASM stands in.
   const bool fromInclude = Reader.IncludeDepth > 0;

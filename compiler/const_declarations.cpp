@@ -321,6 +321,7 @@ void GetNameSymbol() {
   Scanner.ExpandConstants = expand;
 }
 
+// const-section = ("CONST" | "E2CONST") (ident ("=" const-decl | ":" typed-const))+
 void ConstDeclaration(TBlockContext& context, bool isE2) {
   Scanner.ConstExprMode = true;
   GetNameSymbol();

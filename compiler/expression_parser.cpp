@@ -112,6 +112,7 @@ struct TSetElement {
 
 bool IsSetBoundType(TTypeCode typ) { return typ == tyByte || typ == tyChar; }
 
+// set-element = const (".." const)?
 TSetElement ParseSetElement(const TSymbolSet& fsys) {
   TBlockContext context;
   context.Level = CompilerTables.CurrentLevel;
@@ -135,6 +136,7 @@ TSetElement ParseSetElement(const TSymbolSet& fsys) {
 }
 
 // The constant set after IN: the element to test is on the operand stack already.
+// set = "[" set-element ("," set-element)* "]"
 void ParseSetConstructor(const TSymbolSet& fsys) {
   if (Scanner.CurrentSymbol != syLBrack)
     ReportError(11);
@@ -331,6 +333,7 @@ TTypeCode ArithResultType(TTypeCode a, TTypeCode b) {
   return std::max(a, b);
 }
 
+// expr = simple-expr (("=" | "<>" | "<" | "<=" | ">" | ">=") simple-expr | "IN" set)?
 void ParseExpression(TSymbolSet fsys, TItem& x) {
   const TNestingGuard level;
   x.IsPointer = 0;
@@ -353,6 +356,7 @@ void ParseExpression(TSymbolSet fsys, TItem& x) {
   x.IsPointer = 0;
 }
 
+// simple-expr = term (("+" | "-" | "OR" | "XOR") term)*
 void ParseSimpleExpression(TSymbolSet fsys, TItem& x) {
   const TSymbolSet termFollow = fsys + AddingOperators;
   ParseTerm(termFollow, x);
@@ -376,6 +380,7 @@ void ParseSimpleExpression(TSymbolSet fsys, TItem& x) {
   }
 }
 
+// term = factor (("*" | "/" | "DIV" | "MOD" | "AND" | "SHL" | "SHR" | "RR" | "RL") factor)*
 void ParseTerm(TSymbolSet fsys, TItem& x) {
   const TSymbolSet factorFollow = fsys + TSymbolSet{syPlus, syMinus} + MultiplyingOperators;
   ParseFactor(factorFollow, x);

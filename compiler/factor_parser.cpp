@@ -31,6 +31,7 @@ TTypeCode LiteralType(TSymbolCode symbol) {
   }
 }
 
+// literal = number | char | string
 void ParseLiteral(TItem& x) {
   x.Typ = LiteralType(Scanner.CurrentSymbol);
   PushConstant(Scanner.CurrentNumber, x.Typ);
@@ -67,6 +68,7 @@ void ParseConstantIdentifier(const TIdentifierEntry& e, TItem& x) {
   PushConstant(value, x.Typ);
 }
 
+// typecast = type "(" designator ")"   (read up to the "("; CloseTypecast reads the ")")
 void ParseTypecast(const TIdentifierEntry& type) {
   if (Scanner.CurrentSymbol != syLParent)
     ReportError(9);
@@ -91,6 +93,7 @@ void ParseSelectedValue(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16
   PushSelectedValue(fsys, x, sizeId);
 }
 
+// variable = ident "^"? selector*
 void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   const TIdentifierEntry& e = Entry(index);
   x = TItem{e.Typ, static_cast<uint8_t>(e.IsPointer ? 1 : 0), e.Ref};
@@ -115,6 +118,7 @@ void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
     PushVarParam(x.Typ, index);
 }
 
+// function-call = ident "^"? args?
 void ParseFunction(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   if (ExpressionState.CastInfo.Typ != tyNone)
     ReportError(107);
@@ -131,6 +135,7 @@ void ParseFunction(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   InvalidateAddressCache();
 }
 
+// ident-factor = (type "(")? (with-field | const | variable | function-call)
 void ParseIdentifier(const TSymbolSet& fsys, TItem& x) {
   for (;;) {
     uint16_t index = 0;
@@ -168,6 +173,7 @@ void ParseIdentifier(const TSymbolSet& fsys, TItem& x) {
   }
 }
 
+// not = "NOT" factor
 void ParseNot(const TSymbolSet& fsys, TItem& x) {
   GetSymbol();
   ParseFactor(fsys, x);
@@ -241,6 +247,7 @@ void CheckCaretInFactor(TItem& x) {
   x.IsPointer = 0;
 }
 
+// factor = ("+" | "-")? (literal | ident-factor | "(" expr ")" | not)
 void ParseFactor(TSymbolSet fsys, TItem& x) {
   const TNestingGuard level;
   x.Typ = tyNone;

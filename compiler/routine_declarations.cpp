@@ -39,6 +39,7 @@ bool CoffBasicType(TTypeCode typ) {
 }
 
 // The type named after ":" of a parameter group: its entry, read over.
+// param-type = ":" type-ident
 uint16_t ParseParameterType(TBlockContext& context, bool writeText) {
   Expect(syColon, 5);
   if (writeText)
@@ -108,6 +109,7 @@ void EmitRoutineEnd(uint16_t routine, bool isFunction, uint16_t exitFrameBytes) 
 
 } // namespace
 
+// routine-decl = ("PROCEDURE" | "FUNCTION") ("SHARE" ident)? ident block ";"
 void ProcDeclaration(TBlockContext& context) {
   const bool isFunction = Scanner.CurrentSymbol == syFunction;
   Scanner.ExpandConstants = false;
@@ -181,6 +183,8 @@ void ProcDeclaration(TBlockContext& context) {
   GetSymbol();
 }
 
+// params = "(" (param-group (";" param-group)*)? ")"
+// param-group = "VAR"? ident ("," ident)* param-type
 uint8_t ParseParameterList(TBlockContext& context) {
   const bool writeText = context.Level == 2;
   auto text = [writeText](const std::string& s) {

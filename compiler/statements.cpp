@@ -49,6 +49,7 @@ bool SeparatorOrStatementStart() {
 
 // The statement that starts with an identifier: an assignment, a call, a typecast target or a
 // label definition.
+// ident-stmt = designator ":=" expr | ident args? | type "(" designator ")" ":=" expr | label ":"
 void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
   EmitLineMarker();
   for (;;) {
@@ -200,6 +201,8 @@ void EmitLabelLine(uint16_t n) {
   EmitRawLine(LabelText(n) + ":");
 }
 
+// stmt = (ident-stmt | compound | if | case | while | repeat | for | goto | asm | "EXIT"
+//         | "CONTINUE" | "BREAK" | with)?
 void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
   const TNestingGuard level;
   OperandStack.Count = 0;
@@ -251,6 +254,7 @@ void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLab
   TestSymbol(fsys, TSymbolSet{}, 14);
 }
 
+// compound = "BEGIN" stmt (";" stmt)* "END"
 void CompoundStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
   GetSymbol();
   for (;;) {
@@ -264,6 +268,7 @@ void CompoundStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t 
   GetSymbol();
 }
 
+// if = "IF" expr "THEN" stmt ("ELSE" stmt)?
 void IfStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel) {
   GetSymbol();
   uint16_t falseLabel = 0;
@@ -283,6 +288,7 @@ void IfStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakL
   EmitLabelLine(endLabel);
 }
 
+// while = "WHILE" expr "DO" stmt
 void WhileStatement(TBlockContext& context, const TSymbolSet& fsys) {
   GetSymbol();
   const uint16_t startLabel = NewLabelNumber();
@@ -296,6 +302,7 @@ void WhileStatement(TBlockContext& context, const TSymbolSet& fsys) {
   EmitLabelLine(exitLabel);
 }
 
+// repeat = "REPEAT" stmt (";" stmt)* "UNTIL" expr
 void RepeatStatement(TBlockContext& context, const TSymbolSet& fsys) {
   uint16_t startLabel = NewLabelNumber();
   EmitLabelLine(startLabel);
@@ -317,6 +324,7 @@ void RepeatStatement(TBlockContext& context, const TSymbolSet& fsys) {
   EmitLabelLine(exitLabel);
 }
 
+// for = "FOR" ident ":=" expr ("TO" | "DOWNTO") expr "DO" stmt
 void ForStatement(TBlockContext& context, const TSymbolSet& fsys) {
   GetSymbol();
   Expect(syIdent, 2);
@@ -362,6 +370,7 @@ void ForStatement(TBlockContext& context, const TSymbolSet& fsys) {
   EmitLabelLine(exitLabel);
 }
 
+// goto = "GOTO" ident
 void GotoStatement(TBlockContext& context) {
   GetSymbol();
   if (Scanner.CurrentSymbol != syIdent)
@@ -376,6 +385,7 @@ void GotoStatement(TBlockContext& context) {
   EmitJumpToProc(index);
 }
 
+// exit = "EXIT"
 void ExitStatement(TBlockContext& context) {
   if (context.ExitLabel != 0 && (context.IsFunction || RoutineFrameOpened()))
     EmitJumpToLabel(context.ExitLabel);
@@ -384,6 +394,7 @@ void ExitStatement(TBlockContext& context) {
   GetSymbol();
 }
 
+// continue = "CONTINUE"
 void ContinueStatement(uint16_t continueLabel) {
   if (continueLabel == 0)
     ReportError(90);
@@ -391,6 +402,7 @@ void ContinueStatement(uint16_t continueLabel) {
   GetSymbol();
 }
 
+// break = "BREAK"
 void BreakStatement(uint16_t breakLabel) {
   if (breakLabel == 0)
     ReportError(91);

@@ -74,6 +74,7 @@ TTypeInfo NamedType(bool pointer, bool resolve, TBlockContext& context, bool ren
 }
 
 // One index range "low..high" and what follows it: a further range or "] OF" the element type.
+// array-bounds = const ".." const ("," array-bounds | "]" "OF" type)
 TTypeInfo ParseArrayType(const TSymbolSet& fsys, TBlockContext& context, bool render) {
   const TConstRec low = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack, syColon, syOf}, context, render);
   Expect(syColon, 13);
@@ -116,6 +117,7 @@ TTypeInfo ParseArrayType(const TSymbolSet& fsys, TBlockContext& context, bool re
 }
 
 // "STRING[" n "]": a length byte and n characters.
+// string-length = const "]"
 TTypeInfo ParseStringType(const TSymbolSet& fsys, TBlockContext& context, bool render) {
   const TConstRec length = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack}, context, render);
   Render(render, "]");
@@ -144,6 +146,7 @@ int32_t EnterField(TBlockContext& context, bool render) {
   return id;
 }
 
+// field-group = ident ("," ident)* ":" type
 void ParseFieldGroup(const TSymbolSet& fsys, TBlockContext& context, bool render, int32_t& offset) {
   std::vector<int32_t> fields{EnterField(context, render)};
   while (Scanner.CurrentSymbol == syComma) {
@@ -186,6 +189,7 @@ void ParseFieldGroup(const TSymbolSet& fsys, TBlockContext& context, bool render
   }
 }
 
+// record = "RECORD" (field-group (";" field-group)*)? ";"? "END"
 TTypeInfo ParseRecordType(const TSymbolSet& fsys, TBlockContext& context, bool render) {
   Render(render, "Record");
   Render(render, "");
@@ -223,6 +227,7 @@ TTypeInfo ParseRecordType(const TSymbolSet& fsys, TBlockContext& context, bool r
   return {tyRecord, static_cast<uint16_t>(block), static_cast<uint16_t>(offset), 0, 0, false};
 }
 
+// type = "^"? (type-ident | "ARRAY" "[" array-bounds | "STRING" "[" string-length | record)
 TTypeInfo ParseTypeText(const TSymbolSet& fsys, bool resolve, TBlockContext& context, bool render) {
   const TNestingGuard level;
   TTypeInfo type;
@@ -283,6 +288,7 @@ void CopyType(TIdentifierEntry& entry, const TTypeInfo& type) {
 }
 
 // "(" names ")": BYTE constants 0, 1, 2, ... and a BYTE type.
+// enumeration = "(" ident ("," ident)* ")"
 void ParseEnumeration(TBlockContext& context, bool render) {
   Render(render, "(");
   GetNameSymbol();
@@ -364,6 +370,7 @@ TTypeInfo ParseType(const TSymbolSet& fsys, bool resolve, TBlockContext& context
   return ParseTypeText(fsys, resolve, context, context.Level == 1 && !resolve);
 }
 
+// type-section = "TYPE" (ident "=" (enumeration | type) ";")+
 void TypeDeclaration(TBlockContext& context) {
   GetNameSymbol();
   TestSymbol(TSymbolSet{syIdent}, BlockBegSys, 2);

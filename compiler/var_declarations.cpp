@@ -163,6 +163,7 @@ void ParseAbsoluteTarget(TBlockContext& context, int& code, uint16_t& target) {
 
 } // namespace
 
+// var-options = ";" ("GLOBAL" ";" | "EXTERNAL" ";")? | absolute-target
 bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
   code = voNone;
   target = 0;
@@ -187,6 +188,7 @@ bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
   return code != voNone;
 }
 
+// var-section = ("VAR" | "E2VAR") (ident ("," ident)* ":" type var-options)+
 void VarDeclaration(TBlockContext& context, bool isE2) {
   GetNameSymbol();
   const bool render = context.Level == 1;
@@ -223,6 +225,7 @@ void VarDeclaration(TBlockContext& context, bool isE2) {
   }
 }
 
+// label-section = "LABEL" ident ("," ident)* ";"
 void LabelDeclaration(TBlockContext& context) {
   GetNameSymbol();
   // Labels belong to the unit's own code: none of them goes to an interface.
