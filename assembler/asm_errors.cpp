@@ -1,6 +1,7 @@
 #include "assembler/asm_errors.h"
 
 #include "assembler/assembler_state.h"
+#include "assembler/rsl_format.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/window_services.h"
@@ -51,6 +52,7 @@ std::string AsmErrorMessage(uint16_t code) {
 void AsmError(uint16_t code) {
   if (AssemblerPass.AsmErrorRaised)
     return;
+  FillCurrentRecordText();
   std::string text = AsmErrorMessage(code);
   if (AsmModule.IncludeActive)
     text = AsmModule.AsmIncludeFileName + ": " + text;

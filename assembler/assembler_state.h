@@ -112,6 +112,66 @@ struct TRslFieldCache {
   std::vector<TField> Fields;
 };
 
+// The records of an intermediate module as pass 1 writes them, kept decoded: the later passes
+// of a build take each record's file and line numbers, label, mnemonic id and operand texts from
+// here and split no text, and the module's .RSL text is made again from them when it is saved
+// or shown in an error message. A record costs a few bytes beside its operand and source texts,
+// where its text would cost five times that. A record that the field splitter would not read
+// plainly (quoted text, ">" in a value, a line too long) is kept as its text and split as read
+// from the file.
+class TRslRecords {
+public:
+  size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+  // The record's text, as the .RSL file holds it (without its line end).
+  std::string operator[](size_t i) const;
+  // Adds a record given as text; `spans` are the pieces of its text in order.
+  void push_back(std::initializer_list<std::string_view> spans);
+  // Adds the record of an assembled line: `head` (its D9, F and S fields), `fields` (label,
+  // mnemonic and operand fields), then "<\N><\O" + sourceText + ">".
+  void AddRecord(uint8_t fileNumber, uint16_t lineIndex, std::string_view head, std::string_view fields,
+                 std::string_view sourceText);
+  void clear() {
+    records_.clear();
+    pool_.clear();
+  }
+  void reserve(size_t records, size_t poolBytes) {
+    records_.reserve(records);
+    pool_.reserve(poolBytes);
+  }
+  void swap(TRslRecords& other) noexcept {
+    records_.swap(other.records_);
+    pool_.swap(other.pool_);
+  }
+  size_t PoolCapacity() const { return pool_.capacity(); }
+  TTextLines Lines() const;
+  // Writes the records as the .RSL file `fileName`, each followed by CR LF; true when reading
+  // the file back gives the same records (no line holds a line break of its own and the first
+  // does not begin with a byte-order mark). Raises EFileError as SaveBinaryFile does.
+  bool Save(const std::string& fileName) const;
+  // Fills AsmLine.RslFields with the fields of record i as the splitter reads them from its
+  // text; false when the record is kept as text (the caller splits it).
+  bool FillFields(size_t i) const;
+
+private:
+  enum : uint8_t { rfText = 1, rfLabel = 2 };
+  struct TRecord {
+    uint32_t Start = 0;      // its data in pool_
+    uint16_t LineIndex = 0;  // S field
+    uint8_t FileNumber = 0;  // F field
+    uint8_t MnemonicId = 0;  // M field
+    uint16_t CommaMask = 0;  // bit n: a comma followed operand n (D3)
+    uint8_t OperandCount = 0;
+    uint8_t Flags = 0;
+  };
+  // pool_ holds per record: a text record its length (4 bytes) and text; a decoded one its
+  // label (a length byte and the text) when it has one, each operand the same way, then the
+  // source text with a 2-byte length.
+  std::vector<TRecord> records_;
+  std::string pool_;
+  void AppendText(std::string& out, size_t i) const;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The build and its passes.
 struct TAssemblerPass {
@@ -127,17 +187,17 @@ struct TAssemblerPass {
   uint16_t LibraryModulesAdded = 0;    // LIBRARY modules appended while this module ran
   std::string CurrentModuleFile;       // the .RSL name from pass 2 on
   TLineBuffer ModuleLines;             // the module's lines (source or .RSL)
-  TLineBuffer RslLines;                // the .RSL records collected in pass 1
-  TRslFieldCache RslFields;            // their fields, kept as they are written (rsl_format.h)
+  TRslRecords RslLines;                // the .RSL records collected in pass 1
   // Emptied buffers of the last build's largest intermediate module, kept for the next build's
   // records: memory already in use costs no page faults when it is written again.
-  TLineBuffer SpareRslLines;
-  TRslFieldCache SpareRslFields;
+  TRslRecords SpareRslLines;
   // The lines of each .RSL file as this build wrote or read it, by file name, with the file's
   // size and modification time then: later passes take the lines from here instead of reading
   // the file again while the file is still the same.
   struct TRslFileCopy {
     TLineBuffer Lines;
+    TRslRecords Records;    // in place of Lines for a file this build wrote (HasRecords)
+    bool HasRecords = false;
     int64_t Size = -1;
     int64_t WriteTime = 0;  // nanoseconds
     bool Lent = false;      // Lines are in ModuleLines while the module is assembled
@@ -148,6 +208,9 @@ struct TAssemblerPass {
   // The split records of ModuleLines while they are lent from RslFileCache (ModuleFieldsKept).
   TRslFieldCache ModuleFields;
   bool ModuleFieldsKept = false;
+  // The module's records when they are lent decoded (ModuleLines is then empty).
+  TRslRecords ModuleRecords;
+  bool ModuleRecordsKept = false;
   bool SourceMode = false;             // lines are source lines (pass 1 of a module with source)
   bool AsmErrorRaised = false;         // the stop flag: set by the first AsmError
   bool SingleFileMode = false;         // one .ASM file assembled from the editor
@@ -183,6 +246,10 @@ struct TAsmLineState {
   bool UndefinedPending = false;       // an undefined name was read (pass 2 on): error 100
   int32_t CurrentMnemonicId = -1;
   std::string RslFieldText;            // the record being built in pass 1
+  // The record being assembled was lent decoded: CurrentLine gets its text only when an error
+  // message shows it (FillCurrentRecordText).
+  bool RecordTextPending = false;
+  size_t PendingRecordIndex = 0;
   bool RslLinePending = false;         // the line is to produce a record
   uint16_t RslItemCount = 0;           // operands followed by a comma in the record so far
   std::string SymLabelLine;            // symbol-file line prepared by a definition

@@ -48,18 +48,6 @@ void CannotBeLocated(const std::string& name) {
   AssemblerPass.AsmErrorRaised = true;
 }
 
-// True when reading back the saved file of `lines` gives `lines` again: no line holds a line
-// break and the first does not begin with a byte-order mark.
-bool ReadsBackUnchanged(const TLineBuffer& lines) {
-  if (!lines.empty()) {
-    const std::string_view first = lines[0];
-    if (first.substr(0, 3) == "\xEF\xBB\xBF" || first.substr(0, 2) == "\xFF\xFE" ||
-        first.substr(0, 2) == "\xFE\xFF")
-      return false;
-  }
-  return lines.LineBreaksOnlyAtEnds();
-}
-
 // The size and modification time of a file; false when it cannot be read.
 bool FileStamp(const std::string& name, int64_t& size, int64_t& writeTime) {
   struct stat info {};
@@ -85,8 +73,25 @@ bool KeepRslFile(const std::string& name, TLineBuffer& lines, bool written) {
   return true;
 }
 
+// Keeps the records this build just wrote as the intermediate module `name` (moved from).
+void KeepRslRecords(const std::string& name, TRslRecords& records) {
+  TAssemblerPass::TRslFileCopy copy;
+  FileStamp(name, copy.Size, copy.WriteTime);
+  copy.Written = true;
+  copy.HasRecords = true;
+  copy.Records.swap(records);
+  AssemblerPass.RslFileCache[name] = std::move(copy);
+}
+
 // Lends a kept copy's lines, and the record fields kept with them, to the module.
 void LendRslCopy(TAssemblerPass::TRslFileCopy& copy) {
+  if (copy.HasRecords) {
+    AssemblerPass.ModuleLines.clear();
+    AssemblerPass.ModuleRecords.swap(copy.Records);
+    AssemblerPass.ModuleRecordsKept = true;
+    copy.Lent = true;
+    return;
+  }
   AssemblerPass.ModuleLines.swap(copy.Lines);
   AssemblerPass.ModuleFields.Records.swap(copy.Fields.Records);
   AssemblerPass.ModuleFields.Fields.swap(copy.Fields.Fields);
@@ -99,6 +104,7 @@ void LendRslCopy(TAssemblerPass::TRslFileCopy& copy) {
 // is lent from the cache; one read now is kept there and lent (ReturnModuleLines gives it back).
 bool LoadModuleLines(const std::string& name) {
   AssemblerPass.ModuleFieldsKept = false;
+  AssemblerPass.ModuleRecordsKept = false;
   const bool rsl = SameText(ExtractFileExt(name), ".RSL");
   if (rsl) {
     const auto cached = AssemblerPass.RslFileCache.find(name);
@@ -125,24 +131,27 @@ bool LoadModuleLines(const std::string& name) {
 
 void ReturnModuleLines(const std::string& name) {
   AssemblerPass.ModuleFieldsKept = false;
+  AssemblerPass.ModuleRecordsKept = false;
   const auto cached = AssemblerPass.RslFileCache.find(name);
   if (cached == AssemblerPass.RslFileCache.end() || !cached->second.Lent)
     return;
   TAssemblerPass::TRslFileCopy& copy = cached->second;
+  if (copy.HasRecords) {
+    AssemblerPass.ModuleRecords.swap(copy.Records);
+    AssemblerPass.ModuleRecords.clear();
+    copy.Lent = false;
+    return;
+  }
   AssemblerPass.ModuleLines.swap(copy.Lines);
   AssemblerPass.ModuleFields.Records.swap(copy.Fields.Records);
   AssemblerPass.ModuleFields.Fields.swap(copy.Fields.Fields);
   copy.Lent = false;
 }
 
-// Empties RslLines and RslFields for the records of a module, in the spare buffers when a
-// build left some.
+// Empties RslLines for the records of a module, in the spare buffers when a build left some.
 void TakeSpareRslBuffers() {
   AssemblerPass.RslLines.swap(AssemblerPass.SpareRslLines);
   AssemblerPass.RslLines.clear();
-  std::swap(AssemblerPass.RslFields, AssemblerPass.SpareRslFields);
-  AssemblerPass.RslFields.Records.clear();
-  AssemblerPass.RslFields.Fields.clear();
 }
 
 // Keeps the buffers of the largest intermediate module that the build kept, emptied, for the
@@ -151,33 +160,24 @@ void KeepSpareRslBuffers() {
   TAssemblerPass::TRslFileCopy* largest = nullptr;
   for (auto& entry : AssemblerPass.RslFileCache) {
     TAssemblerPass::TRslFileCopy& copy = entry.second;
-    if (!copy.Lent && (largest == nullptr || copy.Lines.Text().size() > largest->Lines.Text().size()))
+    if (!copy.Lent && copy.HasRecords &&
+        (largest == nullptr || copy.Records.PoolCapacity() > largest->Records.PoolCapacity()))
       largest = &copy;
   }
-  if (largest == nullptr || largest->Lines.Text().size() <= AssemblerPass.SpareRslLines.Text().capacity())
+  if (largest == nullptr || largest->Records.PoolCapacity() <= AssemblerPass.SpareRslLines.PoolCapacity())
     return;
-  AssemblerPass.SpareRslLines.swap(largest->Lines);
+  AssemblerPass.SpareRslLines.swap(largest->Records);
   AssemblerPass.SpareRslLines.clear();
-  std::swap(AssemblerPass.SpareRslFields, largest->Fields);
-  AssemblerPass.SpareRslFields.Records.clear();
-  AssemblerPass.SpareRslFields.Fields.clear();
 }
 
-// Writes the module's .RSL file and keeps its lines for the later passes (the records are
+// Writes the module's .RSL file and keeps its records for the later passes (the records are
 // collected anew for the next module).
 void SaveRslFile(const std::string& name) {
   AssemblerPass.RslFileCache.erase(name);
   ForceDirectories(ExtractFilePath(name));
-  SaveLineBuffer(name, AssemblerPass.RslLines);
-  TRslFieldCache fields = std::move(AssemblerPass.RslFields);
-  AssemblerPass.RslFields = TRslFieldCache{};
-  const size_t lineCount = AssemblerPass.RslLines.size();
-  if (ReadsBackUnchanged(AssemblerPass.RslLines) && KeepRslFile(name, AssemblerPass.RslLines, true)) {
-    AssemblerPass.RslLines.clear();
-    // The fields kept while the records were written serve the later passes.
-    if (fields.Records.size() == lineCount)
-      AssemblerPass.RslFileCache[name].Fields = std::move(fields);
-  }
+  if (AssemblerPass.RslLines.Save(name))
+    KeepRslRecords(name, AssemblerPass.RslLines);
+  AssemblerPass.RslLines.clear();
 }
 
 // The module's file: the name itself, then ".Asm" and ".RSL" beside it, then in Lib and
@@ -524,12 +524,9 @@ void AssembleModule(const std::string& name) {
     TakeSpareRslBuffers();
     if (!LoadModuleLines(fileName))
       return;
-    // Most source lines become one record each, several times as long as the line.
+    // Most source lines become one record each, which keeps the line and its operands.
     AssemblerPass.RslLines.reserve(AssemblerPass.ModuleLines.size(),
-                                   AssemblerPass.ModuleLines.Text().size() * 6);
-    // and a dozen fields or so.
-    AssemblerPass.RslFields.Records.reserve(AssemblerPass.ModuleLines.size());
-    AssemblerPass.RslFields.Fields.reserve(AssemblerPass.ModuleLines.size() * 12);
+                                   AssemblerPass.ModuleLines.Text().size() * 2);
     AssemblerPass.SourceMode = true;
   } else {
     WindowServices().ProcessPendingEvents();
@@ -638,6 +635,8 @@ void LinkProject() {
   AssemblerPass.ModuleLines.clear();
   AssemblerPass.ModuleFields = TRslFieldCache{};
   AssemblerPass.ModuleFieldsKept = false;
+  AssemblerPass.ModuleRecords = TRslRecords{};
+  AssemblerPass.ModuleRecordsKept = false;
   KeepSpareRslBuffers();
   AssemblerPass.RslFileCache.clear();
 }

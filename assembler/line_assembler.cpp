@@ -484,8 +484,20 @@ void AssembleModuleLines() {
   if (AssemblerPass.PassNumber != 1)
     AssemblerPass.AsmErrorRaised = false;
 
-  const int32_t lineCount = static_cast<int32_t>(AssemblerPass.ModuleLines.size());
+  const int32_t lineCount = static_cast<int32_t>(AssemblerPass.ModuleRecordsKept ? AssemblerPass.ModuleRecords.size()
+                                                                                 : AssemblerPass.ModuleLines.size());
   const bool fromSource = AssemblerPass.PassNumber == 1 && AssemblerPass.SourceMode;
+  // The records lent decoded leave the module: CurrentLine holds the last one's text as it
+  // would had it been read as text.
+  struct TRecordTextOnExit {
+    ~TRecordTextOnExit() {
+      try {
+        FillCurrentRecordText();
+      } catch (...) {
+        AsmLine.RecordTextPending = false;
+      }
+    }
+  } recordTextOnExit;
   // A macro called on the module's last line is still expanded.
   while ((AsmModule.LineIndex < lineCount || (fromSource && AsmModule.ExpandingMacro)) &&
          !AssemblerPass.AsmErrorRaised && !AsmModule.EndOfModule) {
@@ -599,6 +611,7 @@ void AssembleFile(const std::string& fileName) {
   AssemblerPass.IsFinalPass = false;
   AssemblerPass.ObjActive = false;
   AssemblerPass.RslLines.clear();
+  AssemblerPass.ModuleRecordsKept = false;
   const std::string rslName = ChangeFileExt(fileName, ".RSL");
   try {
     AssemblerPass.ModuleLines = LoadLineBuffer(fileName);
@@ -628,7 +641,7 @@ void AssembleFile(const std::string& fileName) {
     ResetPass();
     AssembleModuleLines();
     if (AssemblerPass.PassNumber == 1)
-      SaveLineBuffer(rslName, AssemblerPass.RslLines);
+      AssemblerPass.RslLines.Save(rslName);
     if (AssemblerPass.AsmErrorRaised)
       break;
     ++AssemblerPass.PassNumber;

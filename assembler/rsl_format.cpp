@@ -4,6 +4,7 @@
 #include "assembler/code_emission.h"
 #include "assembler/labels.h"
 #include "assembler/line_assembler.h"
+#include "platform/file_writer.h"
 #include "platform/globals.h"
 
 #include <algorithm>
@@ -331,48 +332,34 @@ bool SplitRslFields(const std::string& line) {
 
 namespace {
 
-// The field cache of the records being written, in step with RslLines: after the lines were
-// emptied it starts again.
-TRslFieldCache& WrittenRecordFields() {
-  TRslFieldCache& cache = AssemblerPass.RslFields;
-  if (cache.Records.size() != AssemblerPass.RslLines.size()) {
-    cache.Records.assign(AssemblerPass.RslLines.size(), TRslFieldCache::TRecord{});
-    cache.Fields.clear();
-  }
-  return cache;
-}
+// Fields of a record text that the splitter reads plainly.
+struct TPlainField {
+  char Tag = 0;
+  std::string_view Value;  // for the tag "D" the digit alone
+};
 
-// Keeps the field of `record` whose value starts at `start` and runs `length` characters.
-void KeepWrittenField(TRslFieldCache& cache, char tag, size_t start, size_t length) {
-  TRslFieldCache::TField field;
-  field.DataType = tag;
-  field.Start = static_cast<uint16_t>(start);
-  field.Length = static_cast<uint16_t>(length);
-  cache.Fields.push_back(field);
-}
-
-// Keeps the fields of the plain fields "<\" tag value ">" that make up `text`, which starts at
-// `offset` in its record, as the splitter would read them; false when one of them is not plain
-// (the splitter reads such a record by its own rules, so it is left to it).
-bool KeepWrittenFields(TRslFieldCache& cache, std::string_view text, size_t offset) {
-  size_t p = 0;
-  while (p < text.size()) {
-    if (text.size() - p < 4 || text[p] != '<' || text[p + 1] != '\\')
-      return false;
-    const char tag = text[p + 2];
-    // No tag, or an end mark inside the fields, would end the record early.
-    if (tag == 0 || tag == 'N')
-      return false;
-    size_t q = p + 3;
-    while (q < text.size() && !PlainValueEnds[static_cast<unsigned char>(text[q])])
-      ++q;
-    if (q == text.size() || text[q] != '>')
-      return false;
-    const size_t start = tag == 'D' ? p + 2 : p + 3;
-    KeepWrittenField(cache, tag, offset + start, q - start);
-    p = q + 1;
-  }
+// Reads the plain field "<\\" tag value ">" at `p` of `text`; false when the field there is not
+// plain (the splitter reads it by its own rules).
+bool ReadWrittenField(std::string_view text, size_t& p, TPlainField& field) {
+  if (text.size() - p < 4 || text[p] != '<' || text[p + 1] != '\\')
+    return false;
+  const char tag = text[p + 2];
+  // No tag, or an end mark inside the fields, would end the record early.
+  if (tag == 0 || tag == 'N')
+    return false;
+  size_t q = p + 3;
+  while (q < text.size() && !PlainValueEnds[static_cast<unsigned char>(text[q])])
+    ++q;
+  if (q == text.size() || text[q] != '>')
+    return false;
+  field.Tag = tag;
+  field.Value = text.substr(p + 3, q - p - 3);
+  p = q + 1;
   return true;
+}
+
+bool IsDigit(const TPlainField& field, char digit) {
+  return field.Tag == 'D' && field.Value.size() == 1 && field.Value[0] == digit;
 }
 
 // A value the splitter reads plainly up to the ">" that follows it.
@@ -383,40 +370,227 @@ bool IsPlainValue(std::string_view value) {
   return true;
 }
 
-// Keeps the fields of the record just written by WriteRslRecord, so that no later pass needs to
-// split its text: "<\D9><\F" file "><\S" index ">" + fields + "<\N><\O" line ">", with the
-// sizes of its parts. A record the splitter would read otherwise than plainly is left unread.
-void KeepWrittenRecord(TRslFieldCache& cache, size_t fileLength, size_t indexLength,
-                       const std::string& fields, const std::string& sourceText,
-                       size_t recordLength) {
-  TRslFieldCache::TRecord record;
-  const size_t first = cache.Fields.size();
-  const size_t fieldsStart = 5 + 3 + fileLength + 1 + 3 + indexLength + 1;
-  const size_t endStart = fieldsStart + fields.size();
-  if (recordLength < MaxPosition - 1 && IsPlainValue(sourceText)) {
-    KeepWrittenField(cache, 'D', 2, 2);
-    KeepWrittenField(cache, 'F', 8, fileLength);
-    KeepWrittenField(cache, 'S', fieldsStart - 1 - indexLength, indexLength);
-    if (KeepWrittenFields(cache, fields, fieldsStart)) {
-      KeepWrittenField(cache, 'N', endStart + 3, 0);
-      KeepWrittenField(cache, 'O', endStart + 7, sourceText.size());
-      const size_t count = cache.Fields.size() - first;
-      if (count <= static_cast<size_t>(RslFieldCount)) {
-        record.First = static_cast<uint32_t>(first);
-        record.Count = static_cast<uint8_t>(count);
-        record.State = TRslFieldCache::rsKept;
-      }
-    }
+// The mnemonic id as the writer spells it (decimal, no leading zero), below 256.
+bool ReadWrittenId(std::string_view text, uint8_t& id) {
+  if (text.empty() || text.size() > 3 || (text.size() > 1 && text[0] == '0'))
+    return false;
+  unsigned n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9')
+      return false;
+    n = n * 10 + static_cast<unsigned>(c - '0');
   }
-  if (record.State != TRslFieldCache::rsKept)
-    cache.Fields.resize(first);
-  cache.Records.push_back(record);
+  if (n > 255)
+    return false;
+  id = static_cast<uint8_t>(n);
+  return true;
 }
+
+void AppendLength8(std::string& pool, std::string_view text) {
+  pool += static_cast<char>(static_cast<uint8_t>(text.size()));
+  pool += text;
+}
+
+uint8_t Length8(const std::string& pool, size_t at) { return static_cast<uint8_t>(pool[at]); }
+
+// Reads the piece with a one-byte length at `at` and moves `at` past it.
+std::string_view Piece8(const std::string& pool, size_t& at) {
+  const size_t length = Length8(pool, at);
+  const std::string_view piece(pool.data() + at + 1, length);
+  at += 1 + length;
+  return piece;
+}
+
+std::string_view Piece16(const std::string& pool, size_t& at) {
+  const size_t length = static_cast<size_t>(Length8(pool, at)) | static_cast<size_t>(Length8(pool, at + 1)) << 8;
+  const std::string_view piece(pool.data() + at + 2, length);
+  at += 2 + length;
+  return piece;
+}
+
+std::string_view Piece32(const std::string& pool, size_t& at) {
+  uint32_t length = 0;
+  std::memcpy(&length, pool.data() + at, 4);
+  const std::string_view piece(pool.data() + at + 4, length);
+  at += 4 + length;
+  return piece;
+}
+
+constexpr const char* DigitFields[] = {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"};
 
 } // namespace
 
+void TRslRecords::push_back(std::initializer_list<std::string_view> spans) {
+  TRecord record;
+  record.Start = static_cast<uint32_t>(pool_.size());
+  record.Flags = rfText;
+  uint32_t length = 0;
+  for (const std::string_view span : spans)
+    length += static_cast<uint32_t>(span.size());
+  pool_.append(reinterpret_cast<const char*>(&length), 4);
+  for (const std::string_view span : spans)
+    pool_ += span;
+  records_.push_back(record);
+}
+
+void TRslRecords::AddRecord(uint8_t fileNumber, uint16_t lineIndex, std::string_view head,
+                            std::string_view fields, std::string_view sourceText) {
+  const size_t recordLength = head.size() + fields.size() + 7 + sourceText.size() + 1;
+  TRecord record;
+  record.Start = static_cast<uint32_t>(pool_.size());
+  record.FileNumber = fileNumber;
+  record.LineIndex = lineIndex;
+  // The splitter takes at most 30 fields and reads a line only up to 16-bit positions; such
+  // records, and those with values it does not read plainly, stay text.
+  bool decoded = recordLength < MaxPosition - 1 && IsPlainValue(sourceText);
+  size_t p = 0;
+  TPlainField field;
+  size_t fieldCount = 5;  // D9, F, S, N, O
+  if (decoded && ReadWrittenField(fields, p, field) && IsDigit(field, '1')) {
+    decoded = ReadWrittenField(fields, p, field) && field.Tag == 'T' && field.Value.size() <= 255;
+    if (decoded) {
+      record.Flags |= rfLabel;
+      AppendLength8(pool_, field.Value);
+      fieldCount += 2;
+      decoded = ReadWrittenField(fields, p, field);
+    }
+  }
+  decoded = decoded && IsDigit(field, '2') && ReadWrittenField(fields, p, field) && field.Tag == 'M' &&
+            ReadWrittenId(field.Value, record.MnemonicId);
+  fieldCount += 2;
+  while (decoded && p < fields.size()) {
+    TPlainField comma;
+    decoded = ReadWrittenField(fields, p, comma) && (IsDigit(comma, '3') || IsDigit(comma, '4')) &&
+              ReadWrittenField(fields, p, field) && field.Tag == 'T' && field.Value.size() <= 255 &&
+              record.OperandCount < 16;
+    if (!decoded)
+      break;
+    if (IsDigit(comma, '3'))
+      record.CommaMask = static_cast<uint16_t>(record.CommaMask | 1u << record.OperandCount);
+    ++record.OperandCount;
+    AppendLength8(pool_, field.Value);
+    fieldCount += 2;
+  }
+  if (decoded && fieldCount <= static_cast<size_t>(RslFieldCount)) {
+    const uint16_t length = static_cast<uint16_t>(sourceText.size());
+    pool_ += static_cast<char>(length & 0xFF);
+    pool_ += static_cast<char>(length >> 8);
+    pool_ += sourceText;
+    records_.push_back(record);
+    return;
+  }
+  pool_.resize(record.Start);
+  push_back({head, fields, "<\\N><\\O", sourceText, ">"});
+}
+
+void TRslRecords::AppendText(std::string& out, size_t i) const {
+  const TRecord& record = records_[i];
+  size_t at = record.Start;
+  if (record.Flags & rfText) {
+    out += Piece32(pool_, at);
+    return;
+  }
+  char number[8];
+  out += "<\\D9><\\F";
+  out.append(number, std::to_chars(number, number + sizeof number, record.FileNumber).ptr);
+  out += "><\\S";
+  out.append(number, std::to_chars(number, number + sizeof number, record.LineIndex).ptr);
+  out += '>';
+  if (record.Flags & rfLabel) {
+    out += "<\\D1><\\T";
+    out += Piece8(pool_, at);
+    out += '>';
+  }
+  out += "<\\D2><\\M";
+  out.append(number, std::to_chars(number, number + sizeof number, record.MnemonicId).ptr);
+  out += '>';
+  for (unsigned n = 0; n < record.OperandCount; ++n) {
+    out += (record.CommaMask >> n & 1u) ? "<\\D3><\\T" : "<\\D4><\\T";
+    out += Piece8(pool_, at);
+    out += '>';
+  }
+  out += "<\\N><\\O";
+  out += Piece16(pool_, at);
+  out += '>';
+}
+
+std::string TRslRecords::operator[](size_t i) const {
+  std::string text;
+  AppendText(text, i);
+  return text;
+}
+
+TTextLines TRslRecords::Lines() const {
+  TTextLines lines;
+  lines.reserve(size());
+  for (size_t i = 0; i < size(); ++i)
+    lines.push_back((*this)[i]);
+  return lines;
+}
+
+bool TRslRecords::Save(const std::string& fileName) const {
+  // The text is made and written a piece at a time: the whole of it is never held.
+  constexpr size_t ChunkSize = 1 << 20;
+  TWholeFileWriter writer(fileName);
+  std::string chunk;
+  chunk.reserve(ChunkSize + 4096);
+  bool readsBack = true;
+  for (size_t i = 0; i < size(); ++i) {
+    const size_t start = chunk.size();
+    AppendText(chunk, i);
+    const std::string_view line(chunk.data() + start, chunk.size() - start);
+    if (line.find_first_of("\r\n") != std::string_view::npos)
+      readsBack = false;
+    if (i == 0 && (line.substr(0, 3) == "\xEF\xBB\xBF" || line.substr(0, 2) == "\xFF\xFE" ||
+                   line.substr(0, 2) == "\xFE\xFF"))
+      readsBack = false;
+    chunk += "\r\n";
+    if (chunk.size() >= ChunkSize) {
+      writer.Write(chunk);
+      chunk.clear();
+    }
+  }
+  writer.Write(chunk);
+  writer.Finish();
+  return readsBack;
+}
+
+bool TRslRecords::FillFields(size_t i) const {
+  const TRecord& record = records_[i];
+  if (record.Flags & rfText)
+    return false;
+  auto& fields = AsmLine.RslFields;
+  auto& texts = AsmLine.RslFieldTexts;
+  size_t at = record.Start;
+  size_t slot = 1;
+  auto put = [&](char tag, std::string_view data) { fields[slot++] = TXMLField{tag, data}; };
+  // The numbers as the record spells them, in the slots' own texts.
+  auto putNumber = [&](char tag, unsigned value) {
+    char number[8];
+    texts[slot].assign(number, std::to_chars(number, number + sizeof number, value).ptr);
+    put(tag, texts[slot]);
+  };
+  put('D', DigitFields[9]);
+  putNumber('F', record.FileNumber);
+  putNumber('S', record.LineIndex);
+  if (record.Flags & rfLabel) {
+    put('D', DigitFields[1]);
+    put('T', Piece8(pool_, at));
+  }
+  put('D', DigitFields[2]);
+  putNumber('M', record.MnemonicId);
+  for (unsigned n = 0; n < record.OperandCount; ++n) {
+    put('D', DigitFields[(record.CommaMask >> n & 1u) ? 3 : 4]);
+    put('T', Piece8(pool_, at));
+  }
+  put('N', std::string_view(pool_.data() + at, 0));
+  put('O', Piece16(pool_, at));
+  FilledSlotsEnd = std::max(FilledSlotsEnd, slot);
+  EndRslFields(slot);
+  return true;
+}
+
 void WriteRslLine(const std::string& fields) {
-  WrittenRecordFields().Records.emplace_back();
   AssemblerPass.RslLines.push_back({fields, "<\\N><\\O", Globals.CurrentLine, ">"});
 }
 
@@ -426,18 +600,13 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
 
 void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields,
                     const std::string& sourceText) {
-  // The D9, F and S fields, then the whole record in one piece.
   char head[32] = "<\\D9><\\F";
   char* const fileEnd = std::to_chars(head + 8, head + 11, fileNumber).ptr;
   std::memcpy(fileEnd, "><\\S", 4);
   char* const indexEnd = std::to_chars(fileEnd + 4, fileEnd + 9, lineIndex).ptr;
   *indexEnd = '>';
   const std::string_view headText(head, static_cast<size_t>(indexEnd + 1 - head));
-  TRslFieldCache& cache = WrittenRecordFields();
-  AssemblerPass.RslLines.push_back({headText, fields, "<\\N><\\O", sourceText, ">"});
-  const size_t recordLength = headText.size() + fields.size() + 7 + sourceText.size() + 1;
-  KeepWrittenRecord(cache, static_cast<size_t>(fileEnd - (head + 8)),
-                    static_cast<size_t>(indexEnd - (fileEnd + 4)), fields, sourceText, recordLength);
+  AssemblerPass.RslLines.AddRecord(fileNumber, lineIndex, headText, fields, sourceText);
 }
 
 namespace {
@@ -581,7 +750,26 @@ void AssembleRecordFields(bool complete) {
 
 void AssembleRslLine() { AssembleRecordFields(SplitRslFields(Globals.CurrentLine)); }
 
+void FillCurrentRecordText() {
+  if (!AsmLine.RecordTextPending)
+    return;
+  AsmLine.RecordTextPending = false;
+  Globals.CurrentLine = AssemblerPass.ModuleRecords[AsmLine.PendingRecordIndex];
+}
+
 void AssembleRslRecord(size_t index) {
+  AsmLine.RecordTextPending = false;
+  if (AssemblerPass.ModuleRecordsKept) {
+    if (AssemblerPass.ModuleRecords.FillFields(index)) {
+      AsmLine.RecordTextPending = true;
+      AsmLine.PendingRecordIndex = index;
+      AssembleRecordFields(true);
+      return;
+    }
+    Globals.CurrentLine = AssemblerPass.ModuleRecords[index];
+    AssembleRecordFields(SplitRslFields(Globals.CurrentLine));
+    return;
+  }
   // Appending to the emptied line is the cheapest copy of it.
   Globals.CurrentLine.clear();
   Globals.CurrentLine.append(AssemblerPass.ModuleLines[index]);

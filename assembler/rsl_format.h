@@ -37,3 +37,6 @@ void AssembleRslLine();
 // the lines are lent from the build's copy of their file, the fields read in the first pass
 // that reads the record are kept with them and serve the later passes.
 void AssembleRslRecord(size_t index);
+// Gives Globals.CurrentLine the text of the record being assembled when it was read decoded
+// (error messages show it).
+void FillCurrentRecordText();

@@ -139,11 +139,11 @@ TEST_F(TRslFormat, MacroRecordsSetTheExpansionState) {
   EXPECT_FALSE(AsmModule.InMacro);
 }
 
-TEST_F(TRslFormat, FieldsKeptWhileWritingAreTheFieldsTheSplitterReads) {
-  // Pass 1 keeps the fields of the records it writes, so that the later passes need not split
-  // their text. Whatever a line holds, the kept fields must be exactly what splitting gives;
-  // records the splitter reads by its special rules (quotes, ">" in a value, too many fields)
-  // are left to it.
+TEST_F(TRslFormat, DecodedRecordsGiveTheFieldsTheSplitterReadsFromTheirText) {
+  // Pass 1 keeps the records it writes decoded, so that the later passes need not split their
+  // text. Whatever a line holds, the decoded fields must be exactly what splitting the text
+  // gives; records the splitter reads by its special rules (quotes, ">" in a value, too many
+  // fields) stay text.
   const TTextLines lines = {
       "LOOP: LDI R16,$25 ; load",
       "\tMOV R1,R2",
@@ -159,25 +159,23 @@ TEST_F(TRslFormat, FieldsKeptWhileWritingAreTheFieldsTheSplitterReads) {
   };
   AssembleLines(lines, 1);
   ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
-  const TRslFieldCache& kept = AssemblerPass.RslFields;
-  ASSERT_EQ(kept.Records.size(), AssemblerPass.RslLines.size());
-  std::vector<size_t> keptLines;
-  for (size_t i = 0; i < kept.Records.size(); ++i) {
-    const TRslFieldCache::TRecord& record = kept.Records[i];
-    if (record.State != TRslFieldCache::rsKept)
+  const TRslRecords& records = AssemblerPass.RslLines;
+  std::vector<size_t> decodedLines;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (!records.FillFields(i))
       continue;
-    keptLines.push_back(i);
-    const std::string text(AssemblerPass.RslLines[i]);
+    decodedLines.push_back(i);
+    std::vector<std::pair<char, std::string>> decoded;
+    for (const TXMLField& field : AsmLine.RslFields)
+      decoded.emplace_back(field.DataType, std::string(field.Data));
+    const std::string text = records[i];
     ASSERT_TRUE(SplitRslFields(text)) << text;
-    for (size_t f = 0; f < record.Count; ++f) {
-      const TRslFieldCache::TField& field = kept.Fields[record.First + f];
-      const TXMLField& split = AsmLine.RslFields[f + 1];
-      EXPECT_EQ(field.DataType, split.DataType) << text << " field " << f + 1;
-      EXPECT_EQ(text.substr(field.Start, field.Length), split.Data) << text << " field " << f + 1;
+    for (size_t f = 0; f < AsmLine.RslFields.size(); ++f) {
+      EXPECT_EQ(decoded[f].first, AsmLine.RslFields[f].DataType) << text << " field " << f;
+      EXPECT_EQ(decoded[f].second, AsmLine.RslFields[f].Data) << text << " field " << f;
     }
-    EXPECT_EQ(AsmLine.RslFields[record.Count + 1].DataType, 'X') << text;
   }
   // The plain lines, the comment without quotes or ">" and the records of the long data lines,
   // whose items are spread over records that fit.
-  EXPECT_EQ(keptLines, (std::vector<size_t>{0, 1, 2, 3, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(decodedLines, (std::vector<size_t>{0, 1, 2, 3, 8, 9, 10, 11, 12}));
 }
