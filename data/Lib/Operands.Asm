@@ -17,6 +17,7 @@
 	GLOBAL	__LDLCLA,__LDLCLB,__LDTCLA,__LDTCLB
 	CODE
 
+; Size: 3 words.
 	IFREF	__FrameRel
 __FrameRel:
 	REGUSE	#__FrameRel
@@ -26,6 +27,7 @@ __FrameRel:
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__FrameRelPtr
 __FrameRelPtr:
 	REGUSE	#__FrameRelPtr
@@ -40,6 +42,7 @@ __FrameRelPtr:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__LDLLA
 __LDLLA:
 	REGUSE	#__LDLLA
@@ -51,6 +54,7 @@ __LDLLA:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__LDTLA
 __LDTLA:
 	REGUSE	#__LDTLA
@@ -62,6 +66,7 @@ __LDTLA:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__LDLLB
 __LDLLB:
 	REGUSE	#__LDLLB
@@ -73,6 +78,7 @@ __LDLLB:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__LDTLB
 __LDTLB:
 	REGUSE	#__LDTLB
@@ -84,6 +90,7 @@ __LDTLB:
 	REGEND
 	ENDIF
 
+; Size: 16 words.
 	IFREF	__LDLCLA
 __LDLCLA:
 	REGUSE	#__LDLCLA
@@ -106,6 +113,7 @@ __LDLCLA:
 	REGEND
 	ENDIF
 
+; Size: 14 words.
 	IFREF	__LDTCLA
 __LDTCLA:
 	REGUSE	#__LDTCLA
@@ -126,6 +134,7 @@ __LDTCLA:
 	REGEND
 	ENDIF
 
+; Size: 16 words.
 	IFREF	__LDLCLB
 __LDLCLB:
 	REGUSE	#__LDLCLB
@@ -148,6 +157,7 @@ __LDLCLB:
 	REGEND
 	ENDIF
 
+; Size: 14 words.
 	IFREF	__LDTCLB
 __LDTCLB:
 	REGUSE	#__LDTCLB
@@ -168,6 +178,7 @@ __LDTCLB:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__MOVLBLA
 __MOVLBLA:
 	REGUSE	#__MOVLBLA

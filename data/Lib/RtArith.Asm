@@ -29,6 +29,7 @@ __NEG32	MACRO
 	GLOBAL	__rr16,__shl32,__shr32,__rl32,__rr32
 	CODE
 
+; Size: 5 words.
 	IFREF	__Add32
 __Add32:
 	REGUSE	#__Add32
@@ -40,6 +41,7 @@ __Add32:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__sub32
 __sub32:
 	REGUSE	#__sub32
@@ -51,6 +53,7 @@ __sub32:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__and32
 __and32:
 	REGUSE	#__and32
@@ -62,6 +65,7 @@ __and32:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__or32
 __or32:
 	REGUSE	#__or32
@@ -73,6 +77,7 @@ __or32:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__xor32
 __xor32:
 	REGUSE	#__xor32
@@ -84,6 +89,7 @@ __xor32:
 	REGEND
 	ENDIF
 
+; Size: 4 words.
 	IFREF	__NotInt
 __NotInt:
 	REGUSE	#__NotInt
@@ -94,6 +100,7 @@ __NotInt:
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__NotLint
 __NotLint:
 	REGUSE	#__NotLint
@@ -103,6 +110,7 @@ __NotLint:
 	ENDIF
 
 ; A zero keeps its sign bit clear.
+; Size: 7 words.
 	IFREF	__NotSingle
 __NotSingle:
 	REGUSE	#__NotSingle
@@ -117,6 +125,7 @@ RT_NOTSINGLE_X:	RET
 	ENDIF
 
 ; R16 * R20: the whole product in R17:R16.
+; Size: 10 words.
 	IFREF	__Mult8
 __Mult8:
 	REGUSE	#__Mult8
@@ -133,6 +142,7 @@ RT_MULT8_S:	ROR	R17
 	REGEND
 	ENDIF
 
+; Size: 1 words.
 	IFREF	__smult16
 __smult16:
 	REGUSE	#__smult16
@@ -142,6 +152,7 @@ __smult16:
 	ENDIF
 
 ; R17:R16 * R21:R20, the low 16 bits of the product, which are the same signed and unsigned.
+; Size: 15 words.
 	IFREF	__mult16
 __mult16:
 	REGUSE	#__mult16
@@ -164,6 +175,7 @@ RT_MULT16_S:	LSL	R16
 	ENDIF
 
 ; R19..R16 * R23..R20, the low 32 bits of the product.
+; Size: 25 words.
 	IFREF	__smult32
 __smult32:
 	REGUSE	#__smult32
@@ -196,6 +208,7 @@ RT_SMULT32_S:	LSL	R16
 	ENDIF
 
 ; R16 DIV R20 unsigned; the remainder is left in R24.
+; Size: 12 words.
 	IFREF	__Div8
 __Div8:
 	REGUSE	#__Div8
@@ -214,6 +227,7 @@ RT_DIV8_N:	DEC	R25
 	REGEND
 	ENDIF
 
+; Size: 1 words.
 	IFREF	__div16
 __div16:
 	REGUSE	#__div16
@@ -222,6 +236,7 @@ __div16:
 	REGEND
 	ENDIF
 
+; Size: 4 words.
 	IFREF	__mod16
 __mod16:
 	REGUSE	#__mod16
@@ -234,6 +249,7 @@ __mod16:
 	ENDIF
 
 ; Signed R17:R16 DIV R21:R20, truncated toward zero.
+; Size: 19 words.
 	IFREF	__sdiv16
 __sdiv16:
 	REGUSE	#__sdiv16
@@ -261,6 +277,7 @@ RT_SDIV16_B:	RCALL	__UDivMod16
 	ENDIF
 
 ; Signed R17:R16 MOD R21:R20: the remainder takes the sign of the left operand.
+; Size: 20 words.
 	IFREF	__smod16
 __smod16:
 	REGUSE	#__smod16
@@ -289,6 +306,7 @@ RT_SMOD16_B:	RCALL	__UDivMod16
 	ENDIF
 
 ; R17:R16 / R21:R20 unsigned: the quotient in R17:R16, the remainder in R25:R24.
+; Size: 17 words.
 	IFREF	__UDivMod16
 __UDivMod16:
 	REGUSE	#__UDivMod16
@@ -313,6 +331,7 @@ RT_UDIVMOD16_N:	DEC	R30
 	ENDIF
 
 ; Signed R19..R16 DIV R23..R20, truncated toward zero.
+; Size: 31 words.
 	IFREF	__sdiv32
 __sdiv32:
 	REGUSE	#__sdiv32
@@ -334,6 +353,7 @@ RT_SDIV32_B:	RCALL	__UDivMod32
 	ENDIF
 
 ; Signed R19..R16 MOD R23..R20: the remainder takes the sign of the left operand.
+; Size: 34 words.
 	IFREF	__mod32
 __mod32:
 	REGUSE	#__mod32
@@ -358,6 +378,7 @@ RT_MOD32_B:	RCALL	__UDivMod32
 	ENDIF
 
 ; R19..R16 / R23..R20 unsigned: the quotient in R19..R16, the remainder in R25, R24, R1, R0.
+; Size: 27 words.
 	IFREF	__UDivMod32
 __UDivMod32:
 	REGUSE	#__UDivMod32
@@ -392,6 +413,7 @@ RT_UDIVMOD32_N:	DEC	R30
 	ENDIF
 
 ; SINGLE R19..R16 - R23..R20: the sum with the right operand's sign turned.
+; Size: 6 words.
 	IFREF	__subSingle
 __subSingle:
 	REGUSE	#__subSingle
@@ -409,6 +431,7 @@ RT_SUBSINGLE_X:	RJMP	__AddSingle
 ; difference normalised and rounded to 24 bits. The bits shifted out of the smaller mantissa
 ; are kept in R31, its lowest bit set for good once any bit below it was lost, which is enough
 ; to round a sum or a difference exactly.
+; Size: 119 words.
 	IFREF	__AddSingle
 __AddSingle:
 	REGUSE	#__AddSingle
@@ -537,6 +560,7 @@ RT_ADDSINGLE_Z:	CLR	R16
 	ENDIF
 
 ; SINGLE R19..R16 * R23..R20: the mantissas' 48-bit product rounded to its top 24 bits.
+; Size: 80 words.
 	IFREF	__multSingle
 __multSingle:
 	REGUSE	#__multSingle
@@ -626,6 +650,7 @@ RT_MULTSINGLE_Z:	CLR	R16
 	ENDIF
 
 ; SINGLE R19..R16 / R23..R20, the quotient rounded to 24 bits; a zero divisor gives 0.
+; Size: 91 words.
 	IFREF	__divSingle
 __divSingle:
 	REGUSE	#__divSingle
@@ -725,6 +750,7 @@ RT_DIVSINGLE_Z:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 6 words.
 	IFREF	__shl8
 __shl8:
 	REGUSE	#__shl8
@@ -737,6 +763,7 @@ RT_SHL8_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 6 words.
 	IFREF	__shr8
 __shr8:
 	REGUSE	#__shr8
@@ -749,6 +776,7 @@ RT_SHR8_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__rl8
 __rl8:
 	REGUSE	#__rl8
@@ -763,6 +791,7 @@ RT_RL8_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__rr8
 __rr8:
 	REGUSE	#__rr8
@@ -777,6 +806,7 @@ RT_RR8_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 7 words.
 	IFREF	__shl16
 __shl16:
 	REGUSE	#__shl16
@@ -790,6 +820,7 @@ RT_SHL16_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 7 words.
 	IFREF	__shr16
 __shr16:
 	REGUSE	#__shr16
@@ -803,6 +834,7 @@ RT_SHR16_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 9 words.
 	IFREF	__rl16
 __rl16:
 	REGUSE	#__rl16
@@ -818,6 +850,7 @@ RT_RL16_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 9 words.
 	IFREF	__rr16
 __rr16:
 	REGUSE	#__rr16
@@ -833,6 +866,7 @@ RT_RR16_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 9 words.
 	IFREF	__shl32
 __shl32:
 	REGUSE	#__shl32
@@ -848,6 +882,7 @@ RT_SHL32_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 9 words.
 	IFREF	__shr32
 __shr32:
 	REGUSE	#__shr32
@@ -863,6 +898,7 @@ RT_SHR32_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 11 words.
 	IFREF	__rl32
 __rl32:
 	REGUSE	#__rl32
@@ -880,6 +916,7 @@ RT_RL32_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 11 words.
 	IFREF	__rr32
 __rr32:
 	REGUSE	#__rr32

@@ -13,6 +13,7 @@
 	GLOBAL	__jpTable,__switchbyte
 	CODE
 
+; Size: 23 words.
 	IFREF	__jpTable
 ; A selector below the first value wraps to at least 256 - first, which is never below the
 ; count, since the last value (first + count - 1) is at most 255.
@@ -46,6 +47,7 @@ RT_JPTABLE_NONE:
 	REGEND
 	ENDIF
 
+; Size: 26 words.
 	IFREF	__switchbyte
 ; Z stands on the high value of the entry whichever test fails.
 __switchbyte:

@@ -31,6 +31,7 @@ __NEG32	MACRO
 	GLOBAL	__Singlegreater,__Singlegreaterorequ,__notBool,__constset
 	CODE
 
+; Size: 7 words.
 	IFREF	__bequ
 __bequ:
 	REGUSE	#__bequ
@@ -44,6 +45,7 @@ RT_BEQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 7 words.
 	IFREF	__bnotequ
 __bnotequ:
 	REGUSE	#__bnotequ
@@ -57,6 +59,7 @@ RT_BNOTEQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 7 words.
 	IFREF	__bless
 __bless:
 	REGUSE	#__bless
@@ -70,6 +73,7 @@ RT_BLESS_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 7 words.
 	IFREF	__blessorequ
 __blessorequ:
 	REGUSE	#__blessorequ
@@ -83,6 +87,7 @@ RT_BLESSOREQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 7 words.
 	IFREF	__bgreater
 __bgreater:
 	REGUSE	#__bgreater
@@ -96,6 +101,7 @@ RT_BGREATER_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 7 words.
 	IFREF	__bgreaterorequ
 __bgreaterorequ:
 	REGUSE	#__bgreaterorequ
@@ -109,6 +115,7 @@ RT_BGREATEROREQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__equ
 __equ:
 	REGUSE	#__equ
@@ -123,6 +130,7 @@ RT_EQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__notequ
 __notequ:
 	REGUSE	#__notequ
@@ -137,6 +145,7 @@ RT_NOTEQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__less
 __less:
 	REGUSE	#__less
@@ -151,6 +160,7 @@ RT_LESS_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__lessorequ
 __lessorequ:
 	REGUSE	#__lessorequ
@@ -165,6 +175,7 @@ RT_LESSOREQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__greater
 __greater:
 	REGUSE	#__greater
@@ -179,6 +190,7 @@ RT_GREATER_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__greaterorequ
 __greaterorequ:
 	REGUSE	#__greaterorequ
@@ -193,6 +205,7 @@ RT_GREATEROREQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__Iless
 __Iless:
 	REGUSE	#__Iless
@@ -207,6 +220,7 @@ RT_ILESS_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__Ilessorequ
 __Ilessorequ:
 	REGUSE	#__Ilessorequ
@@ -221,6 +235,7 @@ RT_ILESSOREQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__Igreater
 __Igreater:
 	REGUSE	#__Igreater
@@ -235,6 +250,7 @@ RT_IGREATER_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__Igreaterorequ
 __Igreaterorequ:
 	REGUSE	#__Igreaterorequ
@@ -249,6 +265,7 @@ RT_IGREATEROREQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__lequ
 __lequ:
 	REGUSE	#__lequ
@@ -265,6 +282,7 @@ RT_LEQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__lnotequ
 __lnotequ:
 	REGUSE	#__lnotequ
@@ -281,6 +299,7 @@ RT_LNOTEQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__lless
 __lless:
 	REGUSE	#__lless
@@ -297,6 +316,7 @@ RT_LLESS_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__llessorequ
 __llessorequ:
 	REGUSE	#__llessorequ
@@ -313,6 +333,7 @@ RT_LLESSOREQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__lgreater
 __lgreater:
 	REGUSE	#__lgreater
@@ -329,6 +350,7 @@ RT_LGREATER_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__lgreaterorequ
 __lgreaterorequ:
 	REGUSE	#__lgreaterorequ
@@ -345,6 +367,7 @@ RT_LGREATEROREQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 11 words.
 	IFREF	__Singleless
 __Singleless:
 	REGUSE	#__Singleless
@@ -363,6 +386,7 @@ RT_SINGLELESS_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 11 words.
 	IFREF	__Singlelessorequ
 __Singlelessorequ:
 	REGUSE	#__Singlelessorequ
@@ -381,6 +405,7 @@ RT_SINGLELESSOREQU_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 11 words.
 	IFREF	__Singlegreater
 __Singlegreater:
 	REGUSE	#__Singlegreater
@@ -399,6 +424,7 @@ RT_SINGLEGREATER_T:	CLR	R16
 	REGEND
 	ENDIF
 
+; Size: 11 words.
 	IFREF	__Singlegreaterorequ
 __Singlegreaterorequ:
 	REGUSE	#__Singlegreaterorequ
@@ -420,6 +446,7 @@ RT_SINGLEGREATEROREQU_T:	CLR	R16
 ; Turns the two SINGLE values in R19..R16 and R23..R20 into keys that order as unsigned
 ; numbers: magnitude plus 2^31 for a positive value, 2^31 minus magnitude for a negative one,
 ; so that a negative zero meets a positive zero as equal.
+; Size: 25 words.
 	IFREF	__SingleKeys
 __SingleKeys:
 	REGUSE	#__SingleKeys
@@ -439,6 +466,7 @@ RT_SK_BPOS:	SUBI	R23,$80
 	REGEND
 	ENDIF
 
+; Size: 6 words.
 	IFREF	__notBool
 __notBool:
 	REGUSE	#__notBool
@@ -451,6 +479,7 @@ RT_NOTBOOL_T:	INC	R16
 	REGEND
 	ENDIF
 
+; Size: 20 words.
 	IFREF	__constset
 __constset:
 	REGUSE	#__constset

@@ -48,6 +48,7 @@ __STORESP	MACRO
 	GLOBAL	__ByteToHexStr,__WordToHexStr,__LIntToHexStr,__StrToInt,__UpCase
 	CODE
 
+; Size: 2 words.
 	IFREF	__ByteToStr
 __ByteToStr:
 	REGUSE	#__ByteToStr
@@ -57,6 +58,7 @@ __ByteToStr:
 	REGEND
 	ENDIF
 
+; Size: 4 words.
 	IFREF	__WordToStr
 __WordToStr:
 	REGUSE	#__WordToStr
@@ -68,6 +70,7 @@ __WordToStr:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__IntToStr
 __IntToStr:
 	REGUSE	#__IntToStr
@@ -81,6 +84,7 @@ __IntToStr:
 	ENDIF
 
 ; A negative number is turned into its magnitude, with T set for the sign.
+; Size: 13 words.
 	IFREF	__LIntToStr
 __LIntToStr:
 	REGUSE	#__LIntToStr
@@ -105,6 +109,7 @@ __LIntToStr:
 ; subtract, the remainder in R20) gives the next digit from the right, which is pushed at
 ; once: the last character goes first, so the text lies in order above the length byte.
 ; R23 counts the characters.
+; Size: 32 words.
 	IFREF	__NumToStr
 __NumToStr:
 	REGUSE	#__NumToStr
@@ -143,6 +148,7 @@ RT_NUMTOSTR_E:	PUSH	R23
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__ByteToHexStr
 __ByteToHexStr:
 	REGUSE	#__ByteToHexStr
@@ -152,6 +158,7 @@ __ByteToHexStr:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__WordToHexStr
 __WordToHexStr:
 	REGUSE	#__WordToHexStr
@@ -161,6 +168,7 @@ __WordToHexStr:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__LIntToHexStr
 __LIntToHexStr:
 	REGUSE	#__LIntToHexStr
@@ -171,6 +179,7 @@ __LIntToHexStr:
 	ENDIF
 
 ; R23 digits of LA, the lowest first: each is pushed, then LA moves four bits to the right.
+; Size: 23 words.
 	IFREF	__HexToStr
 __HexToStr:
 	REGUSE	#__HexToStr
@@ -205,6 +214,7 @@ RT_HEXTOSTR_S:	LSR	R19
 ; shifts, plus the copy kept on the stack, times 2) and adds the digit; a carry out of the top
 ; byte is an overflow. The sign is applied last and the result must then have the sign it
 ; asks for (zero either way). The string leaves the stack through SP := its last byte.
+; Size: 102 words (101 without SPH).
 	IFREF	__StrToInt
 __StrToInt:
 	REGUSE	#__StrToInt
@@ -307,6 +317,7 @@ RT_STRTOINT_3:	__STORESP	R30,R31,R0
 	REGEND
 	ENDIF
 
+; Size: 6 words.
 	IFREF	__UpCase
 __UpCase:
 	REGUSE	#__UpCase

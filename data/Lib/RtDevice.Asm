@@ -22,6 +22,7 @@
 	GLOBAL	__BitIsReset,__ToggleBit
 	CODE
 
+; Size: 19 words.
 	IFREF	__E2Write
 __E2Write:
 	REGUSE	#__E2Write
@@ -47,6 +48,7 @@ RT_E2WRITE_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 15 words.
 	IFREF	__E2BlockRead
 __E2BlockRead:
 	REGUSE	#__E2BlockRead
@@ -70,6 +72,7 @@ RT_E2BLOCKREAD_X:	RET
 
 ; The bytes are read from the last one down, so the first lands on top; the return address is
 ; lifted off the stack meanwhile.
+; Size: 21 words.
 	IFREF	__E2Read
 __E2Read:
 	REGUSE	#__E2Read
@@ -97,6 +100,7 @@ RT_E2READ_X:	PUSH	R24
 	REGEND
 	ENDIF
 
+; Size: 29 words.
 	IFREF	__E2ReadString
 __E2ReadString:
 	REGUSE	#__E2ReadString
@@ -132,6 +136,7 @@ RT_E2READSTRING_X:	PUSH	R20
 	REGEND
 	ENDIF
 
+; Size: 4 words.
 	IFREF	__MakeBool
 __MakeBool:
 	REGUSE	#__MakeBool
@@ -143,6 +148,7 @@ RT_MAKEBOOL_X:	RET
 	ENDIF
 
 ; The bit's byte into R24 with Z at it, the bit's mask into R25.
+; Size: 23 words.
 	IFREF	__BitIsSet
 __BitIsSet:
 	REGUSE	#__BitIsSet
@@ -172,6 +178,7 @@ RT_BITISSET_D:	LD	R24,Z
 	REGEND
 	ENDIF
 
+; Size: 24 words.
 	IFREF	__BitIsReset
 __BitIsReset:
 	REGUSE	#__BitIsReset
@@ -202,6 +209,7 @@ RT_BITISRESET_D:	LD	R24,Z
 	REGEND
 	ENDIF
 
+; Size: 18 words.
 	IFREF	__ToggleBit
 __ToggleBit:
 	REGUSE	#__ToggleBit

@@ -47,6 +47,7 @@ __STORESP	MACRO
 	GLOBAL	__SimpleProcEntry,__ProcEntry,__ProcExit,__StrFixup
 	CODE
 
+; Size: 8 words.
 	IFREF	__SimpleProcEntry
 __SimpleProcEntry:
 	REGUSE	#__SimpleProcEntry
@@ -60,6 +61,7 @@ __SimpleProcEntry:
 	REGEND
 	ENDIF
 
+; Size: 21 words (20 without SPH).
 	IFREF	__ProcEntry
 ; The routine's return address is lifted off so that the variables come between it and the
 ; parameters.
@@ -83,6 +85,7 @@ __ProcEntry:
 	REGEND
 	ENDIF
 
+; Size: 10 words (9 without SPH).
 	IFREF	__ProcExit
 __ProcExit:
 	REGUSE	#__ProcExit
@@ -94,6 +97,7 @@ __ProcExit:
 	REGEND
 	ENDIF
 
+; Size: 36 words (35 without SPH).
 	IFREF	__StrFixup
 ; The string is copied from its last character down to its length byte, each byte moving up
 ; by the unused part of the result space; a length beyond the space moves nothing.

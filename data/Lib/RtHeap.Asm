@@ -11,6 +11,7 @@
 	EXTERN	HeapPtr
 	CODE
 
+; Size: 8 words.
 	IFREF	__FillChar
 __FillChar:
 	REGUSE	#__FillChar
@@ -25,6 +26,7 @@ RT_FILLCHAR_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__GetHeapPtr
 __GetHeapPtr:
 	REGUSE	#__GetHeapPtr
@@ -39,6 +41,7 @@ RT_GETHEAPPTR_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__SetHeapPtr
 __SetHeapPtr:
 	REGUSE	#__SetHeapPtr
@@ -48,6 +51,7 @@ __SetHeapPtr:
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__malloc
 __malloc:
 	REGUSE	#__malloc

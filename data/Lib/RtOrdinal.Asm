@@ -19,6 +19,7 @@ __NEG32	MACRO
 	CODE
 
 ; Sign extensions: R16 into R17:R16, R16 into R19..R16, R17:R16 into R19..R16.
+; Size: 4 words.
 	IFREF	__ExtendSint
 __ExtendSint:
 	REGUSE	#__ExtendSint
@@ -29,6 +30,7 @@ __ExtendSint:
 	REGEND
 	ENDIF
 
+; Size: 6 words.
 	IFREF	__ExtendSintToLint
 __ExtendSintToLint:
 	REGUSE	#__ExtendSintToLint
@@ -41,6 +43,7 @@ __ExtendSintToLint:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__ExtendInt
 __ExtendInt:
 	REGUSE	#__ExtendInt
@@ -53,6 +56,7 @@ __ExtendInt:
 	ENDIF
 
 ; ABS of R17:R16, R19..R16 and of a SINGLE in R19..R16; the most negative integers stay as they are.
+; Size: 6 words.
 	IFREF	__intABS
 __intABS:
 	REGUSE	#__intABS
@@ -65,6 +69,7 @@ __intABS:
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__lintABS
 __lintABS:
 	REGUSE	#__lintABS
@@ -75,6 +80,7 @@ __lintABS:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__SingleABS
 __SingleABS:
 	REGUSE	#__SingleABS
@@ -84,6 +90,7 @@ __SingleABS:
 	ENDIF
 
 ; ODD of the lowest byte in R16: 1 or 0, the Z flag set when 0.
+; Size: 2 words.
 	IFREF	__lintODD
 __lintODD:
 	REGUSE	#__lintODD
@@ -93,6 +100,7 @@ __lintODD:
 	ENDIF
 
 ; SUCC and PRED wrap around at the ends of their type.
+; Size: 2 words.
 	IFREF	__succ8
 __succ8:
 	REGUSE	#__succ8
@@ -101,6 +109,7 @@ __succ8:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__pred8
 __pred8:
 	REGUSE	#__pred8
@@ -109,6 +118,7 @@ __pred8:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__SIntsucc
 __SIntsucc:
 	REGUSE	#__SIntsucc
@@ -117,6 +127,7 @@ __SIntsucc:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__SINTpred
 __SINTpred:
 	REGUSE	#__SINTpred
@@ -125,6 +136,7 @@ __SINTpred:
 	REGEND
 	ENDIF
 
+; Size: 3 words.
 	IFREF	__succ16
 __succ16:
 	REGUSE	#__succ16
@@ -134,6 +146,7 @@ __succ16:
 	REGEND
 	ENDIF
 
+; Size: 3 words.
 	IFREF	__succ16w
 __succ16w:
 	REGUSE	#__succ16w
@@ -143,6 +156,7 @@ __succ16w:
 	REGEND
 	ENDIF
 
+; Size: 3 words.
 	IFREF	__pred16
 __pred16:
 	REGUSE	#__pred16
@@ -152,6 +166,7 @@ __pred16:
 	REGEND
 	ENDIF
 
+; Size: 3 words.
 	IFREF	__pred16w
 __pred16w:
 	REGUSE	#__pred16w
@@ -161,6 +176,7 @@ __pred16w:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__succ32
 __succ32:
 	REGUSE	#__succ32
@@ -172,6 +188,7 @@ __succ32:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__pred32
 __pred32:
 	REGUSE	#__pred32
@@ -184,6 +201,7 @@ __pred32:
 	ENDIF
 
 ; Add or subtract 1 in the variable at Z (2, 3 or 4 bytes, low byte first); Z is kept.
+; Size: 7 words.
 	IFREF	__inc16Z
 __inc16Z:
 	REGUSE	#__inc16Z
@@ -197,6 +215,7 @@ __inc16Z:
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__inc24Z
 __inc24Z:
 	REGUSE	#__inc24Z
@@ -213,6 +232,7 @@ __inc24Z:
 	REGEND
 	ENDIF
 
+; Size: 13 words.
 	IFREF	__inc32Z
 __inc32Z:
 	REGUSE	#__inc32Z
@@ -232,6 +252,7 @@ __inc32Z:
 	REGEND
 	ENDIF
 
+; Size: 7 words.
 	IFREF	__dec16Z
 __dec16Z:
 	REGUSE	#__dec16Z
@@ -245,6 +266,7 @@ __dec16Z:
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__dec24Z
 __dec24Z:
 	REGUSE	#__dec24Z
@@ -261,6 +283,7 @@ __dec24Z:
 	REGEND
 	ENDIF
 
+; Size: 13 words.
 	IFREF	__dec32Z
 __dec32Z:
 	REGUSE	#__dec32Z

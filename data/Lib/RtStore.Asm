@@ -49,6 +49,7 @@ __STORESP	MACRO
 	GLOBAL	__popStringWA,__MoveStringCtoD,__Move,__CMove,__SubStack
 	CODE
 
+; Size: 4 words.
 	IFREF	__STTLA
 __STTLA:
 	REGUSE	#__STTLA
@@ -59,6 +60,7 @@ __STTLA:
 	REGEND
 	ENDIF
 
+; Size: 5 words.
 	IFREF	__STLLA
 __STLLA:
 	REGUSE	#__STLLA
@@ -70,6 +72,7 @@ __STLLA:
 	REGEND
 	ENDIF
 
+; Size: 16 words.
 	IFREF	__pushString
 __pushString:
 	REGUSE	#__pushString
@@ -94,6 +97,7 @@ RT_PUSHS_L:
 	REGEND
 	ENDIF
 
+; Size: 17 words.
 	IFREF	__pushCString
 __pushCString:
 	REGUSE	#__pushCString
@@ -119,6 +123,7 @@ RT_PUSHC_L:
 	REGEND
 	ENDIF
 
+; Size: 14 words.
 	IFREF	__popStringWA
 ; The destination address lies below the string: after the return address is lifted off, the
 ; length byte is at SP+1 and the address at SP+2+length.
@@ -142,6 +147,7 @@ RT_POPSWA_A:
 	REGEND
 	ENDIF
 
+; Size: 20 words.
 	IFREF	__popString
 __popString:
 	REGUSE	#__popString
@@ -171,6 +177,7 @@ RT_POPS_E:
 	REGEND
 	ENDIF
 
+; Size: 13 words.
 	IFREF	__MoveStringCtoD
 __MoveStringCtoD:
 	REGUSE	#__MoveStringCtoD
@@ -193,6 +200,7 @@ RT_MSCD_E:
 	REGEND
 	ENDIF
 
+; Size: 22 words.
 	IFREF	__Move
 ; Overlapping blocks: a destination above the source is copied from the end down, so that no
 ; byte is overwritten before it has been read.
@@ -227,6 +235,7 @@ RT_MOVE_D:
 	REGEND
 	ENDIF
 
+; Size: 10 words.
 	IFREF	__CMove
 __CMove:
 	REGUSE	#__CMove
@@ -245,6 +254,7 @@ RT_CMOVE_E:
 	REGEND
 	ENDIF
 
+; Size: 14 words (13 without SPH).
 	IFREF	__SubStack
 __SubStack:
 	REGUSE	#__SubStack

@@ -68,6 +68,7 @@ __STORESP	MACRO
 ; length byte followed by its characters) and compare them character by character, a shorter
 ; string that is the start of the other being the smaller. Each routine names in R23 the
 ; outcomes for which it is true: 1 less, 2 equal, 4 greater.
+; Size: 2 words.
 	IFREF	__sequ
 __sequ:
 	REGUSE	#__sequ
@@ -77,6 +78,7 @@ __sequ:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__snotequ
 __snotequ:
 	REGUSE	#__snotequ
@@ -86,6 +88,7 @@ __snotequ:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__sless
 __sless:
 	REGUSE	#__sless
@@ -95,6 +98,7 @@ __sless:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__slessorequ
 __slessorequ:
 	REGUSE	#__slessorequ
@@ -104,6 +108,7 @@ __slessorequ:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__sgreater
 __sgreater:
 	REGUSE	#__sgreater
@@ -113,6 +118,7 @@ __sgreater:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__sgreaterorequ
 __sgreaterorequ:
 	REGUSE	#__sgreaterorequ
@@ -124,6 +130,7 @@ __sgreaterorequ:
 
 ; X: the right string's length byte, then its characters; Z: the left string's. R18:R19 gets
 ; the address of the left string's last byte, the stack pointer once both are taken off.
+; Size: 52 words (51 without SPH).
 	IFREF	__StrCompare
 __StrCompare:
 	REGUSE	#__StrCompare
@@ -182,6 +189,7 @@ RT_STRCOMPARE_S:	__STORESP	R18,R19,R0
 ; R26..R27 (X) and R30..R31 (Z) walk the strings; the new stack pointer is set with interrupts
 ; held off (the write to SPL follows the one to SREG, which takes effect one instruction later).
 
+; Size: 9 words.
 	IFREF	__TwoCharsToString
 __TwoCharsToString:
 	REGUSE	#__TwoCharsToString
@@ -198,6 +206,7 @@ __TwoCharsToString:
 	ENDIF
 
 ; The character in R16 after the string on the stack.
+; Size: 31 words.
 	IFREF	__AddCharToString
 __AddCharToString:
 	REGUSE	#__AddCharToString
@@ -234,6 +243,7 @@ RT_ADDCHARTOSTRING_X:	PUSH	R24
 	ENDIF
 
 ; The character in R16 before the string on the stack.
+; Size: 32 words.
 	IFREF	__AddStringToChar
 __AddStringToChar:
 	REGUSE	#__AddStringToChar
@@ -272,6 +282,7 @@ RT_ADDSTRINGTOCHAR_X:	PUSH	R24
 	ENDIF
 
 ; The character pushed before the string (it lies just below it) put in front of the string.
+; Size: 47 words.
 	IFREF	__AddStrToCharOnStack
 __AddStrToCharOnStack:
 	REGUSE	#__AddStrToCharOnStack
@@ -328,6 +339,7 @@ RT_ADDSTRTOCHARONSTACK_6:	ST	-Z,R22
 ; The right string (on top) after the left one: the right string's characters, and the left
 ; string with its length byte, change places by three reversals; the right string's length
 ; byte is freed.
+; Size: 78 words.
 	IFREF	__AddStrings
 __AddStrings:
 	REGUSE	#__AddStrings
@@ -415,6 +427,7 @@ RT_ADDSTRINGS_4:	PUSH	R30
 	REGEND
 	ENDIF
 
+; Size: 8 words.
 	IFREF	__CharToString
 __CharToString:
 	REGUSE	#__CharToString
@@ -430,6 +443,7 @@ __CharToString:
 	ENDIF
 
 ; The new stack pointer lies 1 + length bytes higher: on the last character.
+; Size: 16 words.
 	IFREF	__dumpstring
 __dumpstring:
 	REGUSE	#__dumpstring
@@ -453,6 +467,7 @@ RT_DUMPSTRING_1:	RCALL	__StrSetSP
 	ENDIF
 
 ; R0 := the byte at Z, from program memory when T is set, else from RAM. Changes only R0.
+; Size: 5 words.
 	IFREF	__StrReadZ
 __StrReadZ:
 	REGUSE	#__StrReadZ
@@ -464,6 +479,7 @@ RT_STRREADZ_C:	LPM
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__CopyString
 __CopyString:
 	REGUSE	#__CopyString
@@ -473,6 +489,7 @@ __CopyString:
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__CopyCString
 __CopyCString:
 	REGUSE	#__CopyCString
@@ -484,6 +501,7 @@ __CopyCString:
 
 ; The characters are pushed from the last to the first, then the length, so that the result
 ; lies on the stack in order with its length byte on top.
+; Size: 35 words.
 	IFREF	__CopyCore
 __CopyCore:
 	REGUSE	#__CopyCore
@@ -529,6 +547,7 @@ RT_COPYCORE_E:	CLR	R16
 ; R22: the pattern's length, R23: the searched string's; R21: the last position where the
 ; pattern still fits; R19:R18 the searched string's address. Each candidate position compares
 ; the pattern, read afresh from above the stack pointer, with the text from that position.
+; Size: 52 words.
 	IFREF	__POSN
 __POSN:
 	REGUSE	#__POSN
@@ -590,6 +609,7 @@ RT_POSN_3:	RCALL	__StrSetSP
 ; string's; R21 the characters kept in front, R18 those of the inserted string that fit, R19
 ; those of the old tail that fit behind them. The tail moves up first (from its end), then the
 ; inserted characters are copied from the stack into the gap.
+; Size: 82 words.
 	IFREF	__Insert
 __Insert:
 	REGUSE	#__Insert
@@ -678,6 +698,7 @@ RT_INSERT_11:	RCALL	__StrSetSP
 
 ; R22 the length, R23 the characters from the position to the end; the characters behind the
 ; deleted ones move down over them.
+; Size: 33 words.
 	IFREF	__Delete
 __Delete:
 	REGUSE	#__Delete
@@ -717,6 +738,7 @@ RT_DELETE_X:	RET
 	REGEND
 	ENDIF
 
+; Size: 2 words.
 	IFREF	__AddStringToString
 __AddStringToString:
 	REGUSE	#__AddStringToString
@@ -728,6 +750,7 @@ __AddStringToString:
 
 ; The destination address lies below the string: after the return address, the length byte
 ; is at SP+3 and the address at SP+4+length (low byte first).
+; Size: 12 words.
 	IFREF	__AddStringToStringWA
 __AddStringToStringWA:
 	REGUSE	#__AddStringToStringWA
@@ -748,6 +771,7 @@ RT_ASSWA_1:	ADIW	R26,1
 
 ; R16 the room, R21 the bytes below the string to take off with it; R22 the destination's
 ; length, R23 the appended string's, R18 the characters that fit.
+; Size: 41 words.
 	IFREF	__AppendCore
 __AppendCore:
 	REGUSE	#__AppendCore
@@ -795,6 +819,7 @@ RT_APPEND_4:	RCALL	__StrSetSP
 	ENDIF
 
 ; Reverses the bytes from X up to Z (both included). Changes R0, R1, X, Z.
+; Size: 10 words.
 	IFREF	__StrReverse
 __StrReverse:
 	REGUSE	#__StrReverse
@@ -813,6 +838,7 @@ RT_STRREVERSE_X:	RET
 
 ; The stack pointer := R19:R18, with interrupts held off for the two writes. The caller's
 ; return address is lifted off and put back on top. Changes R0, R1, R17.
+; Size: 10 words (9 without SPH).
 	IFREF	__StrSetSP
 __StrSetSP:
 	REGUSE	#__StrSetSP
