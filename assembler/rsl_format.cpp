@@ -418,6 +418,30 @@ std::string_view Piece32(const std::string& pool, size_t& at) {
 
 constexpr const char* DigitFields[] = {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"};
 
+// The decimal spellings of 0 to 255 (file numbers and mnemonic ids), each up to 3 digits.
+struct TByteNumbers {
+  std::array<std::array<char, 4>, 256> Digits{};
+  std::array<uint8_t, 256> Lengths{};
+};
+constexpr TByteNumbers ByteNumbers = [] {
+  TByteNumbers numbers;
+  for (unsigned n = 0; n < 256; ++n) {
+    unsigned length = 0;
+    if (n >= 100)
+      numbers.Digits[n][length++] = static_cast<char>('0' + n / 100);
+    if (n >= 10)
+      numbers.Digits[n][length++] = static_cast<char>('0' + n / 10 % 10);
+    numbers.Digits[n][length++] = static_cast<char>('0' + n % 10);
+    numbers.Lengths[n] = static_cast<uint8_t>(length);
+  }
+  return numbers;
+}();
+
+std::string_view ByteNumber(uint8_t n) { return std::string_view(ByteNumbers.Digits[n].data(), ByteNumbers.Lengths[n]); }
+
+// The line number of the record being filled, in the splitter's spelling.
+std::array<char, 8> FilledLineDigits{};
+
 } // namespace
 
 void TRslRecords::push_back(std::initializer_list<std::string_view> spans) {
@@ -484,6 +508,7 @@ void TRslRecords::AddRecord(uint8_t fileNumber, uint16_t lineIndex, std::string_
 }
 
 void TRslRecords::AppendText(std::string& out, size_t i) const {
+  using namespace std::string_view_literals;
   const TRecord& record = records_[i];
   size_t at = record.Start;
   if (record.Flags & rfText) {
@@ -491,25 +516,25 @@ void TRslRecords::AppendText(std::string& out, size_t i) const {
     return;
   }
   char number[8];
-  out += "<\\D9><\\F";
-  out.append(number, std::to_chars(number, number + sizeof number, record.FileNumber).ptr);
-  out += "><\\S";
+  out += "<\\D9><\\F"sv;
+  out += ByteNumber(record.FileNumber);
+  out += "><\\S"sv;
   out.append(number, std::to_chars(number, number + sizeof number, record.LineIndex).ptr);
   out += '>';
   if (record.Flags & rfLabel) {
-    out += "<\\D1><\\T";
+    out += "<\\D1><\\T"sv;
     out += Piece8(pool_, at);
     out += '>';
   }
-  out += "<\\D2><\\M";
-  out.append(number, std::to_chars(number, number + sizeof number, record.MnemonicId).ptr);
+  out += "<\\D2><\\M"sv;
+  out += ByteNumber(record.MnemonicId);
   out += '>';
   for (unsigned n = 0; n < record.OperandCount; ++n) {
-    out += (record.CommaMask >> n & 1u) ? "<\\D3><\\T" : "<\\D4><\\T";
+    out += (record.CommaMask >> n & 1u) ? "<\\D3><\\T"sv : "<\\D4><\\T"sv;
     out += Piece8(pool_, at);
     out += '>';
   }
-  out += "<\\N><\\O";
+  out += "<\\N><\\O"sv;
   out += Piece16(pool_, at);
   out += '>';
 }
@@ -539,7 +564,8 @@ bool TRslRecords::Save(const std::string& fileName) const {
     const size_t start = chunk.size();
     AppendText(chunk, i);
     const std::string_view line(chunk.data() + start, chunk.size() - start);
-    if (line.find_first_of("\r\n") != std::string_view::npos)
+    if (std::memchr(line.data(), '\r', line.size()) != nullptr ||
+        std::memchr(line.data(), '\n', line.size()) != nullptr)
       readsBack = false;
     if (i == 0 && (line.substr(0, 3) == "\xEF\xBB\xBF" || line.substr(0, 2) == "\xFF\xFE" ||
                    line.substr(0, 2) == "\xFE\xFF"))
@@ -560,25 +586,20 @@ bool TRslRecords::FillFields(size_t i) const {
   if (record.Flags & rfText)
     return false;
   auto& fields = AsmLine.RslFields;
-  auto& texts = AsmLine.RslFieldTexts;
   size_t at = record.Start;
   size_t slot = 1;
   auto put = [&](char tag, std::string_view data) { fields[slot++] = TXMLField{tag, data}; };
-  // The numbers as the record spells them, in the slots' own texts.
-  auto putNumber = [&](char tag, unsigned value) {
-    char number[8];
-    texts[slot].assign(number, std::to_chars(number, number + sizeof number, value).ptr);
-    put(tag, texts[slot]);
-  };
   put('D', DigitFields[9]);
-  putNumber('F', record.FileNumber);
-  putNumber('S', record.LineIndex);
+  put('F', ByteNumber(record.FileNumber));
+  char* const lineEnd = std::to_chars(FilledLineDigits.data(), FilledLineDigits.data() + FilledLineDigits.size(),
+                                      record.LineIndex).ptr;
+  put('S', std::string_view(FilledLineDigits.data(), static_cast<size_t>(lineEnd - FilledLineDigits.data())));
   if (record.Flags & rfLabel) {
     put('D', DigitFields[1]);
     put('T', Piece8(pool_, at));
   }
   put('D', DigitFields[2]);
-  putNumber('M', record.MnemonicId);
+  put('M', ByteNumber(record.MnemonicId));
   for (unsigned n = 0; n < record.OperandCount; ++n) {
     put('D', DigitFields[(record.CommaMask >> n & 1u) ? 3 : 4]);
     put('T', Piece8(pool_, at));
