@@ -102,6 +102,7 @@ void StoreWithConversion(const TItem& t, const TItem& y, uint16_t index, bool in
 
 } // namespace
 
+// assignment = designator ":=" expr   (from after the identifier)
 void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint16_t typecastType) {
   const TIdentifierEntry& e = Entry(index);
   TItem t{e.Typ, static_cast<uint8_t>(e.IsPointer ? 1 : 0), e.Ref};

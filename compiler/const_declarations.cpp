@@ -91,6 +91,7 @@ TSymbolCode LiteralKindOf(const TIdentifierEntry& entry) {
 }
 
 // "+" parts after a string: characters, string literals and string or CHAR constants.
+// concatenation = ("+" (char | string | const-ident))*
 void ParseConcatenation(TConstRec& result, TBlockContext& context, bool render) {
   std::string& text = Declarations.StringPool[static_cast<size_t>(result.Value)];
   while (Scanner.CurrentSymbol == syPlus) {

@@ -169,6 +169,7 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
     ReportError(36);
 }
 
+// args = "(" arg ("," arg)* ")"   (an arg is an expr, or a designator for a VAR parameter)
 void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& site) {
   uint16_t next = static_cast<uint16_t>(routine + 1);
   const uint16_t last = LastParameter(routine);

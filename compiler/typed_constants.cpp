@@ -240,6 +240,7 @@ TComponent ElementOf(const TArrayEntry& array) {
 }
 
 // "(" and one value per element, separated by ",", then ")".
+// array-value = "(" value ("," value)* ")"
 void ParseArrayValue(const TComponent& component, TBlockContext& context) {
   GetSymbol();
   Expect(syLParent, 9);
@@ -270,6 +271,7 @@ std::vector<uint16_t> RecordFields(uint16_t block) {
 }
 
 // "(" and "name: value" for every field in declaration order, separated by ";", then ")".
+// record-value = "(" field ":" value (";" field ":" value)* ")"   (every field, in order)
 void ParseRecordValue(const TComponent& component, TBlockContext& context) {
   GetSymbol();
   Expect(syLParent, 9);
@@ -292,6 +294,7 @@ void ParseRecordValue(const TComponent& component, TBlockContext& context) {
 
 // Reads the value of one component from the symbol after the current one and writes its data
 // lines; leaves the symbol after the value current.
+// value = string-value | array-value | record-value | const
 void ParseValue(const TComponent& component, int stringError, TBlockContext& context) {
   const TNestingGuard level;
   if (IsString(component)) {

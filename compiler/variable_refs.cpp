@@ -47,6 +47,7 @@ void DereferenceIfCaret(TItem& x) {
   x.IsPointer = 0;
 }
 
+// field-selector = "." ident "^"?
 void SelectField(TItem& x, uint16_t& sizeIdent) {
   GetSymbol();
   if (Scanner.CurrentSymbol != syIdent)
@@ -64,6 +65,7 @@ void SelectField(TItem& x, uint16_t& sizeIdent) {
   DereferenceIfCaret(x);
 }
 
+// index-selector = "[" expr ("," expr)* "]" "^"?
 void SelectElements(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
   if (Scanner.CurrentSymbol != syLBrack)
     ReportError(11);
@@ -126,6 +128,7 @@ void WithFieldRef(bool allowSelectors, bool forceShare, uint16_t field, int with
 
 } // namespace
 
+// selector = (field-selector | index-selector)*
 void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
   while (SelectorFollows()) {
     if (Scanner.CurrentSymbol == syPeriod)
