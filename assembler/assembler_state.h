@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 constexpr int MaxModules = 100;          // label-list slots 1..100
@@ -289,6 +290,7 @@ struct TAsmModuleState {
   uint16_t SkipDepth = 0;
   bool SkippingLines = false;
   bool IfRefActive = false;
+  uint16_t VaryingIfDepth = 0;  // the outermost open IF block whose condition may flip; 0 none
 
   // Include file (one at a time).
   TTextLines IncludeLines;
@@ -368,6 +370,8 @@ struct TAsmLabel {
   uint16_t PassDefinitions = 0;
   // Fitting: the segment whose address a line label names.
   uint8_t AddressSegment = NoAddressSegment;
+  // Fitting: the unsteady-item count of that segment where the line label was defined.
+  uint32_t UnsteadyMark = 0;
 };
 
 // One definition of a label in the current pass, as DefineLabel made it: EQU and the like give
@@ -386,6 +390,18 @@ struct TJumpRecord {
   uint8_t Segment = 0;
   uint8_t Form = 0;
   bool Seen = false;
+};
+
+// A relative branch out of reach in a fitting pass whose target lay ahead: once the pass has
+// placed the target, the branch is known to stay out of reach when nothing that may shrink lies
+// between them.
+struct TBranchCandidate {
+  uint64_t Key = 0;           // module number and intermediate-module line, as for jumps
+  int32_t Target = -1;        // LabelTable entry
+  int32_t Base = 0;           // the address right after the branch in this pass
+  int32_t Reach = 0;          // the farthest forward distance in bytes
+  uint32_t Mark = 0;          // the segment's unsteady-item count at the branch
+  uint8_t Segment = 0;
 };
 
 struct TAsmLabelState {
@@ -422,5 +438,18 @@ struct TAsmLabelState {
   std::unordered_map<uint64_t, TJumpRecord> Jumps;
   TJumpRecord* CurrentJump = nullptr;
   bool ForwardEstimate = false;  // an operand read since the last jump used an estimated label
+  // Reporting a branch out of reach as soon as no fitting can bring it in reach. Items whose
+  // size may shrink in a later pass, or that place a segment anew, count per segment in each
+  // pass; between two points of equal count only items lie that never shrink (pseudo-jumps
+  // only grow, IFREF blocks are only added from pass 2 on, and in a build that succeeds every
+  // RJMP takes its word), so a distance between them can only grow.
+  std::array<uint32_t, 5> UnsteadyCount{};
+  bool VaryingValueRead = false; // an operand read a value that fitting may change
+  bool TrackingMayShrink = false;  // a REGNOT may take registers off a .PUSH or .POP
+  int32_t FixedLabelCount = 0;   // entries below it: the device's equates, fixed for the build
+  int32_t OperandLabel = -1;     // the entry whose value the last name read took; -1 for none
+  uint16_t OperandLabelReads = 0;  // names read since the branch began its operand
+  std::vector<TBranchCandidate> BranchCandidates;  // of this pass
+  std::unordered_set<uint64_t> UnreachableBranches;  // settled out of reach for good
 };
 extern TAsmLabelState AsmLabels;

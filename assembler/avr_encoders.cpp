@@ -3,6 +3,7 @@
 #include "assembler/asm_errors.h"
 #include "assembler/assembler_state.h"
 #include "assembler/code_emission.h"
+#include "assembler/labels.h"
 #include "assembler/line_assembler.h"
 #include "assembler/operands.h"
 #include "assembler/register_tracking.h"
@@ -151,7 +152,7 @@ void IoBitForm(uint16_t opcode) {
 void FixedForm(uint16_t opcode) { EmitWord(opcode); }
 
 // A 7-bit branch to `target`: out of reach before the final pass a zero word keeps the size,
-// in the final pass it is error 8.
+// in the final pass it is error 8, and so it is as soon as no fitting can bring it in reach.
 void EmitBranch7(uint16_t opcode, uint8_t flag, int32_t target) {
   if (BranchOffset7(NextWordAddress(), target)) {
     EmitWord(BranchWord7(opcode, flag, AsmSegments.BranchOffset));
@@ -159,6 +160,8 @@ void EmitBranch7(uint16_t opcode, uint8_t flag, int32_t target) {
   }
   if (!AssemblerPass.IsFinalPass) {
     EmitWord(0);
+    if (BranchNeverReaches(126))
+      AsmError(8);
     return;
   }
   AsmError(8);
@@ -166,6 +169,7 @@ void EmitBranch7(uint16_t opcode, uint8_t flag, int32_t target) {
 
 void ConditionalBranchForm(uint16_t opcode, uint8_t flag) {
   int32_t target = 0;
+  BeginBranchOperand();
   if (!ReadValueOperand(true, target)) return;
   EmitBranch7(opcode, flag, target);
 }
@@ -177,14 +181,17 @@ void BitBranchForm(uint16_t opcode) {
     AsmError(26);
     return;
   }
+  BeginBranchOperand();
   if (!ReadValueOperand(true, target)) return;
   EmitBranch7(opcode, static_cast<uint8_t>(bit), target);
 }
 
 // RJMP and RCALL: out of reach before the final pass nothing is emitted and the line is
-// accepted, so the instruction takes no space until the labels have settled.
+// accepted, so the instruction takes no space until the labels have settled; error 8 comes in
+// the final pass, or as soon as no fitting can bring the target in reach.
 void RelativeForm(uint16_t opcode) {
   int32_t target = 0;
+  BeginBranchOperand();
   if (!ReadValueOperand(true, target)) return;
   if (BranchOffset12(NextWordAddress(), target)) {
     EmitWord(RelativeWord12(opcode, AsmSegments.BranchOffset));
@@ -192,6 +199,8 @@ void RelativeForm(uint16_t opcode) {
   }
   if (!AssemblerPass.IsFinalPass) {
     AsmLine.SyntaxPending = false;
+    if (BranchNeverReaches(4094))
+      AsmError(8);
     return;
   }
   AsmError(8);

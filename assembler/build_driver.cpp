@@ -410,6 +410,8 @@ void RunPasses(std::optional<TFileBatch>& outputs) {
     AssembleModules();
 
     const bool error = AssemblerPass.AsmErrorRaised;
+    if (!error && !finalPass)
+      SettleBranchCandidates();
     const bool changed = AsmLabels.LabelsChanged;
     if (!changed && !finalPass && !error)
       ShowAsmLine("Fitting attempt succeeded");
@@ -477,8 +479,13 @@ void ResetPass() {
   AsmModule.EndOfModule = false;
   AsmModule.LineIndex = 0;
   AsmLabels.PassShift = {};
+  AsmLabels.UnsteadyCount = {};
+  AsmLabels.BranchCandidates.clear();
   if (AssemblerPass.PassNumber == 1) {
     AsmLabels.Jumps.clear();
+    AsmLabels.UnreachableBranches.clear();
+    AsmLabels.TrackingMayShrink = false;
+    AsmLabels.FixedLabelCount = 0;
     AssemblerPass.ReferenceList.clear();
     AsmLabels.GlobalLabelList.clear();
     AsmLabels.LabelCount = 0;

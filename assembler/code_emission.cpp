@@ -283,6 +283,9 @@ void LeaveSegment() {
 }
 
 void EnterSegment(uint8_t segment, int32_t location) {
+  // LINK's place moves the segment's counter away from the addresses its labels took.
+  if (AsmSegments.ModuleCodeOffset != 0)
+    NoteUnsteadyItem(segment);
   AsmSegments.LocationCounter = location;
   AsmSegments.CurrentSegment = static_cast<TAsmSegment>(segment < 5 ? segment : uint8_t{segCODE});
   if (AssemblerPass.IsFinalPass)
@@ -312,6 +315,7 @@ void AsmDirectiveABS() {
   if (!ReadDirectiveValue(address))
     return;
   LeaveSegment();
+  NoteUnsteadyItem(segABS);
   EnterSegment(segABS, address);
   AsmSegments.AbsCounter = address;
   AsmLine.SyntaxPending = false;
@@ -328,6 +332,7 @@ void AsmDirectiveCONST() {
   // The code counter is read after the segment left has completed its pending byte, so the
   // constants never overlap that last word of code.
   LeaveSegment();
+  NoteUnsteadyItem(segCONST);
   int32_t location = s.ConstCounter;
   if (hasValue)
     location = value;
@@ -351,6 +356,8 @@ void AsmDirectiveCODESP() {
   if (location % 2 != 0)
     location = Saturate(int64_t{location} + 1);
   LeaveSegment();
+  // The code goes where the constants of the previous pass ended.
+  NoteUnsteadyItem(segCODE);
   EnterSegment(segCODE, location);
   s.CodeCounter = s.LocationCounter;
   AsmLine.SyntaxPending = false;
@@ -377,6 +384,7 @@ void AsmDirectiveORG() {
   case segCONST: location = AsmModule.ModuleConstBase + value * 2; break;
   default: location = AsmModule.ModuleCodeBase + value * 2; break;
   }
+  NoteUnsteadyItem(s.CurrentSegment);
   s.LocationCounter = Saturate(location);
   SegmentCounter(s.CurrentSegment) = s.LocationCounter;
   AsmLine.SyntaxPending = false;

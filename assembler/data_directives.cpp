@@ -144,11 +144,14 @@ void DefineEquate(TEquateKind kind) {
 
 void OpenIf(bool skipWhenZero) {
   int32_t value = 0;
+  WatchVaryingValue();
   if (!ReadValue(false, value)) return;
   ++AsmModule.IfDepth;
   if (!AsmModule.SkippingLines && (value == 0) == skipWhenZero) {
     AsmModule.SkippingLines = true;
     AsmModule.SkipDepth = AsmModule.IfDepth;
+  } else if (!AsmModule.SkippingLines && VaryingValueWasRead()) {
+    NoteVaryingBlockKept();
   }
   Accept();
 }
@@ -161,6 +164,7 @@ void AsmDirectiveLINK() {
   if (AsmLine.CurrentToken != "CODEADD") {
     int32_t code = 0;
     if (!EvalAsmExpression(code)) return;
+    NoteUnsteadyItem(segCODE);
     AsmSegments.CodeCounter = code;
     AsmModule.ModuleCodeBase = code;
     if (AsmSegments.CurrentSegment == segCODE) AsmSegments.LocationCounter = code;
@@ -171,6 +175,7 @@ void AsmDirectiveLINK() {
     if (AsmLine.CurrentToken != "DATAADD") {
       int32_t data = 0;
       if (!EvalAsmExpression(data)) return;
+      NoteUnsteadyItem(segDATA);
       AsmSegments.DataCounter = data;
       AsmModule.ModuleDataBase = data;
       if (AsmSegments.CurrentSegment == segDATA) AsmSegments.LocationCounter = data;
@@ -187,8 +192,11 @@ void AsmDirectiveLINK() {
 
 void AsmDirectiveDS() {
   int32_t count = 0;
+  WatchVaryingValue();
   if (!ReadValue(false, count)) return;
   Accept();
+  // A count that fitting may change may reserve less in a later pass.
+  if (VaryingValueWasRead()) NoteUnsteadyItem(AsmSegments.CurrentSegment);
   if (count < 1 || AsmModule.SkippingLines) return;
   if (AsmSegments.CurrentSegment == segDATA) {
     AsmSegments.LocationCounter = WrappingAdd(AsmSegments.LocationCounter, count);
@@ -197,8 +205,11 @@ void AsmDirectiveDS() {
   }
   // Reserved EEPROM bytes are no initialised EEPROM data.
   const int32_t e2RomSize = AsmSegments.E2RomSize;
-  for (int32_t i = 0; i < count && AsmSegments.LocationCounter < CodeImageSize && !AssemblerPass.AsmErrorRaised; ++i)
+  int32_t i = 0;
+  for (; i < count && AsmSegments.LocationCounter < CodeImageSize && !AssemblerPass.AsmErrorRaised; ++i)
     EmitDataByte(0);
+  // Cut short at the end of memory: the further the start, the fewer bytes.
+  if (i < count) NoteUnsteadyItem(AsmSegments.CurrentSegment);
   if (AsmSegments.CurrentSegment == segE2DATA) AsmSegments.E2RomSize = e2RomSize;
 }
 
@@ -253,6 +264,7 @@ void AsmDirectiveENDIF() {
     return;
   }
   if (AsmModule.SkippingLines && AsmModule.IfDepth == AsmModule.SkipDepth) AsmModule.SkippingLines = false;
+  NoteBlockClosed();
   --AsmModule.IfDepth;
   if (AsmModule.IfDepth == 0) AsmModule.IfRefActive = false;
   Accept();

@@ -98,6 +98,7 @@ void NoteLineLabelShift(TAsmLabel& entry, const TDefinitionPoint& d, int32_t val
   if (segment >= AsmLabels.PassShift.size())
     return;
   AsmLabels.PreviousPassShift = AsmLabels.PassShift[segment];
+  entry.UnsteadyMark = AsmLabels.UnsteadyCount[segment];
   if (d.HasPrevious)
     AsmLabels.PassShift[segment] =
         static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(d.Previous));
@@ -114,6 +115,26 @@ int32_t EstimatedValue(const TAsmLabel& label) {
     return label.Value;
   return static_cast<int32_t>(static_cast<uint32_t>(label.Value) +
                               static_cast<uint32_t>(AsmLabels.PassShift[label.AddressSegment]));
+}
+
+// A line of a module in the later passes: module number and intermediate-module line.
+uint64_t ModuleLineKey() {
+  return (uint64_t{AssemblerPass.ModuleNumber} << 32) | static_cast<uint32_t>(AsmModule.LineIndex);
+}
+
+bool IsOperatorChar(char c) {
+  return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '.' || c == '/';
+}
+
+// The entry of the label that the operand just read names alone, or -1 (a number, "$", an
+// expression).
+int32_t SoleOperandLabel() {
+  if (AsmLabels.OperandLabelReads != 1 || AsmLabels.OperandLabel < 0)
+    return -1;
+  for (const char c : AsmLine.CurrentToken)
+    if (IsOperatorChar(c))
+      return -1;
+  return AsmLabels.OperandLabel;
 }
 
 }  // namespace
@@ -272,10 +293,16 @@ void DefineGlobalLabel(std::string name) {
 int32_t ResolveLabelValue(const std::string& name) {
   if (AsmModule.SkippingLines)
     return 0;
-  if (name == "$")
+  AsmLabels.OperandLabel = -1;
+  ++AsmLabels.OperandLabelReads;
+  if (name == "$") {
+    AsmLabels.VaryingValueRead = true;
     return AsmSegments.LocationCounter;
+  }
   const std::string fullName = QualifyLocalLabel(name);
   const int32_t index = FindModuleLabel(AssemblerPass.ModuleNumber, fullName);
+  if (index < 0 || index >= AsmLabels.FixedLabelCount)
+    AsmLabels.VaryingValueRead = true;
   if (index < 0) {
     // Pass 1 reads a forward reference as 0; from pass 2 on every label is known.
     if (LaterPass()) {
@@ -307,6 +334,7 @@ int32_t ResolveLabelValue(const std::string& name) {
     }
   }
   TAsmLabel& label = AsmLabels.LabelTable[entry];
+  AsmLabels.OperandLabel = entry;
   // A use inside an IFREF block does not count in pass 1.
   if (LaterPass() || !AsmModule.IfRefActive)
     label.Referenced = true;
@@ -323,8 +351,7 @@ void BeginJumpLine() {
   // Pass 1 reads source lines, whose numbering differs from the intermediate module's.
   if (!LaterPass())
     return;
-  const uint64_t key = (uint64_t{AssemblerPass.ModuleNumber} << 32) | static_cast<uint32_t>(AsmModule.LineIndex);
-  TJumpRecord& record = AsmLabels.Jumps[key];
+  TJumpRecord& record = AsmLabels.Jumps[ModuleLineKey()];
   const uint8_t segment = AsmSegments.CurrentSegment;
   const int32_t start = AsmLine.LineStartAddress;
   if (record.Seen && record.Segment == segment)
@@ -348,6 +375,76 @@ uint8_t GrowOnlyJumpForm(uint8_t needed) {
   uint8_t& form = AsmLabels.CurrentJump->Form;
   form = std::max(form, needed);
   return form;
+}
+
+void NoteUnsteadyItem(uint8_t segment) {
+  if (segment < AsmLabels.UnsteadyCount.size())
+    ++AsmLabels.UnsteadyCount[segment];
+}
+
+void WatchVaryingValue() { AsmLabels.VaryingValueRead = false; }
+
+bool VaryingValueWasRead() { return AsmLabels.VaryingValueRead; }
+
+// A kept block that a later pass may skip: a label inside it may vanish, a branch inside it
+// may never be assembled, and the code around it may shrink by the whole block.
+void NoteVaryingBlockKept() {
+  for (uint32_t& count : AsmLabels.UnsteadyCount)
+    ++count;
+  if (AsmModule.VaryingIfDepth == 0)
+    AsmModule.VaryingIfDepth = AsmModule.IfDepth;
+}
+
+void NoteBlockClosed() {
+  if (AsmModule.VaryingIfDepth == 0 || AsmModule.IfDepth != AsmModule.VaryingIfDepth)
+    return;
+  for (uint32_t& count : AsmLabels.UnsteadyCount)
+    ++count;
+  AsmModule.VaryingIfDepth = 0;
+}
+
+void NoteTrackingMayShrink() { AsmLabels.TrackingMayShrink = true; }
+
+void BeginBranchOperand() {
+  AsmLabels.OperandLabel = -1;
+  AsmLabels.OperandLabelReads = 0;
+}
+
+// The target is a line label of the branch's segment, and every item between the two in this
+// pass takes at least as much room in any later pass in which the build succeeds: a distance
+// out of reach now stays out of reach. A target behind the branch is placed already and
+// decides at once; one ahead waits for the end of the pass (SettleBranchCandidates).
+bool BranchNeverReaches(int32_t reach) {
+  if (!LaterPass() || AssemblerPass.IsFinalPass || AssemblerPass.SingleFileMode ||
+      AsmModule.SkippingLines)
+    return false;
+  const uint64_t key = ModuleLineKey();
+  if (AsmLabels.UnreachableBranches.count(key) != 0)
+    return true;
+  const int32_t target = SoleOperandLabel();
+  const uint8_t segment = AsmSegments.CurrentSegment;
+  if (AsmModule.VaryingIfDepth != 0 || target < 0 || segment >= AsmLabels.UnsteadyCount.size())
+    return false;
+  const TAsmLabel& label = AsmLabels.LabelTable[static_cast<size_t>(target)];
+  const uint32_t mark = AsmLabels.UnsteadyCount[segment];
+  if (label.AddressSegment != segment)
+    return false;
+  if (label.DefinedInPass == AssemblerPass.PassNumber)
+    return label.UnsteadyMark == mark;
+  AsmLabels.BranchCandidates.push_back({key, target, AsmSegments.LocationCounter, reach, mark, segment});
+  return false;
+}
+
+void SettleBranchCandidates() {
+  for (const TBranchCandidate& c : AsmLabels.BranchCandidates) {
+    const TAsmLabel& label = AsmLabels.LabelTable[static_cast<size_t>(c.Target)];
+    if (label.DefinedInPass != AssemblerPass.PassNumber || label.AddressSegment != c.Segment ||
+        label.UnsteadyMark != c.Mark)
+      continue;
+    if (int64_t{label.Value} - c.Base > c.Reach)
+      AsmLabels.UnreachableBranches.insert(c.Key);
+  }
+  AsmLabels.BranchCandidates.clear();
 }
 
 void AsmDirectiveEXT() {

@@ -19,6 +19,29 @@ uint8_t GrowOnlyJumpForm(uint8_t needed);
 // Exports a name of the current module (pass 1).
 void DefineGlobalLabel(std::string name);
 
+// A relative branch out of reach is reported as soon as no fitting can bring it in reach. The
+// handlers tell what may break that guarantee: an item of `segment` that may take less room
+// in a later pass or that places the segment anew.
+void NoteUnsteadyItem(uint8_t segment);
+// Watching an operand: whether it read a value that fitting may change (a label other than
+// the device's equates, or "$").
+void WatchVaryingValue();
+bool VaryingValueWasRead();
+// IFTRUE/IFFALSE kept a block whose condition may flip in a later pass; ENDIF closed a block.
+void NoteVaryingBlockKept();
+void NoteBlockClosed();
+// A REGNOT was met: the registers of a .PUSH or .POP may drop.
+void NoteTrackingMayShrink();
+// Called by a relative branch before it reads its target.
+void BeginBranchOperand();
+// Called by a relative branch found out of reach in a pass before the final one, after it
+// emitted what it emits then: True when no fitting can bring it in reach (the caller reports
+// error 8 now). `reach`: the farthest distance forward in bytes.
+bool BranchNeverReaches(int32_t reach);
+// After a fitting pass: the branches whose targets lay ahead and are now known to stay out of
+// reach are reported when the next pass meets them.
+void SettleBranchCandidates();
+
 // The value of a name in an expression of the current module: "$" is the location counter,
 // local labels are qualified, externals resolve through the global list; the entry is marked
 // Referenced. An undefined name from pass 2 on sets AsmLine.UndefinedPending.

@@ -338,6 +338,7 @@ void EnterDeviceEquates() {
   ReadDeviceEquates();
   DefineLabel("LARGESTACK", Globals.Options.SmallStack ? 0 : 1, false);
   DefineLabel("CPUHASMULTIPLY", Globals.Options.HasMult ? 1 : 0, false);
+  AsmLabels.FixedLabelCount = AsmLabels.LabelCount;
   AssemblerPass.ModuleNumber = moduleNumber;
   AsmLabels.LabelChangeCount = changesBefore;
 }
@@ -444,6 +445,7 @@ void AssembleModuleLines() {
   AsmModule.SkipDepth = 0;
   AsmModule.SkippingLines = false;
   AsmModule.IfRefActive = false;
+  AsmModule.VaryingIfDepth = 0;
   AsmModule.IncludeActive = false;
   AsmModule.InMacro = false;
   AsmModule.ExpandingMacro = false;

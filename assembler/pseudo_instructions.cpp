@@ -31,6 +31,13 @@ void MoveBytes(int32_t address, uint8_t reg, int count, bool load) {
   }
 }
 
+// The byte moves take MOV, IN or LDS by the address: one that fitting may change may take
+// less room in a later pass.
+void WatchMoveAddress() { WatchVaryingValue(); }
+void NoteMoveAddress() {
+  if (VaryingValueWasRead()) NoteUnsteadyItem(AsmSegments.CurrentSegment);
+}
+
 void MarkRange(uint8_t low, int count) {
   for (int i = 0; i < count; ++i) MarkRegisterUsed(static_cast<uint8_t>((low + i) & 31));
 }
@@ -61,7 +68,9 @@ template <size_t N>
 void LoadPairForm(const TPairName (&pairs)[N], int count) {
   uint8_t low = 0;
   int32_t address = 0;
+  WatchMoveAddress();
   if (!ReadPairName(pairs, low) || !ReadValueOperand(true, address)) return;
+  NoteMoveAddress();
   MarkRange(low, count);
   MoveBytes(address, low, count, true);
   AsmLine.SyntaxPending = false;
@@ -72,7 +81,9 @@ template <size_t N>
 void StorePairForm(const TPairName (&pairs)[N], int count) {
   uint8_t low = 0;
   int32_t address = 0;
+  WatchMoveAddress();
   if (!ReadValueOperand(false, address) || !ReadPairName(pairs, low)) return;
+  NoteMoveAddress();
   MoveBytes(address, low, count, false);
   AsmLine.SyntaxPending = false;
 }
@@ -236,14 +247,18 @@ void AsmPseudoLDB() {
   int32_t address = 0;
   if (!ReadRegisterOperand(false, rd)) return;
   MarkRegisterUsed(rd);
+  WatchMoveAddress();
   if (!ReadValueOperand(true, address)) return;
+  NoteMoveAddress();
   LoadByteReg(address, rd);
 }
 
 void AsmPseudoSTB() {
   uint8_t rr = 0;
   int32_t address = 0;
+  WatchMoveAddress();
   if (!ReadValueOperand(false, address) || !ReadRegisterOperand(true, rr)) return;
+  NoteMoveAddress();
   StoreByteReg(address, rr);
 }
 

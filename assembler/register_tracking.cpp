@@ -4,6 +4,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/avr_instruction_words.h"
 #include "assembler/code_emission.h"
+#include "assembler/labels.h"
 #include "assembler/line_assembler.h"
 #include "assembler/operands.h"
 #include "platform/file_names.h"
@@ -95,6 +96,8 @@ void SaveOrRestore(bool entry) {
   const int32_t index = FindTrackingVariable(fullName);
   if (index < 0) return;
   const uint32_t mask = RegisterTracking.TrackingList[static_cast<size_t>(index)].Mask;
+  // Registers only add up during a build, unless a REGNOT takes some away.
+  if (AsmLabels.TrackingMayShrink && mask != 0) NoteUnsteadyItem(AsmSegments.CurrentSegment);
   std::string line = entry ? "Saved " : "Restored ";
   for (int step = 0; step < 32; ++step) {
     const int r = entry ? step : 31 - step;
@@ -127,6 +130,7 @@ void AsmDirectiveREGEND() {
 void AsmDirectiveREGNOT() {
   std::string fullName;
   if (!ReadTrackingName(true, fullName) || !AsmLine.CommaFollows) return;
+  NoteTrackingMayShrink();
   if (!GetLastOperand() || !CheckRegisterOperand()) return;
   const int32_t index = FindTrackingVariable(fullName);
   if (index >= 0)

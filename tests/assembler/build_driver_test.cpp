@@ -86,15 +86,21 @@ TEST_F(TBuildDriver, ForwardJumpThatGrowsNeedsOneFittingAttempt) {
 TEST_F(TBuildDriver, LabelsThatNeverSettleFailTheBuildInsteadOfWritingStaleCode) {
   SetProject({"MAIN.ASM"});
   WriteLines("MAIN.ASM", {"\t.CALL THERE", "\tNOP", "\tNOP", "\tNOP", "\tNOP", "THERE: NOP"});
+  Globals.Options.WriteSym = true;
+  Globals.Options.COFFEnabled = true;
+  Globals.Options.OBJEnabled = true;
   LinkProject();
   EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
   // Passes 3 to 49 each report the label that moved; pass 50 is the code creation phase.
   EXPECT_EQ(CountMessagesStartingWith("Fitting attempt ended with 1 unresolved references"), 47);
   EXPECT_GE(MessageIndex("Code creation phase"), 0);
-  EXPECT_GE(MessageIndex("Code creation not completed"), 0);
+  EXPECT_GE(MessageIndex("Label values still changed in the code creation phase (1 changes)"), 0);
+  EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed");
   EXPECT_EQ(MessageIndex("Code merging complete. No Errors"), -1);
-  EXPECT_FALSE(FileExists(Dir / "OUT.ROM"));
-  EXPECT_FALSE(FileExists(Dir / "PROJ.REF"));
+  // No file of the final pass or of the outputs is written or named as written.
+  EXPECT_EQ(CountMessagesStartingWith("Created "), 0);
+  for (const char* name : {"OUT.ROM", "OUT.hex", "PROJ.REF", "PROJ.SYM", "PROJ.obj", "PROJ.COF", "PROJ.CF1"})
+    EXPECT_FALSE(FileExists(Dir / name)) << name;
 }
 
 TEST_F(TBuildDriver, LibraryLinesAppendModulesAssembledAfterTheProjectModulesInEveryPass) {
