@@ -205,21 +205,8 @@ void EmitE2Read(int32_t size, TTypeCode typ) {
   LoadSize(size);
   EmitRuntimeCall(Runtime::E2Read);
   // The routine leaves the value on the run-time stack: no push line.
-  switch (typ) {
-  case tyByte:
-  case tyShortInt:
-  case tyBoolean:
-  case tyChar:
-  case tyWord:
-  case tyInteger:
-  case tyTriplet:
-  case tyLongInt:
-  case tyReal:
+  if (TypeSize(typ) != 0)
     PushOperand(0, 0, TypeToOperandClass(typ), OperandKind::OnStack, 0);
-    return;
-  default:
-    return;
-  }
 }
 
 void EmitE2ReadString(uint8_t maxLength) {

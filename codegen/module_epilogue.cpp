@@ -25,20 +25,9 @@ const TIdentifierEntry& Entry(int32_t id) {
 }
 
 uint16_t StorageSize(const TIdentifierEntry& entry) {
+  if (TypeSize(entry.Typ) != 0)
+    return TypeSize(entry.Typ);
   switch (entry.Typ) {
-  case tyByte:
-  case tyShortInt:
-  case tyBoolean:
-  case tyChar:
-    return 1;
-  case tyWord:
-  case tyInteger:
-    return 2;
-  case tyTriplet:
-    return 3;
-  case tyLongInt:
-  case tyReal:
-    return 4;
   case tyArray:
   case tyRecord:
   case tyStringConst:

@@ -16,22 +16,6 @@ const TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
 }
 
-bool IsStringArray(TTypeCode typ, uint16_t ref) {
-  return typ == tyArray && ref <= MaxArray && CompilerTables.ArrayTable[ref].ElTyp == tyChar;
-}
-
-bool IsByteGroup(TTypeCode typ) {
-  return typ == tyByte || typ == tyShortInt || typ == tyBoolean || typ == tyChar;
-}
-
-bool IsWordGroup(TTypeCode typ) {
-  return typ == tyWord || typ == tyInteger;
-}
-
-bool IsLongGroup(TTypeCode typ) {
-  return typ == tyLongInt || typ == tyReal;
-}
-
 // What the operand designates lies in program memory: a typed constant, a target reached by "^"
 // under {#X CODE}, or what a VAR parameter declared under {#X CODE} refers to.
 uint8_t InFlashOf(uint16_t id) {
@@ -201,7 +185,7 @@ void PushVariable(TTypeCode typ, uint16_t id) {
     cls = OperandClass::Triplet;
   else if (IsLongGroup(typ))
     cls = OperandClass::Long;
-  else if (typ == tyRecord || (typ == tyArray && !IsStringArray(typ, entry.Ref) && entry.Obj != ikFunction))
+  else if (typ == tyRecord || (typ == tyArray && !IsStringType(typ, entry.Ref) && entry.Obj != ikFunction))
     cls = OperandClass::Address;
   else if (typ == tyArray) {
     // A string, or an array that is the function's own result: copied onto the stack now.
@@ -238,7 +222,7 @@ void PushVarParam(TTypeCode typ, uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
   const uint8_t inFlash = InFlashOf(id);
   OperandStack.CodePointerFlag = 0;
-  if (IsStringArray(typ, entry.Ref)) {
+  if (IsStringType(typ, entry.Ref)) {
     PushOperand(0, 0, OperandClass::String, OperandKind::OnStack, inFlash);
     if (IsOuterFrameVariable(id)) {
       EmitOuterFrameAddress(id, TRegisterPair::Z);
@@ -292,7 +276,7 @@ void PushReturnedValue(uint16_t id) {
     return;
   case OperandClass::Array:
   case OperandClass::Record:
-    if (top.Class == OperandClass::Array && IsStringArray(entry.Typ, entry.Ref))
+    if (top.Class == OperandClass::Array && IsStringType(entry.Typ, entry.Ref))
       return;
     // The result's address, now on the run-time stack as a word.
     PushWordTagged();
@@ -321,7 +305,7 @@ void LoadFunctionResult(uint16_t id) {
       EmitLine("tst R16");
     return;
   }
-  if (IsStringArray(entry.Typ, entry.Ref)) {
+  if (IsStringType(entry.Typ, entry.Ref)) {
     // The return address is lifted off, the string pushed beneath it, and put back on top.
     EmitLine("pop R25");
     EmitLine("pop R24");
@@ -355,7 +339,7 @@ void PushParameter(TTypeCode formalTyp, TTypeCode actualTyp, uint16_t formalId, 
   const TIdentifierEntry& formal = Entry(formalId);
   if (formal.IsPointer)
     formalTyp = tyWord;
-  const bool formalIsString = IsStringArray(formalTyp, formal.Ref);
+  const bool formalIsString = IsStringType(formalTyp, formal.Ref);
   // A widened SHORTINT or INTEGER now holds the formal's width with its sign: it is pushed from
   // the widened registers, not zero-extended again from its own.
   if (WidenSignedValue(actualTyp, formalTyp))

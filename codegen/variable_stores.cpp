@@ -19,22 +19,6 @@ const TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
 }
 
-bool IsStringArray(TTypeCode typ, uint16_t ref) {
-  return typ == tyArray && ref <= MaxArray && CompilerTables.ArrayTable[ref].ElTyp == tyChar;
-}
-
-bool IsByteGroup(TTypeCode typ) {
-  return typ == tyByte || typ == tyShortInt || typ == tyBoolean || typ == tyChar;
-}
-
-bool IsWordGroup(TTypeCode typ) {
-  return typ == tyWord || typ == tyInteger;
-}
-
-bool IsLongGroup(TTypeCode typ) {
-  return typ == tyLongInt || typ == tyReal;
-}
-
 bool TopOnRunTimeStack() {
   const TOperandEntry& top = OperandAt(1);
   return top.Kind == OperandKind::OnStack && top.Class != OperandClass::Address;
@@ -342,7 +326,7 @@ void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id) {
       EmitLine("st Z,R23");
     return;
   }
-  if (IsStringArray(typ, ref)) {
+  if (IsStringType(typ, ref)) {
     const std::string maxLength = "ldi R16," + std::to_string(static_cast<int>(CompilerTables.ArrayTable[ref].Size) - 1);
     const TOperandEntry& address = OperandAt(2);
     if (address.Kind == OperandKind::OnStack && address.Class != OperandClass::Address) {
@@ -383,7 +367,7 @@ void StoreVariable(TTypeCode targetTyp, TTypeCode sourceTyp, uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
   if (entry.IsPointer)
     targetTyp = tyWord;
-  const bool targetIsString = IsStringArray(targetTyp, entry.Ref);
+  const bool targetIsString = IsStringType(targetTyp, entry.Ref);
   WidenSignedValue(sourceTyp, targetTyp);
   if (((targetTyp >= tyByte && targetTyp <= tyChar) || targetTyp == tyArray) && !TopOnRunTimeStack())
     PrePush(sourceTyp, targetIsString ? tyArray : tyNone, id);
@@ -466,7 +450,7 @@ void StoreVarParam(TTypeCode typ, uint16_t id) {
     StoreThroughZ(typ);
     return;
   }
-  if (IsStringArray(typ, entry.Ref)) {
+  if (IsStringType(typ, entry.Ref)) {
     HeldPointer(id, TRegisterPair::Z);
     EmitLine("ldi R16," + std::to_string(static_cast<int>(entry.PointeeSize) - 1));
     StoreString(id);

@@ -18,10 +18,6 @@ const TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
 }
 
-bool IsNumeric(TTypeCode typ) {
-  return typ <= tyLongInt;
-}
-
 bool IsStandardType(TTypeCode typ) {
   switch (typ) {
   case tyNone:

@@ -17,7 +17,7 @@ struct TStandardEntry {
   const char* Name;
   TIdentifierKind Kind;
   TTypeCode Typ;
-  uint16_t Number; // size of a type, number of a predeclared routine, value of a constant
+  uint16_t Number; // size of a type (TypeSize), number of a predeclared routine, value of a constant
   uint16_t Ref;
 };
 
@@ -28,18 +28,18 @@ constexpr TStandardEntry StandardEntries[] = {
     {"FALSE", ikConstant, tyBoolean, 0, 0},
     {"TRUE", ikConstant, tyBoolean, 1, 0},
     {"NIL", ikConstant, tyWord, 0, 0},
-    {"REAL", ikType, tyReal, 4, 0},
-    {"SINGLE", ikType, tyReal, 4, 0},
-    {"CHAR", ikType, tyChar, 1, 0},
-    {"BOOLEAN", ikType, tyBoolean, 1, 0},
-    {"INTEGER", ikType, tyInteger, 2, 0},
-    {"BYTE", ikType, tyByte, 1, 0},
-    {"LONGINT", ikType, tyLongInt, 4, 0},
-    {"WORD", ikType, tyWord, 2, 0},
-    {"SHORTINT", ikType, tyShortInt, 1, 0},
-    {"TRIPLET", ikType, tyTriplet, 3, 0},
-    {"POINTER", ikType, tyWord, 2, 0},
-    {"TSHARE", ikType, tyTShare, 0, 0},
+    {"REAL", ikType, tyReal, TypeSize(tyReal), 0},
+    {"SINGLE", ikType, tyReal, TypeSize(tyReal), 0},
+    {"CHAR", ikType, tyChar, TypeSize(tyChar), 0},
+    {"BOOLEAN", ikType, tyBoolean, TypeSize(tyBoolean), 0},
+    {"INTEGER", ikType, tyInteger, TypeSize(tyInteger), 0},
+    {"BYTE", ikType, tyByte, TypeSize(tyByte), 0},
+    {"LONGINT", ikType, tyLongInt, TypeSize(tyLongInt), 0},
+    {"WORD", ikType, tyWord, TypeSize(tyWord), 0},
+    {"SHORTINT", ikType, tyShortInt, TypeSize(tyShortInt), 0},
+    {"TRIPLET", ikType, tyTriplet, TypeSize(tyTriplet), 0},
+    {"POINTER", ikType, tyWord, TypeSize(tyWord), 0},
+    {"TSHARE", ikType, tyTShare, TypeSize(tyTShare), 0},
     {"ABS", ikFunction, tyReal, 0, 0},
     {"ODD", ikFunction, tyBoolean, 4, 0},
     {"CHR", ikFunction, tyChar, 5, 0},

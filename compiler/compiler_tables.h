@@ -27,6 +27,48 @@ enum TTypeCode : uint8_t {
   tyTShare = 14,
 };
 
+// The bytes a value of a simple type takes; 0 for the types whose size lies in their identifier
+// or array entry (arrays, records, string constants, TSHARE) and for none and label.
+constexpr uint16_t TypeSize(TTypeCode typ) {
+  switch (typ) {
+  case tyByte:
+  case tyShortInt:
+  case tyBoolean:
+  case tyChar:
+    return 1;
+  case tyWord:
+  case tyInteger:
+    return 2;
+  case tyTriplet:
+    return 3;
+  case tyLongInt:
+  case tyReal:
+    return 4;
+  default:
+    return 0;
+  }
+}
+
+// The groups by which generated code holds a value: a byte in R16 or R20, a word in WA or WB,
+// a long (LONGINT, SINGLE) in LA or LB. TRIPLET is loaded as a long but stored as three bytes,
+// so it belongs to none of them.
+constexpr bool IsByteGroup(TTypeCode typ) {
+  return typ == tyByte || typ == tyShortInt || typ == tyBoolean || typ == tyChar;
+}
+
+constexpr bool IsWordGroup(TTypeCode typ) {
+  return typ == tyWord || typ == tyInteger;
+}
+
+constexpr bool IsLongGroup(TTypeCode typ) {
+  return typ == tyLongInt || typ == tyReal;
+}
+
+// The integer types and none (an operand not yet typed): what arithmetic accepts.
+constexpr bool IsNumeric(TTypeCode typ) {
+  return typ <= tyLongInt;
+}
+
 enum TIdentifierKind : uint8_t {
   ikConstant = 0,
   ikVariable = 1,

@@ -25,8 +25,6 @@ constexpr TSymbolSet MultiplyingOperators{syTimes, syDiv, sySlash, syMod, syAnd,
 constexpr int MaxSetElements = 100;
 constexpr int SetTableOverflow = 6;
 
-bool IsNumeric(TTypeCode typ) { return typ <= tyLongInt; }
-
 // The comparison routine by the operands' common type; left and right are their own types.
 void EmitComparison(TSymbolCode op, TTypeCode common, TTypeCode left, TTypeCode right) {
   switch (common) {

@@ -28,10 +28,6 @@ TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
 }
 
-bool IsNumeric(TTypeCode typ) {
-  return typ <= tyLongInt;
-}
-
 // What a call needs to know of the routine whose statements contain it.
 struct TCallSite {
   uint16_t Caller = 0;       // its identifier entry; 0 outside a body

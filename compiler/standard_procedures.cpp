@@ -109,20 +109,9 @@ int32_t SelectedSize(uint16_t index, const TItem& x, uint16_t sizeIdent) {
     return variable.Size;
   if (x.IsPointer)
     return 2;
+  if (TypeSize(x.Typ) != 0)
+    return TypeSize(x.Typ);
   switch (x.Typ) {
-  case tyByte:
-  case tyShortInt:
-  case tyBoolean:
-  case tyChar:
-    return 1;
-  case tyWord:
-  case tyInteger:
-    return 2;
-  case tyTriplet:
-    return 3;
-  case tyLongInt:
-  case tyReal:
-    return 4;
   case tyArray:
     return CompilerTables.ArrayTable[x.Ref <= MaxArray ? x.Ref : 0].Size;
   default:
