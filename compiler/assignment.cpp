@@ -9,7 +9,6 @@
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
 #include "compiler/expression_parser.h"
-#include "compiler/statement_hooks.h"
 #include "compiler/variable_refs.h"
 
 namespace {

@@ -5,12 +5,15 @@
 #include "codegen/constant_operands.h"
 #include "codegen/not_operators.h"
 #include "codegen/operand_stack.h"
+#include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
+#include "compiler/case_with_asm_statements.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/declarations.h"
 #include "compiler/directives.h"
-#include "compiler/factor_hooks.h"
+#include "compiler/routine_calls.h"
+#include "compiler/standard_functions.h"
 #include "compiler/variable_refs.h"
 
 #include <cstring>
@@ -118,6 +121,17 @@ void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
     PushVarParam(x.Typ, index);
 }
 
+// A call of a declared function; F^ of one returning a pointer to a string gives the string.
+void CallFunction(const TSymbolSet& fsys, uint16_t index) {
+  // The arguments' own factors clear the flag of the "^" after the function's name.
+  const bool caret = ExpressionState.CaretSeen;
+  CallRoutine(fsys, index);
+  ExpressionState.CaretSeen = caret;
+  const TIdentifierEntry& function = Entry(index);
+  if (caret && IsStringType(function.Typ, function.Ref))
+    RepushStringResult();
+}
+
 // function-call = ident "^"? args?
 void ParseFunction(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   if (ExpressionState.CastInfo.Typ != tyNone)
@@ -128,9 +142,9 @@ void ParseFunction(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   if (x.IsPointer)
     CheckCaretInFactor(x);
   if (e.Lev >= 1)
-    FactorCallHook(fsys, index);
+    CallFunction(fsys, index);
   else
-    FactorStandardFunctionHook(fsys, e.Adr, x);
+    StandardFunction(fsys, e.Adr, x);
   // The function may have changed what the cached address was computed from.
   InvalidateAddressCache();
 }
@@ -142,7 +156,7 @@ void ParseIdentifier(const TSymbolSet& fsys, TItem& x) {
     int withLevel = 0;
     if (CompilerTables.WithDepth > 0 && FindWithFieldEntry(Scanner.CurrentIdent, index, withLevel)) {
       GetSymbol();
-      FactorWithFieldHook(fsys, index, withLevel, x);
+      ParseWithFieldFactor(fsys, index, withLevel, x);
       return;
     }
     index = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);

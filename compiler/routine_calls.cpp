@@ -12,12 +12,12 @@
 #include "codegen/variable_pushes.h"
 #include "codegen/variable_stores.h"
 #include "compiler/block_parser.h"
+#include "compiler/case_with_asm_statements.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
 #include "compiler/expression_parser.h"
 #include "compiler/routine_declarations.h"
-#include "compiler/statement_hooks.h"
 #include "compiler/variable_refs.h"
 
 #include <vector>
@@ -121,7 +121,7 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
   if (Scanner.CurrentSymbol != syIdent)
     ReportError(2);
   uint16_t variable = 0;
-  const bool field = StatementWithField(variable);
+  const bool field = FindWithField(variable);
   if (!field)
     variable = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);
   GetSymbol();

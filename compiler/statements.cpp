@@ -8,10 +8,17 @@
 #include "codegen/operand_stack.h"
 #include "codegen/relational_operators.h"
 #include "codegen/routine_entry.h"
+#include "codegen/standard_routines.h"
+#include "codegen/variable_pushes.h"
+#include "compiler/assignment.h"
+#include "compiler/block_parser.h"
+#include "compiler/case_with_asm_statements.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/compiler_tables.h"
-#include "compiler/statement_hooks.h"
+#include "compiler/expression_parser.h"
+#include "compiler/routine_calls.h"
+#include "compiler/standard_procedures.h"
 
 #include <algorithm>
 #include <string>
@@ -27,6 +34,64 @@ void Expect(TSymbolCode symbol, int n) {
     ReportError(n);
 }
 
+// The typecast target opened at the start of a statement, until the assignment takes it.
+struct TTypecastTarget {
+  uint16_t TypeIndex = 0;
+};
+
+TTypecastTarget TypecastTarget;
+
+bool TypecastPending() {
+  return TypecastTarget.TypeIndex != 0;
+}
+
+// A statement starts: no typecast is open, and what the code generator knew of addresses is
+// forgotten.
+void StatementStart() {
+  TypecastTarget = {};
+  AddressMark.AddressMarkLocked = false;
+}
+
+// An expression whose value goes on the operand stack; its type code.
+TTypeCode ExpressionType(const TSymbolSet& fsys) {
+  TItem x;
+  ParseExpression(fsys, x);
+  return x.Typ;
+}
+
+// The rest of an assignment to the variable (or function result) at index, from the symbol
+// after its name, with the typecast target opened before it; indirect: its address is already
+// on the operand stack.
+void Assignment(uint16_t index, const TSymbolSet& fsys, bool indirect) {
+  const uint16_t typecastType = TypecastTarget.TypeIndex;
+  TypecastTarget = {};
+  ParseAssignment(index, fsys, indirect, typecastType);
+}
+
+// Drops the result of a function called as a statement.
+void DiscardFunctionResult(uint16_t index) {
+  const TIdentifierEntry& entry = Entry(index);
+  OperandStack.Count = 0;
+  // A TRIPLET result left in a frame is three bytes, not the long a static function pushes.
+  if (entry.Typ == tyTriplet && entry.IsDynamic && !entry.IsPointer) {
+    for (int i = 0; i < 3; ++i)
+      EmitLine("pop R16");
+    return;
+  }
+  DiscardResult(index);
+}
+
+void PushControlVariable(uint16_t index) {
+  PushVariable(Entry(index).Typ, index);
+}
+
+// The FOR loop's step: the variable is entered here, where INC and DEC have its designator's
+// address on the stack already.
+void StepControlVariable(uint16_t index, bool isDec) {
+  const TIdentifierEntry& entry = Entry(index);
+  IncDecVariable(TItem{entry.Typ, 0, entry.Ref}, index, isDec, true);
+}
+
 void DropCondition() {
   if (OperandStack.Count > 0)
     DropOperands(1);
@@ -34,7 +99,7 @@ void DropCondition() {
 
 // A condition: a boolean expression, jumped over to label when false.
 void Condition(const TSymbolSet& fsys, uint16_t& label, bool takeLabel) {
-  const TTypeCode typ = StatementExpression(fsys);
+  const TTypeCode typ = ExpressionType(fsys);
   if (typ != tyNone && typ != tyBoolean)
     ReportError(17);
   if (takeLabel)
@@ -54,7 +119,7 @@ void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
   EmitLineMarker();
   for (;;) {
     uint16_t index = 0;
-    const bool field = StatementWithField(index);
+    const bool field = FindWithField(index);
     if (!field)
       index = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
     const TIdentifierEntry& entry = Entry(index);
@@ -63,7 +128,7 @@ void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
       ReportError(45);
     case ikVariable:
       GetSymbol();
-      StatementAssignment(index, fsys, field);
+      Assignment(index, fsys, field);
       return;
     case ikType:
       // The variable inside the parentheses is dispatched again and assigned with the cast.
@@ -75,25 +140,25 @@ void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
         ReportError(107);
       GetSymbol();
       if (entry.Lev == 0)
-        StatementStandardProcedure(context, entry.Adr, fsys);
+        StandardProcedure(context, entry.Adr, fsys);
       else
-        StatementCall(context, index, fsys);
+        CallRoutine(fsys, index);
       return;
     case ikFunction:
       if (TypecastPending())
         ReportError(107);
       if (entry.BlockIndex == CompilerTables.Display[static_cast<size_t>(context.Level)]) {
         GetSymbol();
-        StatementAssignment(index, fsys, field);
+        Assignment(index, fsys, field);
         return;
       }
       if (entry.Lev != 0) {
         GetSymbol();
-        StatementCall(context, index, fsys);
+        CallRoutine(fsys, index);
       } else {
-        StatementExpression(fsys);
+        ExpressionType(fsys);
       }
-      StatementDiscardResult(index);
+      DiscardFunctionResult(index);
       return;
     case ikLabel:
       if (TypecastPending())
@@ -165,7 +230,7 @@ bool StepMayWrap(TTypeCode variable, bool down) {
 // limit, so the loop ends there.
 void EmitWrapTest(uint16_t index, TTypeCode variable, bool down, uint16_t exitLabel) {
   const TRange range = RangeOf(variable);
-  StatementPushVariable(index);
+  PushControlVariable(index);
   PushOperand(static_cast<int32_t>(down ? range.High : range.Low), 0, OperandClass::Number, OperandKind::Literal, 0);
   switch (variable) {
   case tyByte:
@@ -219,7 +284,7 @@ void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLab
     IfStatement(context, fsys, breakLabel, continueLabel);
     break;
   case syCase:
-    CaseStatement(context, fsys);
+    ParseCaseStatement(context, fsys);
     break;
   case syWhile:
     WhileStatement(context, fsys);
@@ -234,7 +299,7 @@ void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLab
     GotoStatement(context);
     break;
   case syAsm:
-    AsmStatement(context, fsys);
+    ParseAsmStatement();
     break;
   case syExit:
     ExitStatement(context);
@@ -246,7 +311,7 @@ void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLab
     BreakStatement(breakLabel);
     break;
   case syWith:
-    WithStatement(context, fsys, breakLabel, continueLabel);
+    ParseWithStatement(context, fsys, breakLabel, continueLabel);
     break;
   default:
     break;
@@ -333,7 +398,7 @@ void ForStatement(TBlockContext& context, const TSymbolSet& fsys) {
   const TIdentifierEntry& variable = Entry(index);
   if (variable.Obj != ikVariable)
     ReportError(37);
-  StatementAssignment(index, fsys + TSymbolSet{syTo, syDownto}, false);
+  Assignment(index, fsys + TSymbolSet{syTo, syDownto}, false);
   if (variable.Normal == 0)
     ReportError(37);
   const TTypeCode typ = variable.Typ;
@@ -349,9 +414,9 @@ void ForStatement(TBlockContext& context, const TSymbolSet& fsys) {
   const bool down = Scanner.CurrentSymbol == syDownto;
   if (variable.IsPointer)
     ReportError(100);
-  StatementPushVariable(index);
+  PushControlVariable(index);
   GetSymbol();
-  const TTypeCode limit = StatementExpression(fsys + TSymbolSet{syDo});
+  const TTypeCode limit = ExpressionType(fsys + TSymbolSet{syDo});
   if (limit < tyByte || limit > tyLongInt)
     ReportError(19);
   const bool mayWrap = StepMayWrap(typ, down);
@@ -363,7 +428,7 @@ void ForStatement(TBlockContext& context, const TSymbolSet& fsys) {
   Statement(context, fsys, exitLabel, nextLabel);
   EmitLabelLine(nextLabel);
   OperandStack.Count = 0;
-  StatementIncDecVariable(index, down);
+  StepControlVariable(index, down);
   if (mayWrap)
     EmitWrapTest(index, typ, down, exitLabel);
   EmitLine(".jmp " + LabelText(testLabel));
@@ -387,7 +452,7 @@ void GotoStatement(TBlockContext& context) {
 
 // exit = "EXIT"
 void ExitStatement(TBlockContext& context) {
-  if (context.ExitLabel != 0 && (context.IsFunction || RoutineFrameOpened()))
+  if (context.ExitLabel != 0 && (context.IsFunction || BlockState.FrameOpened))
     EmitJumpToLabel(context.ExitLabel);
   else
     EmitReturn();
@@ -412,6 +477,6 @@ void BreakStatement(uint16_t breakLabel) {
 
 void ParseTypecastTarget(uint16_t typeIndex) {
   Expect(syLParent, 9);
-  OpenTypecastTarget(typeIndex);
+  TypecastTarget.TypeIndex = typeIndex;
   GetSymbol();
 }

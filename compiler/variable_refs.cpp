@@ -9,7 +9,7 @@
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
-#include "compiler/statement_hooks.h"
+#include "compiler/expression_parser.h"
 
 TVariableRefState VariableRefs;
 
@@ -75,7 +75,9 @@ void SelectElements(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
     // mark, and a WITH field's lock on it, must come back for the whole selector afterwards.
     const TAddressMark outerMark = AddressMark;
     AddressMark.AddressMarkLocked = false;
-    const TTypeCode indexTyp = StatementExpression(fsys + TSymbolSet{syComma, syRBrack});
+    TItem indexItem;
+    ParseExpression(fsys + TSymbolSet{syComma, syRBrack}, indexItem);
+    const TTypeCode indexTyp = indexItem.Typ;
     AddressMark = outerMark;
     if (x.Typ != tyArray || x.Ref == 0 || x.Ref > MaxArray)
       ReportError(108);
