@@ -200,18 +200,6 @@ std::string LocateModule(const std::string& name) {
   return "";
 }
 
-// The program's own module folders, whose intermediate files go to the user's cache.
-bool InProgramFolder(const std::string& fileName, std::string& folderName) {
-  const std::string folder = ExtractFilePath(ResolveFileName(fileName));
-  for (const char* sub : {"Lib", "Default"}) {
-    if (SameText(folder, ResolveFileName(ExeDir() + sub) + "/")) {
-      folderName = sub;
-      return true;
-    }
-  }
-  return false;
-}
-
 // A folder name for the build's device and options: library modules assemble differently for
 // each, and builds for different ones may run at the same time.
 std::string BuildVariantKey() {
@@ -459,6 +447,18 @@ void ShowSummary(bool objWritten) {
 }
 
 } // namespace
+
+// The program's own module folders, whose intermediate files go to the user's cache.
+bool InProgramFolder(const std::string& fileName, std::string& folderName) {
+  const std::string folder = ExtractFilePath(ResolveFileName(fileName));
+  for (const char* sub : {"Lib", "Default"}) {
+    if (SameText(folder, ResolveFileName(ExeDir() + sub) + "/")) {
+      folderName = sub;
+      return true;
+    }
+  }
+  return false;
+}
 
 void ResetPass() {
   AsmSegments.CurrentSegment = segCODE;

@@ -283,7 +283,13 @@ void AsmDirectiveINCLUDE() {
   }
   std::string operand;
   if (!ReadText(operand)) return;
-  const std::string fileName = ProjectFolder() + ExtractFileName(NormalizeSeparators(operand));
+  // The program's own modules include files that lie beside them, so that neither the project
+  // folder nor a build from the user's cache decides what they are made of.
+  std::string programFolder;
+  const std::string& module = AssemblerPass.CurrentModuleFile;
+  const std::string folder =
+      InProgramFolder(module, programFolder) ? ExtractFilePath(ResolveFileName(module)) : ProjectFolder();
+  const std::string fileName = folder + ExtractFileName(NormalizeSeparators(operand));
   AsmModule.AsmIncludeFileName = fileName;
   if (!FileExists(fileName)) {
     AsmError(20);

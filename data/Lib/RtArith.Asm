@@ -10,17 +10,7 @@
 ; A division by zero does not trap: the unsigned quotient has every bit set and the remainder
 ; is the left operand (the signed routines then apply their signs to those).
 ; The routines change the operand registers, R0, R1, R24, R25, R30 and R31.
-; __NEG32 b0,b1,b2,b3: the 32-bit value b3:b2:b1:b0 (b1..b3 in R16..R31) := its two's complement.
-; 7 words.
-__NEG32	MACRO
-	COM	@4
-	COM	@3
-	COM	@2
-	NEG	@1
-	SBCI	@2,$FF
-	SBCI	@3,$FF
-	SBCI	@4,$FF
-	ENDMACRO
+	INCLUDE	RtMacros.Asm
 	GLOBAL	__Add32,__sub32,__and32,__or32,__xor32,__NotInt
 	GLOBAL	__NotLint,__NotSingle,__Mult8,__smult16,__mult16,__smult32
 	GLOBAL	__Div8,__div16,__mod16,__sdiv16,__smod16,__sdiv32

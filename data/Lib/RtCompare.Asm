@@ -13,17 +13,7 @@
 ; __notBool   BOOLEAN NOT of R16
 ; __constset  IN: whether R16 lies in one of the ranges of the table in program memory at Z
 ;             (a count byte, then a low and a high byte per range)
-; __NEG32 b0,b1,b2,b3: the 32-bit value b3:b2:b1:b0 (b1..b3 in R16..R31) := its two's complement.
-; 7 words.
-__NEG32	MACRO
-	COM	@4
-	COM	@3
-	COM	@2
-	NEG	@1
-	SBCI	@2,$FF
-	SBCI	@3,$FF
-	SBCI	@4,$FF
-	ENDMACRO
+	INCLUDE	RtMacros.Asm
 	GLOBAL	__bequ,__bnotequ,__bless,__blessorequ,__bgreater,__bgreaterorequ
 	GLOBAL	__equ,__notequ,__less,__lessorequ,__greater,__greaterorequ
 	GLOBAL	__Iless,__Ilessorequ,__Igreater,__Igreaterorequ,__lequ,__lnotequ

@@ -1,17 +1,7 @@
 ; Runtime library: ordinal functions, sign extensions and the increment and decrement of a
 ; variable. Bytes in R16, words in R17:R16, longs in R19..R16; results in the same registers.
 ; Besides those the routines change only R24.
-; __NEG32 b0,b1,b2,b3: the 32-bit value b3:b2:b1:b0 (b1..b3 in R16..R31) := its two's complement.
-; 7 words.
-__NEG32	MACRO
-	COM	@4
-	COM	@3
-	COM	@2
-	NEG	@1
-	SBCI	@2,$FF
-	SBCI	@3,$FF
-	SBCI	@4,$FF
-	ENDMACRO
+	INCLUDE	RtMacros.Asm
 	GLOBAL	__ExtendSint,__ExtendSintToLint,__ExtendInt,__intABS,__lintABS,__SingleABS
 	GLOBAL	__lintODD,__succ8,__pred8,__SIntsucc,__SINTpred,__succ16
 	GLOBAL	__succ16w,__pred16,__pred16w,__succ32,__pred32,__inc16Z

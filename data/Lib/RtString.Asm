@@ -33,31 +33,7 @@
 ; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
 ; is taken as 0 and never written.
 ;
-; Every module that touches the stack pointer defines these macros itself: the modules are
-; assembled one by one, in the order a project happens to list them.
-;
-; __LOADSP lo,hi: lo:hi := SP; the high byte is 0 on a device without SPH. 2 words.
-__LOADSP	MACRO
-	IN	@1,SPL
-	IFTRUE	CPUHASSPH
-	IN	@2,SPH
-	ENDIF
-	IFFALSE	CPUHASSPH
-	LDI	@2,0
-	ENDIF
-	ENDMACRO
-; __STORESP lo,hi,save: SP := lo:hi (hi unused without SPH) with interrupts held off; save is
-; clobbered. The write to SPL follows the one to SREG, which lets an interrupt in only after the
-; next instruction. 5 words, 4 without SPH.
-__STORESP	MACRO
-	IN	@3,SREG
-	CLI
-	IFTRUE	CPUHASSPH
-	OUT	SPH,@2
-	ENDIF
-	OUT	SREG,@3
-	OUT	SPL,@1
-	ENDMACRO
+	INCLUDE	RtMacros.Asm
 	GLOBAL	__sequ,__snotequ,__sless,__slessorequ,__sgreater,__sgreaterorequ
 	GLOBAL	__AddStrings,__AddCharToString,__AddStringToChar,__AddStrToCharOnStack
 	GLOBAL	__TwoCharsToString,__CharToString,__dumpstring,__CopyString,__CopyCString

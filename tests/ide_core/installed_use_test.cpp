@@ -149,3 +149,17 @@ TEST_F(InstalledUse, AnEmptyOutputNameWritesFilesNamedAfterTheProject) {
   EXPECT_FALSE(fs::exists(project + ".ROM"));
   EXPECT_FALSE(fs::exists(project + ".hex"));
 }
+
+// The library modules include their shared macros from beside themselves: a project file of
+// the same name, here one that would not even assemble, is not what they are built from.
+TEST_F(InstalledUse, TheLibraryIncludesItsOwnMacrosNotTheProjectsFileOfThatName) {
+  WriteProject(1, "OUT");
+  std::string output;
+  ASSERT_EQ(Build(output), 0) << output;
+  const std::string hex = ReadFileBytes(project + "OUT.hex");
+  fs::remove_all(cache + ".cache");
+  WriteSource("RtMacros.Asm", CrLf({"__NEG32\tMACRO", "\tNOP", "\tENDMACRO", "\tNOT_AN_INSTRUCTION"}));
+  output.clear();
+  ASSERT_EQ(Build(output), 0) << output;
+  EXPECT_EQ(ReadFileBytes(project + "OUT.hex"), hex);
+}
