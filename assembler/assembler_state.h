@@ -4,6 +4,7 @@
 // these plain structs; each is reset in one place (LinkProject, ResetPass, AssembleModuleLines,
 // AssembleFile), and the routines over a struct live in the unit that owns it.
 
+#include "base/macro_store.h"
 #include "platform/text_file.h"
 
 #include <array>
@@ -311,11 +312,6 @@ struct TAsmModuleState {
   size_t MacroExpansionBytes = 0;      // text of the body lines expanded since the call
 };
 extern TAsmModuleState AsmModule;
-
-// The macro definitions: a name line, body lines prefixed with char 255, then char 255 +
-// " ENDMACRO". Lives as long as the program; the compiler's address-code list is this same list
-// and empties it when a compile starts.
-extern TTextLines MacroStore;
 
 // ---------------------------------------------------------------------------------------------
 // Segments and counters.

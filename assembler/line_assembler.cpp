@@ -12,7 +12,7 @@
 #include "assembler/pseudo_instructions.h"
 #include "assembler/register_tracking.h"
 #include "assembler/rsl_format.h"
-#include "compiler/compile_errors.h"
+#include "base/error_position.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/window_services.h"

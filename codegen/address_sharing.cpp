@@ -1,6 +1,6 @@
 #include "codegen/address_sharing.h"
 
-#include "assembler/assembler_state.h"
+#include "base/macro_store.h"
 #include "codegen/address_arithmetic.h"
 #include "codegen/asm_output.h"
 #include "codegen/operand_loaders.h"

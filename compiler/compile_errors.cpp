@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "base/error_position.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/source_reader.h"
@@ -266,31 +267,6 @@ TNestingGuard::TNestingGuard() {
 }
 
 TNestingGuard::~TNestingGuard() { --Nesting.Depth; }
-
-void PositionErrorLine(const std::string& fileName, int line, int /*column*/) {
-  // Without an editor there is no line to show: the message panel already names the error.
-  if (!WindowServices().HasEditor())
-    return;
-  std::string name = UpperCase(fileName);
-  if (ExtractFileExt(name) == ".RSL") {
-    const std::string asmName = ChangeFileExt(name, ".ASM");
-    if (!FileExists(asmName)) {
-      WindowServices().ShowMessageBox(TMessageBoxKind::Information,
-                                      "Source file for \"" + fileName +
-                                          "\" not available. Cannot position error line");
-      return;
-    }
-    name = asmName;
-  }
-  const int page = WindowServices().FileIsOpen(name);
-  if (page == -1) {
-    WindowServices().ShowMessageBox(TMessageBoxKind::Information,
-                                    "Cannot position errir line in source file");
-    return;
-  }
-  WindowServices().SetCurrentPage(page);
-  WindowServices().ShowError(page, std::max(line, 0) + 1);
-}
 
 std::vector<std::string> TableDumpLines() {
   const auto& tables = CompilerTables;

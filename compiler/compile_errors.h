@@ -2,7 +2,6 @@
 // How the compiler stops: ReportError shows the first error (file, the previous and current
 // source line, a caret, the message), brings the editor to the line, writes the table dump and
 // raises ECompileError; Fatal does the same for a full table, without dump or positioning.
-// PositionErrorLine is shared with the assembler.
 
 #include <array>
 #include <string>
@@ -40,11 +39,6 @@ public:
 constexpr int MaxNestingDepth = 1000;
 // Starts a compile at depth 0 and measures the stack of the calling thread.
 void ResetNestingDepth();
-
-// Brings the editor page of fileName forward and marks line (0-based, as callers count it; the
-// editor's line is line + 1). An ".RSL" name is mapped to its ".ASM" file; a file that is not
-// open, or an ".RSL" without its ".ASM", is reported in a message box. column is not used.
-void PositionErrorLine(const std::string& fileName, int line, int column);
 
 // Writes the .TBL file of the module being compiled (SourceFileName with the extension ".TBL").
 // Raises EFileError when the file cannot be written.

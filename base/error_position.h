@@ -1,0 +1,10 @@
+#pragma once
+// Brings the editor to the line of an error: used by the compiler's and the assembler's error
+// reports alike.
+
+#include <string>
+
+// Brings the editor page of fileName forward and marks line (0-based, as callers count it; the
+// editor's line is line + 1). An ".RSL" name is mapped to its ".ASM" file; a file that is not
+// open, or an ".RSL" without its ".ASM", is reported in a message box. column is not used.
+void PositionErrorLine(const std::string& fileName, int line, int column);

@@ -1,0 +1,3 @@
+#include "base/macro_store.h"
+
+TTextLines MacroStore;
