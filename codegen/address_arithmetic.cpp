@@ -6,7 +6,7 @@
 #include "codegen/push_pop_elimination.h"
 #include "codegen/constant_operands.h"
 #include "codegen/runtime_names.h"
-#include "compiler/device_definition.h"
+#include "compiler/device_state.h"
 #include "compiler/directives.h"
 #include "platform/globals.h"
 

@@ -1,14 +1,15 @@
 #include "codegen/asm_names.h"
 
 #include "codegen/asm_output.h"
-#include "compiler/block_parser.h"
-#include "compiler/compile_entry.h"
 #include "compiler/compiler_tables.h"
 #include "compiler/directives.h"
+#include "compiler/module_state.h"
 #include "platform/file_names.h"
 
 #include <algorithm>
 #include <string_view>
+
+TFrameLevels FrameLevels;
 
 namespace {
 
@@ -93,8 +94,8 @@ int16_t FrameDisplacement(uint16_t id) {
   uint16_t sum = 0;
   uint16_t previous = 0;
   for (int level = static_cast<int>(CompilerTables.CurrentLevel); level >= lowest && level <= 7; --level) {
-    sum = static_cast<uint16_t>(sum + BlockState.LevelParamSize[level] + 4 + previous);
-    previous = BlockState.LevelLocalSize[level];
+    sum = static_cast<uint16_t>(sum + FrameLevels.LevelParamSize[level] + 4 + previous);
+    previous = FrameLevels.LevelLocalSize[level];
   }
   return static_cast<int16_t>(static_cast<uint16_t>(sum - entry.FrameOffset - 4));
 }
@@ -126,7 +127,7 @@ void EmitFrameTop(int levelsOut, TRegisterPair pair) {
   const std::string lo = x ? "R26" : "R30";
   const std::string hi = x ? "R27" : "R31";
   const size_t level = CompilerTables.CurrentLevel <= 7 ? CompilerTables.CurrentLevel : 7;
-  const uint16_t frameBytes = BlockState.LevelParamSize[level];
+  const uint16_t frameBytes = FrameLevels.LevelParamSize[level];
   const auto followLink = [&] {
     EmitLine("ld R0," + name + "+");
     EmitLine("ld " + hi + "," + name);

@@ -4,8 +4,17 @@
 
 #include "codegen/registers.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+
+// Frame bytes and function-result size of the routine open at each level under {#K+}, set by
+// the block parser; the frame addressing of outer variables walks them.
+struct TFrameLevels {
+  std::array<uint16_t, 8> LevelParamSize{};
+  std::array<uint16_t, 8> LevelLocalSize{};
+};
+extern TFrameLevels FrameLevels;
 
 std::string SymbolAsmName(uint16_t id);
 // `name`, a name formed for symbol id, with "|" in front when the symbol is no routine and the

@@ -1,10 +1,8 @@
 #include "codegen/asm_output.h"
 
-#include "codegen/address_sharing.h"
-#include "codegen/constant_operands.h"
-#include "codegen/operand_stack.h"
 #include "compiler/directives.h"
 #include "platform/file_names.h"
+#include "platform/globals.h"
 
 TCodeGenState CodeGen;
 
@@ -41,13 +39,6 @@ bool TNameList::Add(const std::string& name) {
   return true;
 }
 
-void ResetCodeGen() {
-  CodeGen = TCodeGenState{};
-  ResetOperandStack();
-  ResetStringPush();
-  ResetAddressMark();
-}
-
 void EmitLine(const std::string& s) {
   CodeGen.AsmOutput.Add("\t" + s);
   ++CodeGen.InstrCount;
@@ -59,6 +50,11 @@ void EmitTagged(TLineTag tag, const std::string& s) {
 
 void EmitRawLine(const std::string& s) {
   CodeGen.AsmOutput.Add(s);
+}
+
+void EmitFileMarker(const std::string& name) {
+  if (Globals.Options.WriteSym)
+    EmitRawLine("\tFile '" + name + "'");
 }
 
 void EmitRegAdd(const std::string& name) {

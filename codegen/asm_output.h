@@ -77,8 +77,8 @@ struct TConstEntry {
   uint16_t Label = 0;
 };
 
-// The code generator's state for one compile; reset by ResetCodeGen at the start of every
-// compile.
+// The code generator's state for one compile; reset by ResetCodeGen (codegen/operand_stack.h)
+// at the start of every compile.
 struct TCodeGenState {
   TAsmText AsmOutput;
   // Lines written through EmitLine less the RegAdd lines of EmitRegAdd: the code size shown.
@@ -103,13 +103,12 @@ struct TCodeGenState {
 
 extern TCodeGenState CodeGen;
 
-// Empties the text and the lists, the operand stack with its loader state, and puts every
-// counter to its start value.
-void ResetCodeGen();
 
 void EmitLine(const std::string& s);
 void EmitTagged(TLineTag tag, const std::string& s);
 void EmitRawLine(const std::string& s);
+// The symbol file's mark that the lines after it come from the file `name` (with WriteSym).
+void EmitFileMarker(const std::string& name);
 void EmitRegAdd(const std::string& name);
 void RegAddLastRoutine();
 // A runtime call through the pseudo-instructions, which the assembler fits to the device (no

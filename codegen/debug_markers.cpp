@@ -27,11 +27,6 @@ void EmitLineMarker() {
   CodeGen.LastLineNumber = line;
 }
 
-void EmitFileMarker(const std::string& name) {
-  if (Globals.Options.WriteSym)
-    EmitRawLine("\tFile '" + name + "'");
-}
-
 void EmitCoffFunctionBegin(const std::string& name) {
   EmitCoffFunctionBegin(CoffFunctionHere(name));
 }

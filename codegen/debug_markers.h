@@ -7,7 +7,6 @@
 #include <string>
 
 void EmitLineMarker();
-void EmitFileMarker(const std::string& name);
 void EmitCoffFunctionBegin(const std::string& name);
 // A routine's COFF function line as its heading gives it (the name and the line there), written
 // later, right before the routine's code, so that the function symbol takes the code's address.

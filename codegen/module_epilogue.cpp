@@ -5,7 +5,7 @@
 #include "codegen/asm_output.h"
 #include "codegen/routine_entry.h"
 #include "compiler/compiler_tables.h"
-#include "compiler/device_definition.h"
+#include "compiler/device_state.h"
 #include "platform/globals.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/runtime_interface.h"
-#include "compiler/device_definition.h"
+#include "compiler/device_state.h"
 
 #include <cstdio>
 

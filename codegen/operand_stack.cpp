@@ -1,5 +1,8 @@
 #include "codegen/operand_stack.h"
 
+#include "codegen/address_sharing.h"
+#include "codegen/asm_output.h"
+#include "codegen/constant_operands.h"
 #include "compiler/compile_errors.h"
 
 TOperandState OperandStack;
@@ -75,4 +78,11 @@ TOperandClass TypeToOperandClass(TTypeCode typ) {
   default:
     return OperandClass::Byte;
   }
+}
+
+void ResetCodeGen() {
+  CodeGen = TCodeGenState{};
+  ResetOperandStack();
+  ResetStringPush();
+  ResetAddressMark();
 }

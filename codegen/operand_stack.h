@@ -64,6 +64,9 @@ extern TOperandState OperandStack;
 
 // Empties the stack and the loaders' state (part of ResetCodeGen).
 void ResetOperandStack();
+// Empties the text and the lists, the operand stack with its loader state, and puts every
+// counter to its start value.
+void ResetCodeGen();
 
 // Enters an operand on top. A 21st pending operand stops the compile as a full CODE table.
 void PushOperand(int32_t value, int32_t offset, TOperandClass cls, TOperandKind kind, uint8_t inFlash);

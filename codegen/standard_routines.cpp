@@ -10,7 +10,7 @@
 #include "codegen/variable_stores.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_tables.h"
-#include "compiler/device_definition.h"
+#include "compiler/device_state.h"
 
 #include <string>
 

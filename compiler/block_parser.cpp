@@ -429,8 +429,8 @@ bool ParseDeclarations(TBlockContext& context) {
       // A nested routine is compiled before this block's body and reaches this block's frame
       // variables through these sizes, so they must hold this block's values already.
       if (context.Level > 1) {
-        BlockState.LevelParamSize[static_cast<size_t>(context.Level)] = context.FrameBytes;
-        BlockState.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
+        FrameLevels.LevelParamSize[static_cast<size_t>(context.Level)] = context.FrameBytes;
+        FrameLevels.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
       }
       ProcDeclaration(context);
       if (Scanner.CurrentSymbol == sySemicolon)
@@ -477,8 +477,8 @@ void EnterBody(TBlockContext& context) {
     context.OwnStackNeed = 0;
     return;
   }
-  BlockState.LevelParamSize[static_cast<size_t>(context.Level)] = context.FrameBytes;
-  BlockState.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
+  FrameLevels.LevelParamSize[static_cast<size_t>(context.Level)] = context.FrameBytes;
+  FrameLevels.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
   const uint16_t linkBytes = routine.HasFrameLink ? 2 : 0;
   context.ExitFrameBytes = static_cast<uint16_t>(context.FrameBytes + linkBytes);
   BlockState.FrameEntryLine = CodeGen.AsmOutput.Count();

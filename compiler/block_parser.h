@@ -31,10 +31,6 @@ struct TBlockContext {
 };
 
 struct TBlockParserState {
-  // Frame bytes and function-result size of the routine open at each level under {#K+}; the
-  // frame addressing of outer variables walks them.
-  std::array<uint16_t, 8> LevelParamSize{};
-  std::array<uint16_t, 8> LevelLocalSize{};
   uint16_t ShareAreaSize = 0; // bytes the function results of a level-2 routine share
   // The last routine body began with a frame on the run-time stack, so its exit must remove it
   // whatever {#K} says by the end of the body.

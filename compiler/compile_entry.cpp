@@ -19,8 +19,6 @@
 
 #include <cstdio>
 
-TModuleState Module;
-
 namespace {
 
 constexpr int32_t NoLink = 0x10000000;

@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "base/error_position.h"
-#include "compiler/compile_entry.h"
 #include "compiler/compiler_tables.h"
+#include "compiler/module_state.h"
 #include "compiler/source_reader.h"
 #include "compiler/unit_interface.h"
 #include "platform/file_names.h"

@@ -1,6 +1,6 @@
 #include "compiler/compiler_init.h"
 
-#include "codegen/asm_output.h"
+#include "codegen/operand_stack.h"
 #include "compiler/block_parser.h"
 #include "compiler/compile_errors.h"
 #include "compiler/declarations.h"

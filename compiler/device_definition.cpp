@@ -12,8 +12,6 @@
 #include "platform/globals.h"
 #include "platform/text_file.h"
 
-TDeviceDefinitionState DeviceDefinition;
-
 namespace {
 
 enum TDeviceSection { dsNone, dsIoDef, dsBitDef, dsVectors, dsCpuDef, dsCodeDef };

@@ -3,20 +3,10 @@
 // CPU constants as ".EQU" lines under section heads. The compiler makes each definition a
 // predeclared identifier "_" + name (and "__" + name for a bit's mask).
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-struct TDeviceDefinitionState {
-  std::string DeviceDefinitionFile; // the file read by the last compile
-  bool AdvancedLpm = false;         // the device has LPM Rd,Z+ (".CODEDEF" ADVANCEDLPM > 0)
-  uint16_t DeviceDefBase = 0;       // LastIdentifier before the first device entry
-  // Definitions read without making an entry (a value out of its section's range or one that
-  // cannot be evaluated); not shown to the user.
-  int DroppedDefinitions = 0;
-};
-
-extern TDeviceDefinitionState DeviceDefinition;
+#include "compiler/device_state.h"
 
 // The device definition file of the project: ExeDir + "Lib/" + the file name of ProjectList[3];
 // "" when the project names none.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "codegen/asm_output.h"
-#include "codegen/debug_markers.h"
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 #include "platform/file_names.h"

@@ -1,6 +1,6 @@
 #include "compiler/unit_interface.h"
 
-#include "compiler/compile_entry.h"
+#include "compiler/module_state.h"
 #include "compiler/source_reader.h"
 #include "platform/file_names.h"
 #include "platform/text_file.h"

@@ -80,7 +80,7 @@ TEST_F(AsmNamesTest, FrameDisplacementsCountFromTheLastVariableAndReachSixtyThre
   };
   // A routine at level 2 with 4 bytes of parameters, a WORD and a BYTE: 7 frame bytes.
   CompilerTables.CurrentLevel = 2;
-  BlockState.LevelParamSize[2] = 7;
+  FrameLevels.LevelParamSize[2] = 7;
   const uint16_t w = frameVar("W", 6, 2);
   const uint16_t b = frameVar("B", 7, 2);
   EXPECT_EQ(FrameDisplacementText(w), "1");
@@ -91,7 +91,7 @@ TEST_F(AsmNamesTest, FrameDisplacementsCountFromTheLastVariableAndReachSixtyThre
   EXPECT_EQ(CodeGen.InstrCount, 2);
 
   // Displacements 62, 63 and 64 against ldd/std reach.
-  BlockState.LevelParamSize[2] = 70;
+  FrameLevels.LevelParamSize[2] = 70;
   const uint16_t d62 = frameVar("D62", 8, 2);
   const uint16_t d63 = frameVar("D63", 7, 2);
   const uint16_t d64 = frameVar("D64", 6, 2);
@@ -108,9 +108,9 @@ TEST_F(AsmNamesTest, FrameDisplacementsCountFromTheLastVariableAndReachSixtyThre
 
   // An outer routine's variable adds the inner frame, the linkage and the inner result.
   CompilerTables.CurrentLevel = 3;
-  BlockState.LevelParamSize[2] = 7;
-  BlockState.LevelParamSize[3] = 2;
-  BlockState.LevelLocalSize[3] = 2;
+  FrameLevels.LevelParamSize[2] = 7;
+  FrameLevels.LevelParamSize[3] = 2;
+  FrameLevels.LevelLocalSize[3] = 2;
   EXPECT_EQ(FrameDisplacement(w), (2 + 4) + (7 + 4 + 2) - 6 - 4);
 }
 

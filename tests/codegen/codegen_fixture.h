@@ -2,7 +2,9 @@
 // A fresh code generator and identifier table per test, and a few helpers to enter symbols
 // straight into the table the way the declaration parsers leave them.
 
+#include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
+#include "codegen/operand_stack.h"
 #include "compiler/block_parser.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compiler_tables.h"

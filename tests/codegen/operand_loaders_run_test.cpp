@@ -38,7 +38,7 @@ protected:
   void SetUp() override {
     CodeGenTest::SetUp();
     CompilerTables.CurrentLevel = ProgramLevel;
-    BlockState.LevelParamSize[ProgramLevel] = FrameBytes;
+    FrameLevels.LevelParamSize[ProgramLevel] = FrameBytes;
 
     Global = Variable("G", {0x11, 0x22, 0x33, 0x44});
     Flash = Variable("C", {0x55, 0x66, 0x77, 0x88});

@@ -13,7 +13,7 @@ protected:
   void SetUp() override {
     CodeGenTest::SetUp();
     CompilerTables.CurrentLevel = 2;
-    BlockState.LevelParamSize[2] = 100;
+    FrameLevels.LevelParamSize[2] = 100;
     Add("P", ikProcedure, tyNone);
     Routine = Last();
   }

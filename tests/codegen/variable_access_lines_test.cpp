@@ -160,7 +160,7 @@ TEST_F(VariableAccessLines, StringConstantsAreCopiedFromProgramMemoryWithoutTheS
 }
 
 TEST_F(VariableAccessLines, FrameStoresUseStdWithinReachAndTheRuntimeBeyond) {
-  BlockState.LevelParamSize[2] = 100;
+  FrameLevels.LevelParamSize[2] = 100;
   struct TCase {
     TTypeCode Typ;
     uint16_t Displacement;

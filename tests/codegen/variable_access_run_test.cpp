@@ -52,7 +52,7 @@ protected:
     CodeGenTest::SetUp();
     Directives.RegTrack = false;
     CompilerTables.CurrentLevel = Level;
-    BlockState.LevelParamSize[Level] = FrameBytes;
+    FrameLevels.LevelParamSize[Level] = FrameBytes;
     CompilerTables.LastArray = 1;
     CompilerTables.ArrayTable[1] = {tyWord, tyChar, 0, 0, 255, 1, 256, 0, 0, false};
   }

@@ -4,6 +4,7 @@
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
+#include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
 #include "compiler/block_parser.h"
 #include "compile_fixture.h"
@@ -580,7 +581,7 @@ TEST_F(RoutineVariablesTest, FrameOffsetsAndTheFrameSize) {
   EXPECT_FALSE(Field(r, 5).IsDynamic);
   // ABSOLUTE variables leave the frame as it was but count in the local bytes.
   EXPECT_EQ(exitFrameBytes, 3);
-  EXPECT_EQ(BlockState.LevelParamSize[2], 3);
+  EXPECT_EQ(FrameLevels.LevelParamSize[2], 3);
   const Lines_t lines = CodeGen.AsmOutput.Texts();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\t.ldwi WB,7"), lines.end());
   EXPECT_EQ(CompilerTables.BlockTable[CompilerTables.IdentifierTable[r].BlockIndex].VSize, 12);

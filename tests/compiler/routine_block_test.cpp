@@ -2,6 +2,7 @@
 // function result and the body's entry lines. The routine entry is made here the way the
 // routine declarations make it, and Block parses from the symbol after the routine's name.
 
+#include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
 #include "compiler/block_parser.h"
 #include "compiler/compile_entry.h"
@@ -98,7 +99,7 @@ TEST_F(RoutineBlockTest, FunctionInFrameSetsUpItsLevelAndResult) {
   EXPECT_EQ(Entry(f).Size, 1);
   EXPECT_EQ(Entry(f + 1).AbsKind, 2);
   EXPECT_EQ(Entry(f + 1).AbsTarget, f);
-  EXPECT_EQ(BlockState.LevelLocalSize[2], 1);
+  EXPECT_EQ(FrameLevels.LevelLocalSize[2], 1);
   EXPECT_EQ(Entry(f).StackNeed, 1);
   EXPECT_EQ(Lines(), (Lines_t{"\tRegUse @M|F", "@M|F:", "\t.call __SimpleProcEntry",
                               "\tRegAdd @M|F,#__SimpleProcEntry", "\tRegEnd ;@M|F"}));

@@ -3,6 +3,7 @@
 // as short texts, declared names for the constant folding, and compile errors by number.
 
 #include "codegen/asm_output.h"
+#include "codegen/operand_stack.h"
 #include "compiler/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/compiler_tables.h"

@@ -4,6 +4,7 @@
 
 #include "assembler/assembler_state.h"
 #include "codegen/asm_output.h"
+#include "codegen/operand_stack.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compiler_tables.h"
 #include "ide/core/project_file.h"

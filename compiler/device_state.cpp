@@ -1,0 +1,3 @@
+#include "compiler/device_state.h"
+
+TDeviceDefinitionState DeviceDefinition;

@@ -1,0 +1,3 @@
+#include "compiler/module_state.h"
+
+TModuleState Module;
