@@ -115,19 +115,19 @@ void LoadSize(int32_t size) {
 
 void SetIoPort(int32_t address) {
   if (address < 0x20 || address > 0x5F)
-    ReportError(100);
+    ReportError(Err::InvalidIoAddress);
   DeviceRoutines.IoPort = static_cast<uint8_t>(address - 32);
 }
 
 void SetIoBit(int32_t bit) {
   if (bit < 0 || bit > 7)
-    ReportError(118);
+    ReportError(Err::ExpectedBitAddress);
   DeviceRoutines.IoBit = static_cast<uint8_t>(bit);
 }
 
 void SetIoBitMask(int32_t bit) {
   if (bit < 0 || bit > 7)
-    ReportError(118);
+    ReportError(Err::ExpectedBitAddress);
   DeviceRoutines.IoBit = BitMaskTable[bit];
 }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int DestinationInProgramMemory = 117;
-
 const TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
 }
@@ -285,7 +283,7 @@ void EmitStrAdd(int32_t maxLen) {
     return;
   }
   if (OperandAt(2).InFlash)
-    ReportError(DestinationInProgramMemory);
+    ReportError(Err::DestinationInProgramMemory);
   const std::string maxLine = "ldi R16," + std::to_string((maxLen - 1) & 0xFF);
   const TOperandEntry& dest = OperandAt(2);
   if (dest.Kind == OperandKind::OnStack && dest.Class != OperandClass::Address) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int DestinationInProgramMemory = 117;
-
 const TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
 }
@@ -114,7 +112,7 @@ void HeldPointer(uint16_t id, TRegisterPair pair) {
 
 void CheckDestination() {
   if (OperandStack.ExprInFlash)
-    ReportError(DestinationInProgramMemory);
+    ReportError(Err::DestinationInProgramMemory);
 }
 
 void StoreThroughZ(TTypeCode typ) {

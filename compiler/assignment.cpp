@@ -92,7 +92,7 @@ void StoreWithConversion(const TItem& t, const TItem& y, uint16_t index, bool in
     return;
   }
   if (t.Typ != tyNone && y.Typ != tyNone)
-    ReportError(46);
+    ReportError(Err::AssignmentTypesDiffer);
 }
 
 } // namespace
@@ -114,7 +114,7 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
   if (Scanner.CurrentSymbol == syLParent || Scanner.CurrentSymbol == syLBrack || Scanner.CurrentSymbol == syPeriod) {
     MarkAddressCode();
     if (e.IsPointer && !caret && !fieldDereferenced)
-      ReportError(70);
+      ReportError(Err::ExpectedCaretOnRight);
     if (!indirect) {
       if (e.Normal == 1 && !caret)
         PushAddress(index);
@@ -137,13 +137,13 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
     const TIdentifierEntry& cast = Entry(typecastType);
     t = TItem{cast.Typ, static_cast<uint8_t>(cast.IsPointer ? 1 : 0), cast.Ref};
     if (!Directives.LooseTypecasts && Entry(sizeIdent).Size != cast.Size)
-      ReportError(106);
+      ReportError(Err::TypecastSizeMismatch);
     if (Scanner.CurrentSymbol != syRParent)
-      ReportError(4);
+      ReportError(Err::ExpectedClosingParenthesis);
     GetSymbol();
   }
   if (Scanner.CurrentSymbol != syBecomes)
-    ReportError(51);
+    ReportError(Err::ExpectedBecomes);
   GetSymbol();
   if (indirect && IsStringType(t.Typ, t.Ref))
     WidenShortAddress();
@@ -156,7 +156,7 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
   if (t.Typ == y.Typ) {
     const bool bothStrings = IsStringType(t.Typ, t.Ref) && IsStringType(y.Typ, y.Ref);
     if (!IsStandardType(t.Typ) && !bothStrings && t.Ref != y.Ref)
-      ReportError(46);
+      ReportError(Err::AssignmentTypesDiffer);
     if (indirect)
       StoreIndirectFromB(t.Typ, t.Ref, sizeIdent);
     else if (e.Normal == 1 && !caret)

@@ -20,20 +20,18 @@
 
 #include <algorithm>
 
-void TestSymbol(const TSymbolSet& accepted, const TSymbolSet& follow, int n) {
+void TestSymbol(const TSymbolSet& accepted, const TSymbolSet& follow, Err error) {
   if (!accepted.Contains(Scanner.CurrentSymbol))
-    SkipTo(accepted + follow, n);
+    SkipTo(accepted + follow, error);
 }
 
-void SkipTo(const TSymbolSet&, int n) {
-  ReportError(n);
-}
+void SkipTo(const TSymbolSet&, Err error) { ReportError(error); }
 
 void TestSemicolon(const TBlockContext& context) {
   if (Scanner.CurrentSymbol != sySemicolon)
-    ReportError(14);
+    ReportError(Err::ExpectedSemicolon);
   GetNameSymbol();
-  TestSymbol(DeclarationFollowers(context), context.Fsys, 6);
+  TestSymbol(DeclarationFollowers(context), context.Fsys, Err::IncorrectlyUsedSymbol);
 }
 
 TSymbolSet DeclarationFollowers(const TBlockContext& context) {
@@ -54,9 +52,9 @@ uint16_t LastIdentifier() {
   return static_cast<uint16_t>(CompilerTables.LastIdentifier);
 }
 
-void Expect(TSymbolCode symbol, int n) {
+void Expect(TSymbolCode symbol, Err error) {
   if (Scanner.CurrentSymbol != symbol)
-    ReportError(n);
+    ReportError(error);
 }
 
 bool IsIntegerConstant(TSymbolCode symbol) {
@@ -72,7 +70,7 @@ bool InterfaceBeingWritten() {
 // vector-mode = "VECTOR" ("SHORTJMP" | "LONGJMP" | "NOJMP")
 uint8_t ParseVectorMode() {
   GetSymbol();
-  Expect(syIdent, 2);
+  Expect(syIdent, Err::ExpectedIdentifier);
   uint8_t kind = vkNoJmp;
   if (Scanner.CurrentIdent == "SHORTJMP") {
     kind = vkShortJmp;
@@ -80,14 +78,14 @@ uint8_t ParseVectorMode() {
     kind = vkLongJmp;
   } else if (Scanner.CurrentIdent != "NOJMP") {
     CustomErrorText = "Expected SHORTJMP,LONGJMP or NOJMP";
-    ReportError(126);
+    ReportError(Err::ExpectedShareIdentifier);
   }
   GetSymbol();
   return kind;
 }
 
 void ExpectSemicolonAndRead() {
-  Expect(sySemicolon, 14);
+  Expect(sySemicolon, Err::ExpectedSemicolon);
   GetSymbol();
 }
 
@@ -113,12 +111,12 @@ void ExportHeading(TBlockContext& context) {
 // global-clause = "GLOBAL" ";"
 void ParseGlobalClause(TBlockContext& context) {
   if (InterfaceBeingWritten())
-    ReportError(128);
+    ReportError(Err::GlobalNotAllowed);
   GetSymbol();
   ExportHeading(context);
   ExpectSemicolonAndRead();
   if (Scanner.CurrentSymbol == syExternal)
-    ReportError(66);
+    ReportError(Err::InvalidExternalUse);
 }
 
 // A function's result lies in the caller's reservation right above the parameters, and in a
@@ -129,15 +127,15 @@ uint16_t ResultFrameOffset(const TIdentifierEntry& routine) {
 
 // function-result = ":" type-ident
 void ParseFunctionResult(TBlockContext& context) {
-  Expect(syColon, 5);
+  Expect(syColon, Err::ExpectedColon);
   GetSymbol();
-  Expect(syIdent, 2);
+  Expect(syIdent, Err::ExpectedIdentifier);
   if (context.Level == 2)
     WriteInterface(Scanner.CurrentIdent + ";");
   const uint16_t type = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
   GetSymbol();
   if (Entry(type).Obj != ikType)
-    ReportError(29);
+    ReportError(Err::ExpectedTypeIdentifier);
   TIdentifierEntry& routine = Entry(context.RoutineIndex);
   const TIdentifierEntry& result = Entry(type);
   routine.Typ = result.Typ;
@@ -178,7 +176,7 @@ void EnterResultAlias(const TBlockContext& context) {
 void ParseNewHeading(TBlockContext& context) {
   if (context.Level > 7)
     Fatal(5);
-  TestSymbol(TSymbolSet{syLParent, sySemicolon, syColon}, context.Fsys, 14);
+  TestSymbol(TSymbolSet{syLParent, sySemicolon, syColon}, context.Fsys, Err::ExpectedSemicolon);
   const int32_t block = EnterBlock();
   SetDisplay(context.Level, block);
   context.BlockNumber = static_cast<uint16_t>(block);
@@ -244,13 +242,13 @@ bool CompleteForwardHeading(TBlockContext& context) {
     context.ResultSize = entry.Size;
   if (context.IsFunction && Scanner.CurrentSymbol == syColon) {
     GetSymbol();
-    Expect(syIdent, 2);
+    Expect(syIdent, Err::ExpectedIdentifier);
     const uint16_t type = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
     GetSymbol();
     if (Entry(type).Obj != ikType || Entry(type).Ref != entry.Ref)
-      ReportError(127);
+      ReportError(Err::DifferentFromForward);
   }
-  Expect(sySemicolon, 14);
+  Expect(sySemicolon, Err::ExpectedSemicolon);
   return true;
 }
 
@@ -264,14 +262,14 @@ void ParseProgramVector() {
   else if (IsIntegerConstant(Scanner.CurrentSymbol))
     target = std::to_string(Scanner.CurrentNumber);
   else
-    ReportError(2);
+    ReportError(Err::ExpectedIdentifier);
   EmitVectorByName(target, Module.ProgramName, kind);
   GetSymbol();
   ExpectSemicolonAndRead();
 }
 
 void OpenUnitInterfaceFile() {
-  Expect(syInterface, 125);
+  Expect(syInterface, Err::ExpectedInterface);
   const std::string folder = Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
   OpenInterfaceFile(folder + Module.ProgramName + ".QBI");
   WriteInterfaceLn(Directives.DynamicVars ? "{#K+}" : "{#K-}");
@@ -288,12 +286,12 @@ void ParseUsesClause() {
   Reader.UsesList.clear();
   do {
     GetSymbol();
-    Expect(syIdent, 2);
+    Expect(syIdent, Err::ExpectedIdentifier);
     CodeGen.AsmOutput.Add("\tlibrary " + Scanner.CurrentIdent);
     Reader.UsesList.push_back(Scanner.CurrentIdent);
     GetSymbol();
   } while (Scanner.CurrentSymbol == syComma);
-  Expect(sySemicolon, 14);
+  Expect(sySemicolon, Err::ExpectedSemicolon);
   if (!Reader.UsesList.empty()) {
     Reader.UsesFed = false;
     Reader.UsesIndex = 0;
@@ -306,7 +304,7 @@ void ParseUsesClause() {
 // routine-vector = vector-mode ident ";"
 void ParseRoutineVector(const TBlockContext& context) {
   const uint8_t kind = ParseVectorMode();
-  Expect(syIdent, 2);
+  Expect(syIdent, Err::ExpectedIdentifier);
   // The main program's entry has no name of its own: its code stands under the program label.
   if (IdentifierName(context.RoutineIndex).empty())
     EmitVectorByName(Scanner.CurrentIdent, Module.ProgramName, kind);
@@ -330,9 +328,9 @@ void ParseAbsoluteClause(TBlockContext& context) {
     routine.AbsKind = 2;
     routine.AbsTarget = target;
   } else if (symbol == syLongConst) {
-    ReportError(61);
+    ReportError(Err::ConstantOutOfRange);
   } else {
-    ReportError(44);
+    ReportError(Err::ExpectedVariableOrConstant);
   }
   // Code at an address expects no link; another name of a routine takes that routine's.
   routine.HasFrameLink = false;
@@ -358,7 +356,7 @@ void ParseBodilessEnd(TBlockContext& context) {
     if (context.IsFunction)
       UseExternName(name);
     GetSymbol();
-    Expect(sySemicolon, 14);
+    Expect(sySemicolon, Err::ExpectedSemicolon);
     return;
   }
   // Forward headings and interface headings are completed by the routine declarations later.
@@ -367,7 +365,7 @@ void ParseBodilessEnd(TBlockContext& context) {
     AddForward(IdentifierName(context.RoutineIndex), context.RoutineIndex, context);
   if (forward) {
     GetSymbol();
-    Expect(sySemicolon, 14);
+    Expect(sySemicolon, Err::ExpectedSemicolon);
   }
 }
 
@@ -439,12 +437,12 @@ bool ParseDeclarations(TBlockContext& context) {
     }
     if (Module.CompilingUnit && context.Level == 1) {
       if (symbol != syEnd)
-        ReportError(57);
+        ReportError(Err::ExpectedEnd);
       CheckForwardsCompleted(context.Level + 1);
       GetSymbol();
       return false;
     }
-    TestSymbol(TSymbolSet{syBegin}, BlockBegSys + StatBegSys, 56);
+    TestSymbol(TSymbolSet{syBegin}, BlockBegSys + StatBegSys, Err::ExpectedBegin);
     if (StatBegSys.Contains(Scanner.CurrentSymbol)) {
       CheckForwardsCompleted(context.Level + 1);
       return true;
@@ -495,11 +493,11 @@ void ParseBody(TBlockContext& context) {
   const TSymbolSet followers = context.Fsys + TSymbolSet{sySemicolon, syEnd};
   Statement(context, followers, 0, 0);
   while (Scanner.CurrentSymbol == sySemicolon || StatBegSys.Contains(Scanner.CurrentSymbol)) {
-    Expect(sySemicolon, 14);
+    Expect(sySemicolon, Err::ExpectedSemicolon);
     GetSymbol();
     Statement(context, followers, 0, 0);
   }
-  Expect(syEnd, 57);
+  Expect(syEnd, Err::ExpectedEnd);
   GetSymbol();
   Module.DynamicStackSize = std::max<int32_t>(Module.DynamicStackSize, Entry(context.RoutineIndex).StackNeed);
 }
@@ -545,7 +543,7 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
   if (Scanner.CurrentSymbol == sySemicolon)
     GetSymbol();
   else
-    Expect(syAbsolute, 14);
+    Expect(syAbsolute, Err::ExpectedSemicolon);
   if (level == 1 && Scanner.CurrentSymbol == syVector)
     ParseProgramVector();
   if (level == 1 && Module.CompilingUnit)
@@ -580,7 +578,8 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
     BlockState.Context = enclosing;
   }
 
-  TestSymbol(fsys + TSymbolSet{sySemicolon, syPeriod, syImplementation}, TSymbolSet{}, 6);
+  TestSymbol(fsys + TSymbolSet{sySemicolon, syPeriod, syImplementation}, TSymbolSet{},
+             Err::IncorrectlyUsedSymbol);
   CompilerTables.CurrentLevel = static_cast<uint16_t>(CompilerTables.CurrentLevel - 1);
   if (!context.NoBody)
     EmitCoffFunctionEnd();

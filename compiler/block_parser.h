@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "compiler/compile_errors.h"
 #include "compiler/symbol_reader.h"
 
 // The state of one Block invocation; the declaration and statement parsers receive it by
@@ -54,10 +55,10 @@ void ResetBlockParser();
 void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabel, bool& noBody,
            uint16_t& exitFrameBytes);
 
-// Error n unless the current symbol is in `accepted`.
-void TestSymbol(const TSymbolSet& accepted, const TSymbolSet& follow, int n);
-// Reports error n; the compile ends there.
-[[noreturn]] void SkipTo(const TSymbolSet& symbols, int n);
+// Reports `error` unless the current symbol is in `accepted`.
+void TestSymbol(const TSymbolSet& accepted, const TSymbolSet& follow, Err error);
+// Reports `error`; the compile ends there.
+[[noreturn]] void SkipTo(const TSymbolSet& symbols, Err error);
 // ";" (error 14), then a symbol that may start the next declaration (error 6).
 void TestSemicolon(const TBlockContext& context);
 // What may follow a declaration: another name, a section word, a routine, BEGIN, IMPLEMENTATION

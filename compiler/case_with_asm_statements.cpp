@@ -26,9 +26,9 @@ const TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
 }
 
-void Expect(TSymbolCode symbol, int n) {
+void Expect(TSymbolCode symbol, Err error) {
   if (Scanner.CurrentSymbol != symbol)
-    ReportError(n);
+    ReportError(error);
 }
 
 constexpr int MaxCaseEntries = 100;
@@ -69,15 +69,15 @@ void CaseLabel(TBlockContext& context, const TSymbolSet& fsys, TCaseTable& table
   const TConstRec low = ParseConstant(follow, context, false);
   const bool dotDot = Scanner.DotDotFlag || dotDotAfterFirst;
   if (!IsLabel(low))
-    ReportError(62);
+    ReportError(Err::InvalidCaseLabelType);
   TConstRec high = low;
   if (Scanner.CurrentSymbol == syColon && dotDot) {
     GetConstSymbol();
     high = ParseConstant(follow, context, false);
     if (high.Typ != low.Typ)
-      ReportError(63);
+      ReportError(Err::SubrangeTypesDiffer);
     if (!IsLabel(high))
-      ReportError(62);
+      ReportError(Err::InvalidCaseLabelType);
   }
   if (table.Count == MaxCaseEntries)
     Fatal(CodeTableOverflow);
@@ -97,7 +97,7 @@ void OneCase(TBlockContext& context, const TSymbolSet& fsys, TCaseTable& table, 
     GetConstSymbol();
     CaseLabel(context, fsys, table);
   }
-  Expect(syColon, 5);
+  Expect(syColon, Err::ExpectedColon);
   GetSymbol();
   EmitLabelLine(NewLabelNumber());
   // A branch is no loop: BREAK and CONTINUE inside it have nowhere to go.
@@ -186,7 +186,7 @@ void OpenWithRecord() {
   uint16_t sizeIdent = 0;
   ParseVariableRef(true, true, false, false, x, sizeIdent);
   if (x.Typ != tyRecord || x.IsPointer)
-    ReportError(105);
+    ReportError(Err::ExpectedRecord);
   const uint16_t cell = CodeGen.WithCellCount;
   PushWithRecord(FieldsAnchor(x.Ref), static_cast<uint16_t>(AddressSharing.SequenceCount - 1u));
   TWithEntry& entry = CompilerTables.WithStack[CompilerTables.WithDepth - 1u];
@@ -245,14 +245,14 @@ void ParseCaseStatement(TBlockContext& context, const TSymbolSet& fsys) {
   case tyChar:
     break;
   default:
-    ReportError(23);
+    ReportError(Err::BadCaseType);
   }
   // The labels are bytes: a wider selector is loaded whole so that its high byte can be tested.
   const bool wideSelector = selector.Typ == tyWord || selector.Typ == tyInteger;
   LoadCaseSelector(selector.Typ);
   const uint16_t dispatchLabel = NewLabelNumber();
   EmitLine(".jmp " + LabelText(dispatchLabel));
-  Expect(syOf, 8);
+  Expect(syOf, Err::ExpectedOf);
   GetConstSymbol();
   OneCase(context, fsys, table, endLabel);
   while (Scanner.CurrentSymbol == sySemicolon) {
@@ -268,7 +268,7 @@ void ParseCaseStatement(TBlockContext& context, const TSymbolSet& fsys) {
       GetSymbol();
   }
   EmitLabelLine(endLabel);
-  Expect(syEnd, 57);
+  Expect(syEnd, Err::ExpectedEnd);
   GetSymbol();
 }
 
@@ -280,7 +280,7 @@ void ParseWithStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t
     OpenWithRecord();
     ++opened;
   } while (Scanner.CurrentSymbol == syComma);
-  Expect(syDo, 54);
+  Expect(syDo, Err::ExpectedDo);
   GetSymbol();
   Statement(context, fsys, breakLabel, continueLabel);
   CompilerTables.WithDepth = static_cast<uint16_t>(CompilerTables.WithDepth - opened);
@@ -329,7 +329,7 @@ void ParseWithFieldFactor(const TSymbolSet& fsys, uint16_t fieldIndex, int withL
     PushDerefWord();
   if (SelectorFollows()) {
     if (e.IsPointer && !ExpressionState.CaretSeen)
-      ReportError(70);
+      ReportError(Err::ExpectedCaretOnRight);
     PushSelectedValue(fsys, x, sizeId);
   } else {
     CloseTypecast(x, sizeId);

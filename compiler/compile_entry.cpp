@@ -42,38 +42,38 @@ bool IsIdent(const char* text) {
 
 // The code or data value of a LINK clause: a constant, or the word that leaves the placement to
 // the assembler.
-int32_t LinkValue(const char* word, int errorNumber) {
+int32_t LinkValue(const char* word, Err error) {
   if (IsUnsignedConst(Scanner.CurrentSymbol))
     return Scanner.CurrentNumber;
   if (IsIdent(word))
     return LinkByAssembler;
-  ReportError(errorNumber);
+  ReportError(error);
 }
 
 // LINK ( number | CODEADD ) "," ( number | DATAADD ) [ "," number ]
 void LinkClause() {
   GetSymbol();
-  Module.LinkCodeAddress = LinkValue("CODEADD", 93);
+  Module.LinkCodeAddress = LinkValue("CODEADD", Err::ExpectedConstantOrCodeAdd);
   GetSymbol();
   if (Scanner.CurrentSymbol != syComma)
-    ReportError(78);
+    ReportError(Err::ExpectedComma);
   GetSymbol();
-  Module.LinkDataAddress = LinkValue("DATAADD", 94);
+  Module.LinkDataAddress = LinkValue("DATAADD", Err::ExpectedConstantOrDataAdd);
   GetSymbol();
   if (Scanner.CurrentSymbol != syComma)
     return;
   GetSymbol();
   if (!IsUnsignedConst(Scanner.CurrentSymbol))
-    ReportError(94);
+    ReportError(Err::ExpectedConstantOrDataAdd);
   GetSymbol();
 }
 
 void PlaceConstClause() {
   if (Scanner.CurrentIdent != "PLACECONST")
-    ReportError(20);
+    ReportError(Err::SyntaxError);
   GetSymbol();
   if (!IsUnsignedConst(Scanner.CurrentSymbol) && Scanner.CurrentSymbol != syIntConst)
-    ReportError(25);
+    ReportError(Err::IllegalConstantOrIdentifier);
   Module.ConstSectionAddress = Scanner.CurrentNumber;
   GetSymbol();
 }
@@ -135,16 +135,16 @@ void CompileProgram() {
 
   const TSymbolCode heading = Scanner.CurrentSymbol;
   if (heading != syProcedure && heading != syProgram && heading != syUnit)
-    ReportError(3);
+    ReportError(Err::ExpectedProcedureOrProgram);
   Module.CompilingUnit = heading == syUnit;
   GetSymbol();
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(2);
+    ReportError(Err::ExpectedIdentifier);
   Module.ProgramName = Scanner.CurrentIdent;
   if (Module.CompilingUnit) {
     if (UpperCase(Module.ProgramName) != UpperCase(ChangeFileExt(Reader.CurrentFileName, ""))) {
       CustomErrorText = "Unit name must be same as filename";
-      ReportError(126);
+      ReportError(Err::ExpectedShareIdentifier);
     }
     Directives.ScopedNames = false;
   }
@@ -153,7 +153,7 @@ void CompileProgram() {
   UseExternName(Runtime::AdrCache);
   GetSymbol();
   if (Scanner.CurrentSymbol != sySemicolon)
-    ReportError(14);
+    ReportError(Err::ExpectedSemicolon);
 
   EnterStandardIdentifiers();
   CompilerTables.BlockTable[1] = TBlockEntry{static_cast<uint16_t>(CompilerTables.LastIdentifier), 1, 0, 0};
@@ -166,7 +166,7 @@ void CompileProgram() {
   uint16_t exitFrameBytes = 0;
   Block(BlockBegSys + StatBegSys, false, 1, 0, noBody, exitFrameBytes);
   if (Scanner.CurrentSymbol != syPeriod && Scanner.CurrentSymbol != sySemicolon)
-    ReportError(22);
+    ReportError(Err::ExpectedPeriodOrSemicolon);
   DumpTables();
 }
 

@@ -108,7 +108,7 @@ int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level
   for (int steps = 0; index != 0 && steps <= MaxIdentifier; ++steps) {
     const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
     if (EntryName(entry) == name)
-      ReportError(1);
+      ReportError(Err::MultipleDefinition);
     index = entry.Link;
   }
   const int32_t newIndex = AppendIdentifier(name);
@@ -130,7 +130,7 @@ int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level
 
 int32_t EnterVariable(int level) {
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(2);
+    ReportError(Err::ExpectedIdentifier);
   if (level < 3)
     WriteInterface(Scanner.CurrentIdent);
   const int32_t index = EnterIdentifier(Scanner.CurrentIdent, ikVariable, level);
@@ -168,7 +168,7 @@ int32_t EnterBlock() {
 int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high) {
   // Index code works on 16-bit words, so a bound must be an INTEGER or a WORD value.
   if (low > high || low < -32768 || low > 65535 || high > 65535)
-    ReportError(27);
+    ReportError(Err::IllegalArrayBounds);
   auto& tables = CompilerTables;
   if (tables.LastArray >= MaxArray)
     Fatal(4);
@@ -199,11 +199,11 @@ uint16_t LookupIdentifier(const std::string& name, bool mustExist, bool noE2, in
   const uint16_t index = SearchLevels(name, level);
   if (index == 0) {
     if (mustExist)
-      ReportError(0);
+      ReportError(Err::UndefinedIdentifier);
     return 0;
   }
   if (noE2 && CompilerTables.IdentifierTable[index].IsE2)
-    ReportError(112);
+    ReportError(Err::DirectE2Access);
   return index;
 }
 

@@ -86,7 +86,7 @@ TSymbolCode LiteralKindOf(const TIdentifierEntry& entry) {
   case tyBoolean:
     return syNone; // handled by the caller
   default:
-    ReportError(50);
+    ReportError(Err::IllegalConstantSymbol);
   }
 }
 
@@ -110,7 +110,7 @@ void ParseConcatenation(TConstRec& result, TBlockContext& context, bool render) 
       const uint16_t id = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
       const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
       if (entry.Obj != ikConstant)
-        ReportError(25);
+        ReportError(Err::IllegalConstantOrIdentifier);
       if (entry.Typ == tyStringConst)
         text += PoolText(entry.Value);
       else if (entry.Typ == tyChar)
@@ -119,10 +119,10 @@ void ParseConcatenation(TConstRec& result, TBlockContext& context, bool render) 
       break;
     }
     default:
-      ReportError(50); // a number cannot be part of a string
+      ReportError(Err::IllegalConstantSymbol); // a number cannot be part of a string
     }
     if (text.size() > 255) // a string keeps its length in one byte
-      ReportError(61);
+      ReportError(Err::ConstantOutOfRange);
     GetSymbol();
   }
 }
@@ -168,12 +168,12 @@ TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context) {
 TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context, bool render) {
   const TNestingGuard level;
   TConstRec result;
-  TestSymbol(ConstBegSys, fsys, 50);
+  TestSymbol(ConstBegSys, fsys, Err::IllegalConstantSymbol);
   if (Scanner.CurrentSymbol == syCharConst) {
     result = {tyChar, Scanner.CurrentNumber & 0xFF};
     Render(render, CharCodeText(Scanner.CurrentNumber));
     GetSymbol();
-    TestSymbol(fsys, TSymbolSet{}, 6);
+    TestSymbol(fsys, TSymbolSet{}, Err::IncorrectlyUsedSymbol);
     return result;
   }
   int32_t sign = 1;
@@ -195,12 +195,12 @@ TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context, bool ren
     const uint16_t id = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
     const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
     if (entry.Obj != ikConstant)
-      ReportError(25);
+      ReportError(Err::IllegalConstantOrIdentifier);
     number = entry.Value;
     if (entry.Typ == tyBoolean) {
       result = {tyBoolean, entry.Value};
       GetSymbol();
-      TestSymbol(fsys, TSymbolSet{}, 6);
+      TestSymbol(fsys, TSymbolSet{}, Err::IncorrectlyUsedSymbol);
       return result;
     }
     kind = LiteralKindOf(entry);
@@ -237,7 +237,7 @@ TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context, bool ren
       Render(render, QuotedConstantText(text));
     break;
   default:
-    ReportError(50);
+    ReportError(Err::IllegalConstantSymbol);
   }
   GetSymbol();
 
@@ -245,24 +245,24 @@ TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context, bool ren
     result = {tyStringConst, NewPoolItem(std::string(1, static_cast<char>(result.Value)))};
   if (result.Typ == tyStringConst)
     ParseConcatenation(result, context, render);
-  TestSymbol(fsys, TSymbolSet{}, 6);
+  TestSymbol(fsys, TSymbolSet{}, Err::IncorrectlyUsedSymbol);
   return result;
 }
 
 bool ParseConstOptions(int& code) {
   code = 0;
   if (Scanner.CurrentSymbol != sySemicolon)
-    ReportError(14);
+    ReportError(Err::ExpectedSemicolon);
   // The next declaration's name may be a constant of an outer block: it stays a name.
   GetNameSymbol();
   if (Scanner.CurrentSymbol != syGlobal)
     return false;
   if (Module.CompilingUnit && UnitInterface.InterfaceOpen)
-    ReportError(128);
+    ReportError(Err::GlobalNotAllowed);
   GetSymbol();
   code = 1;
   if (Scanner.CurrentSymbol != sySemicolon)
-    ReportError(14);
+    ReportError(Err::ExpectedSemicolon);
   GetNameSymbol();
   return true;
 }
@@ -326,7 +326,7 @@ void GetNameSymbol() {
 void ConstDeclaration(TBlockContext& context, bool isE2) {
   Scanner.ConstExprMode = true;
   GetNameSymbol();
-  TestSymbol(TSymbolSet{syIdent}, BlockBegSys, 2);
+  TestSymbol(TSymbolSet{syIdent}, BlockBegSys, Err::ExpectedIdentifier);
   while (Scanner.CurrentSymbol == syIdent) {
     const std::string name = Scanner.CurrentIdent;
     GetSymbol();
@@ -335,7 +335,7 @@ void ConstDeclaration(TBlockContext& context, bool isE2) {
     else if (Scanner.CurrentSymbol == syColon)
       TypedConstant(name, context, isE2);
     else
-      ReportError(16);
+      ReportError(Err::ExpectedEqualSign);
   }
   Scanner.ConstExprMode = false;
 }

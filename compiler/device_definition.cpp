@@ -142,12 +142,12 @@ void ReadDeviceDefinition() {
   DeviceDefinition.DeviceDefinitionFile = DeviceDefinitionPath();
   const std::string& fileName = DeviceDefinition.DeviceDefinitionFile;
   if (fileName.empty() || !FileExists(fileName))
-    ReportError(109);
+    ReportError(Err::InvalidDeviceFile);
   std::vector<std::string> lines;
   try {
     lines = LoadTextFile(fileName);
   } catch (const EFileError&) {
-    ReportError(109);
+    ReportError(Err::InvalidDeviceFile);
   }
   ReadDeviceDefinitionLines(lines);
 }

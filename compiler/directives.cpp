@@ -49,7 +49,7 @@ bool SignArgument(const std::string& word) {
     return true;
   if (word == "-")
     return false;
-  ReportError(116);
+  ReportError(Err::ExpectedCodeDataOrPrev);
 }
 
 void LooseTypecastsDirective() {
@@ -95,7 +95,7 @@ void ConstPlacementDirective() {
     return;
   }
   if (word != "DATA" && word != "CODE")
-    ReportError(116);
+    ReportError(Err::ExpectedCodeDataOrPrev);
   Directives.ConstInDataPrev = Directives.ConstInData;
   Directives.ConstInData = word == "DATA";
 }
@@ -104,7 +104,7 @@ void ScopedNamesDirective() {
   NextCh();
   const char sign = Ch();
   if (sign != '+' && sign != '-')
-    ReportError(89);
+    ReportError(Err::InvalidDirective);
   ReadToBrace();
   if (!Skipping())
     Directives.ScopedNames = sign == '+';
@@ -128,7 +128,7 @@ void ShareDirective() {
   std::string name;
   while (Ch() != '}') {
     if (name.size() >= MaxArgument && !Skipping())
-      ReportError(89);
+      ReportError(Err::InvalidDirective);
     if (name.size() < MaxArgument)
       name += Ch();
     NextCh();
@@ -136,7 +136,7 @@ void ShareDirective() {
   if (Skipping())
     return;
   if (name.empty())
-    ReportError(89);
+    ReportError(Err::InvalidDirective);
   name = UpperCase(name);
   if (name == "-") {
     Directives.SharingActive = false;
@@ -144,9 +144,9 @@ void ShareDirective() {
   }
   const uint16_t index = FindIdentifier(name);
   if (index == 0)
-    ReportError(0);
+    ReportError(Err::UndefinedIdentifier);
   if (CompilerTables.IdentifierTable[index].Obj != ikVariable)
-    ReportError(37);
+    ReportError(Err::ExpectedVariable);
   Directives.ShareVariable = index;
   Directives.SharingActive = true;
   Directives.ShareFirstPending = true;
@@ -159,12 +159,12 @@ std::string ReadConditionalWord() {
   std::string word;
   while (IsWordChar(Ch())) {
     if (word.size() >= MaxArgument)
-      ReportError(101);
+      ReportError(Err::InvalidWord);
     word += Ch();
     NextCh();
   }
   if (word.empty())
-    ReportError(101);
+    ReportError(Err::InvalidWord);
   return UpperCase(word);
 }
 
@@ -188,7 +188,7 @@ bool ConditionalDirective() {
     if (Skipping())
       return false;
     if (!Directives.DefinedSymbols.insert(name).second)
-      ReportError(1);
+      ReportError(Err::MultipleDefinition);
     return false;
   }
   if (word == "IFDEFINED" || word == "IFNOTDEFINED") {
@@ -217,7 +217,7 @@ bool ConditionalDirective() {
     Directives.CondElseArmed = false;
     return false;
   }
-  ReportError(101);
+  ReportError(Err::InvalidWord);
 }
 
 } // namespace
@@ -256,6 +256,6 @@ bool CompilerDirective() {
     ConstPlacementDirective();
     return false;
   default:
-    ReportError(89);
+    ReportError(Err::InvalidDirective);
   }
 }

@@ -99,7 +99,7 @@ void CompareOperands(TSymbolCode op, TTypeCode left, TTypeCode right) {
   else if (IsNumeric(l) && IsNumeric(r))
     l = r = std::max(l, r);
   if (l != r || l == tyStringConst || l >= tyRecord)
-    ReportError(115);
+    ReportError(Err::UnsupportedComparison);
   EmitComparison(op, l, left, right);
 }
 
@@ -120,7 +120,7 @@ TSetElement ParseSetElement(const TSymbolSet& fsys) {
   const bool dotDotAfterNumber = Scanner.DotDotFlag;
   const TConstRec low = ParseConstant(follow, context, false);
   if (!IsSetBoundType(low.Typ))
-    ReportError(62);
+    ReportError(Err::InvalidCaseLabelType);
   TSetElement element{low.Value, low.Value};
   const bool dotDot = low.Typ == tyByte ? dotDotAfterNumber : Scanner.DotDotFlag;
   if (Scanner.CurrentSymbol != syColon || !dotDot)
@@ -128,7 +128,7 @@ TSetElement ParseSetElement(const TSymbolSet& fsys) {
   GetSymbol();
   const TConstRec high = ParseConstant(follow, context, false);
   if (high.Typ != low.Typ)
-    ReportError(63);
+    ReportError(Err::SubrangeTypesDiffer);
   element.High = high.Value;
   return element;
 }
@@ -137,7 +137,7 @@ TSetElement ParseSetElement(const TSymbolSet& fsys) {
 // set = "[" set-element ("," set-element)* "]"
 void ParseSetConstructor(const TSymbolSet& fsys) {
   if (Scanner.CurrentSymbol != syLBrack)
-    ReportError(11);
+    ReportError(Err::ExpectedOpeningBracket);
   GetSymbol();
   std::vector<TSetElement> elements;
   for (;;) {
@@ -149,7 +149,7 @@ void ParseSetConstructor(const TSymbolSet& fsys) {
     GetSymbol();
   }
   if (Scanner.CurrentSymbol != syRBrack)
-    ReportError(12);
+    ReportError(Err::ExpectedClosingBracket);
   GetSymbol();
   uint16_t label = 0;
   EmitInConstSet(label);
@@ -207,12 +207,12 @@ void EmitAddingOperator(TSymbolCode op, TTypeCode result, TTypeCode left, TTypeC
     return;
   case tyBoolean:
     if (!logic)
-      ReportError(33);
+      ReportError(Err::IllegalArithmeticType);
     EmitLogicByte(op);
     return;
   case tyReal:
     if (logic)
-      ReportError(80);
+      ReportError(Err::UnsupportedOperation);
     if (op == syPlus)
       EmitAddSingle();
     else
@@ -223,7 +223,7 @@ void EmitAddingOperator(TSymbolCode op, TTypeCode result, TTypeCode left, TTypeC
     // character appended after a string.
     const bool leftString = left == tyArray || left == tyStringConst;
     if (op != syPlus)
-      ReportError(33);
+      ReportError(Err::IllegalArithmeticType);
     if (left == tyChar && right == tyArray)
       EmitAddCharString();
     else if (left == tyChar && right == tyChar)
@@ -233,7 +233,7 @@ void EmitAddingOperator(TSymbolCode op, TTypeCode result, TTypeCode left, TTypeC
     else if (leftString && (right == tyChar || right == tyByte))
       EmitAddStringChar();
     else
-      ReportError(33);
+      ReportError(Err::IllegalArithmeticType);
     return;
   }
   default:
@@ -247,7 +247,7 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
   // "/" divides reals only; no operator of this kind takes strings or BOOLEAN values apart
   // from the logical ones.
   if ((op == sySlash && result != tyReal) || result == tyArray || (result == tyBoolean && !logic))
-    ReportError(33);
+    ReportError(Err::IllegalArithmeticType);
   switch (result) {
   case tyByte:
     if (logic)
@@ -311,7 +311,7 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
     else if (op == sySlash)
       EmitDivSingle();
     else
-      ReportError(80);
+      ReportError(Err::UnsupportedOperation);
     return;
   default:
     return;
@@ -322,11 +322,11 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
 
 TTypeCode ArithResultType(TTypeCode a, TTypeCode b) {
   if ((a == tyReal) != (b == tyReal))
-    ReportError(114);
+    ReportError(Err::FloatTypeMismatch);
   if (a > tyReal || b > tyReal) {
     if (a == tyArray || b == tyArray || a == tyStringConst || b == tyStringConst || (a == tyChar && b == tyChar))
       return tyArray;
-    ReportError(33);
+    ReportError(Err::IllegalArithmeticType);
   }
   return std::max(a, b);
 }

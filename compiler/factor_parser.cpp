@@ -57,7 +57,7 @@ int32_t TargetRealOfConstant(int32_t ieeeBits) {
 
 void ParseConstantIdentifier(const TIdentifierEntry& e, TItem& x) {
   if (ExpressionState.CastInfo.Typ != tyNone)
-    ReportError(107);
+    ReportError(Err::TypecastNotCastable);
   x.Typ = e.Typ;
   x.Ref = 0;
   int32_t value = e.Value;
@@ -74,7 +74,7 @@ void ParseConstantIdentifier(const TIdentifierEntry& e, TItem& x) {
 // typecast = type "(" designator ")"   (read up to the "("; CloseTypecast reads the ")")
 void ParseTypecast(const TIdentifierEntry& type) {
   if (Scanner.CurrentSymbol != syLParent)
-    ReportError(9);
+    ReportError(Err::ExpectedOpeningParenthesis);
   ExpressionState.CastInfo = TItem{type.Typ, static_cast<uint8_t>(type.IsPointer ? 1 : 0), type.Ref};
   ExpressionState.CastSize = type.Size;
   GetSymbol();
@@ -87,7 +87,7 @@ void ParseSelectedValue(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16
   const TIdentifierEntry& e = Entry(index);
   const bool byAddress = e.Normal == 1 && !(e.IsPointer && ExpressionState.CaretSeen);
   if (e.IsPointer && !ExpressionState.CaretSeen)
-    ReportError(70);
+    ReportError(Err::ExpectedCaretOnRight);
   MarkAddressCode();
   if (byAddress)
     PushAddress(index);
@@ -135,7 +135,7 @@ void CallFunction(const TSymbolSet& fsys, uint16_t index) {
 // function-call = ident "^"? args?
 void ParseFunction(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   if (ExpressionState.CastInfo.Typ != tyNone)
-    ReportError(107);
+    ReportError(Err::TypecastNotCastable);
   const TIdentifierEntry& e = Entry(index);
   x = TItem{e.Typ, static_cast<uint8_t>(e.IsPointer ? 1 : 0), e.Ref};
   ExpressionState.CaretSeen = false;
@@ -173,16 +173,16 @@ void ParseIdentifier(const TSymbolSet& fsys, TItem& x) {
       ParseTypecast(e);
       // The argument of a typecast must be a variable.
       if (Scanner.CurrentSymbol != syIdent)
-        ReportError(9);
+        ReportError(Err::ExpectedOpeningParenthesis);
       continue;
     case ikProcedure:
-      ReportError(44);
+      ReportError(Err::ExpectedVariableOrConstant);
     case ikFunction:
       ParseFunction(fsys, index, x);
       return;
     default:
       // A label has no value.
-      ReportError(44);
+      ReportError(Err::ExpectedVariableOrConstant);
     }
   }
 }
@@ -206,7 +206,7 @@ void ParseNot(const TSymbolSet& fsys, TItem& x) {
     EmitNotBoolean();
     return;
   default:
-    ReportError(33);
+    ReportError(Err::IllegalArithmeticType);
   }
 }
 
@@ -222,9 +222,9 @@ void CloseTypecast(TItem& x, uint16_t sizeId) {
     return;
   x = state.CastInfo;
   if (!Directives.LooseTypecasts && Entry(sizeId).Size != state.CastSize)
-    ReportError(106);
+    ReportError(Err::TypecastSizeMismatch);
   if (Scanner.CurrentSymbol != syRParent)
-    ReportError(4);
+    ReportError(Err::ExpectedClosingParenthesis);
   GetSymbol();
   state.CastInfo.Typ = tyNone;
 }
@@ -266,7 +266,7 @@ void ParseFactor(TSymbolSet fsys, TItem& x) {
   const TNestingGuard level;
   x.Typ = tyNone;
   x.Ref = 0;
-  TestSymbol(FacBegSys, fsys, 58);
+  TestSymbol(FacBegSys, fsys, Err::ExpectedFactor);
   while (FacBegSys.Contains(Scanner.CurrentSymbol)) {
     bool negate = false;
     if (Scanner.CurrentSymbol == syPlus || Scanner.CurrentSymbol == syMinus) {
@@ -274,7 +274,7 @@ void ParseFactor(TSymbolSet fsys, TItem& x) {
       GetSymbol();
       const TSymbolCode next = Scanner.CurrentSymbol;
       if (!IsConstantSymbol(next) && next != syIdent && next != syLParent && next != syNot)
-        ReportError(20);
+        ReportError(Err::SyntaxError);
     }
     const TSymbolCode symbol = Scanner.CurrentSymbol;
     if (IsConstantSymbol(symbol)) {
@@ -285,7 +285,7 @@ void ParseFactor(TSymbolSet fsys, TItem& x) {
       GetSymbol();
       ParseExpression(fsys + TSymbolSet{syRParent}, x);
       if (Scanner.CurrentSymbol != syRParent)
-        ReportError(4);
+        ReportError(Err::ExpectedClosingParenthesis);
       GetSymbol();
     } else {
       ParseNot(fsys, x);
@@ -293,10 +293,10 @@ void ParseFactor(TSymbolSet fsys, TItem& x) {
     if (negate) {
       // A sign negates numbers and characters only.
       if (x.Typ == tyBoolean || x.Typ >= tyStringConst)
-        ReportError(33);
+        ReportError(Err::IllegalArithmeticType);
       EmitNegate(x.Typ);
     }
-    TestSymbol(fsys, FacBegSys, 6);
+    TestSymbol(fsys, FacBegSys, Err::IncorrectlyUsedSymbol);
     if (Scanner.CurrentSymbol == syPlus || Scanner.CurrentSymbol == syMinus)
       break;
   }

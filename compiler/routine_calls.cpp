@@ -95,7 +95,7 @@ void PassValueArgument(const TSymbolSet& fsys, uint16_t formal, const TItem& a, 
   TItem y;
   ParseExpression(fsys + TSymbolSet{syRParent, syComma, syColon}, y);
   if (y.IsPointer && !ExpressionState.CaretSeen && !a.IsPointer)
-    ReportError(73);
+    ReportError(Err::InvalidPointerAssignment);
   const bool yString = IsStringType(y.Typ, y.Ref);
   if (IsNumeric(y.Typ) && IsNumeric(a.Typ)) {
     Pass(a.Typ, y.Typ, formal, site);
@@ -113,13 +113,13 @@ void PassValueArgument(const TSymbolSet& fsys, uint16_t formal, const TItem& a, 
   } else if (y.Typ == a.Typ && y.Typ != tyStringConst && a.Ref == y.Ref) {
     Pass(a.Typ, y.Typ, formal, site);
   } else {
-    ReportError(36);
+    ReportError(Err::ParameterTypesDiffer);
   }
 }
 
 void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& site) {
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(2);
+    ReportError(Err::ExpectedIdentifier);
   uint16_t variable = 0;
   const bool field = FindWithField(variable);
   if (!field)
@@ -127,12 +127,12 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
   GetSymbol();
   const TIdentifierEntry& v = Entry(variable);
   if (v.Obj != ikVariable)
-    ReportError(37);
+    ReportError(Err::ExpectedVariable);
   // A routine reads its VAR parameters from data memory unless they were declared under
   // {#X CODE}: given the program-memory address of a typed constant it would read whatever
   // RAM lies there.
   if (!field && v.InFlash && !Entry(formal).VarParamInFlash)
-    ReportError(117);
+    ReportError(Err::DestinationInProgramMemory);
   TItem y{v.Typ, static_cast<uint8_t>(v.IsPointer ? 1 : 0), v.Ref};
   uint16_t sizeIdent = variable;
   MarkAddressCode();
@@ -162,7 +162,7 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
   const TIdentifierEntry& p = Entry(formal);
   const bool bothStrings = IsStringType(p.Typ, p.Ref) && IsStringType(y.Typ, y.Ref);
   if (!bothStrings && (p.Typ != y.Typ || p.Ref != y.Ref))
-    ReportError(36);
+    ReportError(Err::ParameterTypesDiffer);
 }
 
 // args = "(" arg ("," arg)* ")"   (an arg is an expr, or a designator for a VAR parameter)
@@ -173,7 +173,7 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
     GetSymbol();
     for (;;) {
       if (next > last)
-        ReportError(39);
+        ReportError(Err::ParameterCountDiffers);
       const uint16_t formal = next++;
       const TIdentifierEntry& p = Entry(formal);
       TItem a{p.Typ, static_cast<uint8_t>(p.IsPointer ? 1 : 0), p.Ref};
@@ -187,17 +187,17 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
       else
         PassVarArgument(fsys, formal, site);
       OperandStack.Count = operandCount;
-      TestSymbol(TSymbolSet{syComma, syRParent}, fsys, 6);
+      TestSymbol(TSymbolSet{syComma, syRParent}, fsys, Err::IncorrectlyUsedSymbol);
       if (Scanner.CurrentSymbol != syComma)
         break;
       GetSymbol();
     }
     if (Scanner.CurrentSymbol != syRParent)
-      ReportError(4);
+      ReportError(Err::ExpectedClosingParenthesis);
     GetSymbol();
   }
   if (next <= last)
-    ReportError(39);
+    ReportError(Err::ParameterCountDiffers);
 }
 
 // The cells of the records that WITH statements of the calling routine hold open, when the

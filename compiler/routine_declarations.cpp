@@ -29,9 +29,9 @@ TIdentifierEntry& Entry(int32_t id) {
   return CompilerTables.IdentifierTable[static_cast<size_t>(id)];
 }
 
-void Expect(TSymbolCode symbol, int n) {
+void Expect(TSymbolCode symbol, Err error) {
   if (Scanner.CurrentSymbol != symbol)
-    ReportError(n);
+    ReportError(error);
 }
 
 bool CoffBasicType(TTypeCode typ) {
@@ -41,18 +41,19 @@ bool CoffBasicType(TTypeCode typ) {
 // The type named after ":" of a parameter group: its entry, read over.
 // param-type = ":" type-ident
 uint16_t ParseParameterType(TBlockContext& context, bool writeText) {
-  Expect(syColon, 5);
+  Expect(syColon, Err::ExpectedColon);
   if (writeText)
     WriteInterface(":");
   GetSymbol();
-  Expect(syIdent, 2);
+  Expect(syIdent, Err::ExpectedIdentifier);
   if (writeText)
     WriteInterface(Scanner.CurrentIdent);
   const uint16_t type = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
   GetSymbol();
   if (Entry(type).Obj != ikType)
-    ReportError(29);
-  TestSymbol(TSymbolSet{syRParent, sySemicolon}, context.Fsys + TSymbolSet{syComma, syIdent}, 14);
+    ReportError(Err::ExpectedTypeIdentifier);
+  TestSymbol(TSymbolSet{syRParent, sySemicolon}, context.Fsys + TSymbolSet{syComma, syIdent},
+             Err::ExpectedSemicolon);
   return type;
 }
 
@@ -119,17 +120,17 @@ void ProcDeclaration(TBlockContext& context) {
   bool shared = false;
   if (Scanner.CurrentSymbol == syShare) {
     if (Directives.DynamicVars)
-      ReportError(122);
+      ReportError(Err::DynamicVarsActive);
     if (context.Level != 1)
-      ReportError(120);
+      ReportError(Err::TopLevelOnly);
     if (Directives.SharingActive)
-      ReportError(121);
+      ReportError(Err::SharingActive);
     GetSymbol();
-    Expect(syIdent, 2);
+    Expect(syIdent, Err::ExpectedIdentifier);
     const uint16_t variable = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
     if (Entry(variable).Obj != ikVariable || Entry(variable).Typ != tyTShare) {
       CustomErrorText = "Expected identifier for TShare type";
-      ReportError(126);
+      ReportError(Err::ExpectedShareIdentifier);
     }
     GetSymbol();
     Directives.SharingActive = true;
@@ -139,7 +140,7 @@ void ProcDeclaration(TBlockContext& context) {
   }
 
   const uint16_t savedProcedure = CompilerTables.CurrentProcedure;
-  Expect(syIdent, 2);
+  Expect(syIdent, Err::ExpectedIdentifier);
   const std::string name = Scanner.CurrentIdent;
   const TSymbolSet fsys = context.Fsys + TSymbolSet{sySemicolon};
   bool noBody = false;
@@ -149,7 +150,7 @@ void ProcDeclaration(TBlockContext& context) {
     // A procedure cannot complete a function heading or the other way round: the callers were
     // compiled for the kind of the first heading.
     if (Entry(routine).Obj != (isFunction ? ikFunction : ikProcedure))
-      ReportError(127);
+      ReportError(Err::DifferentFromForward);
     GetSymbol();
     CompilerTables.CurrentProcedure = routine;
     Scanner.ExpandConstants = true;
@@ -179,7 +180,7 @@ void ProcDeclaration(TBlockContext& context) {
   if (noBody)
     return;
   EmitRoutineEnd(routine, isFunction, exitFrameBytes);
-  Expect(sySemicolon, 14);
+  Expect(sySemicolon, Err::ExpectedSemicolon);
   GetSymbol();
 }
 
@@ -194,7 +195,7 @@ uint8_t ParseParameterList(TBlockContext& context) {
   uint8_t count = 0;
   text("(");
   GetNameSymbol();
-  TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 7);
+  TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, Err::ExpectedIdentifierOrVar);
   while (Scanner.CurrentSymbol == syVar || Scanner.CurrentSymbol == syIdent) {
     const bool byReference = Scanner.CurrentSymbol == syVar;
     if (byReference) {
@@ -213,16 +214,17 @@ uint8_t ParseParameterList(TBlockContext& context) {
       PlaceParameter(id, type, byReference, context);
     }
     if (Scanner.CurrentSymbol != syRParent) {
-      Expect(sySemicolon, 14);
+      Expect(sySemicolon, Err::ExpectedSemicolon);
       GetNameSymbol();
       text(";");
-      TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 6);
+      TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent},
+                 Err::IncorrectlyUsedSymbol);
     }
   }
-  Expect(syRParent, 4);
+  Expect(syRParent, Err::ExpectedClosingParenthesis);
   text(")");
   GetSymbol();
-  TestSymbol(TSymbolSet{sySemicolon, syColon, syAbsolute}, context.Fsys, 6);
+  TestSymbol(TSymbolSet{sySemicolon, syColon, syAbsolute}, context.Fsys, Err::IncorrectlyUsedSymbol);
   if (Scanner.CurrentSymbol == sySemicolon)
     text(";");
   else if (Scanner.CurrentSymbol == syColon)
@@ -238,7 +240,7 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
                         CompilerTables.LastIdentifier);
   int32_t next = firstHeadingEntry + 1;
   GetNameSymbol();
-  TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 7);
+  TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, Err::ExpectedIdentifierOrVar);
   for (;;) {
     const bool byReference = Scanner.CurrentSymbol == syVar;
     if (byReference)
@@ -247,7 +249,7 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
     for (;;) {
       if (Scanner.CurrentSymbol != syIdent || next > lastParameter ||
           !SameText(IdentifierName(next), Scanner.CurrentIdent))
-        ReportError(127);
+        ReportError(Err::DifferentFromForward);
       group.push_back(next++);
       GetSymbol();
       if (Scanner.CurrentSymbol != syComma)
@@ -260,25 +262,25 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
       const TIdentifierEntry& parameter = Entry(id);
       if (parameter.Typ != typeEntry.Typ || parameter.Ref != typeEntry.Ref ||
           parameter.Normal != (byReference ? 0 : 1))
-        ReportError(127);
+        ReportError(Err::DifferentFromForward);
     }
     if (Scanner.CurrentSymbol == syRParent)
       break;
-    Expect(sySemicolon, 14);
+    Expect(sySemicolon, Err::ExpectedSemicolon);
     GetNameSymbol();
-    TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, 6);
+    TestSymbol(TSymbolSet{syVar, syIdent}, context.Fsys + TSymbolSet{syRParent}, Err::IncorrectlyUsedSymbol);
   }
   if (next <= lastParameter)
-    ReportError(127);
-  Expect(syRParent, 4);
+    ReportError(Err::DifferentFromForward);
+  Expect(syRParent, Err::ExpectedClosingParenthesis);
   GetSymbol();
-  TestSymbol(TSymbolSet{sySemicolon, syColon, syAbsolute}, context.Fsys, 6);
+  TestSymbol(TSymbolSet{sySemicolon, syColon, syAbsolute}, context.Fsys, Err::IncorrectlyUsedSymbol);
 }
 
 void AddForward(const std::string& name, uint16_t routine, const TBlockContext& context) {
   auto& state = RoutineDeclarations;
   if (state.ForwardNames.size() >= MaxForward)
-    ReportError(110);
+    ReportError(Err::TooManyForwards);
   TForwardRecord& record = state.ForwardTable[state.ForwardNames.size()];
   record.BlockNumber = static_cast<uint16_t>(CompilerTables.LastBlock);
   record.FirstHeadingEntry = context.FirstHeadingEntry;
@@ -330,7 +332,7 @@ void CheckForwardsCompleted(int level) {
     const TForwardRecord& record = RoutineDeclarations.ForwardTable[i];
     if (!record.Completed && record.Level == level) {
       CustomErrorText = "Forward declaration not completed: " + names[i].Name;
-      ReportError(126);
+      ReportError(Err::ExpectedShareIdentifier);
     }
   }
 }

@@ -46,7 +46,7 @@ void FeedInterfaces() {
 // Pushes a file onto the include stack (error 88 when five are open already).
 void PushIncludeFile(const std::string& path) {
   if (Reader.IncludeDepth >= MaxIncludeDepth)
-    ReportError(88);
+    ReportError(Err::TooManyNestedIncludes);
   TTextLines lines = LoadTextFile(path);
   ++Reader.IncludeDepth;
   TIncludeFile& entry = TopInclude();
@@ -85,7 +85,7 @@ bool FetchLine() {
       }
     } while (Reader.LineLength == 0 && !Reader.SourceEnded);
     if (Reader.LineLength == 0)
-      ReportError(Directives.CondSkipping ? 102 : 103);
+      ReportError(Directives.CondSkipping ? Err::UnterminatedConditional : Err::UnexpectedEndOfSource);
     return true;
   }
   do {
@@ -213,7 +213,7 @@ void NextCh() {
       } else {
         Reader.CurrentChar = c;
         if (static_cast<unsigned char>(c) < 32)
-          ReportError(60);
+          ReportError(Err::InvalidSourceCharacter);
       }
       return;
     }
@@ -227,7 +227,7 @@ void NextCh() {
       EmitRawLine(";" + Globals.CurrentLine);
     if (Reader.IncludeDepth == 0) {
       if (Reader.SourceEnded)
-        ReportError(Directives.CondSkipping ? 102 : 103);
+        ReportError(Directives.CondSkipping ? Err::UnterminatedConditional : Err::UnexpectedEndOfSource);
     } else if (TopInclude().EndOfIncludeFile) {
       PopIncludeFile();
       if (Reader.ReadingInterfaces) {
@@ -252,18 +252,18 @@ void IncludeDirective() {
   std::string name;
   while (Reader.CurrentChar != '}') {
     if (name.size() >= MaxIncludeName)
-      ReportError(86);
+      ReportError(Err::InvalidFileName);
     name += Reader.CurrentChar;
     NextCh();
   }
   if (name.empty())
-    ReportError(86);
+    ReportError(Err::InvalidFileName);
   if (Directives.CondSkipping)
     return;
 
   std::string path = FindIncludeFile(name);
   if (path.empty())
-    ReportError(87);
+    ReportError(Err::IncludeFileNotFound);
   PushIncludeFile(path);
   Reader.CurrentFileName = TopInclude().IncludeFileName;
   ShowProgress();

@@ -64,7 +64,7 @@ bool IsIntegerCode(TTypeCode typ, TTypeCode first, TTypeCode last) { return typ 
 // is pushed like a literal).
 bool IsStringValue(const TItem& x) { return x.Typ == tyStringConst || IsStringType(x.Typ, x.Ref); }
 
-void CheckType(bool accepted, int error) {
+void CheckType(bool accepted, Err error) {
   if (!accepted)
     ReportError(error);
 }
@@ -82,7 +82,7 @@ void LastArgument(const TSymbolSet& fsys, TItem& x) { Argument(fsys, false, x); 
 // A designator whose address goes on the operand stack.
 void Designator(bool allowRoutine, bool allowE2, TItem& x) {
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(2);
+    ReportError(Err::ExpectedIdentifier);
   uint16_t sizeIdent = 0;
   ParseVariableRef(true, false, allowRoutine, allowE2, x, sizeIdent);
 }
@@ -119,14 +119,14 @@ void ParseOrdinalFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   if (typ != tyNone) {
     switch (number) {
     case Fn::Abs:
-      CheckType(typ == tyReal || IsIntegerCode(typ, tyByte, tyLongInt), 48);
+      CheckType(typ == tyReal || IsIntegerCode(typ, tyByte, tyLongInt), Err::StdFunctionArgumentType);
       break;
     case Fn::Odd:
     case Fn::Chr:
-      CheckType(IsOrdinalOrChar(typ), 48);
+      CheckType(IsOrdinalOrChar(typ), Err::StdFunctionArgumentType);
       break;
     default: // ORD, SUCC, PRED also take BOOLEAN
-      CheckType(IsIntegerCode(typ, tyByte, tyBoolean) || typ == tyChar, 48);
+      CheckType(IsIntegerCode(typ, tyByte, tyBoolean) || typ == tyChar, Err::StdFunctionArgumentType);
       break;
     }
   }
@@ -190,12 +190,12 @@ void E2ReadFunction(TItem& x) {
   const uint16_t index = VariableRefs.NamedEntry;
   const TIdentifierEntry& e = Entry(index);
   if (!e.IsE2)
-    ReportError(99);
+    ReportError(Err::ExpectedE2Variable);
   const TTypeCode typ = e.Typ;
   const bool isString = IsStringType(typ, e.Ref);
   const bool readable = typ == tyByte || typ == tyWord || typ == tyInteger || typ == tyLongInt || typ == tyChar;
   if (!isString && !readable)
-    ReportError(98);
+    ReportError(Err::IllegalE2TypeReference);
   ExpectClosing();
   if (IsStringType(x.Typ, x.Ref))
     EmitE2ReadString(StringMaxLength(x.Ref));
@@ -224,11 +224,11 @@ void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   LastArgument(fsys, x);
   const TTypeCode typ = x.Typ;
   if (number == Fn::ExtendToInteger)
-    CheckType(typ == tyShortInt, 84);
+    CheckType(typ == tyShortInt, Err::IllegalExpressionType);
   else if (number == Fn::ExtendToLongint)
-    CheckType(typ == tyShortInt || typ == tyInteger, 84);
+    CheckType(typ == tyShortInt || typ == tyInteger, Err::IllegalExpressionType);
   else
-    CheckType(IsOrdinalOrChar(typ), 83);
+    CheckType(IsOrdinalOrChar(typ), Err::ExpectedNumericOperand);
   ExpectClosing();
   TTypeCode result = tyNone;
   switch (number) {
@@ -291,10 +291,10 @@ void BitFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
 void SizeOfFunction(TItem& x) {
   OpenArguments();
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(2);
+    ReportError(Err::ExpectedIdentifier);
   const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);
   if (Entry(index).Obj != ikVariable)
-    ReportError(37);
+    ReportError(Err::ExpectedVariable);
   GetSymbol();
   ExpectClosing();
   PushLiteral(Entry(index).Size);
@@ -305,7 +305,7 @@ void SizeOfFunction(TItem& x) {
 void LengthFunction(TItem& x) {
   OpenArguments();
   Designator(false, false, x);
-  CheckType(x.Typ == tyArray, 38);
+  CheckType(x.Typ == tyArray, Err::ExpectedStringType);
   ExpectClosing();
   PushByteAt(); // the length byte
   GetSymbol();
@@ -319,10 +319,10 @@ void CopyFunction(const TSymbolSet& fsys, TItem& x) {
   Designator(false, false, x);
   ExpectComma();
   Argument(fsys, true, x);
-  CheckType(x.Typ <= tyTriplet, 44);
+  CheckType(x.Typ <= tyTriplet, Err::ExpectedVariableOrConstant);
   ExpectComma();
   LastArgument(fsys, x);
-  CheckType(x.Typ <= tyTriplet, 44);
+  CheckType(x.Typ <= tyTriplet, Err::ExpectedVariableOrConstant);
   ExpectClosing();
   EmitCopy();
   GetSymbol();
@@ -333,7 +333,7 @@ void IntToStrFunction(const TSymbolSet& fsys, TItem& x) {
   OpenArguments();
   // A "," after the number is taken as a missing ")": the function has one argument.
   Argument(fsys, true, x);
-  CheckType(x.Typ <= tyLongInt, 44);
+  CheckType(x.Typ <= tyLongInt, Err::ExpectedVariableOrConstant);
   ExpectClosing();
   EmitIntToStr(x);
   GetSymbol();
@@ -344,12 +344,12 @@ void IntToStrFunction(const TSymbolSet& fsys, TItem& x) {
 void IntToHexFunction(const TSymbolSet& fsys, TItem& x) {
   OpenArguments();
   Argument(fsys, true, x);
-  CheckType(x.Typ <= tyLongInt, 44);
+  CheckType(x.Typ <= tyLongInt, Err::ExpectedVariableOrConstant);
   EmitIntToHex(x);
   if (Scanner.CurrentSymbol == syComma) {
     GetSymbol();
     LastArgument(fsys, x);
-    CheckType(x.Typ <= tyLongInt, 44);
+    CheckType(x.Typ <= tyLongInt, Err::ExpectedVariableOrConstant);
     DiscardArgument();
   }
   ExpectClosing();
@@ -360,11 +360,11 @@ void IntToHexFunction(const TSymbolSet& fsys, TItem& x) {
 void StrToIntFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   Argument(fsys, number == Fn::StrToIntDef, x);
-  CheckType(IsStringValue(x), 38);
+  CheckType(IsStringValue(x), Err::ExpectedStringType);
   if (number == Fn::StrToIntDef) {
     ExpectComma();
     LastArgument(fsys, x);
-    CheckType(x.Typ <= tyLongInt, 44);
+    CheckType(x.Typ <= tyLongInt, Err::ExpectedVariableOrConstant);
   }
   ExpectClosing();
   if (number == Fn::StrToIntDef)
@@ -384,15 +384,15 @@ void ByteWordFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   switch (number) {
   case Fn::Lo:
   case Fn::Hi:
-    CheckType(IsIntegerCode(typ, tyByte, tyInteger) || typ == tyChar, 43);
+    CheckType(IsIntegerCode(typ, tyByte, tyInteger) || typ == tyChar, Err::ExpectedIntegerParameter);
     break;
   case Fn::LoWord:
   case Fn::HiWord:
-    CheckType(typ == tyLongInt, 104);
+    CheckType(typ == tyLongInt, Err::ExpectedLongint);
     result = tyInteger;
     break;
   default: // UPCASE
-    CheckType(typ == tyChar, 113);
+    CheckType(typ == tyChar, Err::ExpectedCharacter);
     result = tyChar;
     break;
   }
@@ -426,14 +426,14 @@ void PosFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   if (x.Typ == tyChar)
     EmitCharToString();
   else
-    CheckType(IsStringValue(x), 38);
+    CheckType(IsStringValue(x), Err::ExpectedStringType);
   ExpectComma();
   Designator(false, false, x);
-  CheckType(IsStringType(x.Typ, x.Ref), 38);
+  CheckType(IsStringType(x.Typ, x.Ref), Err::ExpectedStringType);
   if (number == Fn::PosN) {
     ExpectComma();
     LastArgument(fsys, x);
-    CheckType(x.Typ == tyByte || x.Typ == tyWord || x.Typ == tyInteger, 43);
+    CheckType(x.Typ == tyByte || x.Typ == tyWord || x.Typ == tyInteger, Err::ExpectedIntegerParameter);
   }
   ExpectClosing();
   if (number == Fn::Pos)
@@ -468,15 +468,15 @@ int32_t ParseIoRegister() {
     uint16_t resolved = 0;
     // Only a variable at a fixed address names a register; anything else is no register.
     if (Entry(index).Obj != ikVariable || !ResolveAbsolute(index, resolved))
-      ReportError(95);
+      ReportError(Err::AddressUncertain);
     address = resolved;
   } else if (Scanner.CurrentSymbol == syByteConst) {
     address = Scanner.CurrentNumber;
   } else {
-    ReportError(100);
+    ReportError(Err::InvalidIoAddress);
   }
   if (address < 0x20 || address > 0x5F)
-    ReportError(100);
+    ReportError(Err::InvalidIoAddress);
   GetSymbol();
   return address;
 }
@@ -488,15 +488,15 @@ int32_t ParseIoBitNumber() {
     const TIdentifierEntry& e = Entry(index);
     // Only a device bit names a bit; anything else is no bit.
     if (e.Obj != ikConstant || e.AbsKind != 1)
-      ReportError(95);
+      ReportError(Err::AddressUncertain);
     bit = e.Value;
   } else if (Scanner.CurrentSymbol == syByteConst) {
     bit = Scanner.CurrentNumber;
   } else {
-    ReportError(118);
+    ReportError(Err::ExpectedBitAddress);
   }
   if (bit < 0 || bit > 7)
-    ReportError(118);
+    ReportError(Err::ExpectedBitAddress);
   GetSymbol();
   return bit;
 }
@@ -572,7 +572,7 @@ void StandardFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     return;
   default:
     // Every predeclared function number is served above; another cannot come from the table.
-    ReportError(0);
+    ReportError(Err::UndefinedIdentifier);
   }
 }
 
@@ -582,17 +582,17 @@ bool IsOrdinalOrChar(TTypeCode typ) {
 
 void OpenArguments() {
   if (Scanner.CurrentSymbol != syLParent)
-    ReportError(9);
+    ReportError(Err::ExpectedOpeningParenthesis);
   GetSymbol();
 }
 
 void ExpectComma() {
   if (Scanner.CurrentSymbol != syComma)
-    ReportError(78);
+    ReportError(Err::ExpectedComma);
   GetSymbol();
 }
 
 void ExpectClosing() {
   if (Scanner.CurrentSymbol != syRParent)
-    ReportError(4);
+    ReportError(Err::ExpectedClosingParenthesis);
 }

@@ -50,7 +50,7 @@ void CloseArguments() {
 // the statement sequence.
 void ExpectBareName() {
   if (Scanner.CurrentSymbol != sySemicolon)
-    ReportError(14);
+    ReportError(Err::ExpectedSemicolon);
 }
 
 // An expression argument; more: a further argument follows it.
@@ -63,11 +63,11 @@ void Argument(const TProcedureCall& call, bool more, TItem& x) {
 
 // A count, size, position or value: never a LONGINT (85), else one of BYTE, SHORTINT, WORD,
 // INTEGER (and CHAR where allowed), or the error given.
-void CountArgument(const TProcedureCall& call, bool more, bool allowChar, int error) {
+void CountArgument(const TProcedureCall& call, bool more, bool allowChar, Err error) {
   TItem x;
   Argument(call, more, x);
   if (x.Typ == tyLongInt)
-    ReportError(85);
+    ReportError(Err::LongintNotPermitted);
   if (!IsCountType(x.Typ, allowChar))
     ReportError(error);
 }
@@ -84,7 +84,7 @@ TItem Designator(bool allowE2) {
 int32_t StringDesignator() {
   const TItem x = Designator(false);
   if (!IsString(x))
-    ReportError(38);
+    ReportError(Err::ExpectedStringType);
   return CompilerTables.ArrayTable[x.Ref].Size;
 }
 
@@ -97,7 +97,7 @@ void StringArgument(const TProcedureCall& call, bool more) {
     return;
   }
   if (!IsString(x) && x.Typ != tyStringConst)
-    ReportError(38);
+    ReportError(Err::ExpectedStringType);
 }
 
 // The bytes of the object a designator picked out of the variable at index: the whole variable,
@@ -127,7 +127,7 @@ int32_t EepromDesignator() {
   ParseVariableRef(true, false, false, true, x, sizeIdent);
   const uint16_t index = VariableRefs.NamedEntry;
   if (!Entry(index).IsE2)
-    ReportError(99);
+    ReportError(Err::ExpectedE2Variable);
   return SelectedSize(index, x, sizeIdent);
 }
 
@@ -140,12 +140,12 @@ struct THeapPointer {
 
 THeapPointer PointerVariable(const TProcedureCall& call) {
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(2);
+    ReportError(Err::ExpectedIdentifier);
   uint16_t field = 0;
   int withLevel = 0;
   if (CompilerTables.WithDepth > 0 && FindWithFieldEntry(Scanner.CurrentIdent, field, withLevel)) {
     if (!Entry(field).IsPointer)
-      ReportError(72);
+      ReportError(Err::ExpectedPointerVariable);
     LoadWithField(withLevel, field);
     // The field's address is complete: a count that follows marks its own address code.
     AddressMark.AddressMarkLocked = false;
@@ -155,9 +155,9 @@ THeapPointer PointerVariable(const TProcedureCall& call) {
   const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, call.Level);
   const TIdentifierEntry& entry = Entry(index);
   if (entry.Obj != ikVariable)
-    ReportError(37);
+    ReportError(Err::ExpectedVariable);
   if (!entry.IsPointer)
-    ReportError(72);
+    ReportError(Err::ExpectedPointerVariable);
   GetSymbol();
   return THeapPointer{index, false};
 }
@@ -173,11 +173,11 @@ void StorePointer(const THeapPointer& pointer) {
 void IncDec(bool isDec) {
   OpenArguments();
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(0);
+    ReportError(Err::UndefinedIdentifier);
   const TItem x = Designator(false);
   const uint16_t index = VariableRefs.NamedEntry;
   if (!IsOrdinalOrChar(x.Typ))
-    ReportError(82);
+    ReportError(Err::InvalidIncDecTarget);
   ExpectClosing();
   IncDecVariable(x, index, isDec, false);
   CloseArguments();
@@ -190,7 +190,7 @@ void Move(const TProcedureCall& call) {
   ExpectComma();
   Designator(false);
   ExpectComma();
-  CountArgument(call, false, true, 84);
+  CountArgument(call, false, true, Err::IllegalExpressionType);
   ExpectClosing();
   EmitMove(sourceInFlash);
   CloseArguments();
@@ -200,9 +200,9 @@ void FillChar(const TProcedureCall& call) {
   OpenArguments();
   Designator(false);
   ExpectComma();
-  CountArgument(call, true, true, 84);
+  CountArgument(call, true, true, Err::IllegalExpressionType);
   ExpectComma();
-  CountArgument(call, false, true, 84);
+  CountArgument(call, false, true, Err::IllegalExpressionType);
   ExpectClosing();
   EmitFillChar();
   CloseArguments();
@@ -224,7 +224,7 @@ void E2Block(const TProcedureCall& call, bool isWrite) {
   ExpectComma();
   Designator(false);
   ExpectComma();
-  CountArgument(call, false, false, 83);
+  CountArgument(call, false, false, Err::ExpectedNumericOperand);
   ExpectClosing();
   if (isWrite)
     EmitE2BlockWrite();
@@ -239,7 +239,7 @@ void Insert(const TProcedureCall& call) {
   ExpectComma();
   const int32_t size = StringDesignator();
   ExpectComma();
-  CountArgument(call, false, false, 84);
+  CountArgument(call, false, false, Err::IllegalExpressionType);
   ExpectClosing();
   EmitInsert(size);
   CloseArguments();
@@ -252,9 +252,9 @@ void Delete(const TProcedureCall& call) {
   TItem index;
   Argument(call, true, index);
   if (!IsCountType(index.Typ, false))
-    ReportError(84);
+    ReportError(Err::IllegalExpressionType);
   ExpectComma();
-  CountArgument(call, false, false, 84);
+  CountArgument(call, false, false, Err::IllegalExpressionType);
   ExpectClosing();
   EmitDelete();
   CloseArguments();
@@ -276,7 +276,7 @@ void HeapProcedure(const TProcedureCall& call, uint16_t number) {
   const THeapPointer pointer = PointerVariable(call);
   if (number == Proc::GetMem) {
     ExpectComma();
-    CountArgument(call, false, false, 83);
+    CountArgument(call, false, false, Err::ExpectedNumericOperand);
   }
   ExpectClosing();
   switch (number) {
@@ -312,7 +312,7 @@ void Out(const TProcedureCall& call) {
   TItem x;
   Argument(call, false, x);
   if (!IsOrdinalOrChar(x.Typ))
-    ReportError(83);
+    ReportError(Err::ExpectedNumericOperand);
   ExpectClosing();
   // The port is kept only now: the value's expression may read another one (INP).
   SetIoPort(address);
@@ -339,7 +339,7 @@ void ToggleBit(const TProcedureCall& call) {
   OpenArguments();
   Designator(false);
   ExpectComma();
-  CountArgument(call, false, false, 83);
+  CountArgument(call, false, false, Err::ExpectedNumericOperand);
   ExpectClosing();
   EmitToggleBit();
   CloseArguments();

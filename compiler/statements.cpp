@@ -29,9 +29,9 @@ TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id];
 }
 
-void Expect(TSymbolCode symbol, int n) {
+void Expect(TSymbolCode symbol, Err error) {
   if (Scanner.CurrentSymbol != symbol)
-    ReportError(n);
+    ReportError(error);
 }
 
 // The typecast target opened at the start of a statement, until the assignment takes it.
@@ -101,7 +101,7 @@ void DropCondition() {
 void Condition(const TSymbolSet& fsys, uint16_t& label, bool takeLabel) {
   const TTypeCode typ = ExpressionType(fsys);
   if (typ != tyNone && typ != tyBoolean)
-    ReportError(17);
+    ReportError(Err::ExpectedBooleanExpression);
   if (takeLabel)
     label = NewLabelNumber();
   EmitJumpIfFalse(LabelText(label));
@@ -125,7 +125,7 @@ void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
     const TIdentifierEntry& entry = Entry(index);
     switch (entry.Obj) {
     case ikConstant:
-      ReportError(45);
+      ReportError(Err::ExpectedVariableOrProcedure);
     case ikVariable:
       GetSymbol();
       Assignment(index, fsys, field);
@@ -137,7 +137,7 @@ void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
       continue;
     case ikProcedure:
       if (TypecastPending())
-        ReportError(107);
+        ReportError(Err::TypecastNotCastable);
       GetSymbol();
       if (entry.Lev == 0)
         StandardProcedure(context, entry.Adr, fsys);
@@ -146,7 +146,7 @@ void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
       return;
     case ikFunction:
       if (TypecastPending())
-        ReportError(107);
+        ReportError(Err::TypecastNotCastable);
       if (entry.BlockIndex == CompilerTables.Display[static_cast<size_t>(context.Level)]) {
         GetSymbol();
         Assignment(index, fsys, field);
@@ -162,10 +162,10 @@ void IdentifierStatement(TBlockContext& context, const TSymbolSet& fsys) {
       return;
     case ikLabel:
       if (TypecastPending())
-        ReportError(107);
+        ReportError(Err::TypecastNotCastable);
       GetSymbol();
       EmitProcLabel(index);
-      Expect(syColon, 5);
+      Expect(syColon, Err::ExpectedColon);
       // The statement after the label follows as the next one of the sequence.
       Scanner.CurrentSymbol = sySemicolon;
       return;
@@ -316,7 +316,7 @@ void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLab
   default:
     break;
   }
-  TestSymbol(fsys, TSymbolSet{}, 14);
+  TestSymbol(fsys, TSymbolSet{}, Err::ExpectedSemicolon);
 }
 
 // compound = "BEGIN" stmt (";" stmt)* "END"
@@ -326,10 +326,10 @@ void CompoundStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t 
     Statement(context, fsys + TSymbolSet{sySemicolon, syEnd}, breakLabel, continueLabel);
     if (!SeparatorOrStatementStart())
       break;
-    Expect(sySemicolon, 14);
+    Expect(sySemicolon, Err::ExpectedSemicolon);
     GetSymbol();
   }
-  Expect(syEnd, 57);
+  Expect(syEnd, Err::ExpectedEnd);
   GetSymbol();
 }
 
@@ -338,7 +338,7 @@ void IfStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakL
   GetSymbol();
   uint16_t falseLabel = 0;
   Condition(fsys + TSymbolSet{syThen, syDo}, falseLabel, true);
-  Expect(syThen, 52);
+  Expect(syThen, Err::ExpectedThen);
   GetSymbol();
   Statement(context, fsys + TSymbolSet{syElse}, breakLabel, continueLabel);
   if (Scanner.CurrentSymbol != syElse) {
@@ -360,7 +360,7 @@ void WhileStatement(TBlockContext& context, const TSymbolSet& fsys) {
   EmitLabelLine(startLabel);
   uint16_t exitLabel = 0;
   Condition(fsys + TSymbolSet{syDo}, exitLabel, true);
-  Expect(syDo, 54);
+  Expect(syDo, Err::ExpectedDo);
   GetSymbol();
   Statement(context, fsys, exitLabel, startLabel);
   EmitLine(".jmp " + LabelText(startLabel));
@@ -377,10 +377,10 @@ void RepeatStatement(TBlockContext& context, const TSymbolSet& fsys) {
     Statement(context, fsys + TSymbolSet{sySemicolon, syUntil}, exitLabel, startLabel);
     if (!SeparatorOrStatementStart())
       break;
-    Expect(sySemicolon, 14);
+    Expect(sySemicolon, Err::ExpectedSemicolon);
     GetSymbol();
   }
-  Expect(syUntil, 53);
+  Expect(syUntil, Err::ExpectedUntil);
   GetSymbol();
   // The last statement may have called a routine whose own shared address code refilled the
   // cache cell.
@@ -392,38 +392,38 @@ void RepeatStatement(TBlockContext& context, const TSymbolSet& fsys) {
 // for = "FOR" ident ":=" expr ("TO" | "DOWNTO") expr "DO" stmt
 void ForStatement(TBlockContext& context, const TSymbolSet& fsys) {
   GetSymbol();
-  Expect(syIdent, 2);
+  Expect(syIdent, Err::ExpectedIdentifier);
   const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
   GetSymbol();
   const TIdentifierEntry& variable = Entry(index);
   if (variable.Obj != ikVariable)
-    ReportError(37);
+    ReportError(Err::ExpectedVariable);
   Assignment(index, fsys + TSymbolSet{syTo, syDownto}, false);
   if (variable.Normal == 0)
-    ReportError(37);
+    ReportError(Err::ExpectedVariable);
   const TTypeCode typ = variable.Typ;
   if (typ < tyByte || typ > tyLongInt)
-    ReportError(18);
+    ReportError(Err::LoopVariableWrongType);
 
   const uint16_t testLabel = NewLabelNumber();
   const uint16_t exitLabel = NewLabelNumber();
   const uint16_t nextLabel = NewLabelNumber();
   EmitLabelLine(testLabel);
   if (Scanner.CurrentSymbol != syTo && Scanner.CurrentSymbol != syDownto)
-    ReportError(55);
+    ReportError(Err::ExpectedToOrDownto);
   const bool down = Scanner.CurrentSymbol == syDownto;
   if (variable.IsPointer)
-    ReportError(100);
+    ReportError(Err::InvalidIoAddress);
   PushControlVariable(index);
   GetSymbol();
   const TTypeCode limit = ExpressionType(fsys + TSymbolSet{syDo});
   if (limit < tyByte || limit > tyLongInt)
-    ReportError(19);
+    ReportError(Err::InvalidLoopType);
   const bool mayWrap = StepMayWrap(typ, down);
   EmitForTest(typ, limit, down);
   EmitJumpIfFalse(LabelText(exitLabel));
   DropCondition();
-  Expect(syDo, 54);
+  Expect(syDo, Err::ExpectedDo);
   GetSymbol();
   Statement(context, fsys, exitLabel, nextLabel);
   EmitLabelLine(nextLabel);
@@ -444,9 +444,9 @@ void GotoStatement(TBlockContext& context) {
   GetSymbol();
   const TIdentifierEntry& entry = Entry(index);
   if (entry.Obj != ikLabel)
-    ReportError(67);
+    ReportError(Err::ExpectedLabelIdentifier);
   if (entry.Ref != context.BlockNumber)
-    ReportError(68);
+    ReportError(Err::GotoOutsideBlock);
   EmitJumpToProc(index);
 }
 
@@ -462,7 +462,7 @@ void ExitStatement(TBlockContext& context) {
 // continue = "CONTINUE"
 void ContinueStatement(uint16_t continueLabel) {
   if (continueLabel == 0)
-    ReportError(90);
+    ReportError(Err::ContinueNotApplicable);
   EmitJumpToLabel(continueLabel);
   GetSymbol();
 }
@@ -470,13 +470,13 @@ void ContinueStatement(uint16_t continueLabel) {
 // break = "BREAK"
 void BreakStatement(uint16_t breakLabel) {
   if (breakLabel == 0)
-    ReportError(91);
+    ReportError(Err::BreakNotApplicable);
   EmitJumpToLabel(breakLabel);
   GetSymbol();
 }
 
 void ParseTypecastTarget(uint16_t typeIndex) {
-  Expect(syLParent, 9);
+  Expect(syLParent, Err::ExpectedOpeningParenthesis);
   TypecastTarget.TypeIndex = typeIndex;
   GetSymbol();
 }

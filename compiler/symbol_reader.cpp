@@ -115,21 +115,21 @@ const TIdentifierEntry* FindEntry(const std::string& name) {
 // "(" identifier ")" after SIZEOF in a folded text: the size of the variable or type named.
 std::string ExtractSizeOfArgument(const std::string& text, size_t& pos) {
   if (pos >= text.size() || text[pos] != '(')
-    ReportError(9);
+    ReportError(Err::ExpectedOpeningParenthesis);
   ++pos;
   std::string name;
   while (pos < text.size() && IsWordChar(text[pos]))
     name += text[pos++];
   if (name.empty())
-    ReportError(2);
+    ReportError(Err::ExpectedIdentifier);
   if (pos >= text.size() || text[pos] != ')')
-    ReportError(4);
+    ReportError(Err::ExpectedClosingParenthesis);
   ++pos;
   const TIdentifierEntry* entry = FindEntry(name);
   if (entry == nullptr)
-    ReportError(0);
+    ReportError(Err::UndefinedIdentifier);
   if (entry->Obj != ikVariable && entry->Obj != ikType)
-    ReportError(92);
+    ReportError(Err::CannotEvaluateDirective);
   return std::to_string(entry->Size);
 }
 
@@ -289,7 +289,7 @@ void FoldConstExpression() {
   }
   const size_t count = FoldablePrefix(tokens, leftLevel, rightLevel);
   if (count == 0 || !EvaluateFoldTokens(tokens, count, Scanner.CurrentNumber))
-    ReportError(92);
+    ReportError(Err::CannotEvaluateDirective);
   if (pendingSign != 0 && !realFollows)
     Scanner.SignFolded = true;
   pendingSign = 0;
@@ -351,7 +351,7 @@ void ReadExponent(int& exponent) {
     NextCh();
   }
   if (!IsDigit(Ch()))
-    ReportError(40);
+    ReportError(Err::IllegalReadParameters);
   int value = 0;
   while (IsDigit(Ch())) {
     if (value < 100000) // beyond any scale the reader accepts; keeps the count from overflowing
@@ -363,7 +363,7 @@ void ReadExponent(int& exponent) {
 
 void ScaleReal(int integerDigits, int exponent) {
   if (integerDigits + exponent >= 64)
-    ReportError(21);
+    ReportError(Err::NumberTooLarge);
   if (integerDigits + exponent < -64) {
     Scanner.CurrentReal = 0;
     return;
@@ -404,7 +404,7 @@ void FitTargetRange() {
   const float value = Scanner.CurrentSingle;
   const float magnitude = std::fabs(value);
   if (magnitude >= 0x1p63f)
-    ReportError(21);
+    ReportError(Err::NumberTooLarge);
   if (magnitude != 0 && magnitude < 0x1p-64f)
     Scanner.CurrentSingle = std::copysign(magnitude >= 0x1p-65f ? 0x1p-64f : 0.0f, value);
 }
@@ -423,7 +423,7 @@ void ReadReal(bool afterPoint) {
   if (afterPoint) {
     integerDigits = plainDigits ? wholeDigits : DecimalDigitCount(Scanner.CurrentNumber);
     if (!IsDigit(Ch()))
-      ReportError(40);
+      ReportError(Err::IllegalReadParameters);
     while (IsDigit(Ch())) {
       Scanner.CurrentReal = 10 * Scanner.CurrentReal + (Ch() - '0');
       if (exponent > -100000)
@@ -466,25 +466,25 @@ void ReadNumber(bool expressionMode) {
     ReadReal(false);
 }
 
-void ExpectSymbol(TSymbolCode symbol, int errorNumber) {
+void ExpectSymbol(TSymbolCode symbol, Err error) {
   if (Scanner.CurrentSymbol != symbol)
-    ReportError(errorNumber);
+    ReportError(error);
 }
 
 // CHR(c) and ORD(x) inside constant declarations and case labels.
 void FoldChrOrd(bool isChr) {
   if (++foldNesting > MaxFoldNesting) {
     foldNesting = 0;
-    ReportError(92);
+    ReportError(Err::CannotEvaluateDirective);
   }
   GetSymbol();
-  ExpectSymbol(syLParent, 9);
+  ExpectSymbol(syLParent, Err::ExpectedOpeningParenthesis);
   GetSymbol();
   const TScannerState saved = Scanner;
   if (isChr && Scanner.CurrentSymbol != syByteConst && Scanner.CurrentSymbol != syCharConst)
-    ReportError(25);
+    ReportError(Err::IllegalConstantOrIdentifier);
   GetSymbol();
-  ExpectSymbol(syRParent, 4);
+  ExpectSymbol(syRParent, Err::ExpectedClosingParenthesis);
   --foldNesting;
   if (isChr) {
     Scanner.CurrentSymbol = syCharConst;
@@ -537,7 +537,7 @@ void ReadIdentifier() {
 // Reads the digits of a "#" character code: "$" and hexadecimal digits, or decimal digits.
 int CharCodeValue() {
   if (!(Ch() == '$' || IsHexDigit(Ch())))
-    ReportError(6);
+    ReportError(Err::IncorrectlyUsedSymbol);
   const bool hex = Ch() == '$';
   if (hex)
     NextCh();
@@ -551,9 +551,9 @@ int CharCodeValue() {
     NextCh();
   }
   if (bad)
-    ReportError(6);
+    ReportError(Err::IncorrectlyUsedSymbol);
   if (value > 255)
-    ReportError(21);
+    ReportError(Err::NumberTooLarge);
   return static_cast<int>(value);
 }
 
@@ -565,13 +565,13 @@ void ReadQuotedPart(std::string& text) {
   bool lineEnded = false;
   for (;;) {
     if (lineEnded && Ch() != '\'')
-      ReportError(96);
+      ReportError(Err::StringExceedsLine);
     if (Ch() == '\'') {
       NextCh();
       if (Ch() != '\'')
         return;
       if (lineEnded)
-        ReportError(96);
+        ReportError(Err::StringExceedsLine);
       text += '\'';
       NextCh();
       lineEnded = false;
@@ -610,7 +610,7 @@ void ReadStringConstant() {
   }
   // A string keeps its length in one byte.
   if (text.size() > MaxStringLength)
-    ReportError(61);
+    ReportError(Err::ConstantOutOfRange);
   Scanner.CurrentString = text;
   if (text.size() == 1) {
     Scanner.CurrentSymbol = syCharConst;
@@ -689,14 +689,14 @@ void SkipParenComment() {
 void ScanSymbol() {
   Scanner.DotDotFlag = false;
   if (Reader.CancelRequested)
-    ReportError(111);
+    ReportError(Err::CompileCanceled);
   for (;;) {
     SkipBlanks();
     if (Ch() == '}')
       NextCh();
     if (ClassOf(Ch()) == 4) {
       NextCh();
-      ReportError(24);
+      ReportError(Err::IllegalCharacter);
     }
     if (Ch() == ' ' || Ch() == '}')
       return;
@@ -796,9 +796,9 @@ void ScanSymbol() {
           }
         }
       }
-      ReportError(24);
+      ReportError(Err::IllegalCharacter);
     default:
-      ReportError(24);
+      ReportError(Err::IllegalCharacter);
     }
   }
 }

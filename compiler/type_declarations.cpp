@@ -21,9 +21,9 @@ TIdentifierEntry& Entry(int32_t id) {
   return CompilerTables.IdentifierTable[static_cast<size_t>(id)];
 }
 
-void Expect(TSymbolCode symbol, int n) {
+void Expect(TSymbolCode symbol, Err error) {
   if (Scanner.CurrentSymbol != symbol)
-    ReportError(n);
+    ReportError(error);
 }
 
 TTypeInfo ParseTypeText(const TSymbolSet& fsys, bool resolve, TBlockContext& context, bool render);
@@ -46,15 +46,15 @@ TTypeInfo NamedType(bool pointer, bool resolve, TBlockContext& context, bool ren
   if (id == 0) {
     // Only a TYPE section may name a type it declares further down, and only behind "^".
     if (!pointer || resolve || !Declarations.InTypeSection)
-      ReportError(0);
+      ReportError(Err::UndefinedIdentifier);
     AddPendingPointer(name);
     type = {tyWord, PendingPointerRef, 2, 0, 0, true};
   } else {
     const TIdentifierEntry& named = Entry(id);
     if (named.Obj != ikType)
-      ReportError(29);
+      ReportError(Err::ExpectedTypeIdentifier);
     if (named.Typ == tyNone)
-      ReportError(30);
+      ReportError(Err::UndefinedType);
     type.Typ = named.Typ;
     type.Ref = named.Ref;
     type.Size = named.Size;
@@ -77,7 +77,7 @@ TTypeInfo NamedType(bool pointer, bool resolve, TBlockContext& context, bool ren
 // array-bounds = const ".." const ("," array-bounds | "]" "OF" type)
 TTypeInfo ParseArrayType(const TSymbolSet& fsys, TBlockContext& context, bool render) {
   const TConstRec low = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack, syColon, syOf}, context, render);
-  Expect(syColon, 13);
+  Expect(syColon, Err::ExpectedDotDot);
   GetSymbol();
   Render(render, "..");
   const TConstRec high = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack, syComma, syOf}, context, render);
@@ -90,10 +90,10 @@ TTypeInfo ParseArrayType(const TSymbolSet& fsys, TBlockContext& context, bool re
     element = ParseArrayType(fsys, context, render);
     element.Typ = tyArray;
   } else {
-    Expect(syRBrack, 12);
+    Expect(syRBrack, Err::ExpectedClosingBracket);
     GetSymbol();
     Render(render, "]");
-    Expect(syOf, 8);
+    Expect(syOf, Err::ExpectedOf);
     GetSymbol();
     Render(render, " of ");
     const uint16_t outerArray = Declarations.PendingArray;
@@ -111,7 +111,7 @@ TTypeInfo ParseArrayType(const TSymbolSet& fsys, TBlockContext& context, bool re
   array.ElSize = element.IsPointer ? 2 : element.Size;
   const int64_t size = (int64_t(array.High) - array.Low + 1) * array.ElSize;
   if (size > MaxObjectSize)
-    ReportError(27); // more bytes than an address reaches
+    ReportError(Err::IllegalArrayBounds); // more bytes than an address reaches
   array.Size = static_cast<uint16_t>(size);
   return {tyArray, static_cast<uint16_t>(ref), array.Size, 0, 0, false};
 }
@@ -121,10 +121,10 @@ TTypeInfo ParseArrayType(const TSymbolSet& fsys, TBlockContext& context, bool re
 TTypeInfo ParseStringType(const TSymbolSet& fsys, TBlockContext& context, bool render) {
   const TConstRec length = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack}, context, render);
   Render(render, "]");
-  Expect(syRBrack, 12);
+  Expect(syRBrack, Err::ExpectedClosingBracket);
   GetSymbol();
   if (length.Value > MaxStringLength)
-    ReportError(27);
+    ReportError(Err::IllegalArrayBounds);
   const TTypeCode indexType = length.Typ == tyByte ? tyInteger : length.Typ;
   const int32_t ref = EnterArray(indexType, 0, length.Value);
   TArrayEntry& array = CompilerTables.ArrayTable[static_cast<size_t>(ref)];
@@ -139,7 +139,7 @@ TTypeInfo ParseStringType(const TSymbolSet& fsys, TBlockContext& context, bool r
 
 // A field name of a record; its interface text when the record is written.
 int32_t EnterField(TBlockContext& context, bool render) {
-  Expect(syIdent, 2);
+  Expect(syIdent, Err::ExpectedIdentifier);
   Render(render, Scanner.CurrentIdent);
   const int32_t id = EnterIdentifier(Scanner.CurrentIdent, ikVariable, context.Level);
   GetSymbol();
@@ -155,7 +155,7 @@ void ParseFieldGroup(const TSymbolSet& fsys, TBlockContext& context, bool render
     GetNameSymbol();
     fields.push_back(EnterField(context, render));
   }
-  Expect(syColon, 5);
+  Expect(syColon, Err::ExpectedColon);
   GetSymbol();
   Render(render, ":");
   const size_t pendingBefore = Declarations.PendingPointerTypes.size();
@@ -185,7 +185,7 @@ void ParseFieldGroup(const TSymbolSet& fsys, TBlockContext& context, bool render
     field.Adr = static_cast<uint16_t>(offset);
     offset += type.Size;
     if (offset > MaxObjectSize)
-      ReportError(21);
+      ReportError(Err::NumberTooLarge);
   }
 }
 
@@ -206,18 +206,18 @@ TTypeInfo ParseRecordType(const TSymbolSet& fsys, TBlockContext& context, bool r
       ParseFieldGroup(fsys, context, render, offset);
     if (Scanner.CurrentSymbol == syEnd)
       break;
-    Expect(sySemicolon, 14);
+    Expect(sySemicolon, Err::ExpectedSemicolon);
     GetNameSymbol();
     Render(render, ";");
     Render(render, "");
-    TestSymbol(TSymbolSet{sySemicolon, syIdent, syEnd}, fsys, 6);
+    TestSymbol(TSymbolSet{sySemicolon, syIdent, syEnd}, fsys, Err::IncorrectlyUsedSymbol);
   }
   // A record whose last field has no ";" still ends its interface text on a line of its own.
   if (render && UnitInterface.InterfaceColumn != 0) {
     Render(render, ";");
     Render(render, "");
   }
-  Expect(syEnd, 57);
+  Expect(syEnd, Err::ExpectedEnd);
   Render(render, "end");
   TBlockEntry& entry = CompilerTables.BlockTable[static_cast<size_t>(block)];
   entry.VSize = static_cast<uint16_t>(offset);
@@ -231,7 +231,7 @@ TTypeInfo ParseRecordType(const TSymbolSet& fsys, TBlockContext& context, bool r
 TTypeInfo ParseTypeText(const TSymbolSet& fsys, bool resolve, TBlockContext& context, bool render) {
   const TNestingGuard level;
   TTypeInfo type;
-  TestSymbol(TypeBegSys, fsys, 10);
+  TestSymbol(TypeBegSys, fsys, Err::ExpectedIdentifierArrayOrRecord);
   if (!TypeBegSys.Contains(Scanner.CurrentSymbol))
     return type;
   bool pointer = false;
@@ -241,7 +241,7 @@ TTypeInfo ParseTypeText(const TSymbolSet& fsys, bool resolve, TBlockContext& con
     GetSymbol();
     // Only a type name or a string may follow "^".
     if (Scanner.CurrentSymbol == syArray || Scanner.CurrentSymbol == syRecord)
-      ReportError(29);
+      ReportError(Err::ExpectedTypeIdentifier);
   }
   switch (Scanner.CurrentSymbol) {
   case syIdent:
@@ -249,14 +249,14 @@ TTypeInfo ParseTypeText(const TSymbolSet& fsys, bool resolve, TBlockContext& con
     break;
   case syArray:
     GetSymbol();
-    Expect(syLBrack, 11);
+    Expect(syLBrack, Err::ExpectedOpeningBracket);
     GetSymbol();
     Render(render, "Array[");
     type = ParseArrayType(fsys, context, render);
     break;
   case syString:
     GetSymbol();
-    Expect(syLBrack, 11);
+    Expect(syLBrack, Err::ExpectedOpeningBracket);
     GetSymbol();
     Render(render, "String[");
     type = ParseStringType(fsys, context, render);
@@ -271,10 +271,10 @@ TTypeInfo ParseTypeText(const TSymbolSet& fsys, bool resolve, TBlockContext& con
     type = ParseRecordType(fsys, context, render);
     break;
   default:
-    ReportError(10);
+    ReportError(Err::ExpectedIdentifierArrayOrRecord);
   }
   if (!resolve)
-    TestSymbol(fsys, TSymbolSet{}, 6);
+    TestSymbol(fsys, TSymbolSet{}, Err::IncorrectlyUsedSymbol);
   return type;
 }
 
@@ -294,10 +294,10 @@ void ParseEnumeration(TBlockContext& context, bool render) {
   GetNameSymbol();
   int32_t ordinal = 0;
   for (;;) {
-    Expect(syIdent, 2);
+    Expect(syIdent, Err::ExpectedIdentifier);
     Render(render, Scanner.CurrentIdent);
     if (ordinal > 255)
-      ReportError(21); // the values are bytes
+      ReportError(Err::NumberTooLarge); // the values are bytes
     TIdentifierEntry& entry = Entry(EnterIdentifier(Scanner.CurrentIdent, ikConstant, context.Level));
     entry.Typ = tyByte;
     entry.Ref = 0;
@@ -307,13 +307,13 @@ void ParseEnumeration(TBlockContext& context, bool render) {
     GetSymbol();
     if (Scanner.CurrentSymbol == syRParent)
       break;
-    Expect(syComma, 4);
+    Expect(syComma, Err::ExpectedClosingParenthesis);
     Render(render, ",");
     GetNameSymbol();
   }
   Render(render, ")");
   GetSymbol();
-  Expect(sySemicolon, 14);
+  Expect(sySemicolon, Err::ExpectedSemicolon);
   Render(render, ";");
 }
 
@@ -357,7 +357,7 @@ void ResolvePendingPointers(TBlockContext& context) {
       entry.PointeeSize = pointee;
     }
     if (waiting.size() == open.size())
-      ReportError(30); // pointer types that only point to each other
+      ReportError(Err::UndefinedType); // pointer types that only point to each other
     open = std::move(waiting);
   }
   Scanner.CurrentSymbol = savedSymbol;
@@ -373,7 +373,7 @@ TTypeInfo ParseType(const TSymbolSet& fsys, bool resolve, TBlockContext& context
 // type-section = "TYPE" (ident "=" (enumeration | type) ";")+
 void TypeDeclaration(TBlockContext& context) {
   GetNameSymbol();
-  TestSymbol(TSymbolSet{syIdent}, BlockBegSys, 2);
+  TestSymbol(TSymbolSet{syIdent}, BlockBegSys, Err::ExpectedIdentifier);
   Declarations.PendingPointerTypes.clear();
   Declarations.PendingArray = 0;
   Declarations.InTypeSection = true;
@@ -383,7 +383,7 @@ void TypeDeclaration(TBlockContext& context) {
     Render(render, "=");
     const int32_t id = EnterIdentifier(Scanner.CurrentIdent, ikType, context.Level);
     GetSymbol();
-    Expect(syEql, 16);
+    Expect(syEql, Err::ExpectedEqualSign);
     GetSymbol();
     TTypeInfo type;
     if (Scanner.CurrentSymbol == syLParent) {

@@ -39,9 +39,9 @@ TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id];
 }
 
-void Expect(TSymbolCode symbol, int n) {
+void Expect(TSymbolCode symbol, Err error) {
   if (Scanner.CurrentSymbol != symbol)
-    ReportError(n);
+    ReportError(error);
 }
 
 bool IsString(const TComponent& component) {
@@ -97,7 +97,7 @@ TValue ConstantValue(const TIdentifierEntry& constant) {
     value.Text = PoolText(constant.Value);
     break;
   default:
-    ReportError(77);
+    ReportError(Err::IllegalConstant);
   }
   return value;
 }
@@ -109,25 +109,25 @@ bool IsAddressFunction(const TIdentifierEntry& entry, const std::string& name) {
 // "@name" or "ADDR(name)": the address of a variable, a typed constant or a routine, as a word.
 void ParseAddressValue(const TComponent& component, bool parenthesised, TBlockContext& context) {
   if (!component.IsPointer && component.Typ != tyWord && component.Typ != tyInteger)
-    ReportError(97);
+    ReportError(Err::PointerNeedsWord);
   if (parenthesised) {
     GetSymbol();
-    Expect(syLParent, 9);
+    Expect(syLParent, Err::ExpectedOpeningParenthesis);
   }
   GetNameSymbol();
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(25);
+    ReportError(Err::IllegalConstantOrIdentifier);
   const uint16_t target = LookupIdentifier(Scanner.CurrentIdent, true, false, context.Level);
   const TIdentifierEntry& entry = Entry(target);
   // Only what has a label of its own has an address the linker can fill in.
   const bool variable = entry.Obj == ikVariable && !entry.Fld && !entry.IsDynamic;
   const bool routine = (entry.Obj == ikProcedure || entry.Obj == ikFunction) && entry.Lev != 0;
   if (!variable && !routine)
-    ReportError(25);
+    ReportError(Err::IllegalConstantOrIdentifier);
   EmitAddressData(target);
   if (parenthesised) {
     GetSymbol();
-    Expect(syRParent, 4);
+    Expect(syRParent, Err::ExpectedClosingParenthesis);
   }
   GetSymbol();
 }
@@ -150,7 +150,7 @@ bool ReadValue(const TComponent& component, TValue& value, TBlockContext& contex
       return false;
     }
     if (entry.Obj != ikConstant)
-      ReportError(25);
+      ReportError(Err::IllegalConstantOrIdentifier);
     const int32_t sign = value.Sign;
     value = ConstantValue(entry);
     value.Sign = sign;
@@ -174,7 +174,7 @@ int64_t SignedNumber(const TValue& value) {
 // A value that does not fit its bytes would be cut by the data line: refused instead.
 void CheckRange(int64_t number, int64_t low, int64_t high) {
   if (number < low || number > high)
-    ReportError(61);
+    ReportError(Err::ConstantOutOfRange);
 }
 
 // An ordinal component of 1 to 4 bytes (pointers as words).
@@ -188,7 +188,7 @@ void WriteOrdinal(const TComponent& component, const TValue& value) {
   if (typ == tyTriplet || typ == tyLongInt)
     accepted = accepted || value.Kind == syLongConst;
   if (!accepted)
-    ReportError(77);
+    ReportError(Err::IllegalConstant);
   const int64_t number = boolean || character ? value.Number : SignedNumber(value);
   switch (typ) {
   case tyByte:
@@ -213,7 +213,7 @@ void WriteOrdinal(const TComponent& component, const TValue& value) {
 }
 
 // The characters of a string component, with any "+" parts; leaves the symbol after them.
-std::string ReadStringValue(const TComponent& component, int error, TBlockContext& context) {
+std::string ReadStringValue(const TComponent& component, Err error, TBlockContext& context) {
   std::string text;
   do {
     TValue value;
@@ -233,7 +233,7 @@ void WriteStringLines(const std::string& text, uint16_t size) {
   EmitStringDataPadded(kept, room);
 }
 
-void ParseValue(const TComponent& component, int stringError, TBlockContext& context);
+void ParseValue(const TComponent& component, Err stringError, TBlockContext& context);
 
 TComponent ElementOf(const TArrayEntry& array) {
   return {array.ElTyp, array.ElRef, array.ElIsPointer ? uint16_t(2) : array.ElSize, array.ElIsPointer};
@@ -243,18 +243,18 @@ TComponent ElementOf(const TArrayEntry& array) {
 // array-value = "(" value ("," value)* ")"
 void ParseArrayValue(const TComponent& component, TBlockContext& context) {
   GetSymbol();
-  Expect(syLParent, 9);
+  Expect(syLParent, Err::ExpectedOpeningParenthesis);
   if (component.Ref == 0 || component.Ref > MaxArray)
-    ReportError(77);
+    ReportError(Err::IllegalConstant);
   const TArrayEntry& array = CompilerTables.ArrayTable[component.Ref];
   const TComponent element = ElementOf(array);
-  const int errorOfStrings = IsString(element) ? 38 : 77;
+  const Err errorOfStrings = IsString(element) ? Err::ExpectedStringType : Err::IllegalConstant;
   for (int32_t index = array.Low; index <= array.High; ++index) {
     ParseValue(element, errorOfStrings, context);
     if (index < array.High)
-      Expect(syComma, 78);
+      Expect(syComma, Err::ExpectedComma);
   }
-  Expect(syRParent, 4);
+  Expect(syRParent, Err::ExpectedClosingParenthesis);
   GetSymbol();
 }
 
@@ -274,28 +274,28 @@ std::vector<uint16_t> RecordFields(uint16_t block) {
 // record-value = "(" field ":" value (";" field ":" value)* ")"   (every field, in order)
 void ParseRecordValue(const TComponent& component, TBlockContext& context) {
   GetSymbol();
-  Expect(syLParent, 9);
+  Expect(syLParent, Err::ExpectedOpeningParenthesis);
   const std::vector<uint16_t> fields = RecordFields(component.Ref);
   for (size_t i = 0; i < fields.size(); ++i) {
     const TIdentifierEntry& field = Entry(fields[i]);
     GetNameSymbol();
-    Expect(syIdent, 2);
+    Expect(syIdent, Err::ExpectedIdentifier);
     if (Scanner.CurrentIdent != IdentifierName(fields[i]))
-      ReportError(79);
+      ReportError(Err::ExpectedFieldName);
     GetSymbol();
-    Expect(syColon, 5);
-    ParseValue({field.Typ, field.Ref, field.Size, field.IsPointer}, 77, context);
+    Expect(syColon, Err::ExpectedColon);
+    ParseValue({field.Typ, field.Ref, field.Size, field.IsPointer}, Err::IllegalConstant, context);
     if (i + 1 < fields.size())
-      Expect(sySemicolon, 14);
+      Expect(sySemicolon, Err::ExpectedSemicolon);
   }
-  Expect(syRParent, 4);
+  Expect(syRParent, Err::ExpectedClosingParenthesis);
   GetSymbol();
 }
 
 // Reads the value of one component from the symbol after the current one and writes its data
 // lines; leaves the symbol after the value current.
 // value = string-value | array-value | record-value | const
-void ParseValue(const TComponent& component, int stringError, TBlockContext& context) {
+void ParseValue(const TComponent& component, Err stringError, TBlockContext& context) {
   const TNestingGuard level;
   if (IsString(component)) {
     WriteStringLines(ReadStringValue(component, stringError, context), component.Size);
@@ -319,12 +319,12 @@ void ParseValue(const TComponent& component, int stringError, TBlockContext& con
   switch (component.Typ) {
   case tyBoolean:
     if (value.Kind != syIdent)
-      ReportError(76);
+      ReportError(Err::ExpectedTrueOrFalse);
     EmitDataConst(component.Size, value.Number);
     break;
   case tyReal: {
     if (value.Kind != syRealConst)
-      ReportError(77);
+      ReportError(Err::IllegalConstant);
     int32_t bits = 0;
     SingleToTargetFloat(bits, static_cast<float>(value.Sign) * value.Real);
     EmitDataConst(component.Size, bits);
@@ -332,7 +332,7 @@ void ParseValue(const TComponent& component, int stringError, TBlockContext& con
   }
   case tyChar:
     if (value.Kind != syCharConst)
-      ReportError(77);
+      ReportError(Err::IllegalConstant);
     EmitDataConst(component.Size, value.Number & 0xFF);
     break;
   case tyByte:
@@ -344,7 +344,7 @@ void ParseValue(const TComponent& component, int stringError, TBlockContext& con
     WriteOrdinal(component, value);
     break;
   default:
-    ReportError(77); // a type that holds no value
+    ReportError(Err::IllegalConstant); // a type that holds no value
   }
 }
 
@@ -371,20 +371,20 @@ void ParseTypedConstant(uint16_t id, TBlockContext& context) {
     const bool interfaceText = (Module.CompilingUnit && UnitInterface.InterfaceOpen) ||
                                (!Module.CompilingUnit && Reader.ReadingInterfaces);
     if (!interfaceText)
-      ReportError(6);
+      ReportError(Err::IncorrectlyUsedSymbol);
     GetSymbol();
     if (Scanner.CurrentSymbol != syExternal)
-      ReportError(6);
+      ReportError(Err::IncorrectlyUsedSymbol);
     entry.IsExternal = true;
     GetSymbol();
     if (Scanner.CurrentSymbol != sySemicolon)
-      ReportError(14);
+      ReportError(Err::ExpectedSemicolon);
     GetNameSymbol();
     return;
   }
 
-  Expect(syEql, 16);
-  ParseValue({type.Typ, type.Ref, type.Size, type.IsPointer}, 77, context);
+  Expect(syEql, Err::ExpectedEqualSign);
+  ParseValue({type.Typ, type.Ref, type.Size, type.IsPointer}, Err::IllegalConstant, context);
   TIdentifierEntry& constant = CompilerTables.IdentifierTable[id];
   if (Module.CompilingUnit && UnitInterface.InterfaceOpen && context.Level == 1 && !Reader.ReadingInterfaces)
     constant.IsGlobal = true;

@@ -26,14 +26,14 @@ TIdentifierEntry& Entry(int32_t id) {
   return CompilerTables.IdentifierTable[static_cast<size_t>(id)];
 }
 
-void Expect(TSymbolCode symbol, int n) {
+void Expect(TSymbolCode symbol, Err error) {
   if (Scanner.CurrentSymbol != symbol)
-    ReportError(n);
+    ReportError(error);
 }
 
 // The ";" that ends a declaration; a name may follow.
 void ExpectSemicolonAndRead() {
-  Expect(sySemicolon, 14);
+  Expect(sySemicolon, Err::ExpectedSemicolon);
   GetNameSymbol();
 }
 
@@ -131,7 +131,7 @@ void ParseGlobalAfterAbsolute(int& code) {
   if (Scanner.CurrentSymbol != syGlobal)
     return;
   if (InterfaceBeingCompiled())
-    ReportError(128);
+    ReportError(Err::GlobalNotAllowed);
   code += voGlobalAfterAbsolute;
   GetSymbol();
   ExpectSemicolonAndRead();
@@ -151,11 +151,11 @@ void ParseAbsoluteTarget(TBlockContext& context, int& code, uint16_t& target) {
     target = LookupIdentifier(name, true, true, context.Level);
     // Only a variable has a place to share.
     if (Entry(target).Obj != ikVariable)
-      ReportError(37);
+      ReportError(Err::ExpectedVariable);
   } else if (symbol == syLongConst) {
-    ReportError(61);
+    ReportError(Err::ConstantOutOfRange);
   } else {
-    ReportError(44);
+    ReportError(Err::ExpectedVariableOrConstant);
   }
   ExpectSemicolonAndRead();
   ParseGlobalAfterAbsolute(code);
@@ -170,10 +170,10 @@ bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
   if (Scanner.CurrentSymbol == sySemicolon)
     GetNameSymbol();
   else if (Scanner.CurrentSymbol != syAbsolute)
-    ReportError(14);
+    ReportError(Err::ExpectedSemicolon);
   if (Scanner.CurrentSymbol == syGlobal) {
     if (InterfaceBeingCompiled())
-      ReportError(128);
+      ReportError(Err::GlobalNotAllowed);
     GetSymbol();
     code = voGlobal;
     ExpectSemicolonAndRead();
@@ -184,7 +184,7 @@ bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
   } else if (Scanner.CurrentSymbol == syAbsolute) {
     ParseAbsoluteTarget(context, code, target);
   }
-  TestSymbol(DeclarationFollowers(context), context.Fsys, 6);
+  TestSymbol(DeclarationFollowers(context), context.Fsys, Err::IncorrectlyUsedSymbol);
   return code != voNone;
 }
 
@@ -202,7 +202,7 @@ void VarDeclaration(TBlockContext& context, bool isE2) {
       GetNameSymbol();
       names.push_back(EnterVariable(context.Level));
     }
-    Expect(syColon, 5);
+    Expect(syColon, Err::ExpectedColon);
     GetSymbol();
     if (render)
       WriteInterface(":");
@@ -242,7 +242,7 @@ void LabelDeclaration(TBlockContext& context) {
       if (Scanner.CurrentSymbol != syComma)
         break;
       GetNameSymbol();
-      Expect(syIdent, 2);
+      Expect(syIdent, Err::ExpectedIdentifier);
     }
   }
   TestSemicolon(context);

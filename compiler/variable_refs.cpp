@@ -28,14 +28,14 @@ bool SelectorFollows() {
 // far as the table reaches, so a damaged chain cannot loop.
 uint16_t FindField(uint16_t recordRef) {
   if (recordRef == 0 || recordRef > MaxBlock)
-    ReportError(0);
+    ReportError(Err::UndefinedIdentifier);
   uint16_t field = CompilerTables.BlockTable[recordRef].Last;
   for (int steps = 0; field != 0 && steps <= MaxIdentifier; ++steps) {
     if (IdentifierName(field) == Scanner.CurrentIdent)
       return field;
     field = Entry(field).Link;
   }
-  ReportError(0);
+  ReportError(Err::UndefinedIdentifier);
 }
 
 // "^" after a pointer field or element: the pointer becomes the address of what follows.
@@ -51,9 +51,9 @@ void DereferenceIfCaret(TItem& x) {
 void SelectField(TItem& x, uint16_t& sizeIdent) {
   GetSymbol();
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(2);
+    ReportError(Err::ExpectedIdentifier);
   if (x.Typ != tyRecord)
-    ReportError(31);
+    ReportError(Err::FieldSelectorNeedsRecord);
   const uint16_t field = FindField(x.Ref);
   const TIdentifierEntry& f = Entry(field);
   x.Typ = f.Typ;
@@ -68,7 +68,7 @@ void SelectField(TItem& x, uint16_t& sizeIdent) {
 // index-selector = "[" expr ("," expr)* "]" "^"?
 void SelectElements(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
   if (Scanner.CurrentSymbol != syLBrack)
-    ReportError(11);
+    ReportError(Err::ExpectedOpeningBracket);
   do {
     GetSymbol();
     // A designator inside the index marks and shares its own address code; the outer one's
@@ -80,16 +80,16 @@ void SelectElements(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
     const TTypeCode indexTyp = indexItem.Typ;
     AddressMark = outerMark;
     if (x.Typ != tyArray || x.Ref == 0 || x.Ref > MaxArray)
-      ReportError(108);
+      ReportError(Err::TooManyDimensions);
     if (indexTyp > tyLongInt)
-      ReportError(26);
+      ReportError(Err::IllegalArraySubscript);
     IndexArray(x.Ref, indexTyp);
     const TArrayEntry& array = CompilerTables.ArrayTable[x.Ref];
     x = TItem{array.ElTyp, static_cast<uint8_t>(array.ElIsPointer ? 1 : 0), array.ElRef};
     sizeIdent = array.ElPtr;
   } while (Scanner.CurrentSymbol == syComma);
   if (Scanner.CurrentSymbol != syRBrack)
-    ReportError(12);
+    ReportError(Err::ExpectedClosingBracket);
   GetSymbol();
   DereferenceIfCaret(x);
 }
@@ -118,7 +118,7 @@ void WithFieldRef(bool allowSelectors, bool forceShare, uint16_t field, int with
   }
   if (allowSelectors && SelectorFollows()) {
     if (f.IsPointer && !caret)
-      ReportError(70);
+      ReportError(Err::ExpectedCaretOnRight);
     ParseSelector(TSymbolSet{syRParent, syComma}, x, sizeIdent);
     if (!forceShare)
       ShareAddressCode(false);
@@ -143,7 +143,7 @@ void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
 void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, bool allowE2, TItem& x,
                       uint16_t& sizeIdent) {
   if (Scanner.CurrentSymbol != syIdent)
-    ReportError(0);
+    ReportError(Err::UndefinedIdentifier);
   uint16_t field = 0;
   int withLevel = 0;
   if (CompilerTables.WithDepth > 0 && FindWithFieldEntry(Scanner.CurrentIdent, field, withLevel)) {
@@ -160,7 +160,7 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
   GetSymbol();
   const bool routine = entry.Obj == ikProcedure || entry.Obj == ikFunction;
   if (entry.Obj != ikVariable && !(allowRoutine && routine))
-    ReportError(37);
+    ReportError(Err::ExpectedVariable);
   x = TItem{entry.Typ, 0, entry.Ref};
   bool caret = false;
   if (Scanner.CurrentSymbol == syCaret) {
@@ -186,7 +186,7 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
   }
   if (allowSelectors && SelectorFollows()) {
     if (entry.IsPointer && !caret)
-      ReportError(70);
+      ReportError(Err::ExpectedCaretOnRight);
     ParseSelector(TSymbolSet{syRParent, syComma}, x, sizeIdent);
     if (forceShare) {
       if (CodeGen.InstrCount == AddressMark.InstrCount)

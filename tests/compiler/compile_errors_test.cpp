@@ -26,8 +26,8 @@ void ReaderAt(const std::string& sourceFile, int lineIndex, int charIndex) {
   Reader.MainLineNumber = static_cast<uint16_t>(lineIndex); // fewer: empty lines skipped
 }
 
-std::vector<std::string> ErrorLines(TRecordingWindowServices& recorder, int n) {
-  EXPECT_THROW(ReportError(n), ECompileError);
+std::vector<std::string> ErrorLines(TRecordingWindowServices& recorder, Err error) {
+  EXPECT_THROW(ReportError(error), ECompileError);
   return recorder.Messages;
 }
 
@@ -59,7 +59,7 @@ TEST(ReportError, MainFileShowsSixLinesMarksTheLineAndRaises) {
   const std::string source = dir / "prog.pas";
   recorder.OpenPages = {dir / "other.pas", source};
   ReaderAt(source, 6, 10);
-  const auto lines = ErrorLines(recorder, 46);
+  const auto lines = ErrorLines(recorder, Err::AssignmentTypesDiffer);
   const std::vector<std::string> expected = {source, "", "var A: BYTE;", "begin  A := B;",
                                              "        ^", "Types must match in an assignment"};
   EXPECT_EQ(lines, expected);
@@ -78,7 +78,7 @@ TEST(ReportError, CaretStandsUnderTheLastCharacterOfTheSymbol) {
   for (const TCase& c : cases) {
     TScopedRecorder scope;
     ReaderAt("", 0, c.charIndex);
-    const auto lines = ErrorLines(scope.Recorder, 20);
+    const auto lines = ErrorLines(scope.Recorder, Err::SyntaxError);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[4], c.caret) << c.charIndex;
   }
@@ -88,7 +88,8 @@ TEST(ReportError, Error126PrintsTheCustomText) {
   TScopedRecorder scope;
   ReaderAt("", 0, 1);
   CustomErrorText = "Unit name must be same as filename";
-  EXPECT_EQ(ErrorLines(scope.Recorder, 126).back(), "Unit name must be same as filename");
+  EXPECT_EQ(ErrorLines(scope.Recorder, Err::ExpectedShareIdentifier).back(),
+            "Unit name must be same as filename");
 }
 
 TEST(ReportError, IncludeFileIsNamedAndMarkedOnItsOwnLine) {
@@ -102,7 +103,7 @@ TEST(ReportError, IncludeFileIsNamedAndMarkedOnItsOwnLine) {
   Reader.IncludeFiles[1].IncludeFileName = "defs.pas";
   Reader.IncludeFiles[1].IncludeLineNumber = 3; // the current line is index 2
   Reader.IncludeFiles[1].IncludeErrorLine = 2;
-  const auto lines = ErrorLines(recorder, 14);
+  const auto lines = ErrorLines(recorder, Err::ExpectedSemicolon);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], "defs.pas");
   ASSERT_EQ(recorder.ErrorMarks.size(), 1u);
@@ -119,7 +120,7 @@ TEST(ReportError, QbsIncludeFileIsNotPositioned) {
   Reader.IncludeDepth = 1;
   Reader.IncludeFiles[1].IncludeFileName = "defs.qbs";
   Reader.IncludeFiles[1].IncludeLineNumber = 1;
-  ErrorLines(recorder, 14);
+  ErrorLines(recorder, Err::ExpectedSemicolon);
   EXPECT_TRUE(recorder.ErrorMarks.empty());
   EXPECT_TRUE(recorder.MessageBoxes.empty());
 }
@@ -128,7 +129,7 @@ TEST(ReportError, AnUnwritableDumpDoesNotReplaceTheError) {
   TTempDir dir;
   TScopedRecorder scope;
   ReaderAt(dir / "missing-folder/prog.pas", 0, 1);
-  const auto lines = ErrorLines(scope.Recorder, 57);
+  const auto lines = ErrorLines(scope.Recorder, Err::ExpectedEnd);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[5], "Expected \"END\"");
   EXPECT_NE(lines[6].find("prog.TBL"), std::string::npos) << lines[6];
@@ -140,7 +141,7 @@ TEST(ReportError, ClosesTheInterfaceOfAUnit) {
   Module.CompilingUnit = true;
   OpenInterfaceFile("lib1.qbi");
   WriteInterface("CONST A = 1;");
-  EXPECT_THROW(ReportError(14), ECompileError);
+  EXPECT_THROW(ReportError(Err::ExpectedSemicolon), ECompileError);
   EXPECT_FALSE(UnitInterface.InterfaceOpen);
   EXPECT_EQ(UnitInterface.Lines, std::vector<std::string>{"CONST A = 1;"});
   Module.CompilingUnit = false;
