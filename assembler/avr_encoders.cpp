@@ -10,7 +10,7 @@
 
 bool EmitInstrWords(const TInstrWords& words) {
   if (words.Error == EncodeOutOfRange) {
-    AsmError(26);
+    AsmError(AsmErr::ConstantOutOfRange);
     return false;
   }
   if (words.Error != EncodeAccepted) return false;
@@ -105,7 +105,7 @@ void ImmediateForm(uint16_t opcode, TMarks marks, bool complement) {
   if (!ReadValueOperand(true, k)) return;
   if (complement) {
     if (k < 0 || k > 255) {
-      AsmError(26);
+      AsmError(AsmErr::ConstantOutOfRange);
       return;
     }
     k ^= 0xFF;
@@ -161,10 +161,10 @@ void EmitBranch7(uint16_t opcode, uint8_t flag, int32_t target) {
   if (!AssemblerPass.IsFinalPass) {
     EmitWord(0);
     if (BranchNeverReaches(126))
-      AsmError(8);
+      AsmError(AsmErr::BranchOutOfReach);
     return;
   }
-  AsmError(8);
+  AsmError(AsmErr::BranchOutOfReach);
 }
 
 void ConditionalBranchForm(uint16_t opcode, uint8_t flag) {
@@ -178,7 +178,7 @@ void BitBranchForm(uint16_t opcode) {
   int32_t bit = 0, target = 0;
   if (!ReadValueOperand(false, bit)) return;
   if (bit < 0 || bit > 7) {
-    AsmError(26);
+    AsmError(AsmErr::ConstantOutOfRange);
     return;
   }
   BeginBranchOperand();
@@ -200,10 +200,10 @@ void RelativeForm(uint16_t opcode) {
   if (!AssemblerPass.IsFinalPass) {
     AsmLine.SyntaxPending = false;
     if (BranchNeverReaches(4094))
-      AsmError(8);
+      AsmError(AsmErr::BranchOutOfReach);
     return;
   }
-  AsmError(8);
+  AsmError(AsmErr::BranchOutOfReach);
 }
 
 void FarForm(uint16_t opcode) {

@@ -499,7 +499,7 @@ bool AddSourceFile(const std::string& name) {
   TTextLines& files = AssemblerPass.SourceFileList;
   if (files.size() >= UINT8_MAX) {
     Globals.AsmErrorText = "Too many source files in project (at most " + std::to_string(UINT8_MAX) + ")";
-    AsmError(100);
+    AsmError(AsmErr::Detail);
     return false;
   }
   files.push_back(name);

@@ -43,7 +43,7 @@ void StoreCodeByte(int64_t position, uint8_t b) {
   if (!AssemblerPass.IsFinalPass)
     return;
   if (position < 0 || position >= CodeImageSize) {
-    AsmError(5);
+    AsmError(AsmErr::ByteOutsideMemory);
     return;
   }
   CodeImage[static_cast<size_t>(position)] = b;
@@ -103,7 +103,7 @@ void EmitByte(uint8_t b) {
     return;
   const int32_t location = s.LocationCounter;
   if (location >= CodeImageSize) {
-    AsmError(5);
+    AsmError(AsmErr::ByteOutsideMemory);
     return;
   }
   switch (s.CurrentSegment) {
@@ -127,7 +127,7 @@ void EmitByte(uint8_t b) {
     // EEPROM data beyond the image would make E2RomSize, and so the EEPROM files, reach past
     // the 65536 bytes that exist: refused like any other byte outside memory.
     if (location >= E2RomImageSize || (location < 0 && AssemblerPass.IsFinalPass)) {
-      AsmError(5);
+      AsmError(AsmErr::ByteOutsideMemory);
       return;
     }
     if (AssemblerPass.IsFinalPass)
@@ -348,7 +348,7 @@ void AsmDirectiveCODESP() {
   auto& s = AsmSegments;
   if (!s.CodespAvailable) {
     s.LocationCounter = s.CodeCounter;
-    AsmError(24);
+    AsmError(AsmErr::MultipleCodesp);
     return;
   }
   s.CodespAvailable = false;
@@ -368,7 +368,7 @@ void AsmDirectiveORG() {
   if (!GetLastOperand())
     return;
   if (AsmOperands.OperandKind != okValue) {
-    AsmError(6);
+    AsmError(AsmErr::UnsupportedOrgArgument);
     return;
   }
   const int64_t value = AsmOperands.OperandValue;

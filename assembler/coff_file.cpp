@@ -116,7 +116,7 @@ int32_t AddCoffAux(int32_t line, int32_t filePos, uint16_t number) {
 void AddCoffFileAux(const std::string& name) {
   if (name.size() >= 13) {
     Globals.AsmErrorText = "Filename too long for COFF file: " + name;
-    AsmError(100);
+    AsmError(AsmErr::Detail);
     return;
   }
   TRecord record{};

@@ -79,7 +79,7 @@ bool EmitDataItem(TDataWidth width, const std::string& item) {
     // The string runs to its closing quote; a quote inside it was doubled in the source.
     const size_t close = item.rfind('\'');
     if (close == 0) {
-      AsmError(14);
+      AsmError(AsmErr::UnterminatedString);
       return false;
     }
     for (size_t i = 1; i < close; ++i) EmitElement(width, static_cast<uint8_t>(item[i]));
@@ -110,7 +110,7 @@ enum class TEquateKind { Equ, Variable, Redefinable };
 
 void DefineEquate(TEquateKind kind) {
   if (!AsmLine.LineHasLabel) {
-    AsmError(16);
+    AsmError(AsmErr::EquateWithoutIdentifier);
     return;
   }
   if (kind == TEquateKind::Redefinable) AsmLabels.LabelRedefined = false;
@@ -227,7 +227,7 @@ void AsmDirectiveIFFALSE() { OpenIf(false); }
 
 void AsmDirectiveIFREF() {
   if (AsmModule.IfDepth != 0) {
-    AsmError(18);
+    AsmError(AsmErr::NestedIfref);
     return;
   }
   ++AsmModule.IfDepth;
@@ -241,7 +241,7 @@ void AsmDirectiveIFREF() {
     if (index < 0) {
       if (AssemblerPass.PassNumber != 1) {
         AsmLine.TermText = name;
-        AsmError(2);
+        AsmError(AsmErr::UndefinedIdentifier);
       }
       continue;
     }
@@ -260,7 +260,7 @@ void AsmDirectiveIFREF() {
 
 void AsmDirectiveENDIF() {
   if (AsmModule.IfDepth == 0) {
-    AsmError(17);
+    AsmError(AsmErr::EndifWithoutIf);
     return;
   }
   if (AsmModule.SkippingLines && AsmModule.IfDepth == AsmModule.SkipDepth) AsmModule.SkippingLines = false;
@@ -278,7 +278,7 @@ void AsmDirectiveINCLUDE() {
     return;
   }
   if (AsmModule.IncludeActive) {
-    AsmError(21);
+    AsmError(AsmErr::NestedInclude);
     return;
   }
   std::string operand;
@@ -292,7 +292,7 @@ void AsmDirectiveINCLUDE() {
   const std::string fileName = folder + ExtractFileName(NormalizeSeparators(operand));
   AsmModule.AsmIncludeFileName = fileName;
   if (!FileExists(fileName)) {
-    AsmError(20);
+    AsmError(AsmErr::IncludeFileNotFound);
     return;
   }
   AsmModule.IncludeLines = LoadTextFile(ResolveFileName(fileName));
@@ -328,7 +328,7 @@ void AsmDirectiveLOAD() {
   int32_t address = 0;
   if (!ReadValue(true, address)) return;
   if (static_cast<uint32_t>(address) > 0xFFFFFF) {
-    AsmError(19);
+    AsmError(AsmErr::LoadAddressTooHigh);
     return;
   }
   std::string operand;
@@ -346,13 +346,13 @@ void AsmDirectiveLOAD() {
     bytes = LoadBinaryFile(ResolveFileName(name));
   } catch (const EFileError&) {
     Globals.AsmErrorText = "Cannot load " + name;
-    AsmError(100);
+    AsmError(AsmErr::Detail);
     return;
   }
   const int64_t position = int64_t{address} + AsmSegments.ModuleCodeOffset;
   if (position < 0 || position + static_cast<int64_t>(bytes.size()) > CodeImageSize) {
     Globals.AsmErrorText = "Load file does not fit the code image: " + name;
-    AsmError(100);
+    AsmError(AsmErr::Detail);
     return;
   }
   std::copy(bytes.begin(), bytes.end(), CodeImage.begin() + position);
@@ -384,7 +384,7 @@ void AsmDirectiveDEFREG() {
   std::string name;
   if (!ReadText(name)) return;
   if (name.size() < 3) {
-    AsmError(28);
+    AsmError(AsmErr::RegisterNameTooShort);
     return;
   }
   AsmModule.RegisterAliases[r] = name;
@@ -399,7 +399,7 @@ void AsmDirectiveMEMERR() {
   Accept();
   if (AssemblerPass.IsFinalPass && AsmSegments.LocationCounter > address) {
     Globals.AsmErrorText = "MemErr: " + text;
-    AsmError(100);
+    AsmError(AsmErr::Detail);
   }
 }
 

@@ -93,7 +93,7 @@ void AddFileSymbol(const std::string& operand) {
   const std::string projectFolder = Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
   if (!SameFolder(ExtractFilePath(name), projectFolder)) {
     Globals.AsmErrorText = "Source path differs from project file - not permitted for COFF format";
-    AsmError(100);
+    AsmError(AsmErr::Detail);
   }
   AddCoffFileAux(ExtractFileName(name));
 }

@@ -23,16 +23,16 @@ std::map<std::string, int32_t>* ModuleList(int moduleNumber) {
 // Refusals shared by DefineLabel and DefineGlobalLabel; True when the name may be defined.
 bool LabelNameAccepted(const std::string& name) {
   if (name.empty()) {
-    AsmError(0);
+    AsmError(AsmErr::SyntaxError);
     return false;
   }
   if (AsmModule.InMacro) {
-    AsmError(9);
+    AsmError(AsmErr::LabelInsideMacro);
     return false;
   }
   if (name == "$") {
     Globals.AsmErrorText = "Label may not be $ (reserved)";
-    AsmError(100);
+    AsmError(AsmErr::Detail);
     return false;
   }
   return true;
@@ -204,7 +204,7 @@ void DefineLabel(std::string name, int32_t value, bool isExternal, bool isLineLa
       if (moduleNumber != 0 && AsmLabels.ModuleLabelLists[0].count(name) != 0)
         AsmLabels.LabelRedefined = true;
       if (AsmLabels.LabelCount > MaxLabels) {
-        AsmError(4);
+        AsmError(AsmErr::TooManyLabels);
         return;
       }
       const int32_t index = AsmLabels.LabelCount;
@@ -215,11 +215,11 @@ void DefineLabel(std::string name, int32_t value, bool isExternal, bool isLineLa
       ++AsmLabels.LabelCount;
       RecordDefinition(index, value, true);
       if (AsmLabels.LabelCount > MaxLabels)
-        AsmError(4);
+        AsmError(AsmErr::TooManyLabels);
     }
   } else {
     if (found == list->end()) {
-      AsmError(10);
+      AsmError(AsmErr::LabelNotFound);
       return;
     }
     RecordDefinition(found->second, value, false);
@@ -284,7 +284,7 @@ void DefineGlobalLabel(std::string name) {
     return;
   Globals.AsmErrorText = "Global label multiple definition - " + name;
   if (AsmLabels.GlobalLabelList.count(name) != 0) {
-    AsmError(100);
+    AsmError(AsmErr::Detail);
     return;
   }
   AsmLabels.GlobalLabelList[name] = AssemblerPass.ModuleNumber;
@@ -321,14 +321,14 @@ int32_t ResolveLabelValue(const std::string& name) {
     const auto exported = AsmLabels.GlobalLabelList.find(fullName);
     if (exported == AsmLabels.GlobalLabelList.end()) {
       if (!AssemblerPass.SingleFileMode) {
-        AsmError(15);
+        AsmError(AsmErr::ExternalNotGlobal);
         return 0;
       }
       entry = 0;
     } else {
       entry = FindModuleLabel(exported->second, fullName);
       if (entry < 0) {
-        AsmError(33);
+        AsmError(AsmErr::GlobalNeverDefined);
         return 0;
       }
     }

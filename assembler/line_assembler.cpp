@@ -205,18 +205,18 @@ bool SubstituteMacroArguments(std::string& line) {
     }
     const char d = line[i + 1];
     if (d < '1' || d > '9') {
-      AsmError(22);
+      AsmError(AsmErr::MacroExpansionSyntax);
       return false;
     }
     const int n = d - '0';
     if (n > AsmModule.MacroArgCount) {
-      AsmError(23);
+      AsmError(AsmErr::UndefinedMacroArgument);
       return false;
     }
     const std::string& arg = AsmModule.MacroArgs[static_cast<size_t>(n - 1)];
     if (line.size() - 2 + arg.size() > MaxMacroLineLength) {
       Globals.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
-      AsmError(100);
+      AsmError(AsmErr::Detail);
       return false;
     }
     line.replace(i, 2, arg);
@@ -225,7 +225,7 @@ bool SubstituteMacroArguments(std::string& line) {
   AsmModule.MacroExpansionBytes += line.size();
   if (AsmModule.MacroExpansionBytes > MaxMacroExpansionBytes) {
     Globals.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
-    AsmError(100);
+    AsmError(AsmErr::Detail);
     return false;
   }
   return true;
@@ -282,7 +282,7 @@ void StartMacroExpansion(int32_t nameIndex, const std::string& labelSuffix) {
   if (AsmModule.InMacro) {
     if (++AsmModule.MacroChainLength > MaxMacroChain) {
       Globals.AsmErrorText = "Macro expansion does not end: " + AsmLine.CurrentToken;
-      AsmError(100);
+      AsmError(AsmErr::Detail);
       return;
     }
   } else {
@@ -392,7 +392,7 @@ void AssembleSourceLine() {
     // A label alone on its line counts as a definition like any other: defined twice, it would
     // take both values in every later pass and never settle.
     if (AsmLine.LineHasLabel && AsmLabels.LabelRedefined)
-      AsmError(3);
+      AsmError(AsmErr::MultipleLabel);
     else if (AsmLine.LineHasLabel)
       WriteRslLine("<\\D1><\\T" + AsmLine.LineLabel + suffix + "><\\D5>");
     return;
@@ -417,17 +417,17 @@ void AssembleSourceLine() {
       StartInstructionLine();
     CallMnemonicHandler();
     if (AsmLine.SyntaxPending)
-      AsmError(0);
+      AsmError(AsmErr::SyntaxError);
     else if (AsmLabels.LabelRedefined)
-      AsmError(3);
+      AsmError(AsmErr::MultipleLabel);
     else if (GetOperand())
-      AsmError(0);
+      AsmError(AsmErr::SyntaxError);
     if (AsmLine.UndefinedPending)
-      AsmError(100);
+      AsmError(AsmErr::Detail);
   } else {
     const int32_t macroIndex = FindMacro(token);
     if (macroIndex < 0) {
-      AsmError(1);
+      AsmError(AsmErr::UnknownMnemonic);
       return;
     }
     StartMacroExpansion(macroIndex, suffix);
@@ -456,7 +456,7 @@ void AssembleModuleLines() {
         !CreateModuleLabelList(AssemblerPass.ModuleNumber)) {
       Globals.AsmErrorText = "Too many modules in project (at most " +
                              std::to_string(MaxModules) + ")";
-      AsmError(100);
+      AsmError(AsmErr::Detail);
       return;
     }
     AssemblerPass.MaxModuleNumber =
@@ -542,14 +542,14 @@ void AssembleModuleLines() {
   if (!AssemblerPass.AsmErrorRaised)
     FlushPendingDataByte();
   if (AsmModule.IfDepth != 0)
-    AsmError(30);
+    AsmError(AsmErr::UnbalancedIf);
   if (AssemblerPass.IsFinalPass && !AssemblerPass.AsmErrorRaised)
     CloseAllSegmentRanges();
 }
 
 void AsmDirectiveMACRO() {
   if (AsmModule.InMacro) {
-    AsmError(9);
+    AsmError(AsmErr::LabelInsideMacro);
     return;
   }
   // The macro's name is the line's label; without one, LineLabel still holds an earlier line's.

@@ -187,7 +187,7 @@ bool NextRecordToken() {
   field = fieldAt(AsmLine.ScanPosition);
   if (field == nullptr || field->DataType != 'T') {
     Globals.AsmErrorText = "Data field not found";
-    AsmError(101);
+    AsmError(AsmErr::BadRslLine);
     return false;
   }
   // Appending to the emptied token is the cheapest copy of a short value.

@@ -50,7 +50,8 @@ bool CheckRegisterOperand() {
   if (AsmOperands.OperandKind != okValue) return false;
   const auto value = static_cast<uint32_t>(AsmOperands.OperandValue);
   AsmOperands.OperandRegister = static_cast<uint8_t>(value & 31);
-  if (AssemblerPass.IsFinalPass && value >= 32) AsmError(32);
+  if (AssemblerPass.IsFinalPass && value >= 32)
+    AsmError(AsmErr::RegisterOutOfRange);
   return true;
 }
 
@@ -67,7 +68,7 @@ bool ReadTrackingName(bool currentAllowed, std::string& fullName) {
   const std::string& token = AsmLine.CurrentToken;
   if (currentAllowed && token == "##") {
     if (RegisterTracking.CurrentTracking < 0) {
-      AsmError(27);
+      AsmError(AsmErr::NoTrackingVariable);
       return false;
     }
     fullName = RegisterTracking.TrackingList[static_cast<size_t>(RegisterTracking.CurrentTracking)].Name;
@@ -136,7 +137,7 @@ void AsmDirectiveREGNOT() {
   if (index >= 0)
     RegisterTracking.TrackingList[static_cast<size_t>(index)].Mask &= ~RegisterBitMasks[AsmOperands.OperandRegister & 31];
   else if (!UndefinedTolerated())
-    AsmError(25);
+    AsmError(AsmErr::UndefinedTrackingVariable);
   AsmLine.SyntaxPending = false;
 }
 
@@ -154,7 +155,7 @@ void AsmDirectiveREGADD() {
   }
   if (UndefinedTolerated()) return;
   if (to < 0) WindowServices().ShowMessageBox(TMessageBoxKind::Information, target + " -1");
-  AsmError(25);
+  AsmError(AsmErr::UndefinedTrackingVariable);
 }
 
 void AsmPseudoPUSH() { SaveOrRestore(true); }

@@ -172,7 +172,7 @@ std::string RecordSourceText() {
 
 void RslError(const char* detail) {
   Globals.AsmErrorText = detail;
-  AsmError(101);
+  AsmError(AsmErr::BadRslLine);
 }
 
 // One past the highest slot of RslFields that the splitter filled (the "X" mark included): the
@@ -689,7 +689,7 @@ void AssembleRecordFields(bool complete) {
   AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
   if (!complete) {
     Globals.AsmErrorText = "Too many fields in record" + RecordSourceText();
-    AsmError(101);
+    AsmError(AsmErr::BadRslLine);
     return;
   }
   const TXMLField& first = RslField(1);
@@ -758,9 +758,9 @@ void AssembleRecordFields(bool complete) {
       StartInstructionLine();
     CallMnemonicHandler();
     if (AsmLine.SyntaxPending)
-      AsmError(0);
+      AsmError(AsmErr::SyntaxError);
     if (AsmLine.UndefinedPending)
-      AsmError(100);
+      AsmError(AsmErr::Detail);
   }
   if (AssemblerPass.IsFinalPass && Globals.Options.WriteSym && AssemblerPass.SymFileOpen &&
       !AsmLine.SymLabelLine.empty())

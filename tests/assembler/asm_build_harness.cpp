@@ -48,8 +48,8 @@ TBuildResult BuildModules(const std::vector<std::vector<std::string>>& modules,
   return result;
 }
 
-bool ReportedError(const TBuildResult& result, uint16_t code) {
-  const std::string text = AsmErrorMessage(code);
+bool ReportedError(const TBuildResult& result, AsmErr error) {
+  const std::string text = AsmErrorMessage(error);
   for (const std::string& line : result.Messages)
     if (line == text) return true;
   return false;

@@ -2,6 +2,8 @@
 // Builds small projects through the whole assembler (LinkProject) and returns what a user would
 // get: the code words, the message-panel lines and whether the build failed.
 
+#include "assembler/asm_errors.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +30,8 @@ inline TBuildResult BuildLines(const std::vector<std::string>& lines, TBuildOpti
   return BuildModules({lines}, options);
 }
 
-// True when the build reported error `code` (its message text appears in the panel).
-bool ReportedError(const TBuildResult& result, uint16_t code);
+// True when the build reported `error` (its message text appears in the panel).
+bool ReportedError(const TBuildResult& result, AsmErr error);
 // The message-panel lines joined, for failure messages.
 std::string MessagesText(const TBuildResult& result);
 

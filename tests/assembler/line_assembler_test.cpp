@@ -167,8 +167,8 @@ TEST_F(TLineAssembler, OnlyTheFirstErrorIsShownWithThePassContext) {
   AssemblerPass.PassNumber = 1;
   AssemblerPass.SourceMode = true;
   Globals.CurrentLine = "\tBAD";
-  AsmError(1);
-  AsmError(0);
+  AsmError(AsmErr::UnknownMnemonic);
+  AsmError(AsmErr::SyntaxError);
   EXPECT_EQ(Recorder.Messages, (std::vector<std::string>{"Not a Mnemonic or Directive", "        BAD"}));
 
   Recorder.Messages.clear();
@@ -179,7 +179,7 @@ TEST_F(TLineAssembler, OnlyTheFirstErrorIsShownWithThePassContext) {
   AsmModule.IncludeActive = false;
   Globals.CurrentLine = "<\\D2><\\M1>";
   Globals.AsmErrorText = "Missing Mnemonic ID";
-  AsmError(101);
+  AsmError(AsmErr::BadRslLine);
   EXPECT_EQ(Recorder.Messages,
             (std::vector<std::string>{"Error in RSL on line 4: Missing Mnemonic ID",
                                       "File: LIB.RSL   Line #5", "<\\D2><\\M1>"}));

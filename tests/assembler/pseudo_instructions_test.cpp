@@ -152,7 +152,7 @@ TEST(PseudoInstructions, RefusedOperands) {
                            ".STL $100,X", ".LDWI Q,1", ".LDLI LA,1", ".LDB R16,R17",
                            ".STB R1,R2", ".CALL R1", ".JMPEQ", ".PUSHWA R1"}) {
     const TBuildResult built = BuildLines({"\t" + std::string(line)});
-    EXPECT_TRUE(ReportedError(built, 0)) << line << "\n" << MessagesText(built);
+    EXPECT_TRUE(ReportedError(built, AsmErr::SyntaxError)) << line << "\n" << MessagesText(built);
   }
 }
 
