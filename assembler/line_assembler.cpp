@@ -20,36 +20,21 @@
 #include <algorithm>
 
 const std::array<const char*, MnemonicCount> AsmMnemonicTable = {
-    ".CALL", ".CALLZ", ".JMP", ".JMPCC", ".JMPCS", ".JMPEQ", ".JMPNE", ".LDB",
-    ".LDL", ".LDLI", ".LDW", ".LDWI", ".LPM", ".POP", ".POPBA", ".POPBB",
-    ".POPLA", ".POPLB", ".POPWA", ".POPWB", ".PUSH", ".PUSHBA", ".PUSHBB", ".PUSHLA",
-    ".PUSHLB", ".PUSHWA", ".PUSHWB", ".PUSHZ", ".STB", ".STL", ".STW", "ABS",
-    "ADC", "ADD", "ADIW", "AND", "ANDI", "ASR", "BCLR", "BLD",
-    "BRBC", "BRBS", "BRCC", "BRCS", "BREQ", "BRGE", "BRHC", "BRHS",
-    "BRID", "BRIE", "BRLO", "BRLT", "BRMI", "BRNE", "BRPL", "BRSH",
-    "BRTC", "BRTS", "BRVC", "BRVS", "BSET", "BST", "CALL", "CBI",
-    "CBR", "CLC", "CLH", "CLI", "CLN", "CLR", "CLS", "CLT",
-    "CLV", "CLZ", "CODE", "CODESP", "COFF_FE", "COFF_FN", "COFF_SM", "COFF_VR",
-    "COM", "CONST", "CP", "CPC", "CPI", "CPSE", "DATA", "DB",
-    "DCA", "DEC", "DEF", "DEFREG", "DL", "DS", "DVAR", "DW",
-    "E2DATA", "ELPM", "END", "ENDIF", "EOR", "EQU", "EXLPM", "EXT",
-    "EXTERN", "FILE", "FMUL", "FMULS", "FMULSU", "GLOBAL", "ICALL", "IFFALSE",
-    "IFREF", "IFTRUE", "IJMP", "IMPORT", "IN", "INC", "INCLUDE", "JMP",
-    "LD", "LDD", "LDI", "LDS", "LIBRARY", "LINE", "LINK", "LLCHAR",
-    "LOAD", "LPM", "LSL", "LSR", "MACRO", "MEMERR", "MOV", "MOVW",
-    "MUL", "MULS", "MULSU", "NEG", "NOP", "OR", "ORG", "ORI",
-    "OUT", "POP", "PUBLIC", "PUSH", "RCALL", "REGADD", "REGEND", "REGNOT",
-    "REGUSE", "REPORT", "RET", "RETI", "RJMP", "ROL", "ROR", "RUNEND",
-    "SBC", "SBCI", "SBI", "SBIC", "SBIS", "SBIW", "SBR", "SBRC",
-    "SBRS", "SEC", "SEH", "SEI", "SEN", "SER", "SES", "SET",
-    "SEV", "SEZ", "SLEEP", "SPM", "ST", "STD", "STS", "SUB",
-    "SUBI", "SWAP", "TRIM", "TST", "WDR",
+#define X(id, text, kind) text,
+    MNEMONIC_LIST(X)
+#undef X
 };
 
 TTextLines MnemonicList;
 std::array<TAsmHandler, MnemonicCount> AsmHandlerTable{};
 
 namespace {
+
+constexpr TMnemonicKind MnemonicKinds[] = {
+#define X(id, text, kind) TMnemonicKind::kind,
+    MNEMONIC_LIST(X)
+#undef X
+};
 
 // MnemonicList by name: open addressing over a table at most half full, each slot holding a
 // name's index + 1 (0 for a free slot); only a name's first entry is placed. Data and Size tell
@@ -102,19 +87,8 @@ void BuildMnemonicIndex() {
 } // namespace
 
 bool EmitsInstruction(int32_t id) {
-  switch (id) {
-  case mnABS: case mnCODE: case mnCODESP: case mnCOFF_FE: case mnCOFF_FN: case mnCOFF_SM:
-  case mnCOFF_VR: case mnCONST: case mnDATA: case mnDB: case mnDCA: case mnDEF: case mnDEFREG:
-  case mnDL: case mnDS: case mnDVAR: case mnDW: case mnE2DATA: case mnEND: case mnENDIF:
-  case mnEQU: case mnEXLPM: case mnEXT: case mnEXTERN: case mnFILE: case mnGLOBAL:
-  case mnIFFALSE: case mnIFREF: case mnIFTRUE: case mnIMPORT: case mnINCLUDE: case mnLIBRARY:
-  case mnLINE: case mnLINK: case mnLLCHAR: case mnLOAD: case mnMACRO: case mnMEMERR: case mnORG:
-  case mnPUBLIC: case mnREGADD: case mnREGEND: case mnREGNOT: case mnREGUSE: case mnREPORT:
-  case mnRUNEND: case mnTRIM:
-    return false;
-  default:
-    return id >= 0 && id < MnemonicCount;
-  }
+  return id >= 0 && id < MnemonicCount &&
+         MnemonicKinds[static_cast<size_t>(id)] == TMnemonicKind::Instruction;
 }
 
 void RegisterAsmHandler(int32_t id, TAsmHandler handler) {

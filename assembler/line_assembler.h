@@ -17,201 +17,214 @@
 #include <cstdint>
 #include <string>
 
-constexpr int MnemonicCount = 189;
+// Every mnemonic and directive once, in character-code order (the pseudo-instructions, which
+// begin with ".", first): its id's name (".CALL" is mnDotCALL), its text, and whether its lines
+// emit program words (Instruction) or not (Directive). A name's position is its id, and ids are
+// stored in .RSL files, so the order is part of that format.
+#define MNEMONIC_LIST(X)                                                                                     \
+  X(DotCALL, ".CALL", Instruction)                                                                           \
+  X(DotCALLZ, ".CALLZ", Instruction)                                                                         \
+  X(DotJMP, ".JMP", Instruction)                                                                             \
+  X(DotJMPCC, ".JMPCC", Instruction)                                                                         \
+  X(DotJMPCS, ".JMPCS", Instruction)                                                                         \
+  X(DotJMPEQ, ".JMPEQ", Instruction)                                                                         \
+  X(DotJMPNE, ".JMPNE", Instruction)                                                                         \
+  X(DotLDB, ".LDB", Instruction)                                                                             \
+  X(DotLDL, ".LDL", Instruction)                                                                             \
+  X(DotLDLI, ".LDLI", Instruction)                                                                           \
+  X(DotLDW, ".LDW", Instruction)                                                                             \
+  X(DotLDWI, ".LDWI", Instruction)                                                                           \
+  X(DotLPM, ".LPM", Instruction)                                                                             \
+  X(DotPOP, ".POP", Instruction)                                                                             \
+  X(DotPOPBA, ".POPBA", Instruction)                                                                         \
+  X(DotPOPBB, ".POPBB", Instruction)                                                                         \
+  X(DotPOPLA, ".POPLA", Instruction)                                                                         \
+  X(DotPOPLB, ".POPLB", Instruction)                                                                         \
+  X(DotPOPWA, ".POPWA", Instruction)                                                                         \
+  X(DotPOPWB, ".POPWB", Instruction)                                                                         \
+  X(DotPUSH, ".PUSH", Instruction)                                                                           \
+  X(DotPUSHBA, ".PUSHBA", Instruction)                                                                       \
+  X(DotPUSHBB, ".PUSHBB", Instruction)                                                                       \
+  X(DotPUSHLA, ".PUSHLA", Instruction)                                                                       \
+  X(DotPUSHLB, ".PUSHLB", Instruction)                                                                       \
+  X(DotPUSHWA, ".PUSHWA", Instruction)                                                                       \
+  X(DotPUSHWB, ".PUSHWB", Instruction)                                                                       \
+  X(DotPUSHZ, ".PUSHZ", Instruction)                                                                         \
+  X(DotSTB, ".STB", Instruction)                                                                             \
+  X(DotSTL, ".STL", Instruction)                                                                             \
+  X(DotSTW, ".STW", Instruction)                                                                             \
+  X(ABS, "ABS", Directive)                                                                                   \
+  X(ADC, "ADC", Instruction)                                                                                 \
+  X(ADD, "ADD", Instruction)                                                                                 \
+  X(ADIW, "ADIW", Instruction)                                                                               \
+  X(AND, "AND", Instruction)                                                                                 \
+  X(ANDI, "ANDI", Instruction)                                                                               \
+  X(ASR, "ASR", Instruction)                                                                                 \
+  X(BCLR, "BCLR", Instruction)                                                                               \
+  X(BLD, "BLD", Instruction)                                                                                 \
+  X(BRBC, "BRBC", Instruction)                                                                               \
+  X(BRBS, "BRBS", Instruction)                                                                               \
+  X(BRCC, "BRCC", Instruction)                                                                               \
+  X(BRCS, "BRCS", Instruction)                                                                               \
+  X(BREQ, "BREQ", Instruction)                                                                               \
+  X(BRGE, "BRGE", Instruction)                                                                               \
+  X(BRHC, "BRHC", Instruction)                                                                               \
+  X(BRHS, "BRHS", Instruction)                                                                               \
+  X(BRID, "BRID", Instruction)                                                                               \
+  X(BRIE, "BRIE", Instruction)                                                                               \
+  X(BRLO, "BRLO", Instruction)                                                                               \
+  X(BRLT, "BRLT", Instruction)                                                                               \
+  X(BRMI, "BRMI", Instruction)                                                                               \
+  X(BRNE, "BRNE", Instruction)                                                                               \
+  X(BRPL, "BRPL", Instruction)                                                                               \
+  X(BRSH, "BRSH", Instruction)                                                                               \
+  X(BRTC, "BRTC", Instruction)                                                                               \
+  X(BRTS, "BRTS", Instruction)                                                                               \
+  X(BRVC, "BRVC", Instruction)                                                                               \
+  X(BRVS, "BRVS", Instruction)                                                                               \
+  X(BSET, "BSET", Instruction)                                                                               \
+  X(BST, "BST", Instruction)                                                                                 \
+  X(CALL, "CALL", Instruction)                                                                               \
+  X(CBI, "CBI", Instruction)                                                                                 \
+  X(CBR, "CBR", Instruction)                                                                                 \
+  X(CLC, "CLC", Instruction)                                                                                 \
+  X(CLH, "CLH", Instruction)                                                                                 \
+  X(CLI, "CLI", Instruction)                                                                                 \
+  X(CLN, "CLN", Instruction)                                                                                 \
+  X(CLR, "CLR", Instruction)                                                                                 \
+  X(CLS, "CLS", Instruction)                                                                                 \
+  X(CLT, "CLT", Instruction)                                                                                 \
+  X(CLV, "CLV", Instruction)                                                                                 \
+  X(CLZ, "CLZ", Instruction)                                                                                 \
+  X(CODE, "CODE", Directive)                                                                                 \
+  X(CODESP, "CODESP", Directive)                                                                             \
+  X(COFF_FE, "COFF_FE", Directive)                                                                           \
+  X(COFF_FN, "COFF_FN", Directive)                                                                           \
+  X(COFF_SM, "COFF_SM", Directive)                                                                           \
+  X(COFF_VR, "COFF_VR", Directive)                                                                           \
+  X(COM, "COM", Instruction)                                                                                 \
+  X(CONST, "CONST", Directive)                                                                               \
+  X(CP, "CP", Instruction)                                                                                   \
+  X(CPC, "CPC", Instruction)                                                                                 \
+  X(CPI, "CPI", Instruction)                                                                                 \
+  X(CPSE, "CPSE", Instruction)                                                                               \
+  X(DATA, "DATA", Directive)                                                                                 \
+  X(DB, "DB", Directive)                                                                                     \
+  X(DCA, "DCA", Directive)                                                                                   \
+  X(DEC, "DEC", Instruction)                                                                                 \
+  X(DEF, "DEF", Directive)                                                                                   \
+  X(DEFREG, "DEFREG", Directive)                                                                             \
+  X(DL, "DL", Directive)                                                                                     \
+  X(DS, "DS", Directive)                                                                                     \
+  X(DVAR, "DVAR", Directive)                                                                                 \
+  X(DW, "DW", Directive)                                                                                     \
+  X(E2DATA, "E2DATA", Directive)                                                                             \
+  X(ELPM, "ELPM", Instruction)                                                                               \
+  X(END, "END", Directive)                                                                                   \
+  X(ENDIF, "ENDIF", Directive)                                                                               \
+  X(EOR, "EOR", Instruction)                                                                                 \
+  X(EQU, "EQU", Directive)                                                                                   \
+  X(EXLPM, "EXLPM", Directive)                                                                               \
+  X(EXT, "EXT", Directive)                                                                                   \
+  X(EXTERN, "EXTERN", Directive)                                                                             \
+  X(FILE, "FILE", Directive)                                                                                 \
+  X(FMUL, "FMUL", Instruction)                                                                               \
+  X(FMULS, "FMULS", Instruction)                                                                             \
+  X(FMULSU, "FMULSU", Instruction)                                                                           \
+  X(GLOBAL, "GLOBAL", Directive)                                                                             \
+  X(ICALL, "ICALL", Instruction)                                                                             \
+  X(IFFALSE, "IFFALSE", Directive)                                                                           \
+  X(IFREF, "IFREF", Directive)                                                                               \
+  X(IFTRUE, "IFTRUE", Directive)                                                                             \
+  X(IJMP, "IJMP", Instruction)                                                                               \
+  X(IMPORT, "IMPORT", Directive)                                                                             \
+  X(IN, "IN", Instruction)                                                                                   \
+  X(INC, "INC", Instruction)                                                                                 \
+  X(INCLUDE, "INCLUDE", Directive)                                                                           \
+  X(JMP, "JMP", Instruction)                                                                                 \
+  X(LD, "LD", Instruction)                                                                                   \
+  X(LDD, "LDD", Instruction)                                                                                 \
+  X(LDI, "LDI", Instruction)                                                                                 \
+  X(LDS, "LDS", Instruction)                                                                                 \
+  X(LIBRARY, "LIBRARY", Directive)                                                                           \
+  X(LINE, "LINE", Directive)                                                                                 \
+  X(LINK, "LINK", Directive)                                                                                 \
+  X(LLCHAR, "LLCHAR", Directive)                                                                             \
+  X(LOAD, "LOAD", Directive)                                                                                 \
+  X(LPM, "LPM", Instruction)                                                                                 \
+  X(LSL, "LSL", Instruction)                                                                                 \
+  X(LSR, "LSR", Instruction)                                                                                 \
+  X(MACRO, "MACRO", Directive)                                                                               \
+  X(MEMERR, "MEMERR", Directive)                                                                             \
+  X(MOV, "MOV", Instruction)                                                                                 \
+  X(MOVW, "MOVW", Instruction)                                                                               \
+  X(MUL, "MUL", Instruction)                                                                                 \
+  X(MULS, "MULS", Instruction)                                                                               \
+  X(MULSU, "MULSU", Instruction)                                                                             \
+  X(NEG, "NEG", Instruction)                                                                                 \
+  X(NOP, "NOP", Instruction)                                                                                 \
+  X(OR, "OR", Instruction)                                                                                   \
+  X(ORG, "ORG", Directive)                                                                                   \
+  X(ORI, "ORI", Instruction)                                                                                 \
+  X(OUT, "OUT", Instruction)                                                                                 \
+  X(POP, "POP", Instruction)                                                                                 \
+  X(PUBLIC, "PUBLIC", Directive)                                                                             \
+  X(PUSH, "PUSH", Instruction)                                                                               \
+  X(RCALL, "RCALL", Instruction)                                                                             \
+  X(REGADD, "REGADD", Directive)                                                                             \
+  X(REGEND, "REGEND", Directive)                                                                             \
+  X(REGNOT, "REGNOT", Directive)                                                                             \
+  X(REGUSE, "REGUSE", Directive)                                                                             \
+  X(REPORT, "REPORT", Directive)                                                                             \
+  X(RET, "RET", Instruction)                                                                                 \
+  X(RETI, "RETI", Instruction)                                                                               \
+  X(RJMP, "RJMP", Instruction)                                                                               \
+  X(ROL, "ROL", Instruction)                                                                                 \
+  X(ROR, "ROR", Instruction)                                                                                 \
+  X(RUNEND, "RUNEND", Directive)                                                                             \
+  X(SBC, "SBC", Instruction)                                                                                 \
+  X(SBCI, "SBCI", Instruction)                                                                               \
+  X(SBI, "SBI", Instruction)                                                                                 \
+  X(SBIC, "SBIC", Instruction)                                                                               \
+  X(SBIS, "SBIS", Instruction)                                                                               \
+  X(SBIW, "SBIW", Instruction)                                                                               \
+  X(SBR, "SBR", Instruction)                                                                                 \
+  X(SBRC, "SBRC", Instruction)                                                                               \
+  X(SBRS, "SBRS", Instruction)                                                                               \
+  X(SEC, "SEC", Instruction)                                                                                 \
+  X(SEH, "SEH", Instruction)                                                                                 \
+  X(SEI, "SEI", Instruction)                                                                                 \
+  X(SEN, "SEN", Instruction)                                                                                 \
+  X(SER, "SER", Instruction)                                                                                 \
+  X(SES, "SES", Instruction)                                                                                 \
+  X(SET, "SET", Instruction)                                                                                 \
+  X(SEV, "SEV", Instruction)                                                                                 \
+  X(SEZ, "SEZ", Instruction)                                                                                 \
+  X(SLEEP, "SLEEP", Instruction)                                                                             \
+  X(SPM, "SPM", Instruction)                                                                                 \
+  X(ST, "ST", Instruction)                                                                                   \
+  X(STD, "STD", Instruction)                                                                                 \
+  X(STS, "STS", Instruction)                                                                                 \
+  X(SUB, "SUB", Instruction)                                                                                 \
+  X(SUBI, "SUBI", Instruction)                                                                               \
+  X(SWAP, "SWAP", Instruction)                                                                               \
+  X(TRIM, "TRIM", Directive)                                                                                 \
+  X(TST, "TST", Instruction)                                                                                 \
+  X(WDR, "WDR", Instruction)
 
-// Mnemonic ids: the position in AsmMnemonicTable. They are stored in .RSL files, so the order
-// is part of that format. Pseudo-instructions (".CALL" ...) are spelt mnDotCALL ...
+enum class TMnemonicKind { Instruction, Directive };
+
 enum TMnemonicId : int32_t {
-  mnDotCALL = 0,
-  mnDotCALLZ = 1,
-  mnDotJMP = 2,
-  mnDotJMPCC = 3,
-  mnDotJMPCS = 4,
-  mnDotJMPEQ = 5,
-  mnDotJMPNE = 6,
-  mnDotLDB = 7,
-  mnDotLDL = 8,
-  mnDotLDLI = 9,
-  mnDotLDW = 10,
-  mnDotLDWI = 11,
-  mnDotLPM = 12,
-  mnDotPOP = 13,
-  mnDotPOPBA = 14,
-  mnDotPOPBB = 15,
-  mnDotPOPLA = 16,
-  mnDotPOPLB = 17,
-  mnDotPOPWA = 18,
-  mnDotPOPWB = 19,
-  mnDotPUSH = 20,
-  mnDotPUSHBA = 21,
-  mnDotPUSHBB = 22,
-  mnDotPUSHLA = 23,
-  mnDotPUSHLB = 24,
-  mnDotPUSHWA = 25,
-  mnDotPUSHWB = 26,
-  mnDotPUSHZ = 27,
-  mnDotSTB = 28,
-  mnDotSTL = 29,
-  mnDotSTW = 30,
-  mnABS = 31,
-  mnADC = 32,
-  mnADD = 33,
-  mnADIW = 34,
-  mnAND = 35,
-  mnANDI = 36,
-  mnASR = 37,
-  mnBCLR = 38,
-  mnBLD = 39,
-  mnBRBC = 40,
-  mnBRBS = 41,
-  mnBRCC = 42,
-  mnBRCS = 43,
-  mnBREQ = 44,
-  mnBRGE = 45,
-  mnBRHC = 46,
-  mnBRHS = 47,
-  mnBRID = 48,
-  mnBRIE = 49,
-  mnBRLO = 50,
-  mnBRLT = 51,
-  mnBRMI = 52,
-  mnBRNE = 53,
-  mnBRPL = 54,
-  mnBRSH = 55,
-  mnBRTC = 56,
-  mnBRTS = 57,
-  mnBRVC = 58,
-  mnBRVS = 59,
-  mnBSET = 60,
-  mnBST = 61,
-  mnCALL = 62,
-  mnCBI = 63,
-  mnCBR = 64,
-  mnCLC = 65,
-  mnCLH = 66,
-  mnCLI = 67,
-  mnCLN = 68,
-  mnCLR = 69,
-  mnCLS = 70,
-  mnCLT = 71,
-  mnCLV = 72,
-  mnCLZ = 73,
-  mnCODE = 74,
-  mnCODESP = 75,
-  mnCOFF_FE = 76,
-  mnCOFF_FN = 77,
-  mnCOFF_SM = 78,
-  mnCOFF_VR = 79,
-  mnCOM = 80,
-  mnCONST = 81,
-  mnCP = 82,
-  mnCPC = 83,
-  mnCPI = 84,
-  mnCPSE = 85,
-  mnDATA = 86,
-  mnDB = 87,
-  mnDCA = 88,
-  mnDEC = 89,
-  mnDEF = 90,
-  mnDEFREG = 91,
-  mnDL = 92,
-  mnDS = 93,
-  mnDVAR = 94,
-  mnDW = 95,
-  mnE2DATA = 96,
-  mnELPM = 97,
-  mnEND = 98,
-  mnENDIF = 99,
-  mnEOR = 100,
-  mnEQU = 101,
-  mnEXLPM = 102,
-  mnEXT = 103,
-  mnEXTERN = 104,
-  mnFILE = 105,
-  mnFMUL = 106,
-  mnFMULS = 107,
-  mnFMULSU = 108,
-  mnGLOBAL = 109,
-  mnICALL = 110,
-  mnIFFALSE = 111,
-  mnIFREF = 112,
-  mnIFTRUE = 113,
-  mnIJMP = 114,
-  mnIMPORT = 115,
-  mnIN = 116,
-  mnINC = 117,
-  mnINCLUDE = 118,
-  mnJMP = 119,
-  mnLD = 120,
-  mnLDD = 121,
-  mnLDI = 122,
-  mnLDS = 123,
-  mnLIBRARY = 124,
-  mnLINE = 125,
-  mnLINK = 126,
-  mnLLCHAR = 127,
-  mnLOAD = 128,
-  mnLPM = 129,
-  mnLSL = 130,
-  mnLSR = 131,
-  mnMACRO = 132,
-  mnMEMERR = 133,
-  mnMOV = 134,
-  mnMOVW = 135,
-  mnMUL = 136,
-  mnMULS = 137,
-  mnMULSU = 138,
-  mnNEG = 139,
-  mnNOP = 140,
-  mnOR = 141,
-  mnORG = 142,
-  mnORI = 143,
-  mnOUT = 144,
-  mnPOP = 145,
-  mnPUBLIC = 146,
-  mnPUSH = 147,
-  mnRCALL = 148,
-  mnREGADD = 149,
-  mnREGEND = 150,
-  mnREGNOT = 151,
-  mnREGUSE = 152,
-  mnREPORT = 153,
-  mnRET = 154,
-  mnRETI = 155,
-  mnRJMP = 156,
-  mnROL = 157,
-  mnROR = 158,
-  mnRUNEND = 159,
-  mnSBC = 160,
-  mnSBCI = 161,
-  mnSBI = 162,
-  mnSBIC = 163,
-  mnSBIS = 164,
-  mnSBIW = 165,
-  mnSBR = 166,
-  mnSBRC = 167,
-  mnSBRS = 168,
-  mnSEC = 169,
-  mnSEH = 170,
-  mnSEI = 171,
-  mnSEN = 172,
-  mnSER = 173,
-  mnSES = 174,
-  mnSET = 175,
-  mnSEV = 176,
-  mnSEZ = 177,
-  mnSLEEP = 178,
-  mnSPM = 179,
-  mnST = 180,
-  mnSTD = 181,
-  mnSTS = 182,
-  mnSUB = 183,
-  mnSUBI = 184,
-  mnSWAP = 185,
-  mnTRIM = 186,
-  mnTST = 187,
-  mnWDR = 188,
+#define X(id, text, kind) mn##id,
+  MNEMONIC_LIST(X)
+#undef X
 };
+
+constexpr int MnemonicCount = 0
+#define X(id, text, kind) +1
+    MNEMONIC_LIST(X)
+#undef X
+    ;
 
 using TAsmHandler = void (*)();
 

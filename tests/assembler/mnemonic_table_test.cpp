@@ -10,9 +10,8 @@ TEST(MnemonicTable, NamesAreInCharacterCodeOrderAndFoundInAnyCase) {
   struct TCase {
     const char* Name;
     int32_t Id;
-  } cases[] = {{".CALL", mnDotCALL}, {".stw", mnDotSTW}, {"ldi", 122}, {"LDI", mnLDI},
-               {"Wdr", 188},        {"MACRO", 132},     {"ENDMACRO", -1}, {"", -1},
-               {"LDI ", -1}};
+  } cases[] = {{".CALL", mnDotCALL}, {".stw", mnDotSTW}, {"ldi", mnLDI}, {"LDI", mnLDI}, {"Wdr", mnWDR},
+               {"MACRO", mnMACRO},   {"ENDMACRO", -1},   {"", -1},       {"LDI ", -1}};
   for (const TCase& c : cases)
     EXPECT_EQ(FindMnemonic(c.Name), c.Id) << c.Name;
 }
