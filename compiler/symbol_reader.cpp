@@ -13,29 +13,70 @@
 
 TScannerState Scanner;
 
-const std::array<const char*, ReservedWordCount> ReservedWords = {
-    "ABSOLUTE", "AND",    "ARRAY",    "ASM",       "AT",      "BEGIN",   "BREAK",
-    "CASE",     "CONST",  "CONTINUE", "DIV",       "DO",      "DOWNTO",  "E2CONST",
-    "E2VAR",    "ELSE",   "END",      "EXIT",      "EXTERNAL", "FOR",    "FORWARD",
-    "FUNCTION", "GLOBAL", "GOTO",     "IF",        "IMPLEMENTATION", "IN", "INTERFACE",
-    "LABEL",    "MOD",    "NOT",      "OF",        "OR",      "PROCEDURE", "PROGRAM",
-    "RECORD",   "REPEAT", "RL",       "RR",        "SHARE",   "SHL",     "SHR",
-    "STRING",   "THEN",   "TO",       "TYPE",      "UNIT",    "UNTIL",   "USES",
-    "VAR",      "VECTOR", "WHILE",    "WITH",      "XOR",     ""};
-
-const std::array<TSymbolCode, ReservedWordCount> KeywordSymbols = {
-    syAbsolute, syAnd,    syArray,    syAsm,       syAbsolute, syBegin,   syBreak,
-    syCase,     syConst,  syContinue, syDiv,       syDo,       syDownto,  syE2Const,
-    syE2Var,    syElse,   syEnd,      syExit,      syExternal, syFor,     syForward,
-    syFunction, syGlobal, syGoto,     syIf,        syImplementation, syIn, syInterface,
-    syLabel,    syMod,    syNot,      syOf,        syOr,       syProcedure, syProgram,
-    syRecord,   syRepeat, syRl,       syRr,        syShare,    syShl,     syShr,
-    syString,   syThen,   syTo,       syType,      syUnit,     syUntil,   syUses,
-    syVar,      syVector, syWhile,    syWith,      syXor,      syUnused};
+// Sorted by word (the empty entry last), so that one binary search finds a word.
+const std::array<TReservedWord, ReservedWordCount> ReservedWords = {{
+    {"ABSOLUTE", syAbsolute},
+    {"AND", syAnd},
+    {"ARRAY", syArray},
+    {"ASM", syAsm},
+    {"AT", syAbsolute},
+    {"BEGIN", syBegin},
+    {"BREAK", syBreak},
+    {"CASE", syCase},
+    {"CONST", syConst},
+    {"CONTINUE", syContinue},
+    {"DIV", syDiv},
+    {"DO", syDo},
+    {"DOWNTO", syDownto},
+    {"E2CONST", syE2Const},
+    {"E2VAR", syE2Var},
+    {"ELSE", syElse},
+    {"END", syEnd},
+    {"EXIT", syExit},
+    {"EXTERNAL", syExternal},
+    {"FOR", syFor},
+    {"FORWARD", syForward},
+    {"FUNCTION", syFunction},
+    {"GLOBAL", syGlobal},
+    {"GOTO", syGoto},
+    {"IF", syIf},
+    {"IMPLEMENTATION", syImplementation},
+    {"IN", syIn},
+    {"INTERFACE", syInterface},
+    {"LABEL", syLabel},
+    {"MOD", syMod},
+    {"NOT", syNot},
+    {"OF", syOf},
+    {"OR", syOr},
+    {"PROCEDURE", syProcedure},
+    {"PROGRAM", syProgram},
+    {"RECORD", syRecord},
+    {"REPEAT", syRepeat},
+    {"RL", syRl},
+    {"RR", syRr},
+    {"SHARE", syShare},
+    {"SHL", syShl},
+    {"SHR", syShr},
+    {"STRING", syString},
+    {"THEN", syThen},
+    {"TO", syTo},
+    {"TYPE", syType},
+    {"UNIT", syUnit},
+    {"UNTIL", syUntil},
+    {"USES", syUses},
+    {"VAR", syVar},
+    {"VECTOR", syVector},
+    {"WHILE", syWhile},
+    {"WITH", syWith},
+    {"XOR", syXor},
+    {"", syUnused},
+}};
 
 const std::vector<std::string>& KeywordList() {
   static const std::vector<std::string> list = [] {
-    std::vector<std::string> words(ReservedWords.begin(), ReservedWords.end());
+    std::vector<std::string> words;
+    for (const TReservedWord& reserved : ReservedWords)
+      words.push_back(reserved.Word);
     std::sort(words.begin(), words.end());
     return words;
   }();
@@ -47,10 +88,10 @@ TSymbolCode KeywordSymbol(const std::string& word) {
     return syIdent;
   // The words are stored in sorted order, so one binary search finds the index.
   auto it = std::lower_bound(ReservedWords.begin(), ReservedWords.end() - 1, word,
-                             [](const char* entry, const std::string& w) { return w.compare(entry) > 0; });
-  if (it == ReservedWords.end() - 1 || word != *it)
+                             [](const TReservedWord& entry, const std::string& w) { return w.compare(entry.Word) > 0; });
+  if (it == ReservedWords.end() - 1 || word != it->Word)
     return syIdent;
-  return KeywordSymbols[it - ReservedWords.begin()];
+  return it->Symbol;
 }
 
 void SingleToTargetFloat(int32_t& dest, float value) {

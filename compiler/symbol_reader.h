@@ -140,12 +140,15 @@ private:
   uint64_t bits_[2] = {0, 0};
 };
 
-// The 54 reserved words and one empty entry, and the parallel symbol codes.
+// The 54 reserved words, each with its symbol code, and one empty entry.
+struct TReservedWord {
+  const char* Word;
+  TSymbolCode Symbol;
+};
 constexpr int ReservedWordCount = 55;
-extern const std::array<const char*, ReservedWordCount> ReservedWords;
-extern const std::array<TSymbolCode, ReservedWordCount> KeywordSymbols;
+extern const std::array<TReservedWord, ReservedWordCount> ReservedWords;
 // The reserved words sorted, the empty entry first: the position of a word minus 1 is its index
-// in KeywordSymbols.
+// in ReservedWords.
 const std::vector<std::string>& KeywordList();
 // The code of an upper-case reserved word, or syIdent for any other text.
 TSymbolCode KeywordSymbol(const std::string& word);

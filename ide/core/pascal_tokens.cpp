@@ -15,8 +15,8 @@ bool IsReservedWord(std::string_view word) {
   if (word.empty())
     return false;
   const std::string upper = UpperCase(std::string(word));
-  for (const char* reserved : ReservedWords)
-    if (upper == reserved)
+  for (const TReservedWord& reserved : ReservedWords)
+    if (upper == reserved.Word)
       return true;
   return false;
 }

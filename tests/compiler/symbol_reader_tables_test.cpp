@@ -7,12 +7,12 @@
 
 TEST(KeywordTable, WordsAreSortedAndMapToTheirCodes) {
   ASSERT_TRUE(std::is_sorted(ReservedWords.begin(), ReservedWords.end() - 1,
-                             [](const char* a, const char* b) { return std::strcmp(a, b) < 0; }));
+                             [](const TReservedWord& a, const TReservedWord& b) { return std::strcmp(a.Word, b.Word) < 0; }));
   const auto& list = KeywordList();
   ASSERT_EQ(list.size(), 55u);
   EXPECT_EQ(list[0], "");
   for (size_t i = 1; i < list.size(); ++i)
-    EXPECT_EQ(KeywordSymbol(list[i]), KeywordSymbols[i - 1]) << list[i];
+    EXPECT_EQ(KeywordSymbol(list[i]), ReservedWords[i - 1].Symbol) << list[i];
 
   struct TCase {
     const char* word;
