@@ -30,21 +30,57 @@ int32_t DisplayBlock(int level) {
   return block >= 1 && block <= MaxBlock ? block : 0;
 }
 
+// Collects the entries of a chain from `head` while their indexes stay above `stopAbove`, newest
+// first; returns the index the walk stopped at. A chain links each entry to an older one, so a
+// link that does not go back, or an index past the table, can only come from a damaged table and
+// ends the chain there.
+uint16_t WalkChain(uint16_t head, uint16_t stopAbove, std::vector<uint16_t>& entries) {
+  uint16_t index = head;
+  uint32_t previous = MaxIdentifier + 1;
+  while (index > stopAbove) {
+    if (index >= previous)
+      return 0;
+    entries.push_back(index);
+    previous = index;
+    index = CompilerTables.IdentifierTable[index].Link;
+  }
+  return index;
+}
+
+// Brings the block's name index up to the head of its chain.
+void CatchUpBlockNames(int32_t block) {
+  TBlockNameIndex& names = CompilerTables.BlockNames[block];
+  const uint16_t head = CompilerTables.BlockTable[block].Last;
+  if (head == names.IndexedLast)
+    return;
+  std::vector<uint16_t> newer;
+  if (WalkChain(head, names.IndexedLast, newer) != names.IndexedLast) {
+    names.Latest.clear();
+    newer.clear();
+    WalkChain(head, 0, newer);
+  }
+  // Oldest first, so that a later entry of the same name takes the place of an earlier one.
+  for (auto at = newer.rbegin(); at != newer.rend(); ++at)
+    names.Latest[EntryName(CompilerTables.IdentifierTable[*at])] = *at;
+  names.IndexedLast = head;
+}
+
+// The latest entry of name in the chain of block, 0 when the chain holds none.
+uint16_t LatestInBlock(int32_t block, const std::string& name) {
+  CatchUpBlockNames(block);
+  const auto& latest = CompilerTables.BlockNames[block].Latest;
+  const auto found = latest.find(name);
+  return found == latest.end() ? 0 : found->second;
+}
+
 // Searches the chain of every level from `level` down to 0 for name; 0 when none holds it.
 uint16_t SearchLevels(const std::string& name, int level) {
-  const uint16_t key = NameKey(name);
   for (int l = std::min(level, MaxLevel); l >= 0; --l) {
     const int32_t block = DisplayBlock(l);
     if (block == 0)
       continue;
-    // The chain only links backwards, so a bounded walk also survives a damaged Link.
-    uint16_t index = CompilerTables.BlockTable[block].Last;
-    for (int steps = 0; index != 0 && steps <= MaxIdentifier; ++steps) {
-      const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
-      if (entry.Key == key && EntryName(entry) == name)
-        return index;
-      index = entry.Link;
-    }
+    if (const uint16_t index = LatestInBlock(block, name))
+      return index;
   }
   return 0;
 }
@@ -60,6 +96,13 @@ int32_t AppendIdentifier(const std::string& name) {
   tables.IdentifierNames.push_back(name);
   entry.Key = NameKey(name);
   return tables.LastIdentifier;
+}
+
+void ClearBlockNames() {
+  for (TBlockNameIndex& names : CompilerTables.BlockNames) {
+    names.IndexedLast = 0;
+    names.Latest.clear();
+  }
 }
 
 } // namespace
@@ -78,9 +121,13 @@ void ResetIdentifierTables() {
   tables.CurrentProcedure = 0;
   tables.WithStack.fill(TWithEntry{});
   tables.WithDepth = 0;
+  ClearBlockNames();
 }
 
-void ClearBlockTable() { CompilerTables.BlockTable.fill(TBlockEntry{}); }
+void ClearBlockTable() {
+  CompilerTables.BlockTable.fill(TBlockEntry{});
+  ClearBlockNames();
+}
 
 uint16_t NameKey(const std::string& name) {
   if (name.empty())
@@ -104,13 +151,8 @@ int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level
   if (block == 0)
     Fatal(5);
   TBlockEntry& owner = CompilerTables.BlockTable[block];
-  uint16_t index = owner.Last;
-  for (int steps = 0; index != 0 && steps <= MaxIdentifier; ++steps) {
-    const TIdentifierEntry& entry = CompilerTables.IdentifierTable[index];
-    if (EntryName(entry) == name)
-      ReportError(Err::MultipleDefinition);
-    index = entry.Link;
-  }
+  if (LatestInBlock(block, name) != 0)
+    ReportError(Err::MultipleDefinition);
   const int32_t newIndex = AppendIdentifier(name);
   TIdentifierEntry& entry = CompilerTables.IdentifierTable[newIndex];
   entry.Link = owner.Last;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 enum TTypeCode : uint8_t {
@@ -125,6 +126,14 @@ struct TBlockEntry {
   uint16_t VSize = 0;   // offset counter after the variables
 };
 
+// A look-up aid beside a block's chain: the latest entry of each name among the chain's entries
+// up to `IndexedLast`. Entries only ever join a chain at its head, so the index catches up by
+// walking from the head down to `IndexedLast`; a chain that does not lead there is indexed anew.
+struct TBlockNameIndex {
+  uint16_t IndexedLast = 0;
+  std::unordered_map<std::string, uint16_t> Latest;
+};
+
 struct TArrayEntry {
   TTypeCode InxTyp = tyNone;
   TTypeCode ElTyp = tyNone;
@@ -158,6 +167,9 @@ struct TCompilerTables {
 
   std::array<TBlockEntry, MaxBlock + 1> BlockTable{}; // entry 0 unused
   int32_t LastBlock = 1;
+  // Name look-up per block, so that finding a name costs the same however long the chains
+  // are; emptied with the tables it mirrors.
+  std::array<TBlockNameIndex, MaxBlock + 1> BlockNames{};
 
   std::array<TArrayEntry, MaxArray + 1> ArrayTable{}; // entry 0 unused; 1 the string type
   int32_t LastArray = 0;

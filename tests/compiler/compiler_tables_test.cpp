@@ -94,6 +94,32 @@ TEST(IdentifierLookup, EqualKeysAreToldApartByTheName) {
   EXPECT_EQ(IdentifierName(ab2), "AB2");
 }
 
+TEST(IdentifierLookup, NamesEnteredAfterALookupAndAfterAResetAreSeen) {
+  FreshTables();
+  EnterStandard("", ikVariable, tyNone, 0, 0);
+  const int32_t standard = EnterStandard("Y", ikConstant, tyByte, 0, 0);
+  CompilerTables.BlockTable[1].Last = static_cast<uint16_t>(standard);
+  OpenLevel(1);
+  EnterIdentifier("A", ikVariable, 1);
+  EXPECT_EQ(LookupIdentifier("Y", false, false, 1), standard);
+  // A name declared later at level 1 hides the predeclared one from then on.
+  const int32_t global = EnterIdentifier("Y", ikVariable, 1);
+  EXPECT_EQ(LookupIdentifier("Y", false, false, 1), global);
+  EXPECT_EQ(CompileErrorLines([] { EnterIdentifier("Y", ikConstant, 1); }).back(),
+            "Multiple definition of this identifier");
+  // The next compile reuses the same entry and block numbers for other names.
+  FreshTables();
+  EnterStandard("", ikVariable, tyNone, 0, 0);
+  const int32_t other = EnterStandard("Z", ikConstant, tyByte, 0, 0);
+  CompilerTables.BlockTable[1].Last = static_cast<uint16_t>(other);
+  OpenLevel(1);
+  const int32_t reused = EnterIdentifier("B", ikVariable, 1);
+  EXPECT_EQ(LookupIdentifier("Y", false, false, 1), 0);
+  EXPECT_EQ(LookupIdentifier("A", false, false, 1), 0);
+  EXPECT_EQ(LookupIdentifier("B", false, false, 1), reused);
+  EXPECT_EQ(LookupIdentifier("Z", false, false, 1), other);
+}
+
 TEST(IdentifierLookup, FindIdentifierSearchesNothingAtLevelZero) {
   FreshTables();
   EnterStandard("", ikVariable, tyNone, 0, 0);
