@@ -6,10 +6,33 @@
 
 TCodeGenState CodeGen;
 
+namespace {
+
+std::string Indented(const std::string& s) {
+  std::string line;
+  line.reserve(s.size() + 1);
+  line += '\t';
+  line += s;
+  return line;
+}
+
+} // namespace
+
 void TAsmText::Insert(size_t index, const std::string& text) {
   if (index > lines_.size())
     index = lines_.size();
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), TAsmLine{text, LineTag::None});
+}
+
+void TAsmText::InsertLines(size_t index, const std::vector<std::string>& texts) {
+  if (index > lines_.size())
+    index = lines_.size();
+  std::vector<TAsmLine> inserted;
+  inserted.reserve(texts.size());
+  for (const std::string& text : texts)
+    inserted.push_back(TAsmLine{text, LineTag::None});
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(inserted.begin()),
+                std::make_move_iterator(inserted.end()));
 }
 
 void TAsmText::Delete(size_t index) {
@@ -40,12 +63,12 @@ bool TNameList::Add(const std::string& name) {
 }
 
 void EmitLine(const std::string& s) {
-  CodeGen.AsmOutput.Add("\t" + s);
+  CodeGen.AsmOutput.Add(Indented(s));
   ++CodeGen.InstrCount;
 }
 
 void EmitTagged(TLineTag tag, const std::string& s) {
-  CodeGen.AsmOutput.Add("\t" + s, tag);
+  CodeGen.AsmOutput.Add(Indented(s), tag);
 }
 
 void EmitRawLine(const std::string& s) {
@@ -108,8 +131,7 @@ std::vector<std::string> BuildNameListLines(const std::string& head, const TName
 namespace {
 
 void InsertAtTop(const std::vector<std::string>& lines) {
-  for (size_t i = 0; i < lines.size(); ++i)
-    CodeGen.AsmOutput.Insert(i, lines[i]);
+  CodeGen.AsmOutput.InsertLines(0, lines);
 }
 
 } // namespace

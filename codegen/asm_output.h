@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A small mark kept with a line so the peephole and the jump fusion can recognise their lines
@@ -42,8 +43,10 @@ public:
   size_t Count() const { return lines_.size(); }
   bool Empty() const { return lines_.empty(); }
   void Clear() { lines_.clear(); }
-  void Add(const std::string& text, TLineTag tag = LineTag::None) { lines_.push_back({text, tag}); }
+  void Add(std::string text, TLineTag tag = LineTag::None) { lines_.push_back({std::move(text), tag}); }
   void Insert(size_t index, const std::string& text);
+  // Inserts the lines in order before line index at once: the text after them moves only once.
+  void InsertLines(size_t index, const std::vector<std::string>& texts);
   void Delete(size_t index);
   const std::string& Text(size_t index) const { return lines_.at(index).Text; }
   void SetText(size_t index, const std::string& text) { lines_.at(index).Text = text; }

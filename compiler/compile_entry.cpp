@@ -187,7 +187,8 @@ void CompileFile(const std::string& fileName, int32_t& codeSize, int32_t& dataSi
   EmitGlobalList();
   EmitExternList();
   if (!CodeGen.AsmOutput.Empty())
-    SaveTextFile(ChangeFileExt(fileName, ".ASM"), CodeGen.AsmOutput.Texts());
+    SaveTextFile(ChangeFileExt(fileName, ".ASM"), CodeGen.AsmOutput.Count(),
+                 [](size_t i) -> const std::string& { return CodeGen.AsmOutput.Text(i); });
   if (UnitInterface.Pending)
     CommitInterfaceFile();
   codeSize = CodeGen.InstrCount;

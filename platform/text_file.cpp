@@ -170,12 +170,18 @@ TTextLines SplitTextContents(const std::string& bytes) {
 TTextLines LoadTextFile(const std::string& fileName) { return SplitTextContents(ReadWholeFile(fileName)); }
 
 void SaveTextFile(const std::string& fileName, const TTextLines& lines) {
+  SaveTextFile(fileName, lines.size(), [&lines](size_t i) -> const std::string& { return lines[i]; });
+}
+
+void SaveTextFile(const std::string& fileName, size_t count,
+                  const std::function<const std::string&(size_t)>& lineAt) {
   // The lines go out through one buffer of moderate size rather than one copy of the whole file.
   constexpr size_t chunkSize = 1 << 16;
   TWholeFileWriter writer(fileName);
   std::string chunk;
   chunk.reserve(chunkSize);
-  for (const auto& line : lines) {
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& line = lineAt(i);
     if (chunk.size() + line.size() + 2 > chunkSize) {
       writer.Write(chunk);
       chunk.clear();

@@ -4,7 +4,9 @@
 // becoming "?". CR, LF and CR LF all end a line. Saving writes Windows-1252 with CR LF, whole
 // or not at all (platform/file_writer.h).
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@ using TTextLines = std::vector<std::string>;
 TTextLines SplitTextContents(const std::string& bytes);
 TTextLines LoadTextFile(const std::string& fileName);
 void SaveTextFile(const std::string& fileName, const TTextLines& lines);
+// The same for `count` lines that another structure holds: line i is lineAt(i), written as it is
+// read, so a large text is never gathered into a second copy.
+void SaveTextFile(const std::string& fileName, size_t count,
+                  const std::function<const std::string&(size_t)>& lineAt);
 
 // The file's bytes as they stand, in one string.
 std::string LoadFileContents(const std::string& fileName);
