@@ -166,8 +166,11 @@ std::vector<std::string> BuildVariant(const fs::path& program, const TVariant& v
     // The cache folder's name depends on where the library is installed; its files do not.
     if (relative.rfind("cache/", 0) == 0)
       key = "cache/" + relative.substr(relative.rfind('/', relative.rfind('/') - 1) + 1);
-    files.push_back(FingerprintLine(std::string(variant.Name) + "/" + key,
-                                    folder.Alike(ReadFileBytes(entry.path().string()))));
+    std::string bytes = folder.Alike(ReadFileBytes(entry.path().string()));
+    // A COFF file's header carries the day it was made.
+    if (key.size() > 4 && key.substr(key.size() - 4) == ".COF" && bytes.size() >= 8)
+      bytes.replace(4, 4, 4, '\0');
+    files.push_back(FingerprintLine(std::string(variant.Name) + "/" + key, bytes));
   }
   std::sort(files.begin(), files.end());
   lines.insert(lines.end(), files.begin(), files.end());
