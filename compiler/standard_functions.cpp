@@ -96,21 +96,8 @@ void DiscardArgument() {
   DropOperands(1);
 }
 
-// The size of a value of an integer, boolean or character type.
-int32_t ValueSize(TTypeCode typ) {
-  switch (typ) {
-  case tyWord:
-  case tyInteger:
-    return 2;
-  case tyTriplet:
-    return 3;
-  case tyLongInt:
-  case tyReal:
-    return 4;
-  default:
-    return 1;
-  }
-}
+// The size of a value of an integer, boolean or character type (1 for any other).
+int32_t ValueSize(TTypeCode typ) { return std::max<int32_t>(TypeSize(typ), 1); }
 
 void ParseOrdinalFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();

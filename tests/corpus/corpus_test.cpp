@@ -7,6 +7,7 @@
 // deliberately changes it regenerates them with QUILLON_CORPUS_UPDATE=1 and says why.
 #include "platform/file_names.h"
 #include "support/headless_driver.h"
+#include "support/fingerprint.h"
 #include "support/temp_dir.h"
 
 #include <stdlib.h>
@@ -28,16 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path CorpusDir = QUILLON_CORPUS_DIR;
-
-// FNV-1a, 64 bits: a stable fingerprint of a file's bytes.
-uint64_t Fingerprint(const std::string& bytes) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
 
 std::string FingerprintLine(const std::string& name, const std::string& bytes) {
   char print[17];

@@ -6,6 +6,7 @@
 // bytes ahead in its one-word form; now that jump takes the one-word form, and nothing else
 // changed.
 #include "platform/file_names.h"
+#include "support/fingerprint.h"
 #include "support/headless_driver.h"
 #include "support/temp_dir.h"
 #include "tools/generated_programs.h"
@@ -16,16 +17,6 @@
 #include <string>
 
 namespace {
-
-// FNV-1a, 64 bits: a stable fingerprint of a file's bytes.
-uint64_t Fingerprint(const std::string& bytes) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
 
 int CountFittingAttempts(const std::string& output) {
   int attempts = 0;
