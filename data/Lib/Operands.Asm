@@ -1,15 +1,9 @@
 ; Runtime library: frame addressing and the long loads of compiled code. Runtime.Asm brings
 ; this module into every build with its LIBRARY line; each routine stands in its own IFREF
 ; block, so a program holds only those it calls, and its REGUSE block gives the registers it
-; changes to the register tracking of its callers.
+; changes to the register tracking of its callers. Above each routine: what it takes and
+; leaves, and its size.
 ;
-; __FrameRel     Z := Y + Z: the address of a frame variable from its displacement.
-; __FrameRelPtr  Z := the word at Y + Z: the pointer held in a frame variable. Keeps R0.
-; __LDLLA/__LDLLB    R16..R19 / R20..R23 := the four bytes at the RAM address in Z.
-; __LDTLA/__LDTLB    the same for three bytes; the fourth register is cleared.
-; __LDLCLA/__LDLCLB  four bytes at the program-memory byte address in Z. Changes R0.
-; __LDTCLA/__LDTCLB  three bytes from program memory, the fourth register cleared. Changes R0.
-; __MOVLBLA      R20..R23 := R16..R19.
 ; All keep Z unless they compute it, and change no other register than those named. Program
 ; memory is read with the plain LPM, which every device has.
 	GLOBAL	__FrameRel,__FrameRelPtr,__MOVLBLA
@@ -17,7 +11,7 @@
 	GLOBAL	__LDLCLA,__LDLCLB,__LDTCLA,__LDTCLB
 	CODE
 
-; Size: 3 words.
+; __FrameRel: Z := Y + Z, the address of a frame variable from its displacement. 3 words.
 	IFREF	__FrameRel
 __FrameRel:
 	REGUSE	#__FrameRel
@@ -27,7 +21,8 @@ __FrameRel:
 	REGEND
 	ENDIF
 
-; Size: 8 words.
+; __FrameRelPtr: Z := the word at Y + Z, the pointer held in a frame variable. Keeps R0.
+; 8 words.
 	IFREF	__FrameRelPtr
 __FrameRelPtr:
 	REGUSE	#__FrameRelPtr
@@ -42,7 +37,7 @@ __FrameRelPtr:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __LDLLA: LA (R19..R16) := the four bytes at the RAM address in Z. 5 words.
 	IFREF	__LDLLA
 __LDLLA:
 	REGUSE	#__LDLLA
@@ -54,7 +49,7 @@ __LDLLA:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __LDTLA: LA := the three bytes at the RAM address in Z; R19 := 0. 5 words.
 	IFREF	__LDTLA
 __LDTLA:
 	REGUSE	#__LDTLA
@@ -66,7 +61,7 @@ __LDTLA:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __LDLLB: LB (R23..R20) := the four bytes at the RAM address in Z. 5 words.
 	IFREF	__LDLLB
 __LDLLB:
 	REGUSE	#__LDLLB
@@ -78,7 +73,7 @@ __LDLLB:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __LDTLB: LB := the three bytes at the RAM address in Z; R23 := 0. 5 words.
 	IFREF	__LDTLB
 __LDTLB:
 	REGUSE	#__LDTLB
@@ -90,7 +85,7 @@ __LDTLB:
 	REGEND
 	ENDIF
 
-; Size: 16 words.
+; __LDLCLA: LA := the four bytes at the program-memory byte address in Z. Changes R0. 16 words.
 	IFREF	__LDLCLA
 __LDLCLA:
 	REGUSE	#__LDLCLA
@@ -113,7 +108,8 @@ __LDLCLA:
 	REGEND
 	ENDIF
 
-; Size: 14 words.
+; __LDTCLA: LA := the three bytes at the program-memory byte address in Z; R19 := 0. Changes R0.
+; 14 words.
 	IFREF	__LDTCLA
 __LDTCLA:
 	REGUSE	#__LDTCLA
@@ -134,7 +130,7 @@ __LDTCLA:
 	REGEND
 	ENDIF
 
-; Size: 16 words.
+; __LDLCLB: LB := the four bytes at the program-memory byte address in Z. Changes R0. 16 words.
 	IFREF	__LDLCLB
 __LDLCLB:
 	REGUSE	#__LDLCLB
@@ -157,7 +153,8 @@ __LDLCLB:
 	REGEND
 	ENDIF
 
-; Size: 14 words.
+; __LDTCLB: LB := the three bytes at the program-memory byte address in Z; R23 := 0. Changes R0.
+; 14 words.
 	IFREF	__LDTCLB
 __LDTCLB:
 	REGUSE	#__LDTCLB
@@ -178,7 +175,7 @@ __LDTCLB:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __MOVLBLA: LB := LA. 5 words.
 	IFREF	__MOVLBLA
 __MOVLBLA:
 	REGUSE	#__MOVLBLA

@@ -4,16 +4,13 @@
 ; Both routines take the selector in R16 and the byte address of a table in program memory in
 ; Z. On a match they drop their own return address and jump to the branch; otherwise they
 ; return, and the code after the call (the ELSE part) runs. Each table entry names its branch
-; by a code word address (DCA).
-;
-; __jpTable     a table of consecutive values: a count byte, the first value, then one branch
-;               word per value. Changes R0, R24, R25 and Z.
-; __switchbyte  a table of ranges, searched in order: a count byte, then per entry the low and
-;               the high value and the branch word. Changes R0, R24, R25 and Z.
+; by a code word address (DCA). Above each routine: its table, the registers it changes and
+; its size.
 	GLOBAL	__jpTable,__switchbyte
 	CODE
 
-; Size: 23 words.
+; __jpTable: a table of consecutive values: a count byte, the first value, then one branch word
+; per value. Changes R0, R24, R25, Z. 23 words.
 	IFREF	__jpTable
 ; A selector below the first value wraps to at least 256 - first, which is never below the
 ; count, since the last value (first + count - 1) is at most 255.
@@ -47,7 +44,8 @@ RT_JPTABLE_NONE:
 	REGEND
 	ENDIF
 
-; Size: 26 words.
+; __switchbyte: a table of ranges, searched in order: a count byte, then per entry the low and
+; the high value and the branch word. Changes R0, R24, R25, Z. 26 words.
 	IFREF	__switchbyte
 ; Z stands on the high value of the entry whichever test fails.
 __switchbyte:

@@ -6,16 +6,9 @@
 ; parameters the caller pushed and, for a function, the result space the caller reserved.
 ; Y addresses the lowest variable byte, so the last declared variable lies at Y+0 and the
 ; parameters and the result above the variables. The exit code pops Y and the return address
-; itself and then jumps to __ProcExit or __StrFixup.
+; itself and then jumps to __ProcExit or __StrFixup. Above each routine: what it takes and
+; leaves, and its size.
 ;
-; __SimpleProcEntry  opens a frame without variables. Changes Y and Z.
-; __ProcEntry        opens a frame of WB bytes of variables. Changes R0, R24, R25, X, Y, Z.
-; __ProcExit         removes -WB bytes (the negated size of parameters and variables) and
-;                    returns to the address in Z. Changes R0, R24, R25.
-; __StrFixup         the same for a function whose string result of WA bytes lies above those
-;                    bytes: the string is moved down to its length, so that it lies on the
-;                    run-time stack as a pushed string does (length byte on top, characters
-;                    above it). Changes R0, R16, R17, R22..R27, Z.
 ; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
 ; is taken as 0 and never written.
 ;
@@ -23,7 +16,7 @@
 	GLOBAL	__SimpleProcEntry,__ProcEntry,__ProcExit,__StrFixup
 	CODE
 
-; Size: 8 words.
+; __SimpleProcEntry: opens a frame without variables. Changes Y, Z. 8 words.
 	IFREF	__SimpleProcEntry
 __SimpleProcEntry:
 	REGUSE	#__SimpleProcEntry
@@ -37,7 +30,8 @@ __SimpleProcEntry:
 	REGEND
 	ENDIF
 
-; Size: 21 words (20 without SPH).
+; __ProcEntry: opens a frame of WB bytes of variables. Changes R0, R24, R25, X, Y, Z.
+; 21 words (20 without SPH).
 	IFREF	__ProcEntry
 ; The routine's return address is lifted off so that the variables come between it and the
 ; parameters.
@@ -61,7 +55,8 @@ __ProcEntry:
 	REGEND
 	ENDIF
 
-; Size: 10 words (9 without SPH).
+; __ProcExit: removes -WB bytes (the negated size of parameters and variables) and returns to
+; the address in Z. Changes R0, R24, R25. 10 words (9 without SPH).
 	IFREF	__ProcExit
 __ProcExit:
 	REGUSE	#__ProcExit
@@ -73,28 +68,34 @@ __ProcExit:
 	REGEND
 	ENDIF
 
-; Size: 36 words (35 without SPH).
+; __StrFixup: as __ProcExit, for a function whose string result of WA bytes lies above those bytes:
+; the string is moved down to its length, so that it lies on the run-time stack as a pushed
+; string does (length byte on top, characters above it). Changes R0, R16, R17, R22..R27, Z.
+; 36 words (35 without SPH).
 	IFREF	__StrFixup
 ; The string is copied from its last character down to its length byte, each byte moving up
 ; by the unused part of the result space; a length beyond the space moves nothing.
+	DEFREG	R22,RETLO	; the address to return to, while Z copies
+	DEFREG	R23,RETHI
+	DEFREG	R24,LENGTH	; the string's length, then the bytes left to copy
 __StrFixup:
 	REGUSE	#__StrFixup
-	MOV	R22,R30
-	MOV	R23,R31
+	MOV	RETLO,R30
+	MOV	RETHI,R31
 	__LOADSP	R26,R27
 	SUB	R26,R20
 	SBC	R27,R21
 	ADIW	R26,1
-	LD	R24,X
+	LD	LENGTH,X
 	SUBI	R16,1
 	SBCI	R17,0
-	SUB	R16,R24
+	SUB	R16,LENGTH
 	SBCI	R17,0
 	BRCC	__StrFixupPad
 	CLR	R16
 	CLR	R17
 __StrFixupPad:
-	ADD	R26,R24
+	ADD	R26,LENGTH
 	BRCC	__StrFixupEnd
 	INC	R27
 __StrFixupEnd:
@@ -106,12 +107,12 @@ __StrFixupEnd:
 __StrFixupCopy:
 	LD	R0,-X
 	ST	-Z,R0
-	SUBI	R24,1
+	SUBI	LENGTH,1
 	BRCC	__StrFixupCopy
 	SBIW	R30,1
 	__STORESP	R30,R31,R0
-	MOV	R30,R22
-	MOV	R31,R23
+	MOV	R30,RETLO
+	MOV	R31,RETHI
 	IJMP
 	REGEND
 	ENDIF

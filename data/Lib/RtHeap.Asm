@@ -1,17 +1,14 @@
 ; Runtime library: filling memory and the heap. The heap grows upwards from HeapPtr, the next
 ; free byte; nothing is ever given back except by setting HeapPtr to an earlier value. A
 ; HeapPtr of 0 means the program has not placed the heap: it then starts right after the
-; program's data, at RT_HEAPBASE, which this module reserves last.
-;
-; __FillChar    R16 into WB (R21:R20) bytes from the RAM address in Z. Changes R20, R21, Z.
-; __GetHeapPtr  WA := HeapPtr. Changes R0.
-; __SetHeapPtr  HeapPtr := WA.
-; __malloc      WA := HeapPtr, then HeapPtr grows by WB bytes. Changes R0, X.
+; program's data, at RT_HEAPBASE, which this module reserves last. Above each routine: what
+; it takes and leaves, and its size.
 	GLOBAL	__FillChar,__GetHeapPtr,__SetHeapPtr,__malloc
 	EXTERN	HeapPtr
 	CODE
 
-; Size: 8 words.
+; __FillChar: R16 into WB (R21:R20) bytes from the RAM address in Z. Changes R0, R20, R21, Z.
+; 8 words.
 	IFREF	__FillChar
 __FillChar:
 	REGUSE	#__FillChar
@@ -26,7 +23,7 @@ RT_FILLCHAR_EXIT:	RET
 	REGEND
 	ENDIF
 
-; Size: 10 words.
+; __GetHeapPtr: WA := HeapPtr, or RT_HEAPBASE while HeapPtr is 0. Changes R0. 10 words.
 	IFREF	__GetHeapPtr
 __GetHeapPtr:
 	REGUSE	#__GetHeapPtr
@@ -41,7 +38,7 @@ RT_GETHEAPPTR_EXIT:	RET
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __SetHeapPtr: HeapPtr := WA. 5 words.
 	IFREF	__SetHeapPtr
 __SetHeapPtr:
 	REGUSE	#__SetHeapPtr
@@ -51,7 +48,8 @@ __SetHeapPtr:
 	REGEND
 	ENDIF
 
-; Size: 10 words.
+; __malloc: WA := HeapPtr (as __GetHeapPtr gives it), then HeapPtr grows by WB bytes. Changes
+; R0, X. 10 words.
 	IFREF	__malloc
 __malloc:
 	REGUSE	#__malloc

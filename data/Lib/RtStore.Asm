@@ -3,20 +3,9 @@
 ; A string is a length byte followed by that many characters. On the run-time stack it lies
 ; with its length byte on top (at SP+1) and its characters above it, in order. The routines
 ; that take or leave a string there lift their own return address off first and put it back
-; on top afterwards. Program-memory addresses are byte addresses read with the plain LPM.
+; on top afterwards. Program-memory addresses are byte addresses read with the plain LPM. Above
+; each routine: what it takes and leaves, and its size.
 ;
-; __STTLA/__STLLA    the three or four bytes of R16..R19 to the RAM address in Z. Keep Z.
-; __pushString       copies the string at the RAM address in Z onto the run-time stack.
-; __pushCString      the same from program memory. Both keep Z and change R0, R1, X.
-; __popString        pops the string into the RAM address in Z, at most R16 characters (the
-;                    rest is dropped). Changes R0, R1, R16, X, Z.
-; __popStringWA      the same into the address that lies on the run-time stack just below
-;                    the string; that address stays there.
-; __MoveStringCtoD   copies the string at program-memory address Z to RAM address X, at most
-;                    R16 characters. Changes R0, R1, R16, X, Z.
-; __Move/__CMove     copies WA bytes from RAM/program-memory address Z to RAM address X.
-;                    Change R0, WA, X, Z.
-; __SubStack         moves the stack pointer WB bytes down. Changes R0, R24, R25, X; keeps Z.
 ; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
 ; is taken as 0 and never written.
 ;
@@ -25,7 +14,7 @@
 	GLOBAL	__popStringWA,__MoveStringCtoD,__Move,__CMove,__SubStack
 	CODE
 
-; Size: 4 words.
+; __STTLA: the three bytes of R18..R16 to the RAM address in Z. Keeps Z. 4 words.
 	IFREF	__STTLA
 __STTLA:
 	REGUSE	#__STTLA
@@ -36,7 +25,7 @@ __STTLA:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __STLLA: the four bytes of LA (R19..R16) to the RAM address in Z. Keeps Z. 5 words.
 	IFREF	__STLLA
 __STLLA:
 	REGUSE	#__STLLA
@@ -48,7 +37,8 @@ __STLLA:
 	REGEND
 	ENDIF
 
-; Size: 16 words.
+; __pushString: pushes the string at the RAM address in Z onto the run-time stack. Keeps Z;
+; changes R0, R1, X. 16 words.
 	IFREF	__pushString
 __pushString:
 	REGUSE	#__pushString
@@ -56,9 +46,9 @@ __pushString:
 	POP	R26
 	LD	R0,Z
 	ADD	R30,R0
-	BRCC	RT_PUSHS_A
+	BRCC	RT_PUSHS_FROMEND
 	INC	R31
-RT_PUSHS_A:
+RT_PUSHS_FROMEND:
 	INC	R0
 RT_PUSHS_LOOP:
 	LD	R1,Z
@@ -73,7 +63,8 @@ RT_PUSHS_LOOP:
 	REGEND
 	ENDIF
 
-; Size: 17 words.
+; __pushCString: pushes the string at the program-memory address in Z onto the run-time stack.
+; Keeps Z; changes R0, R1, X. 17 words.
 	IFREF	__pushCString
 __pushCString:
 	REGUSE	#__pushCString
@@ -82,9 +73,9 @@ __pushCString:
 	LPM
 	MOV	R1,R0
 	ADD	R30,R1
-	BRCC	RT_PUSHC_A
+	BRCC	RT_PUSHC_FROMEND
 	INC	R31
-RT_PUSHC_A:
+RT_PUSHC_FROMEND:
 	INC	R1
 RT_PUSHC_LOOP:
 	LPM
@@ -99,7 +90,9 @@ RT_PUSHC_LOOP:
 	REGEND
 	ENDIF
 
-; Size: 14 words.
+; __popStringWA: pops the string into the RAM address that lies on the run-time stack just below
+; it, at most R16 characters (the rest is dropped); that address stays there. Changes R0, R1,
+; R16, X, Z. 14 words.
 	IFREF	__popStringWA
 ; The destination address lies below the string: after the return address is lifted off, the
 ; length byte is at SP+1 and the address at SP+2+length.
@@ -110,9 +103,9 @@ __popStringWA:
 	__LOADSP	R30,R31
 	LDD	R1,Z+1
 	ADD	R30,R1
-	BRCC	RT_POPSWA_A
+	BRCC	RT_POPSWA_DEST
 	INC	R31
-RT_POPSWA_A:
+RT_POPSWA_DEST:
 	LDD	R0,Z+2
 	LDD	R31,Z+3
 	MOV	R30,R0
@@ -123,60 +116,66 @@ RT_POPSWA_A:
 	REGEND
 	ENDIF
 
-; Size: 20 words.
+; __popString: pops the string into the RAM address in Z, at most R16 characters (the rest is
+; dropped). Changes R0, R1, R16, X, Z. 20 words.
 	IFREF	__popString
+	DEFREG	R1,UNREAD	; characters still on the run-time stack
+	DEFREG	R16,ROOM	; characters the destination still takes
 __popString:
 	REGUSE	#__popString
 	POP	R27
 	POP	R26
 	POP	R0
-	MOV	R1,R0
-	CP	R16,R0
-	BRLO	RT_POPS_M
-	MOV	R16,R0
-RT_POPS_M:
-	ST	Z+,R16
+	MOV	UNREAD,R0
+	CP	ROOM,R0
+	BRLO	RT_POPS_LENGTH
+	MOV	ROOM,R0
+RT_POPS_LENGTH:
+	ST	Z+,ROOM
 RT_POPS_LOOP:
-	TST	R1
-	BREQ	RT_POPS_E
+	TST	UNREAD
+	BREQ	RT_POPS_DONE
 	POP	R0
-	DEC	R1
-	TST	R16
+	DEC	UNREAD
+	TST	ROOM
 	BREQ	RT_POPS_LOOP
 	ST	Z+,R0
-	DEC	R16
+	DEC	ROOM
 	RJMP	RT_POPS_LOOP
-RT_POPS_E:
+RT_POPS_DONE:
 	PUSH	R26
 	PUSH	R27
 	RET
 	REGEND
 	ENDIF
 
-; Size: 13 words.
+; __MoveStringCtoD: copies the string at program-memory address Z to RAM address X, at most R16
+; characters. Changes R0, R1, R16, X, Z. 13 words.
 	IFREF	__MoveStringCtoD
+	DEFREG	R16,ROOM	; characters still to copy
 __MoveStringCtoD:
 	REGUSE	#__MoveStringCtoD
 	LPM
-	CP	R16,R0
-	BRLO	RT_MSCD_M
-	MOV	R16,R0
-RT_MSCD_M:
-	ST	X+,R16
+	CP	ROOM,R0
+	BRLO	RT_MSCD_LENGTH
+	MOV	ROOM,R0
+RT_MSCD_LENGTH:
+	ST	X+,ROOM
 RT_MSCD_LOOP:
-	TST	R16
-	BREQ	RT_MSCD_E
+	TST	ROOM
+	BREQ	RT_MSCD_DONE
 	ADIW	R30,1
 	LPM
 	ST	X+,R0
-	DEC	R16
+	DEC	ROOM
 	RJMP	RT_MSCD_LOOP
-RT_MSCD_E:
+RT_MSCD_DONE:
 	RET
 	REGEND
 	ENDIF
 
-; Size: 22 words.
+; __Move: copies WA bytes from RAM address Z to RAM address X; the blocks may overlap. Changes
+; R0, WA, X, Z. 22 words.
 	IFREF	__Move
 ; Overlapping blocks: a destination above the source is copied from the end down, so that no
 ; byte is overwritten before it has been read.
@@ -184,40 +183,41 @@ __Move:
 	REGUSE	#__Move
 	MOV	R0,R16
 	OR	R0,R17
-	BREQ	RT_MOVE_E
+	BREQ	RT_MOVE_DONE
 	CP	R30,R26
 	CPC	R31,R27
-	BRLO	RT_MOVE_B
-RT_MOVE_LOOP:
+	BRLO	RT_MOVE_DOWN
+RT_MOVE_UPLOOP:
 	LD	R0,Z+
 	ST	X+,R0
 	SUBI	R16,1
 	SBCI	R17,0
-	BRNE	RT_MOVE_LOOP
-RT_MOVE_E:
+	BRNE	RT_MOVE_UPLOOP
+RT_MOVE_DONE:
 	RET
-RT_MOVE_B:
+RT_MOVE_DOWN:
 	ADD	R30,R16
 	ADC	R31,R17
 	ADD	R26,R16
 	ADC	R27,R17
-RT_MOVE_D:
+RT_MOVE_DOWNLOOP:
 	LD	R0,-Z
 	ST	-X,R0
 	SUBI	R16,1
 	SBCI	R17,0
-	BRNE	RT_MOVE_D
+	BRNE	RT_MOVE_DOWNLOOP
 	RET
 	REGEND
 	ENDIF
 
-; Size: 10 words.
+; __CMove: copies WA bytes from program-memory address Z to RAM address X. Changes R0, WA, X, Z.
+; 10 words.
 	IFREF	__CMove
 __CMove:
 	REGUSE	#__CMove
 	MOV	R0,R16
 	OR	R0,R17
-	BREQ	RT_CMOVE_E
+	BREQ	RT_CMOVE_DONE
 RT_CMOVE_LOOP:
 	LPM
 	ADIW	R30,1
@@ -225,12 +225,13 @@ RT_CMOVE_LOOP:
 	SUBI	R16,1
 	SBCI	R17,0
 	BRNE	RT_CMOVE_LOOP
-RT_CMOVE_E:
+RT_CMOVE_DONE:
 	RET
 	REGEND
 	ENDIF
 
-; Size: 14 words (13 without SPH).
+; __SubStack: moves the stack pointer WB bytes down. Keeps Z; changes R0, R24, R25, X.
+; 14 words (13 without SPH).
 	IFREF	__SubStack
 __SubStack:
 	REGUSE	#__SubStack
