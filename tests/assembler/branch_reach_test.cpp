@@ -37,9 +37,9 @@ int CountStartingWith(const TBuildResult& built, const std::string& prefix) {
   return count;
 }
 
-// The three lines of error 8 in a pass after pass 1: the text, the intermediate module's line
-// number and its record. Empty when they are missing.
-std::vector<std::string> Error8Lines(const TBuildResult& built) {
+// The three lines of BranchOutOfReach in a pass after pass 1: the text, the intermediate module's
+// line number and its record. Empty when they are missing.
+std::vector<std::string> BranchOutOfReachLines(const TBuildResult& built) {
   for (size_t i = 0; i + 2 < built.Messages.size(); ++i)
     if (built.Messages[i] == "Relative Branch destination not reachable")
       return {built.Messages[i], built.Messages[i + 1], built.Messages[i + 2]};
@@ -78,7 +78,7 @@ TEST(BranchReach, BranchOutOfReachIsReportedBeforeTheJumpsAroundItSettle) {
     ASSERT_TRUE(built.Failed) << MessagesText(built);
     EXPECT_LE(built.FittingAttempts, c.MaxAttempts) << MessagesText(built);
     EXPECT_LE(CountStartingWith(built, "Fitting attempt "), 2) << MessagesText(built);
-    const std::vector<std::string> error = Error8Lines(built);
+    const std::vector<std::string> error = BranchOutOfReachLines(built);
     ASSERT_EQ(error.size(), 3u) << MessagesText(built);
     EXPECT_EQ(error[1], "File: M1.RSL   Line #" + std::to_string(c.BranchLine + 1));
     EXPECT_EQ(error[2].rfind("<\\D9><\\F1><\\S" + std::to_string(c.BranchLine) + ">", 0), 0u) << error[2];
@@ -98,8 +98,8 @@ TEST(BranchReach, EarlyReportGivesTheErrorTheCodeCreationPhaseGave) {
   ASSERT_TRUE(early.Failed && settled.Failed);
   EXPECT_GE(settled.FittingAttempts, 8) << MessagesText(settled);
   EXPECT_LE(early.FittingAttempts, 1) << MessagesText(early);
-  EXPECT_EQ(Error8Lines(early), Error8Lines(settled));
-  EXPECT_EQ(Error8Lines(early)[1], "File: M1.RSL   Line #1");
+  EXPECT_EQ(BranchOutOfReachLines(early), BranchOutOfReachLines(settled));
+  EXPECT_EQ(BranchOutOfReachLines(early)[1], "File: M1.RSL   Line #1");
 }
 
 // The chain grows by one word per jump after pass 2 (388 bytes from CHAIN to CHAINEND then, 394

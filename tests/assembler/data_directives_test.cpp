@@ -128,7 +128,7 @@ TEST_F(DataDirectivesTest, EquatesOverrideTheLineLabel) {
 
   StartPass(1);
   Line(AsmDirectiveEQU, "9", "X");
-  EXPECT_TRUE(AsmLabels.LabelRedefined) << "a second EQU is left to error 3";
+  EXPECT_TRUE(AsmLabels.LabelRedefined) << "a second EQU is left to MultipleLabel";
 }
 
 TEST_F(DataDirectivesTest, ConditionalBlocks) {

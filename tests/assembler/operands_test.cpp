@@ -237,7 +237,7 @@ TEST_F(OperandsTest, RecordFieldsDeliverTheTokensOfPassOne) {
   EXPECT_TRUE(Recorder.Messages.empty());
 }
 
-TEST_F(OperandsTest, AnOperandFieldWithoutItsTextFieldIsError101) {
+TEST_F(OperandsTest, AnOperandFieldWithoutItsTextFieldIsABadRslLine) {
   StartPass(2);
   AsmModule.LineIndex = 4;
   AsmLine.RslFields = {};

@@ -10,6 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/expected_error.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 
@@ -58,7 +59,7 @@ protected:
     }
     return "";
   }
-  static std::string Message(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
+  static std::string Message(Err error) { return MessageOf(error); }
 
   TTempDir exe;
   TTempDir project;
@@ -121,7 +122,7 @@ TEST_F(BlockParserTest, EmptyUnitAndItsInterfaceFile) {
 TEST_F(BlockParserTest, AFailedUnitCompileKeepsThePreviousInterfaceFile) {
   Compile("u.pas", "UNIT U; INTERFACE IMPLEMENTATION END.");
   const std::string good = ReadFileBytes(project / "U.QBI");
-  EXPECT_EQ(ErrorOf("u.pas", "{#K+} UNIT U; INTERFACE IMPLEMENTATION BEGIN END."), Message(57));
+  EXPECT_EQ(ErrorOf("u.pas", "{#K+} UNIT U; INTERFACE IMPLEMENTATION BEGIN END."), Message(Err::ExpectedEnd));
   EXPECT_EQ(ReadFileBytes(project / "U.QBI"), good);
   EXPECT_FALSE(FileExists(project / "U.QBI.tmp"));
 }
@@ -156,7 +157,7 @@ TEST_F(BlockParserTest, UsesClauseNamesEachUnitAndReadsItsInterface) {
 
   // The interface text is read as part of the program's declarations.
   project.Write("U.QBI", "{#K-}\r\nIMPLEMENTATION\r\n");
-  EXPECT_EQ(ErrorOf("p.pas", "PROGRAM P; USES U;\r\nBEGIN END."), Message(56));
+  EXPECT_EQ(ErrorOf("p.pas", "PROGRAM P; USES U;\r\nBEGIN END."), Message(Err::ExpectedBegin));
   const Lines_t& messages = recorder.Recorder.Messages;
   ASSERT_GE(messages.size(), 6u);
   EXPECT_EQ(messages[messages.size() - 6], "U.QBI");
@@ -168,16 +169,16 @@ TEST_F(BlockParserTest, HeadingAndClauseErrors) {
     const char* File;
     std::string Message;
   } cases[] = {
-      {"PROGRAM P(X); BEGIN END.", "p.pas", Message(14)},
+      {"PROGRAM P(X); BEGIN END.", "p.pas", Message(Err::ExpectedSemicolon)},
       {"PROGRAM P; VECTOR FARJMP 0; BEGIN END.", "p.pas", "Expected SHORTJMP,LONGJMP or NOJMP"},
-      {"PROGRAM P; VECTOR 5 0; BEGIN END.", "p.pas", Message(2)},
-      {"PROGRAM P; VECTOR LONGJMP 0 BEGIN END.", "p.pas", Message(14)},
-      {"PROGRAM P; USES ; BEGIN END.", "p.pas", Message(2)},
-      {"PROGRAM P; END.", "p.pas", Message(56)},
-      {"PROGRAM P; BEGIN CONST", "p.pas", Message(57)},
-      {"PROGRAM P; BEGIN .", "p.pas", Message(14)},
-      {"UNIT U; BEGIN END.", "u.pas", Message(125)},
-      {"UNIT U; INTERFACE IMPLEMENTATION BEGIN END.", "u.pas", Message(57)},
+      {"PROGRAM P; VECTOR 5 0; BEGIN END.", "p.pas", Message(Err::ExpectedIdentifier)},
+      {"PROGRAM P; VECTOR LONGJMP 0 BEGIN END.", "p.pas", Message(Err::ExpectedSemicolon)},
+      {"PROGRAM P; USES ; BEGIN END.", "p.pas", Message(Err::ExpectedIdentifier)},
+      {"PROGRAM P; END.", "p.pas", Message(Err::ExpectedBegin)},
+      {"PROGRAM P; BEGIN CONST", "p.pas", Message(Err::ExpectedEnd)},
+      {"PROGRAM P; BEGIN .", "p.pas", Message(Err::ExpectedSemicolon)},
+      {"UNIT U; BEGIN END.", "u.pas", Message(Err::ExpectedInterface)},
+      {"UNIT U; INTERFACE IMPLEMENTATION BEGIN END.", "u.pas", Message(Err::ExpectedEnd)},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(ErrorOf(c.File, c.Source), c.Message) << c.Source;

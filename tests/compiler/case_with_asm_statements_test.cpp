@@ -144,24 +144,25 @@ TEST_F(CaseWithAsmTest, BadStatements) {
     std::string Statement;
     std::string Message;
   } cases[] = {
-      {"CASE L OF 1: END", Message(23)},
-      {"CASE 'AB' OF 1: END", Message(23)},
-      {"CASE B; 1: END", Message(8)},
-      {"CASE B OF 300: END", Message(62)},
-      {"CASE B OF -1: END", Message(62)},
-      {"CASE B OF 1..'Z': END", Message(63)},
-      {"CASE B OF 1 EXIT END", Message(5)},
-      {"CASE B OF 1: ; ELSE ; EXIT", Message(57)},
-      {"WHILE TRUE DO CASE B OF 1: BREAK END", Message(91)},
-      {"WHILE TRUE DO CASE B OF 1: ; ELSE CONTINUE END", Message(90)},
+      {"CASE L OF 1: END", Message(Err::BadCaseType)},
+      {"CASE 'AB' OF 1: END", Message(Err::BadCaseType)},
+      {"CASE B; 1: END", Message(Err::ExpectedOf)},
+      {"CASE B OF 300: END", Message(Err::InvalidCaseLabelType)},
+      {"CASE B OF -1: END", Message(Err::InvalidCaseLabelType)},
+      {"CASE B OF 1..'Z': END", Message(Err::SubrangeTypesDiffer)},
+      {"CASE B OF 1 EXIT END", Message(Err::ExpectedColon)},
+      {"CASE B OF 1: ; ELSE ; EXIT", Message(Err::ExpectedEnd)},
+      {"WHILE TRUE DO CASE B OF 1: BREAK END", Message(Err::BreakNotApplicable)},
+      {"WHILE TRUE DO CASE B OF 1: ; ELSE CONTINUE END", Message(Err::ContinueNotApplicable)},
       {manyLabels, "Compiler table for CODE overflowed"},
-      {"WITH I DO", Message(105)},
-      {"WITH R BEGIN END", Message(54)},
-      {"WITH R DO X := 1", Message(0)}, // a field of the inner record is not one of R's
-      {"WITH R.N DO A := 1", Message(0)},
-      {"WITH R DO; A := 1", Message(0)}, // the record is closed after its statement
-      {"WITH R DO INC(N)", Message(82)},  // a field that is a record
-      {"WITH R DO NEW(A)", Message(72)},  // a field that is no pointer
+      {"WITH I DO", Message(Err::ExpectedRecord)},
+      {"WITH R BEGIN END", Message(Err::ExpectedDo)},
+      // A field of the inner record is not one of R's.
+      {"WITH R DO X := 1", Message(Err::UndefinedIdentifier)},
+      {"WITH R.N DO A := 1", Message(Err::UndefinedIdentifier)},
+      {"WITH R DO; A := 1", Message(Err::UndefinedIdentifier)},    // the record is closed after its statement
+      {"WITH R DO INC(N)", Message(Err::InvalidIncDecTarget)},     // a field that is a record
+      {"WITH R DO NEW(A)", Message(Err::ExpectedPointerVariable)}, // a field that is no pointer
       {deepWith, "Compiler table for LEVELS overflowed"},
   };
   for (const TCase& c : cases) {
@@ -171,7 +172,7 @@ TEST_F(CaseWithAsmTest, BadStatements) {
         << c.Statement << ": " << (messages.empty() ? "" : messages.back());
   }
   // An ASM block that never ends runs into the end of the source.
-  EXPECT_EQ(ErrorOf("PROGRAM P; BEGIN ASM\r\n nop\r\n"), Message(103));
+  EXPECT_EQ(ErrorOf("PROGRAM P; BEGIN ASM\r\n nop\r\n"), Message(Err::UnexpectedEndOfSource));
 }
 
 } // namespace

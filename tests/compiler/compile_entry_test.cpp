@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/expected_error.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 
@@ -79,28 +80,28 @@ protected:
     }
     return std::vector<std::string>(it, lines.end());
   }
-  static std::string Msg(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
+  static std::string Msg(Err error) { return MessageOf(error); }
 };
 
 TEST_F(TCompileEntryTest, HeadingErrors) {
   struct TCase {
     const char* source;
-    int error;
+    Err error;
   } cases[] = {
-      {"BEGIN END.", 3},
-      {"FOO PROGRAM P; BEGIN END.", 20},
-      {"PROGRAM ; BEGIN END.", 2},
-      {"PROGRAM P BEGIN END.", 14},
-      {"LINK -5, 0 PROGRAM P; BEGIN END.", 93},
-      {"LINK $FFFFFFFB, 0 PROGRAM P; BEGIN END.", 93},
-      {"PLACECONST -5 PROGRAM P; BEGIN END.", 25},
-      {"LINK X, 0 PROGRAM P; BEGIN END.", 93},
-      {"LINK 5 6 PROGRAM P; BEGIN END.", 78},
-      {"LINK 5, X PROGRAM P; BEGIN END.", 94},
-      {"LINK 5, 6, X PROGRAM P; BEGIN END.", 94},
-      {"PLACECONST X PROGRAM P; BEGIN END.", 25},
-      {"LINK 5, 6 FOO PROGRAM P; BEGIN END.", 20},
-      {"PLACECONST 5 LINK 5, 6 PROGRAM P; BEGIN END.", 3},
+      {"BEGIN END.", Err::ExpectedProcedureOrProgram},
+      {"FOO PROGRAM P; BEGIN END.", Err::SyntaxError},
+      {"PROGRAM ; BEGIN END.", Err::ExpectedIdentifier},
+      {"PROGRAM P BEGIN END.", Err::ExpectedSemicolon},
+      {"LINK -5, 0 PROGRAM P; BEGIN END.", Err::ExpectedConstantOrCodeAdd},
+      {"LINK $FFFFFFFB, 0 PROGRAM P; BEGIN END.", Err::ExpectedConstantOrCodeAdd},
+      {"PLACECONST -5 PROGRAM P; BEGIN END.", Err::IllegalConstantOrIdentifier},
+      {"LINK X, 0 PROGRAM P; BEGIN END.", Err::ExpectedConstantOrCodeAdd},
+      {"LINK 5 6 PROGRAM P; BEGIN END.", Err::ExpectedComma},
+      {"LINK 5, X PROGRAM P; BEGIN END.", Err::ExpectedConstantOrDataAdd},
+      {"LINK 5, 6, X PROGRAM P; BEGIN END.", Err::ExpectedConstantOrDataAdd},
+      {"PLACECONST X PROGRAM P; BEGIN END.", Err::IllegalConstantOrIdentifier},
+      {"LINK 5, 6 FOO PROGRAM P; BEGIN END.", Err::SyntaxError},
+      {"PLACECONST 5 LINK 5, 6 PROGRAM P; BEGIN END.", Err::ExpectedProcedureOrProgram},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(CompileError(c.source), Msg(c.error)) << c.source;
@@ -176,14 +177,14 @@ TEST_F(TCompileEntryTest, DeviceFixesTheConstantSection) {
 }
 
 TEST_F(TCompileEntryTest, ModuleMustEndWithPeriodOrSemicolon) {
-  EXPECT_EQ(CompileError("PROGRAM P; BEGIN END BEGIN"), Msg(22));
+  EXPECT_EQ(CompileError("PROGRAM P; BEGIN END BEGIN"), Msg(Err::ExpectedPeriodOrSemicolon));
 }
 
 TEST_F(TCompileEntryTest, AFailedCompileLeavesNoTraceInTheNext) {
   const std::string good = "LINK 5, 6 PROGRAM P; {#K+}{#C DEFINE A} BEGIN END.";
   const auto first = Compile(good);
   EXPECT_EQ(CompileError("LINK 5, 6 PROGRAM P; {#C DEFINE A}{#C IFDEFINED A} BEGIN", "bad.pas"),
-            Msg(103));
+            Msg(Err::UnexpectedEndOfSource));
   EXPECT_EQ(Compile(good), first);
 }
 

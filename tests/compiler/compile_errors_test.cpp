@@ -84,7 +84,7 @@ TEST(ReportError, CaretStandsUnderTheLastCharacterOfTheSymbol) {
   }
 }
 
-TEST(ReportError, Error126PrintsTheCustomText) {
+TEST(ReportError, ExpectedShareIdentifierPrintsTheCustomText) {
   TScopedRecorder scope;
   ReaderAt("", 0, 1);
   CustomErrorText = "Unit name must be same as filename";

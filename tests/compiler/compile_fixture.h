@@ -10,6 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/expected_error.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 
@@ -51,7 +52,7 @@ protected:
     }
     return "";
   }
-  static std::string Message(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
+  static std::string Message(Err error) { return MessageOf(error); }
 
   // The user's entry of that name declared last.
   static const TIdentifierEntry& Entry(const std::string& name) { return CompilerTables.IdentifierTable[Index(name)]; }

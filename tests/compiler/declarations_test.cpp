@@ -98,20 +98,20 @@ TEST_F(DeclarationsTest, PlainConstantsTakeTheTypeOfTheirLiteral) {
 TEST_F(DeclarationsTest, ConstantErrors) {
   struct TCase {
     const char* Declarations;
-    int Error;
+    Err Error;
   } cases[] = {
-      {"CONST = 3;", 2},
-      {"CONST X 3;", 16},
-      {"CONST X = ;", 50},
-      {"CONST X = Y;", 0},
-      {"VAR V: BYTE; CONST X = V;", 25},
-      {"CONST X = BYTE;", 25},
-      {"E2VAR EV: BYTE; CONST X = EV;", 112},
-      {"CONST X = 5 Y = 3;", 14},
-      {"CONST X = 5; 7", 6},
-      {"CONST X = 'ab' + 5;", 50},
-      {"CONST X = 'ab' + BYTE;", 25},
-      {"CONST X = X;", 50},
+      {"CONST = 3;", Err::ExpectedIdentifier},
+      {"CONST X 3;", Err::ExpectedEqualSign},
+      {"CONST X = ;", Err::IllegalConstantSymbol},
+      {"CONST X = Y;", Err::UndefinedIdentifier},
+      {"VAR V: BYTE; CONST X = V;", Err::IllegalConstantOrIdentifier},
+      {"CONST X = BYTE;", Err::IllegalConstantOrIdentifier},
+      {"E2VAR EV: BYTE; CONST X = EV;", Err::DirectE2Access},
+      {"CONST X = 5 Y = 3;", Err::ExpectedSemicolon},
+      {"CONST X = 5; 7", Err::IncorrectlyUsedSymbol},
+      {"CONST X = 'ab' + 5;", Err::IllegalConstantSymbol},
+      {"CONST X = 'ab' + BYTE;", Err::IllegalConstantOrIdentifier},
+      {"CONST X = X;", Err::IllegalConstantSymbol},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(DeclarationError(c.Declarations), Message(c.Error)) << c.Declarations;
@@ -127,7 +127,7 @@ TEST_F(DeclarationsTest, ConstantNamesStayNamesWhereNamesAreDeclared) {
   for (const char* again : {"CONST N = 5; N = 6;", "CONST N = 5; VAR N: BYTE;", "CONST N = 5; VAR A, N: BYTE;",
                             "CONST N = 5; TYPE N = BYTE;", "CONST N = 5; TYPE T = (A, N);",
                             "CONST N = 5; LABEL L, N;", "CONST N = 5; VAR A: BYTE; GLOBAL; N: BYTE;"})
-    EXPECT_EQ(DeclarationError(again), Message(1)) << again;
+    EXPECT_EQ(DeclarationError(again), Message(Err::MultipleDefinition)) << again;
 }
 
 TEST_F(DeclarationsTest, TypeEntriesAndTheirArrays) {
@@ -226,43 +226,43 @@ TEST_F(DeclarationsTest, PointersToTypesDeclaredFurtherDownAreCompletedAtTheSect
 TEST_F(DeclarationsTest, TypeErrors) {
   struct TCase {
     const char* Declarations;
-    int Error;
+    Err Error;
   } cases[] = {
-      {"TYPE = BYTE;", 2},
-      {"TYPE T BYTE;", 16},
-      {"TYPE T = 5;", 10},
-      {"TYPE T = UNKNOWN;", 0},
-      {"VAR V: BYTE; TYPE T = V;", 29},
-      {"TYPE T = BYTE 5;", 6},
-      {"TYPE T = BYTE BEGIN", 14},
-      {"TYPE T = ^U;", 0},
-      {"TYPE T = ^U; TYPE U = BYTE;", 0},
-      {"VAR P: ^LATER; TYPE LATER = BYTE;", 0},
-      {"TYPE T = RECORD N: T END;", 30},
-      {"TYPE A = ^B; B = ^A;", 30},
-      {"TYPE T = ARRAY 1..2] OF BYTE;", 11},
-      {"TYPE T = ARRAY[1;2] OF BYTE;", 13},
-      {"TYPE T = ARRAY[1..2 OF BYTE;", 12},
-      {"TYPE T = ARRAY[1..2] BYTE;", 8},
-      {"TYPE T = ARRAY[5..3] OF BYTE;", 27},
-      {"TYPE T = ARRAY[0..65536] OF BYTE;", 27},
-      {"TYPE T = ARRAY[-1..-3] OF BYTE;", 27},
-      {"TYPE T = ARRAY[-32769..0] OF BYTE;", 27},
-      {"TYPE T = ARRAY[-30000..30000] OF WORD;", 27},
-      {"TYPE T = ARRAY[0..40000] OF WORD;", 27},
-      {"TYPE T = STRING 5;", 11},
-      {"TYPE T = STRING[5;", 12},
-      {"TYPE T = STRING[256];", 27},
-      {"TYPE T = ^ARRAY[1..2] OF BYTE;", 29},
-      {"TYPE T = ^RECORD A: BYTE END;", 29},
-      {"TYPE T = (A, B;", 4},
-      {"TYPE T = (A, B) BEGIN", 14},
-      {"TYPE T = (A, 5);", 2},
-      {"TYPE T = RECORD A BYTE END;", 5},
-      {"TYPE T = RECORD A: BYTE B: BYTE END;", 14},
-      {"TYPE T = RECORD A: BYTE; 5 END;", 6},
-      {"TYPE T = RECORD VAR", 57},
-      {"TYPE T = RECORD A: ARRAY[1..40000] OF BYTE; B: ARRAY[1..40000] OF BYTE END;", 21},
+      {"TYPE = BYTE;", Err::ExpectedIdentifier},
+      {"TYPE T BYTE;", Err::ExpectedEqualSign},
+      {"TYPE T = 5;", Err::ExpectedIdentifierArrayOrRecord},
+      {"TYPE T = UNKNOWN;", Err::UndefinedIdentifier},
+      {"VAR V: BYTE; TYPE T = V;", Err::ExpectedTypeIdentifier},
+      {"TYPE T = BYTE 5;", Err::IncorrectlyUsedSymbol},
+      {"TYPE T = BYTE BEGIN", Err::ExpectedSemicolon},
+      {"TYPE T = ^U;", Err::UndefinedIdentifier},
+      {"TYPE T = ^U; TYPE U = BYTE;", Err::UndefinedIdentifier},
+      {"VAR P: ^LATER; TYPE LATER = BYTE;", Err::UndefinedIdentifier},
+      {"TYPE T = RECORD N: T END;", Err::UndefinedType},
+      {"TYPE A = ^B; B = ^A;", Err::UndefinedType},
+      {"TYPE T = ARRAY 1..2] OF BYTE;", Err::ExpectedOpeningBracket},
+      {"TYPE T = ARRAY[1;2] OF BYTE;", Err::ExpectedDotDot},
+      {"TYPE T = ARRAY[1..2 OF BYTE;", Err::ExpectedClosingBracket},
+      {"TYPE T = ARRAY[1..2] BYTE;", Err::ExpectedOf},
+      {"TYPE T = ARRAY[5..3] OF BYTE;", Err::IllegalArrayBounds},
+      {"TYPE T = ARRAY[0..65536] OF BYTE;", Err::IllegalArrayBounds},
+      {"TYPE T = ARRAY[-1..-3] OF BYTE;", Err::IllegalArrayBounds},
+      {"TYPE T = ARRAY[-32769..0] OF BYTE;", Err::IllegalArrayBounds},
+      {"TYPE T = ARRAY[-30000..30000] OF WORD;", Err::IllegalArrayBounds},
+      {"TYPE T = ARRAY[0..40000] OF WORD;", Err::IllegalArrayBounds},
+      {"TYPE T = STRING 5;", Err::ExpectedOpeningBracket},
+      {"TYPE T = STRING[5;", Err::ExpectedClosingBracket},
+      {"TYPE T = STRING[256];", Err::IllegalArrayBounds},
+      {"TYPE T = ^ARRAY[1..2] OF BYTE;", Err::ExpectedTypeIdentifier},
+      {"TYPE T = ^RECORD A: BYTE END;", Err::ExpectedTypeIdentifier},
+      {"TYPE T = (A, B;", Err::ExpectedClosingParenthesis},
+      {"TYPE T = (A, B) BEGIN", Err::ExpectedSemicolon},
+      {"TYPE T = (A, 5);", Err::ExpectedIdentifier},
+      {"TYPE T = RECORD A BYTE END;", Err::ExpectedColon},
+      {"TYPE T = RECORD A: BYTE B: BYTE END;", Err::ExpectedSemicolon},
+      {"TYPE T = RECORD A: BYTE; 5 END;", Err::IncorrectlyUsedSymbol},
+      {"TYPE T = RECORD VAR", Err::ExpectedEnd},
+      {"TYPE T = RECORD A: ARRAY[1..40000] OF BYTE; B: ARRAY[1..40000] OF BYTE END;", Err::NumberTooLarge},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(DeclarationError(c.Declarations), Message(c.Error)) << c.Declarations;
@@ -366,24 +366,24 @@ TEST_F(DeclarationsTest, LabelsOfTheBlock) {
 TEST_F(DeclarationsTest, VariableAndLabelErrors) {
   struct TCase {
     const char* Declarations;
-    int Error;
+    Err Error;
   } cases[] = {
-      {"VAR A BYTE;", 5},
-      {"VAR A, : BYTE;", 2},
-      {"VAR A: BYTE B: BYTE;", 14},
-      {"VAR A: BYTE; 5", 6},
-      {"VAR A: BYTE ABSOLUTE 100000;", 61},
-      {"VAR A: BYTE ABSOLUTE 'xy';", 44},
-      {"VAR A: BYTE ABSOLUTE Q;", 0},
-      {"VAR A: BYTE ABSOLUTE BYTE;", 37},
-      {"E2VAR E: BYTE; VAR A: BYTE ABSOLUTE E;", 112},
-      {"VAR A: BYTE ABSOLUTE $25 BEGIN", 14},
-      {"VAR A: BYTE ABSOLUTE $25; GLOBAL BEGIN", 14},
-      {"VAR A: BYTE; GLOBAL BEGIN", 14},
-      {"VAR A: BYTE; EXTERNAL BEGIN", 14},
-      {"VAR A: BYTE; A: WORD;", 1},
-      {"LABEL L1,;", 2},
-      {"LABEL L1 BEGIN", 14},
+      {"VAR A BYTE;", Err::ExpectedColon},
+      {"VAR A, : BYTE;", Err::ExpectedIdentifier},
+      {"VAR A: BYTE B: BYTE;", Err::ExpectedSemicolon},
+      {"VAR A: BYTE; 5", Err::IncorrectlyUsedSymbol},
+      {"VAR A: BYTE ABSOLUTE 100000;", Err::ConstantOutOfRange},
+      {"VAR A: BYTE ABSOLUTE 'xy';", Err::ExpectedVariableOrConstant},
+      {"VAR A: BYTE ABSOLUTE Q;", Err::UndefinedIdentifier},
+      {"VAR A: BYTE ABSOLUTE BYTE;", Err::ExpectedVariable},
+      {"E2VAR E: BYTE; VAR A: BYTE ABSOLUTE E;", Err::DirectE2Access},
+      {"VAR A: BYTE ABSOLUTE $25 BEGIN", Err::ExpectedSemicolon},
+      {"VAR A: BYTE ABSOLUTE $25; GLOBAL BEGIN", Err::ExpectedSemicolon},
+      {"VAR A: BYTE; GLOBAL BEGIN", Err::ExpectedSemicolon},
+      {"VAR A: BYTE; EXTERNAL BEGIN", Err::ExpectedSemicolon},
+      {"VAR A: BYTE; A: WORD;", Err::MultipleDefinition},
+      {"LABEL L1,;", Err::ExpectedIdentifier},
+      {"LABEL L1 BEGIN", Err::ExpectedSemicolon},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(DeclarationError(c.Declarations), Message(c.Error)) << c.Declarations;
@@ -472,9 +472,10 @@ TEST_F(DeclarationsTest, AUnitUsingAnotherWritesOnlyItsOwnInterface) {
 }
 
 TEST_F(DeclarationsTest, UnitInterfaceVariablesAreExportedWithoutGlobal) {
-  EXPECT_EQ(ErrorOf("u.pas", "UNIT U; INTERFACE VAR A: BYTE; GLOBAL; IMPLEMENTATION END."), Message(128));
+  EXPECT_EQ(ErrorOf("u.pas", "UNIT U; INTERFACE VAR A: BYTE; GLOBAL; IMPLEMENTATION END."),
+            Message(Err::GlobalNotAllowed));
   EXPECT_EQ(ErrorOf("u.pas", "UNIT U; INTERFACE VAR A: BYTE ABSOLUTE $30; GLOBAL; IMPLEMENTATION END."),
-            Message(128));
+            Message(Err::GlobalNotAllowed));
   // After IMPLEMENTATION GLOBAL exports as in a program; nothing goes to the interface.
   Compile("u.pas", "UNIT U; INTERFACE IMPLEMENTATION VAR A: BYTE; GLOBAL; CONST C = 1; TYPE T = BYTE; END.");
   EXPECT_TRUE(Entry("A").IsGlobal);

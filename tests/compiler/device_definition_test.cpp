@@ -131,7 +131,7 @@ TEST(DeviceDefinition, NumberFormsOfTheAssembler) {
   }
 }
 
-TEST(DeviceDefinition, MissingFileIsError109AndKeepsTheDeviceName) {
+TEST(DeviceDefinition, MissingFileIsAnInvalidDeviceFileAndKeepsTheDeviceName) {
   TTempDir dir;
   TScopedRecorder scope;
   InitCompiler();

@@ -34,13 +34,24 @@ TEST_F(TDirectiveTest, SwitchStates) {
 TEST_F(TDirectiveTest, Errors) {
   struct TCase {
     const char* source;
-    int error;
+    Err error;
   } cases[] = {
-      {"{#K+ }", 116}, {"{#K}", 116},   {"{#B on}", 116}, {"{#R}", 116},
-      {"{#X ROM}", 116}, {"{#E}", 116}, {"{#L +}", 89},   {"{#L}", 89},
-      {"{#S }", 89},   {"{#S W}", 0},   {"{#S N}", 37},   {"{#Q}", 89},
-      {"{#C DEFINE A}{#C DEFINE A}", 1}, {"{#C FOO}", 101}, {"{#C IFDEFINED}", 101},
-      {"{#C}", 101},
+      {"{#K+ }", Err::ExpectedCodeDataOrPrev},
+      {"{#K}", Err::ExpectedCodeDataOrPrev},
+      {"{#B on}", Err::ExpectedCodeDataOrPrev},
+      {"{#R}", Err::ExpectedCodeDataOrPrev},
+      {"{#X ROM}", Err::ExpectedCodeDataOrPrev},
+      {"{#E}", Err::ExpectedCodeDataOrPrev},
+      {"{#L +}", Err::InvalidDirective},
+      {"{#L}", Err::InvalidDirective},
+      {"{#S }", Err::InvalidDirective},
+      {"{#S W}", Err::UndefinedIdentifier},
+      {"{#S N}", Err::ExpectedVariable},
+      {"{#Q}", Err::InvalidDirective},
+      {"{#C DEFINE A}{#C DEFINE A}", Err::MultipleDefinition},
+      {"{#C FOO}", Err::InvalidWord},
+      {"{#C IFDEFINED}", Err::InvalidWord},
+      {"{#C}", Err::InvalidWord},
   };
   for (const TCase& c : cases) {
     SetUp();
@@ -52,13 +63,13 @@ TEST_F(TDirectiveTest, Errors) {
   // Word arguments are limited to 250 characters.
   SetUp();
   Source({"{#X " + std::string(251, 'D') + "}"});
-  EXPECT_EQ(ErrorShown([] { GetSymbol(); }), Msg(116));
+  EXPECT_EQ(ErrorShown([] { GetSymbol(); }), Msg(Err::ExpectedCodeDataOrPrev));
   SetUp();
   Source({"{#C DEFINE " + std::string(251, 'A') + "}"});
-  EXPECT_EQ(ErrorShown([] { GetSymbol(); }), Msg(101));
+  EXPECT_EQ(ErrorShown([] { GetSymbol(); }), Msg(Err::InvalidWord));
   SetUp();
   Source({"{#S " + std::string(300, 'A')});
-  EXPECT_EQ(ErrorShown([] { GetSymbol(); }), Msg(89));
+  EXPECT_EQ(ErrorShown([] { GetSymbol(); }), Msg(Err::InvalidDirective));
 }
 
 TEST_F(TDirectiveTest, AssemblyLines) {
@@ -123,13 +134,13 @@ TEST_F(TDirectiveTest, SkippedBranchChangesNoState) {
 
 TEST_F(TDirectiveTest, SkippedTextMustStillBeSymbols) {
   Source({"{#C IFDEFINED Q} ? {#C ENDIF} x"});
-  EXPECT_EQ(ErrorReading(), Msg(24));
+  EXPECT_EQ(ErrorReading(), Msg(Err::IllegalCharacter));
   SetUp();
   Source({"{#C IFDEFINED Q} x", "y"});
-  EXPECT_EQ(ErrorReading(), Msg(102));
+  EXPECT_EQ(ErrorReading(), Msg(Err::UnterminatedConditional));
   SetUp();
   Source({"{#C IFDEFINED Q} {#L x} {#C ENDIF}"});
-  EXPECT_EQ(ErrorReading(), Msg(89));
+  EXPECT_EQ(ErrorReading(), Msg(Err::InvalidDirective));
 }
 
 TEST_F(TDirectiveTest, ManyConsecutiveFalseBranchesDoNotNest) {

@@ -238,16 +238,39 @@ TEST_F(ExpressionParserTest, ASetBecomesATableOfRangesInTheConstSection) {
 TEST_F(ExpressionParserTest, ErrorsOfOperandsAndOperators) {
   struct TCase {
     const char* Text;
-    int Error;
+    Err Error;
   } cases[] = {
-      {"STR = 'a'", 115},   {"I < R", 115},       {"F < B", 115},       {"NAME = NAME", 115},
-      {"R + I", 114},       {"R DIV R2", 80},     {"R OR R2", 80},      {"R MOD R2", 80},
-      {"C + B", 33},        {"F + C", 33},      {"NOT B", 33},        {"NOT C", 33},
-      {"NOT R", 33},        {"--5", 20},          {"- * 2", 20},        {"B + ;", 58},
-      {"(B", 4},            {"PROC", 44},         {"UNKNOWN", 0},       {"BYTE(W)", 106},
-      {"BYTE(5)", 9},       {"BYTE(NAME)", 107},     {"BYTE", 9},          {"WORD(I", 4},
-      {"PT.X", 70},         {"B IN 1", 11},       {"B IN [1 .. 5]", 12}, {"B IN [300]", 62},
-      {"B IN [1..'z']", 63}, {"B < B2 < 3", 6},   {"B )", 6},
+      {"STR = 'a'", Err::UnsupportedComparison},
+      {"I < R", Err::UnsupportedComparison},
+      {"F < B", Err::UnsupportedComparison},
+      {"NAME = NAME", Err::UnsupportedComparison},
+      {"R + I", Err::FloatTypeMismatch},
+      {"R DIV R2", Err::UnsupportedOperation},
+      {"R OR R2", Err::UnsupportedOperation},
+      {"R MOD R2", Err::UnsupportedOperation},
+      {"C + B", Err::IllegalArithmeticType},
+      {"F + C", Err::IllegalArithmeticType},
+      {"NOT B", Err::IllegalArithmeticType},
+      {"NOT C", Err::IllegalArithmeticType},
+      {"NOT R", Err::IllegalArithmeticType},
+      {"--5", Err::SyntaxError},
+      {"- * 2", Err::SyntaxError},
+      {"B + ;", Err::ExpectedFactor},
+      {"(B", Err::ExpectedClosingParenthesis},
+      {"PROC", Err::ExpectedVariableOrConstant},
+      {"UNKNOWN", Err::UndefinedIdentifier},
+      {"BYTE(W)", Err::TypecastSizeMismatch},
+      {"BYTE(5)", Err::ExpectedOpeningParenthesis},
+      {"BYTE(NAME)", Err::TypecastNotCastable},
+      {"BYTE", Err::ExpectedOpeningParenthesis},
+      {"WORD(I", Err::ExpectedClosingParenthesis},
+      {"PT.X", Err::ExpectedCaretOnRight},
+      {"B IN 1", Err::ExpectedOpeningBracket},
+      {"B IN [1 .. 5]", Err::ExpectedClosingBracket},
+      {"B IN [300]", Err::InvalidCaseLabelType},
+      {"B IN [1..'z']", Err::SubrangeTypesDiffer},
+      {"B < B2 < 3", Err::IncorrectlyUsedSymbol},
+      {"B )", Err::IncorrectlyUsedSymbol},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);

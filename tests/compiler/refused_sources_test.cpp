@@ -36,24 +36,24 @@ protected:
 
 struct TRefusedCase {
   const char* Statement;
-  int Error;
+  Err Error;
   const char* CaretAfter; // the caret stands at or after the end of this text in the line
 };
 
 TEST_F(RefusedSources, OperatorsWithoutCodeForTheirOperandsAreTypeErrors) {
   const TRefusedCase cases[] = {
-      {"I := 100 / 7;", 33, "100 / 7"},
-      {"I := I / 2;", 33, "I / 2"},
-      {"S := 'abc' - 'b';", 33, "'abc' - 'b'"},
-      {"S := 'abc' + I;", 33, "'abc' + I"},
-      {"S := 5 + S;", 33, "5 + S"},
-      {"S := S OR S;", 33, "S OR S"},
-      {"S := S * 2;", 33, "S * 2"},
-      {"S := -S;", 33, "-S"},
-      {"B := B + B;", 33, "B + B"},
-      {"B := B * B;", 33, "B * B"},
-      {"B := -B;", 33, "-B"},
-      {"S := C * C;", 33, "C * C"},
+      {"I := 100 / 7;", Err::IllegalArithmeticType, "100 / 7"},
+      {"I := I / 2;", Err::IllegalArithmeticType, "I / 2"},
+      {"S := 'abc' - 'b';", Err::IllegalArithmeticType, "'abc' - 'b'"},
+      {"S := 'abc' + I;", Err::IllegalArithmeticType, "'abc' + I"},
+      {"S := 5 + S;", Err::IllegalArithmeticType, "5 + S"},
+      {"S := S OR S;", Err::IllegalArithmeticType, "S OR S"},
+      {"S := S * 2;", Err::IllegalArithmeticType, "S * 2"},
+      {"S := -S;", Err::IllegalArithmeticType, "-S"},
+      {"B := B + B;", Err::IllegalArithmeticType, "B + B"},
+      {"B := B * B;", Err::IllegalArithmeticType, "B * B"},
+      {"B := -B;", Err::IllegalArithmeticType, "-B"},
+      {"S := C * C;", Err::IllegalArithmeticType, "C * C"},
   };
   for (const TRefusedCase& c : cases) {
     const TReport report = ReportOf({"PROGRAM P;", "VAR I: INTEGER; S: STRING[10]; B: BOOLEAN; C: CHAR;", "BEGIN",
@@ -80,18 +80,20 @@ TEST_F(RefusedSources, LabelsOverlongStringsAndConstantsAsVarArgumentsAreRefused
   const std::string longText(300, 'x');
   const struct {
     std::vector<std::string> Lines;
-    int Error;
+    Err Error;
     size_t Line; // index into Lines of the line the report shows
   } cases[] = {
-      {{"PROGRAM P;", "LABEL L1;", "VAR I: INTEGER;", "BEGIN", "  L1: I := 1;", "  I := L1 + 1;", "END."}, 44, 5},
-      {{"PROGRAM P;", "VAR S: STRING[255];", "BEGIN", "  S := '" + longText + "';", "END."}, 61, 3},
+      {{"PROGRAM P;", "LABEL L1;", "VAR I: INTEGER;", "BEGIN", "  L1: I := 1;", "  I := L1 + 1;", "END."},
+       Err::ExpectedVariableOrConstant, 5},
+      {{"PROGRAM P;", "VAR S: STRING[255];", "BEGIN", "  S := '" + longText + "';", "END."},
+       Err::ConstantOutOfRange, 3},
       // Read from data memory, the routine would sum whatever RAM lies at the constant's address.
       {{"PROGRAM P;", "TYPE TA = ARRAY[1..4] OF BYTE;", "CONST T: TA = (10, 20, 30, 40);",
         "PROCEDURE SUM(VAR A: TA); BEGIN END;", "BEGIN", "  SUM(T);", "END."},
-       117, 5},
+       Err::DestinationInProgramMemory, 5},
       {{"PROGRAM P;", "CONST A = '" + std::string(200, 'a') + "';", "  B = A + '" + std::string(60, 'b') + "';",
         "BEGIN", "END."},
-       61, 2},
+       Err::ConstantOutOfRange, 2},
   };
   for (const auto& c : cases) {
     const TReport report = ReportOf(c.Lines);

@@ -13,6 +13,7 @@
 #include "compiler/source_reader.h"
 #include "compiler/symbol_reader.h"
 #include "platform/globals.h"
+#include "support/expected_error.h"
 #include "support/recording_window_services.h"
 
 #include <gtest/gtest.h>
@@ -134,20 +135,20 @@ TEST_F(RoutineBlockTest, ClauseErrors) {
     TIdentifierKind Kind;
     std::string Message;
   } cases[] = {
-      {" BEGIN END;", ikProcedure, ErrorMessages[14]},
-      {"; ABSOLUTE 100000;", ikProcedure, ErrorMessages[61]},
-      {"; ABSOLUTE 'x';", ikProcedure, ErrorMessages[44]},
-      {"; ABSOLUTE 5 GLOBAL;", ikProcedure, ErrorMessages[14]},
-      {"; GLOBAL; EXTERNAL;", ikProcedure, ErrorMessages[66]},
-      {"; ABSOLUTE 5; GLOBAL; EXTERNAL;", ikProcedure, ErrorMessages[66]},
+      {" BEGIN END;", ikProcedure, MessageOf(Err::ExpectedSemicolon)},
+      {"; ABSOLUTE 100000;", ikProcedure, MessageOf(Err::ConstantOutOfRange)},
+      {"; ABSOLUTE 'x';", ikProcedure, MessageOf(Err::ExpectedVariableOrConstant)},
+      {"; ABSOLUTE 5 GLOBAL;", ikProcedure, MessageOf(Err::ExpectedSemicolon)},
+      {"; GLOBAL; EXTERNAL;", ikProcedure, MessageOf(Err::InvalidExternalUse)},
+      {"; ABSOLUTE 5; GLOBAL; EXTERNAL;", ikProcedure, MessageOf(Err::InvalidExternalUse)},
       {"; VECTOR JUMP X;", ikProcedure, "Expected SHORTJMP,LONGJMP or NOJMP"},
-      {"; VECTOR NOJMP 5;", ikProcedure, ErrorMessages[2]},
-      {"; FORWARD BEGIN", ikProcedure, ErrorMessages[14]},
-      {"; EXTERNAL BEGIN", ikProcedure, ErrorMessages[14]},
-      {"; BEGIN END;", ikFunction, ErrorMessages[5]},
-      {": 5; BEGIN END;", ikFunction, ErrorMessages[2]},
-      {": V; BEGIN END;", ikFunction, ErrorMessages[29]},
-      {"; BEGIN END END", ikProcedure, ErrorMessages[6]},
+      {"; VECTOR NOJMP 5;", ikProcedure, MessageOf(Err::ExpectedIdentifier)},
+      {"; FORWARD BEGIN", ikProcedure, MessageOf(Err::ExpectedSemicolon)},
+      {"; EXTERNAL BEGIN", ikProcedure, MessageOf(Err::ExpectedSemicolon)},
+      {"; BEGIN END;", ikFunction, MessageOf(Err::ExpectedColon)},
+      {": 5; BEGIN END;", ikFunction, MessageOf(Err::ExpectedIdentifier)},
+      {": V; BEGIN END;", ikFunction, MessageOf(Err::ExpectedTypeIdentifier)},
+      {"; BEGIN END END", ikProcedure, MessageOf(Err::IncorrectlyUsedSymbol)},
   };
   int n = 0;
   for (const TCase& c : cases)

@@ -5,6 +5,7 @@
 
 #include "compile_fixture.h"
 #include "compiler/compile_entry.h"
+#include "support/expected_error.h"
 
 #include <gtest/gtest.h>
 
@@ -52,39 +53,39 @@ TEST_F(RoutineCallsTest, ArgumentErrors) {
       "FUNCTION F1(A: BYTE): BYTE; BEGIN END;\r\n";
   struct TCase {
     const char* Statement;
-    int Error; // -1: compiles
+    TExpectedError Error;
   } cases[] = {
-      {"P1(1, 2)", 39},
-      {"P1", 39},
-      {"P0()", 39},
-      {"P0(1)", 39},
-      {"B := F1", 39},
-      {"B := F1(1, 2)", 39},
-      {"P1('abc')", 36},
-      {"PS(5)", 36},
-      {"PR(Q)", 36},
-      {"PL(X)", 36},
-      {"PA(KS)", 36},
-      {"PV(B)", 36},
-      {"PV(L)", 36},
-      {"PVS(W)", 36},
-      {"P1(RP.P)", 73},
-      {"PV(5)", 2},
-      {"PV(K)", 2},
-      {"PV(TR)", 37},
-      {"PV(P0)", 37},
-      {"PV(Nothing)", 0},
-      {"PV(EB)", 112},
-      {"P1(1;", 6},
-      {"PV(W B)", 6},
-      {"PV(PX^)", 6},
+      {"P1(1, 2)", Err::ParameterCountDiffers},
+      {"P1", Err::ParameterCountDiffers},
+      {"P0()", Err::ParameterCountDiffers},
+      {"P0(1)", Err::ParameterCountDiffers},
+      {"B := F1", Err::ParameterCountDiffers},
+      {"B := F1(1, 2)", Err::ParameterCountDiffers},
+      {"P1('abc')", Err::ParameterTypesDiffer},
+      {"PS(5)", Err::ParameterTypesDiffer},
+      {"PR(Q)", Err::ParameterTypesDiffer},
+      {"PL(X)", Err::ParameterTypesDiffer},
+      {"PA(KS)", Err::ParameterTypesDiffer},
+      {"PV(B)", Err::ParameterTypesDiffer},
+      {"PV(L)", Err::ParameterTypesDiffer},
+      {"PVS(W)", Err::ParameterTypesDiffer},
+      {"P1(RP.P)", Err::InvalidPointerAssignment},
+      {"PV(5)", Err::ExpectedIdentifier},
+      {"PV(K)", Err::ExpectedIdentifier},
+      {"PV(TR)", Err::ExpectedVariable},
+      {"PV(P0)", Err::ExpectedVariable},
+      {"PV(Nothing)", Err::UndefinedIdentifier},
+      {"PV(EB)", Err::DirectE2Access},
+      {"P1(1;", Err::IncorrectlyUsedSymbol},
+      {"PV(W B)", Err::IncorrectlyUsedSymbol},
+      {"PV(PX^)", Err::IncorrectlyUsedSymbol},
       // Accepted: numbers of any size, CHAR and BYTE for each other, strings of any length.
-      {"PL(1); PL(W); P1(L); P1('x'); PR(R); PS('longer than five'); PS(KS); PVS(S); PV(W)", -1},
+      {"PL(1); PL(W); P1(L); P1('x'); PR(R); PS('longer than five'); PS(KS); PVS(S); PV(W)", Compiles},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Statement);
     const std::string error = ProgramError(declarations + "BEGIN " + c.Statement + " END.");
-    EXPECT_EQ(error, c.Error < 0 ? std::string() : Message(c.Error));
+    EXPECT_EQ(error, MessageOf(c.Error));
   }
 }
 

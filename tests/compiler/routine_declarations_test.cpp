@@ -175,8 +175,8 @@ TEST_F(RoutineDeclarationsTest, ForwardHeadingsAreCompletedOnceInTheirOwnDeclara
       {"PROCEDURE Q(A: BYTE); FORWARD;\r\n", "Forward declaration not completed: Q", "BEGIN END."},
       {"PROCEDURE O;\r\n  PROCEDURE Q; FORWARD;\r\nBEGIN END;\r\n", "Forward declaration not completed: Q",
        "BEGIN END;"},
-      {"PROCEDURE Q; FORWARD;\r\nPROCEDURE Q; BEGIN END;\r\nPROCEDURE Q; BEGIN END;\r\n", Message(1),
-       "PROCEDURE Q; BEGIN END;"},
+      {"PROCEDURE Q; FORWARD;\r\nPROCEDURE Q; BEGIN END;\r\nPROCEDURE Q; BEGIN END;\r\n",
+       Message(Err::MultipleDefinition), "PROCEDURE Q; BEGIN END;"},
       // A routine of the same name nested in another one is that routine's own: the heading
       // still waits for its completion.
       {"PROCEDURE Q(A: BYTE); FORWARD;\r\nPROCEDURE O; PROCEDURE Q(A: BYTE); BEGIN END; BEGIN END;\r\n",
@@ -195,7 +195,7 @@ TEST_F(RoutineDeclarationsTest, ForwardHeadingsAreCompletedOnceInTheirOwnDeclara
 }
 
 TEST_F(RoutineDeclarationsTest, CompletionThatDiffersFromItsHeadingIsRefused) {
-  const std::string differs = Message(127);
+  const std::string differs = Message(Err::DifferentFromForward);
   struct TCase {
     const char* Declarations;
     std::string Error;
@@ -210,11 +210,13 @@ TEST_F(RoutineDeclarationsTest, CompletionThatDiffersFromItsHeadingIsRefused) {
        differs},
       {"VAR V: BYTE; FUNCTION F: BYTE; FORWARD; FUNCTION F: V; BEGIN END;", differs},
       {"FUNCTION F: BYTE; FORWARD; PROCEDURE F; BEGIN END;", differs},
-      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A BYTE); BEGIN END;", Message(5)},
-      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE; ; BEGIN END;", Message(6)},
-      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE BEGIN END;", Message(14)},
-      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE) BEGIN END;", Message(6)},
-      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE): BYTE BEGIN END;", Message(14)},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A BYTE); BEGIN END;", Message(Err::ExpectedColon)},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE; ; BEGIN END;",
+       Message(Err::IncorrectlyUsedSymbol)},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE BEGIN END;", Message(Err::ExpectedSemicolon)},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE) BEGIN END;", Message(Err::IncorrectlyUsedSymbol)},
+      {"PROCEDURE Q(A: BYTE); FORWARD; PROCEDURE Q(A: BYTE): BYTE BEGIN END;",
+       Message(Err::ExpectedSemicolon)},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(DeclarationError(c.Declarations), c.Error) << c.Declarations;
@@ -226,22 +228,22 @@ TEST_F(RoutineDeclarationsTest, CompletionThatDiffersFromItsHeadingIsRefused) {
 TEST_F(RoutineDeclarationsTest, HeadingErrors) {
   struct TCase {
     const char* Declarations;
-    int Error;
+    Err Error;
   } cases[] = {
-      {"PROCEDURE ; BEGIN END;", 2},
-      {"PROCEDURE Q(); BEGIN END;", 7},
-      {"PROCEDURE Q(A: BYTE; 5); BEGIN END;", 6},
-      {"PROCEDURE Q(A BYTE); BEGIN END;", 5},
-      {"PROCEDURE Q(A: 5); BEGIN END;", 2},
-      {"PROCEDURE Q(VAR : BYTE); BEGIN END;", 2},
-      {"VAR V: BYTE; PROCEDURE Q(A: V); BEGIN END;", 29},
-      {"PROCEDURE Q(A: BYTE, B: BYTE); BEGIN END;", 14},
-      {"PROCEDURE Q(A: BYTE; B: BYTE BEGIN END;", 14},
-      {"PROCEDURE Q(A: BYTE) BEGIN END;", 6},
-      {"PROCEDURE Q(A: BYTE; A: WORD); BEGIN END;", 1},
-      {"PROCEDURE Q; BEGIN END BEGIN END.", 14},
-      {"FUNCTION F(A: BYTE); BEGIN END;", 5},
-      {"PROCEDURE Q; BEGIN END; PROCEDURE Q; BEGIN END;", 1},
+      {"PROCEDURE ; BEGIN END;", Err::ExpectedIdentifier},
+      {"PROCEDURE Q(); BEGIN END;", Err::ExpectedIdentifierOrVar},
+      {"PROCEDURE Q(A: BYTE; 5); BEGIN END;", Err::IncorrectlyUsedSymbol},
+      {"PROCEDURE Q(A BYTE); BEGIN END;", Err::ExpectedColon},
+      {"PROCEDURE Q(A: 5); BEGIN END;", Err::ExpectedIdentifier},
+      {"PROCEDURE Q(VAR : BYTE); BEGIN END;", Err::ExpectedIdentifier},
+      {"VAR V: BYTE; PROCEDURE Q(A: V); BEGIN END;", Err::ExpectedTypeIdentifier},
+      {"PROCEDURE Q(A: BYTE, B: BYTE); BEGIN END;", Err::ExpectedSemicolon},
+      {"PROCEDURE Q(A: BYTE; B: BYTE BEGIN END;", Err::ExpectedSemicolon},
+      {"PROCEDURE Q(A: BYTE) BEGIN END;", Err::IncorrectlyUsedSymbol},
+      {"PROCEDURE Q(A: BYTE; A: WORD); BEGIN END;", Err::MultipleDefinition},
+      {"PROCEDURE Q; BEGIN END BEGIN END.", Err::ExpectedSemicolon},
+      {"FUNCTION F(A: BYTE); BEGIN END;", Err::ExpectedColon},
+      {"PROCEDURE Q; BEGIN END; PROCEDURE Q; BEGIN END;", Err::MultipleDefinition},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(DeclarationError(c.Declarations), Message(c.Error)) << c.Declarations;
@@ -298,12 +300,12 @@ TEST_F(RoutineDeclarationsTest, ShareErrors) {
     const char* Declarations;
     std::string Error;
   } cases[] = {
-      {"VAR T: TSHARE; PROCEDURE A; PROCEDURE SHARE T B; BEGIN END; BEGIN END;", Message(120)},
-      {"VAR T: TSHARE; {#K+} PROCEDURE SHARE T B; BEGIN END;", Message(122)},
-      {"VAR T: TSHARE; {#S T} PROCEDURE SHARE T B; BEGIN END;", Message(121)},
+      {"VAR T: TSHARE; PROCEDURE A; PROCEDURE SHARE T B; BEGIN END; BEGIN END;", Message(Err::TopLevelOnly)},
+      {"VAR T: TSHARE; {#K+} PROCEDURE SHARE T B; BEGIN END;", Message(Err::DynamicVarsActive)},
+      {"VAR T: TSHARE; {#S T} PROCEDURE SHARE T B; BEGIN END;", Message(Err::SharingActive)},
       {"VAR T: BYTE; PROCEDURE SHARE T B; BEGIN END;", "Expected identifier for TShare type"},
-      {"PROCEDURE SHARE 5 B; BEGIN END;", Message(2)},
-      {"PROCEDURE SHARE U B; BEGIN END;", Message(0)},
+      {"PROCEDURE SHARE 5 B; BEGIN END;", Message(Err::ExpectedIdentifier)},
+      {"PROCEDURE SHARE U B; BEGIN END;", Message(Err::UndefinedIdentifier)},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(DeclarationError(c.Declarations), c.Error) << c.Declarations;
@@ -323,7 +325,7 @@ TEST_F(RoutineDeclarationsTest, ForwardTableHoldsFiveHundredHeadings) {
   EXPECT_FALSE(FindForward("P500", context.Level, routine));
   EXPECT_THROW(AddForward("X", 1, context), ECompileError);
   const Lines_t& messages = recorder.Recorder.Messages;
-  EXPECT_NE(std::find(messages.begin(), messages.end(), Message(110)), messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), Message(Err::TooManyForwards)), messages.end());
   EXPECT_EQ(RoutineDeclarations.ForwardNames.size(), 500u);
 }
 

@@ -11,6 +11,7 @@
 #include "compiler/source_reader.h"
 #include "compiler/symbol_reader.h"
 #include "platform/globals.h"
+#include "support/expected_error.h"
 #include "support/recording_window_services.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ protected:
         GetSymbol();
     });
   }
-  static std::string Msg(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
+  static std::string Msg(Err error) { return MessageOf(error); }
 
   static std::vector<std::string> AsmLines() { return CodeGen.AsmOutput.Texts(); }
 };

@@ -25,7 +25,7 @@ protected:
         symbols.push_back(Describe());
       }
     } catch (const ECompileError&) {
-      EXPECT_EQ(recorder.Recorder.Messages.back(), Msg(103));
+      EXPECT_EQ(recorder.Recorder.Messages.back(), Msg(Err::UnexpectedEndOfSource));
     }
     return symbols;
   }
@@ -45,17 +45,17 @@ TEST_F(TSourceReaderTest, LinesBecomeCharactersWithOneBlankAtEachEnd) {
     SetUp();
     Source(c.lines);
     EXPECT_EQ(Chars(static_cast<int>(c.chars.size())), c.chars) << c.name;
-    EXPECT_EQ(ErrorShown([] { NextCh(); }), Msg(103)) << c.name;
+    EXPECT_EQ(ErrorShown([] { NextCh(); }), Msg(Err::UnexpectedEndOfSource)) << c.name;
   }
 }
 
 TEST_F(TSourceReaderTest, ControlCharacterAndEndOfSource) {
   Source({"A\fB"});
-  EXPECT_EQ(ErrorShown([] { Chars(3); }), Msg(60));
+  EXPECT_EQ(ErrorShown([] { Chars(3); }), Msg(Err::InvalidSourceCharacter));
   SetUp();
   Source({"A"});
   Directives.CondSkipping = true;
-  EXPECT_EQ(ErrorShown([] { Chars(4); }), Msg(102));
+  EXPECT_EQ(ErrorShown([] { Chars(4); }), Msg(Err::UnterminatedConditional));
 }
 
 TEST_F(TSourceReaderTest, CountsLinesAndShowsProgressEveryTenLines) {
@@ -87,7 +87,7 @@ TEST_F(TSourceReaderTest, EchoesSourceLinesAsComments) {
   Globals.Options.IncludePAS = true;
   dir.Write("inc.pas", "X\r\n\r\nY\r\n");
   Source({"{#I inc.pas}", "CD"});
-  EXPECT_EQ(ErrorReading(), Msg(103));
+  EXPECT_EQ(ErrorReading(), Msg(Err::UnexpectedEndOfSource));
   EXPECT_EQ(AsmLines(), (std::vector<std::string>{"; Include file " + dir.Path() + "inc.pas", ";X", ";Y",
                                                   "; End of include file inc.pas", ";CD"}));
 }
@@ -128,11 +128,11 @@ TEST_F(TSourceReaderTest, IncludeErrors) {
   Globals.ProjectList = {"p", dir.Path()};
   struct TCase {
     std::string line;
-    int error;
+    Err error;
   } cases[] = {
-      {"{#I }", 86},
-      {"{#I " + std::string(251, 'a') + "}", 86},
-      {"{#I missing.pas}", 87},
+      {"{#I }", Err::InvalidFileName},
+      {"{#I " + std::string(251, 'a') + "}", Err::InvalidFileName},
+      {"{#I missing.pas}", Err::IncludeFileNotFound},
   };
   for (const TCase& c : cases) {
     SetUp();
@@ -153,7 +153,7 @@ TEST_F(TSourceReaderTest, FiveNestedIncludeFilesAndNoMore) {
     dir.Write("f" + std::to_string(depth) + ".pas", "\r\n\r\nlast\r\n");
     Source({"{#I f1.pas}", "fin"});
     if (depth == 6) {
-      EXPECT_EQ(ErrorReading(), Msg(88));
+      EXPECT_EQ(ErrorReading(), Msg(Err::TooManyNestedIncludes));
       continue;
     }
     std::vector<std::string> symbols;

@@ -45,60 +45,60 @@ protected:
 TEST_F(StandardProceduresTest, ArgumentErrorsStopTheCompile) {
   const struct {
     const char* Statement;
-    int Error;
+    Err Error;
   } cases[] = {
       // The frame of the arguments.
-      {"INC B;", 9},
-      {"INC(B, 2);", 4},
-      {"MOVE(A R, 2);", 78},
-      {"WDR();", 14},
-      {"WDR", 14},
-      {"INC(5);", 0},
-      {"INC(Q);", 0},
-      {"NEW(5);", 2},
-      {"INC(EB);", 112},
+      {"INC B;", Err::ExpectedOpeningParenthesis},
+      {"INC(B, 2);", Err::ExpectedClosingParenthesis},
+      {"MOVE(A R, 2);", Err::ExpectedComma},
+      {"WDR();", Err::ExpectedSemicolon},
+      {"WDR", Err::ExpectedSemicolon},
+      {"INC(5);", Err::UndefinedIdentifier},
+      {"INC(Q);", Err::UndefinedIdentifier},
+      {"NEW(5);", Err::ExpectedIdentifier},
+      {"INC(EB);", Err::DirectE2Access},
       // INC and DEC take the ordinal types only.
-      {"INC(X);", 82},
-      {"DEC(F);", 82},
-      {"INC(R);", 82},
-      {"DEC(S);", 82},
+      {"INC(X);", Err::InvalidIncDecTarget},
+      {"DEC(F);", Err::InvalidIncDecTarget},
+      {"INC(R);", Err::InvalidIncDecTarget},
+      {"DEC(S);", Err::InvalidIncDecTarget},
       // Counts: never a LONGINT, then the types each procedure takes.
-      {"MOVE(A, R, L);", 85},
-      {"MOVE(A, R, F);", 84},
-      {"FILLCHAR(A, 4, L);", 85},
-      {"FILLCHAR(A, X, 0);", 84},
-      {"E2BLOCKREAD(EA, A, C);", 83},
-      {"E2BLOCKWRITE(EA, A, L);", 85},
-      {"GETMEM(P, C);", 83},
-      {"TOGGLEBIT(B, L);", 85},
-      {"TOGGLEBIT(B, F);", 83},
-      {"INSERT('x', S, L);", 85},
-      {"INSERT('x', S, C);", 84},
-      {"DELETE(S, L, 1);", 84},
-      {"DELETE(S, 1, L);", 85},
+      {"MOVE(A, R, L);", Err::LongintNotPermitted},
+      {"MOVE(A, R, F);", Err::IllegalExpressionType},
+      {"FILLCHAR(A, 4, L);", Err::LongintNotPermitted},
+      {"FILLCHAR(A, X, 0);", Err::IllegalExpressionType},
+      {"E2BLOCKREAD(EA, A, C);", Err::ExpectedNumericOperand},
+      {"E2BLOCKWRITE(EA, A, L);", Err::LongintNotPermitted},
+      {"GETMEM(P, C);", Err::ExpectedNumericOperand},
+      {"TOGGLEBIT(B, L);", Err::LongintNotPermitted},
+      {"TOGGLEBIT(B, F);", Err::ExpectedNumericOperand},
+      {"INSERT('x', S, L);", Err::LongintNotPermitted},
+      {"INSERT('x', S, C);", Err::IllegalExpressionType},
+      {"DELETE(S, L, 1);", Err::IllegalExpressionType},
+      {"DELETE(S, 1, L);", Err::LongintNotPermitted},
       // EEPROM variables.
-      {"E2WRITE(B, B);", 99},
-      {"E2BLOCKREAD(A, A, 4);", 99},
-      {"E2BLOCKWRITE(B, A, 4);", 99},
+      {"E2WRITE(B, B);", Err::ExpectedE2Variable},
+      {"E2BLOCKREAD(A, A, 4);", Err::ExpectedE2Variable},
+      {"E2BLOCKWRITE(B, A, 4);", Err::ExpectedE2Variable},
       // Strings.
-      {"INSERT(5, S, 1);", 38},
-      {"INSERT('x', A, 1);", 38},
-      {"DELETE(A, 1, 1);", 38},
-      {"STRADD(A, 'x');", 38},
-      {"STRADD(S, W);", 38},
+      {"INSERT(5, S, 1);", Err::ExpectedStringType},
+      {"INSERT('x', A, 1);", Err::ExpectedStringType},
+      {"DELETE(A, 1, 1);", Err::ExpectedStringType},
+      {"STRADD(A, 'x');", Err::ExpectedStringType},
+      {"STRADD(S, W);", Err::ExpectedStringType},
       // Pointer variables.
-      {"NEW(WP);", 72},
-      {"MARK(B);", 72},
-      {"RELEASE(TR);", 37},
-      {"GETMEM(TRUE, 4);", 37},
+      {"NEW(WP);", Err::ExpectedPointerVariable},
+      {"MARK(B);", Err::ExpectedPointerVariable},
+      {"RELEASE(TR);", Err::ExpectedVariable},
+      {"GETMEM(TRUE, 4);", Err::ExpectedVariable},
       // I/O registers and bits.
-      {"OUT(200, B);", 100},
-      {"OUT(HI, B);", 100},
-      {"OUT(B, 1);", 95},
-      {"OUT(PB, X);", 83},
-      {"SETIOBIT(PB, 8);", 118},
-      {"CLRIOBIT(PB, 300);", 118},
-      {"SETIOBIT(_PORTB, _PORTB);", 95},
+      {"OUT(200, B);", Err::InvalidIoAddress},
+      {"OUT(HI, B);", Err::InvalidIoAddress},
+      {"OUT(B, 1);", Err::AddressUncertain},
+      {"OUT(PB, X);", Err::ExpectedNumericOperand},
+      {"SETIOBIT(PB, 8);", Err::ExpectedBitAddress},
+      {"CLRIOBIT(PB, 300);", Err::ExpectedBitAddress},
+      {"SETIOBIT(_PORTB, _PORTB);", Err::AddressUncertain},
   };
   for (const auto& c : cases)
     EXPECT_EQ(StatementError(c.Statement), Message(c.Error)) << c.Statement;
@@ -119,7 +119,7 @@ TEST_F(StandardProceduresTest, EveryArgumentFormCompiles) {
 
 TEST_F(StandardProceduresTest, BreakerNeedsNoSemicolonBeforeEnd) {
   EXPECT_EQ(StatementError("BEGIN BREAKER END"), "");
-  EXPECT_EQ(StatementError("BEGIN WDR END"), Message(14));
+  EXPECT_EQ(StatementError("BEGIN WDR END"), Message(Err::ExpectedSemicolon));
 }
 
 TEST_F(StandardProceduresTest, ABitNamedOrNumberedGivesTheSameCode) {

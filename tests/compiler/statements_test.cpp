@@ -7,6 +7,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/expected_error.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 
@@ -57,7 +58,7 @@ protected:
     }
     return "";
   }
-  static std::string Message(int n) { return ErrorMessages[static_cast<size_t>(n)]; }
+  static std::string Message(Err error) { return MessageOf(error); }
 
   TTempDir exe;
   TTempDir project;
@@ -119,28 +120,28 @@ TEST_F(StatementsTest, LabelsAndGoto) {
 TEST_F(StatementsTest, BadStatements) {
   struct TCase {
     const char* Source;
-    int Error;
+    Err Error;
   } cases[] = {
-      {"PROGRAM P; LABEL L; BEGIN GOTO L GOTO L END.", 14},
-      {"PROGRAM P; BEGIN EXIT EXIT END.", 14},
-      {"PROGRAM P; BEGIN BEGIN CONST END END.", 57},
-      {"PROGRAM P; BEGIN TRUE END.", 45},
-      {"PROGRAM P; LABEL L; BEGIN L END.", 5},
-      {"PROGRAM P; BEGIN IF 5 THEN END.", 17},
-      {"PROGRAM P; BEGIN WHILE 300 DO END.", 17},
-      {"PROGRAM P; BEGIN REPEAT UNTIL 1 END.", 17},
-      {"PROGRAM P; BEGIN IF TRUE DO END.", 52},
-      {"PROGRAM P; BEGIN WHILE TRUE BEGIN END END.", 54},
-      {"PROGRAM P; BEGIN REPEAT EXIT END.", 53},
-      {"PROGRAM P; BEGIN FOR 5 TO 6 DO END.", 2},
-      {"PROGRAM P; BEGIN FOR TRUE TO 6 DO END.", 37},
-      {"PROGRAM P; VAR X: BYTE; BEGIN GOTO X END.", 67},
-      {"PROGRAM P; BEGIN CONTINUE END.", 90},
-      {"PROGRAM P; BEGIN BREAK END.", 91},
-      {"PROGRAM P; BEGIN IF TRUE THEN BREAK END.", 91},
-      {"PROGRAM P; TYPE T = BYTE; BEGIN T END.", 9},
-      {"PROGRAM P; TYPE T = BYTE; LABEL L; BEGIN T(L) END.", 107},
-      {"PROGRAM P; BEGIN NOSUCH END.", 0},
+      {"PROGRAM P; LABEL L; BEGIN GOTO L GOTO L END.", Err::ExpectedSemicolon},
+      {"PROGRAM P; BEGIN EXIT EXIT END.", Err::ExpectedSemicolon},
+      {"PROGRAM P; BEGIN BEGIN CONST END END.", Err::ExpectedEnd},
+      {"PROGRAM P; BEGIN TRUE END.", Err::ExpectedVariableOrProcedure},
+      {"PROGRAM P; LABEL L; BEGIN L END.", Err::ExpectedColon},
+      {"PROGRAM P; BEGIN IF 5 THEN END.", Err::ExpectedBooleanExpression},
+      {"PROGRAM P; BEGIN WHILE 300 DO END.", Err::ExpectedBooleanExpression},
+      {"PROGRAM P; BEGIN REPEAT UNTIL 1 END.", Err::ExpectedBooleanExpression},
+      {"PROGRAM P; BEGIN IF TRUE DO END.", Err::ExpectedThen},
+      {"PROGRAM P; BEGIN WHILE TRUE BEGIN END END.", Err::ExpectedDo},
+      {"PROGRAM P; BEGIN REPEAT EXIT END.", Err::ExpectedUntil},
+      {"PROGRAM P; BEGIN FOR 5 TO 6 DO END.", Err::ExpectedIdentifier},
+      {"PROGRAM P; BEGIN FOR TRUE TO 6 DO END.", Err::ExpectedVariable},
+      {"PROGRAM P; VAR X: BYTE; BEGIN GOTO X END.", Err::ExpectedLabelIdentifier},
+      {"PROGRAM P; BEGIN CONTINUE END.", Err::ContinueNotApplicable},
+      {"PROGRAM P; BEGIN BREAK END.", Err::BreakNotApplicable},
+      {"PROGRAM P; BEGIN IF TRUE THEN BREAK END.", Err::BreakNotApplicable},
+      {"PROGRAM P; TYPE T = BYTE; BEGIN T END.", Err::ExpectedOpeningParenthesis},
+      {"PROGRAM P; TYPE T = BYTE; LABEL L; BEGIN T(L) END.", Err::TypecastNotCastable},
+      {"PROGRAM P; BEGIN NOSUCH END.", Err::UndefinedIdentifier},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(ErrorOf(c.Source), Message(c.Error)) << c.Source;

@@ -94,37 +94,37 @@ TEST_F(TSymbolReaderTest, ErrorsByNumber) {
     const char* name;
     std::vector<std::string> source;
     bool constExprMode;
-    int error;
+    Err error;
   } cases[] = {
-      {"double quote", {"a \"b"}, false, 24},
-      {"question mark", {"?"}, false, 24},
-      {"high character", {"\xE9"}, false, 24},
-      {"bang outside a region", {"a ! b"}, false, 24},
-      {"point without digit", {"1. "}, false, 40},
-      {"exponent without digit", {"1.5E+"}, false, 40},
-      {"real too large", {"1.0E64"}, false, 21},
-      {"real beyond the target format", {"9.3E18"}, false, 21},
-      {"real beyond a single", {"1.0E39"}, false, 21},
-      {"whole number beyond the target format", {"12345678901234567890.0"}, false, 21},
-      {"code above 255", {"#300"}, false, 21},
-      {"long code", {"#65601"}, false, 21},
-      {"code without digits", {"# "}, false, 6},
-      {"code with a letter", {"#1A"}, false, 6},
-      {"unknown directive", {"{#Z}"}, false, 89},
-      {"directive without letter", {"{# }"}, false, 89},
-      {"string into the next line", {"'abc", "d'"}, false, 96},
-      {"doubled quote on the next line", {"'abc", "''x'"}, false, 96},
-      {"chr without parenthesis", {"CHR 65;"}, true, 9},
-      {"chr of a name", {"CHR(X)"}, true, 25},
-      {"chr unclosed", {"CHR(65;"}, true, 4},
-      {"ord unclosed", {"ORD(1;"}, true, 4},
-      {"sizeof without argument", {"SIZEOF()"}, false, 2},
-      {"sizeof without parenthesis", {"SIZEOF V"}, false, 9},
-      {"sizeof of a constant", {"SIZEOF(N)"}, false, 92},
-      {"sizeof of an unknown name", {"SIZEOF(Q)"}, false, 0},
-      {"division by zero", {"M DIV (N-10);"}, true, 92},
-      {"remainder by zero", {"N MOD 0;"}, true, 92},
-      {"end of source", {"a"}, false, 103},
+      {"double quote", {"a \"b"}, false, Err::IllegalCharacter},
+      {"question mark", {"?"}, false, Err::IllegalCharacter},
+      {"high character", {"\xE9"}, false, Err::IllegalCharacter},
+      {"bang outside a region", {"a ! b"}, false, Err::IllegalCharacter},
+      {"point without digit", {"1. "}, false, Err::IllegalReadParameters},
+      {"exponent without digit", {"1.5E+"}, false, Err::IllegalReadParameters},
+      {"real too large", {"1.0E64"}, false, Err::NumberTooLarge},
+      {"real beyond the target format", {"9.3E18"}, false, Err::NumberTooLarge},
+      {"real beyond a single", {"1.0E39"}, false, Err::NumberTooLarge},
+      {"whole number beyond the target format", {"12345678901234567890.0"}, false, Err::NumberTooLarge},
+      {"code above 255", {"#300"}, false, Err::NumberTooLarge},
+      {"long code", {"#65601"}, false, Err::NumberTooLarge},
+      {"code without digits", {"# "}, false, Err::IncorrectlyUsedSymbol},
+      {"code with a letter", {"#1A"}, false, Err::IncorrectlyUsedSymbol},
+      {"unknown directive", {"{#Z}"}, false, Err::InvalidDirective},
+      {"directive without letter", {"{# }"}, false, Err::InvalidDirective},
+      {"string into the next line", {"'abc", "d'"}, false, Err::StringExceedsLine},
+      {"doubled quote on the next line", {"'abc", "''x'"}, false, Err::StringExceedsLine},
+      {"chr without parenthesis", {"CHR 65;"}, true, Err::ExpectedOpeningParenthesis},
+      {"chr of a name", {"CHR(X)"}, true, Err::IllegalConstantOrIdentifier},
+      {"chr unclosed", {"CHR(65;"}, true, Err::ExpectedClosingParenthesis},
+      {"ord unclosed", {"ORD(1;"}, true, Err::ExpectedClosingParenthesis},
+      {"sizeof without argument", {"SIZEOF()"}, false, Err::ExpectedIdentifier},
+      {"sizeof without parenthesis", {"SIZEOF V"}, false, Err::ExpectedOpeningParenthesis},
+      {"sizeof of a constant", {"SIZEOF(N)"}, false, Err::CannotEvaluateDirective},
+      {"sizeof of an unknown name", {"SIZEOF(Q)"}, false, Err::UndefinedIdentifier},
+      {"division by zero", {"M DIV (N-10);"}, true, Err::CannotEvaluateDirective},
+      {"remainder by zero", {"N MOD 0;"}, true, Err::CannotEvaluateDirective},
+      {"end of source", {"a"}, false, Err::UnexpectedEndOfSource},
   };
   for (const TCase& c : cases) {
     SetUp();
@@ -141,7 +141,7 @@ TEST_F(TSymbolReaderTest, ErrorsByNumber) {
 TEST_F(TSymbolReaderTest, CancelStopsTheCompile) {
   Source({"a b"});
   Reader.CancelRequested = true;
-  EXPECT_EQ(ErrorReading(), Msg(111));
+  EXPECT_EQ(ErrorReading(), Msg(Err::CompileCanceled));
 }
 
 TEST_F(TSymbolReaderTest, IdentifiersKeepTheir255FirstCharacters) {
@@ -219,7 +219,7 @@ TEST_F(TSymbolReaderTest, DeeplyNestedOrdIsRefused) {
   for (int i = 0; i < 5000; ++i)
     text += "ORD(";
   Source({text});
-  EXPECT_EQ(ErrorReading(), Msg(92));
+  EXPECT_EQ(ErrorReading(), Msg(Err::CannotEvaluateDirective));
 }
 
 } // namespace

@@ -75,10 +75,10 @@ TEST_F(VariableRefTest, RoutinesAndPointersFollowTheCallersFlags) {
   Parse("RUN)", false, true);
   EXPECT_EQ(AsmLines(), std::vector<std::string>({"\t.ldwi WA,@MAIN|RUN.shr.1", "\t.PushWA"}));
   EXPECT_EQ(VariableRefs.VarRefInFlash, 1);
-  EXPECT_EQ(ErrorShown([this] { Parse("RUN)", false, false); }), Msg(37));
-  EXPECT_EQ(ErrorShown([this] { Parse("P.W)", false, false); }), Msg(70));
-  EXPECT_EQ(ErrorShown([this] { Parse("R.X)", false, false); }), Msg(0));
-  EXPECT_EQ(ErrorShown([this] { Parse("5", false, false); }), Msg(0));
+  EXPECT_EQ(ErrorShown([this] { Parse("RUN)", false, false); }), Msg(Err::ExpectedVariable));
+  EXPECT_EQ(ErrorShown([this] { Parse("P.W)", false, false); }), Msg(Err::ExpectedCaretOnRight));
+  EXPECT_EQ(ErrorShown([this] { Parse("R.X)", false, false); }), Msg(Err::UndefinedIdentifier));
+  EXPECT_EQ(ErrorShown([this] { Parse("5", false, false); }), Msg(Err::UndefinedIdentifier));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/expected_error.h"
 #include "support/pascal_program_run.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
@@ -131,22 +132,22 @@ TEST_F(AssignmentCompile, CommasBetweenIndexesStepIntoTheElementType) {
 TEST_F(AssignmentCompile, BadTargetsAndMismatchedTypesStopTheCompile) {
   const struct {
     const char* Statement;
-    int Error;
+    Err Error;
   } cases[] = {
-      {"P.W := 1;", 70},         // selectors after a pointer without "^"
-      {"R.ZZ := 1;", 0},         // no such field
-      {"R. := 1;", 2},           // no field name
-      {"B.W := 1;", 31},         // a field of a non-record
-      {"M[1, 2, 3] := 1;", 108}, // more indexes than dimensions
-      {"W(1) := 1;", 11},        // "[" expected
-      {"W[1 := 1;", 12},         // "]" expected
-      {"B = 1;", 51},            // ":=" expected
-      {"C := 300;", 46},         // a WORD is no CHAR
-      {"R := 1;", 46},           // a number is no record
-      {"R.Q := R;", 46},         // a record is no pointer
+      {"P.W := 1;", Err::ExpectedCaretOnRight},     // selectors after a pointer without "^"
+      {"R.ZZ := 1;", Err::UndefinedIdentifier},     // no such field
+      {"R. := 1;", Err::ExpectedIdentifier},        // no field name
+      {"B.W := 1;", Err::FieldSelectorNeedsRecord}, // a field of a non-record
+      {"M[1, 2, 3] := 1;", Err::TooManyDimensions}, // more indexes than dimensions
+      {"W(1) := 1;", Err::ExpectedOpeningBracket},
+      {"W[1 := 1;", Err::ExpectedClosingBracket},
+      {"B = 1;", Err::ExpectedBecomes},
+      {"C := 300;", Err::AssignmentTypesDiffer},    // a WORD is no CHAR
+      {"R := 1;", Err::AssignmentTypesDiffer},      // a number is no record
+      {"R.Q := R;", Err::AssignmentTypesDiffer},    // a record is no pointer
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ErrorOf(c.Statement), ErrorMessages[static_cast<size_t>(c.Error)]) << c.Statement;
+    EXPECT_EQ(ErrorOf(c.Statement), MessageOf(c.Error)) << c.Statement;
   EXPECT_EQ(ErrorOf("RA[1].Q^.L := 1;"), "");
 }
 

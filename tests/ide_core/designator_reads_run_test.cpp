@@ -6,6 +6,7 @@
 #include "compiler/compile_errors.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
+#include "support/expected_error.h"
 #include "support/headless_driver.h"
 #include "support/recording_window_services.h"
 #include "support/simavr_harness.h"
@@ -334,18 +335,18 @@ TEST(DesignatorReadErrors, TypecastsAndIndexesOfReadDesignatorsAreChecked) {
   };
   const struct {
     const char* Statement;
-    int Error; // -1: compiles
+    TExpectedError Error;
   } cases[] = {
-      {"K := WORD(RA[J].I);", -1}, // the index J is no object of the typecast
-      {"K := WORD(M[I, J]);", -1},
-      {"K := BYTE(RA[J].W);", 106}, // a typecast of another size
-      {"K := WORD(RA[J].I;", 4},
-      {"K := RA[C].W;", 26},        // a CHAR is no index
-      {"K := P.W;", 70},            // selectors after a pointer without "^"
-      {"K := R.ZZ;", 0},            // no such field
+      {"K := WORD(RA[J].I);", Compiles}, // the index J is no object of the typecast
+      {"K := WORD(M[I, J]);", Compiles},
+      {"K := BYTE(RA[J].W);", Err::TypecastSizeMismatch}, // a typecast of another size
+      {"K := WORD(RA[J].I;", Err::ExpectedClosingParenthesis},
+      {"K := RA[C].W;", Err::IllegalArraySubscript}, // a CHAR is no index
+      {"K := P.W;", Err::ExpectedCaretOnRight},      // selectors after a pointer without "^"
+      {"K := R.ZZ;", Err::UndefinedIdentifier},      // no such field
   };
   for (const auto& c : cases)
-    EXPECT_EQ(errorOf(c.Statement), c.Error < 0 ? "" : ErrorMessages[static_cast<size_t>(c.Error)]) << c.Statement;
+    EXPECT_EQ(errorOf(c.Statement), MessageOf(c.Error)) << c.Statement;
   SetExeDir(savedExeDir);
   Globals.ProjectList.clear();
 }
