@@ -2,20 +2,9 @@
 ; The text routines leave their string on the run-time stack (length byte on top, the
 ; characters above it in order); the return address is lifted off first and put back on top.
 ;
-; __ByteToStr     R16 in decimal
-; __WordToStr     WA (R17:R16) in decimal
-; __IntToStr      WA as a signed number, with "-" in front of a negative one
-; __LIntToStr     LA (R19..R16) as a signed number
-; __ByteToHexStr  R16 as two upper-case hexadecimal digits
-; __WordToHexStr  WA as four
-; __LIntToHexStr  LA as eight
-; __StrToInt      the string on the stack (taken off) as a LONGINT in LA: decimal digits
-;                 with an optional "+" or "-" in front, within -2147483648..2147483647; T is
-;                 set when the text is no such number (LA then holds no useful value) and
-;                 clear otherwise. Keeps R20 to R23.
-; __UpCase        R16 with "a".."z" turned into "A".."Z"
-;
-; The text routines change R0, R1, R16 to R27, R30 and R31 (__StrToInt not R20 to R23).
+; A number's text is built from its last digit to its first, each digit pushed at once, so the
+; characters lie in order above the length byte pushed last. Above each routine: what it takes
+; and leaves, and its size.
 ; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
 ; is taken as 0 and never written.
 ;
@@ -24,7 +13,7 @@
 	GLOBAL	__ByteToHexStr,__WordToHexStr,__LIntToHexStr,__StrToInt,__UpCase
 	CODE
 
-; Size: 2 words.
+; __ByteToStr: pushes R16 in decimal. Changes R0, R16..R21, R23..R25. 2 words.
 	IFREF	__ByteToStr
 __ByteToStr:
 	REGUSE	#__ByteToStr
@@ -34,7 +23,7 @@ __ByteToStr:
 	REGEND
 	ENDIF
 
-; Size: 4 words.
+; __WordToStr: pushes WA (R17:R16) in decimal. Changes R0, R16..R21, R23..R25. 4 words.
 	IFREF	__WordToStr
 __WordToStr:
 	REGUSE	#__WordToStr
@@ -46,7 +35,8 @@ __WordToStr:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __IntToStr: pushes WA as a signed number, with "-" in front of a negative one. Changes R0,
+; R16..R21, R23..R25. 5 words.
 	IFREF	__IntToStr
 __IntToStr:
 	REGUSE	#__IntToStr
@@ -59,9 +49,10 @@ __IntToStr:
 	REGEND
 	ENDIF
 
-; A negative number is turned into its magnitude, with T set for the sign.
-; Size: 13 words.
+; __LIntToStr: pushes LA (R19..R16) as a signed number. Changes R0, R16..R21, R23..R25.
+; 13 words.
 	IFREF	__LIntToStr
+; A negative number is turned into its magnitude, with T set for the sign.
 __LIntToStr:
 	REGUSE	#__LIntToStr
 	CLT
@@ -81,50 +72,52 @@ __LIntToStr:
 	REGEND
 	ENDIF
 
-; The unsigned LA in decimal, with "-" in front when T is set. Each division by 10 (shift and
-; subtract, the remainder in R20) gives the next digit from the right, which is pushed at
-; once: the last character goes first, so the text lies in order above the length byte.
-; R23 counts the characters.
-; Size: 32 words.
+; __NumToStr: pushes the unsigned LA in decimal, with "-" in front when T is set. Changes R0,
+; R16..R21, R23..R25. 32 words.
 	IFREF	__NumToStr
+; Each division by 10 (shift and subtract, the remainder in DIGIT) gives the next digit from
+; the right.
+	DEFREG	R20,DIGIT	; the remainder of the division: the next digit
+	DEFREG	R21,BITS	; the bits of the division still to do
+	DEFREG	R23,COUNT	; the characters pushed
 __NumToStr:
 	REGUSE	#__NumToStr
 	POP	R25
 	POP	R24
-	CLR	R23
-RT_NUMTOSTR_N:	CLR	R20
-	LDI	R21,32
-RT_NUMTOSTR_D:	LSL	R16
+	CLR	COUNT
+RT_NUMTOSTR_DIGIT:	CLR	DIGIT
+	LDI	BITS,32
+RT_NUMTOSTR_BIT:	LSL	R16
 	ROL	R17
 	ROL	R18
 	ROL	R19
-	ROL	R20
-	CPI	R20,10
-	BRLO	RT_NUMTOSTR_S
-	SUBI	R20,10
+	ROL	DIGIT
+	CPI	DIGIT,10
+	BRLO	RT_NUMTOSTR_NEXTBIT
+	SUBI	DIGIT,10
 	INC	R16
-RT_NUMTOSTR_S:	DEC	R21
-	BRNE	RT_NUMTOSTR_D
-	SUBI	R20,208
-	PUSH	R20
-	INC	R23
+RT_NUMTOSTR_NEXTBIT:	DEC	BITS
+	BRNE	RT_NUMTOSTR_BIT
+	SUBI	DIGIT,208
+	PUSH	DIGIT
+	INC	COUNT
 	MOV	R0,R16
 	OR	R0,R17
 	OR	R0,R18
 	OR	R0,R19
-	BRNE	RT_NUMTOSTR_N
-	BRTC	RT_NUMTOSTR_E
-	LDI	R20,45
-	PUSH	R20
-	INC	R23
-RT_NUMTOSTR_E:	PUSH	R23
+	BRNE	RT_NUMTOSTR_DIGIT
+	BRTC	RT_NUMTOSTR_LENGTH
+	LDI	DIGIT,45
+	PUSH	DIGIT
+	INC	COUNT
+RT_NUMTOSTR_LENGTH:	PUSH	COUNT
 	PUSH	R24
 	PUSH	R25
 	RET
 	REGEND
 	ENDIF
 
-; Size: 2 words.
+; __ByteToHexStr: pushes R16 as two upper-case hexadecimal digits. Changes R16..R25. 2 words.
 	IFREF	__ByteToHexStr
 __ByteToHexStr:
 	REGUSE	#__ByteToHexStr
@@ -134,7 +127,7 @@ __ByteToHexStr:
 	REGEND
 	ENDIF
 
-; Size: 2 words.
+; __WordToHexStr: pushes WA as four upper-case hexadecimal digits. Changes R16..R25. 2 words.
 	IFREF	__WordToHexStr
 __WordToHexStr:
 	REGUSE	#__WordToHexStr
@@ -144,7 +137,7 @@ __WordToHexStr:
 	REGEND
 	ENDIF
 
-; Size: 2 words.
+; __LIntToHexStr: pushes LA as eight upper-case hexadecimal digits. Changes R16..R25. 2 words.
 	IFREF	__LIntToHexStr
 __LIntToHexStr:
 	REGUSE	#__LIntToHexStr
@@ -154,30 +147,32 @@ __LIntToHexStr:
 	REGEND
 	ENDIF
 
-; R23 digits of LA, the lowest first: each is pushed, then LA moves four bits to the right.
-; Size: 23 words.
+; __HexToStr: pushes the R23 lowest hexadecimal digits of LA. Changes R16..R25. 23 words.
 	IFREF	__HexToStr
+; The lowest digit first: each is pushed, then LA moves four bits to the right.
+	DEFREG	R20,DIGIT	; the digit being pushed
+	DEFREG	R22,UNPUSHED	; the digits still to push
 __HexToStr:
 	REGUSE	#__HexToStr
 	POP	R25
 	POP	R24
-	MOV	R22,R23
-RT_HEXTOSTR_N:	MOV	R20,R16
-	ANDI	R20,15
-	CPI	R20,10
-	BRLO	RT_HEXTOSTR_1
-	SUBI	R20,249
-RT_HEXTOSTR_1:	SUBI	R20,208
-	PUSH	R20
+	MOV	UNPUSHED,R23
+RT_HEXTOSTR_DIGIT:	MOV	DIGIT,R16
+	ANDI	DIGIT,15
+	CPI	DIGIT,10
+	BRLO	RT_HEXTOSTR_ASCII
+	SUBI	DIGIT,249
+RT_HEXTOSTR_ASCII:	SUBI	DIGIT,208
+	PUSH	DIGIT
 	LDI	R21,4
-RT_HEXTOSTR_S:	LSR	R19
+RT_HEXTOSTR_SHIFT:	LSR	R19
 	ROR	R18
 	ROR	R17
 	ROR	R16
 	DEC	R21
-	BRNE	RT_HEXTOSTR_S
-	DEC	R22
-	BRNE	RT_HEXTOSTR_N
+	BRNE	RT_HEXTOSTR_SHIFT
+	DEC	UNPUSHED
+	BRNE	RT_HEXTOSTR_DIGIT
 	PUSH	R23
 	PUSH	R24
 	PUSH	R25
@@ -185,46 +180,51 @@ RT_HEXTOSTR_S:	LSR	R19
 	REGEND
 	ENDIF
 
-; Z walks the text, R26 counts the characters left, R27 holds the character, R1 is zero and T
-; the sign while the digits are read. Each digit multiplies the magnitude by 10 (times 4 by
-; shifts, plus the copy kept on the stack, times 2) and adds the digit; a carry out of the top
-; byte is an overflow. The sign is applied last and the result must then have the sign it
-; asks for (zero either way). The string leaves the stack through SP := its last byte.
-; Size: 102 words (101 without SPH).
+; __StrToInt: takes the string off the stack and gives it as a LONGINT in LA: decimal digits
+; with an optional "+" or "-" in front, within -2147483648..2147483647; T is set when the text
+; is no such number (LA then holds no useful value) and clear otherwise. Keeps R20..R23; changes
+; R0, R1, R24..R27, Z. 102 words (101 without SPH).
 	IFREF	__StrToInt
+; Z walks the text and T holds the sign while the digits are read. Each digit multiplies the
+; magnitude by 10 (times 4 by shifts, plus the copy kept on the stack, times 2) and adds the
+; digit; a carry out of the top byte is an overflow. The sign is applied last and the result must then have the sign it
+; asks for (zero either way). The string leaves the stack through SP := its last byte.
+	DEFREG	R1,ZERO
+	DEFREG	R26,LEFT	; the characters not yet read
+	DEFREG	R27,CHAR	; the character, then its digit value
 __StrToInt:
 	REGUSE	#__StrToInt
 	POP	R25
 	POP	R24
 	__LOADSP	R30,R31
 	ADIW	R30,1
-	LD	R26,Z+
-	CLR	R1
+	LD	LEFT,Z+
+	CLR	ZERO
 	CLR	R16
 	CLR	R17
 	CLR	R18
 	CLR	R19
 	CLT
-	TST	R26
-	BRNE	RT_STRTOINT_0
-	RJMP	RT_STRTOINT_B
-RT_STRTOINT_0:	LD	R27,Z
-	CPI	R27,45
-	BRNE	RT_STRTOINT_1
+	TST	LEFT
+	BRNE	RT_STRTOINT_SIGN
+	RJMP	RT_STRTOINT_BAD
+RT_STRTOINT_SIGN:	LD	CHAR,Z
+	CPI	CHAR,45
+	BRNE	RT_STRTOINT_PLUS
 	SET
-	RJMP	RT_STRTOINT_2
-RT_STRTOINT_1:	CPI	R27,43
+	RJMP	RT_STRTOINT_SKIPSIGN
+RT_STRTOINT_PLUS:	CPI	CHAR,43
 	BRNE	RT_STRTOINT_LOOP
-RT_STRTOINT_2:	ADIW	R30,1
-	DEC	R26
+RT_STRTOINT_SKIPSIGN:	ADIW	R30,1
+	DEC	LEFT
 	BRNE	RT_STRTOINT_LOOP
-	RJMP	RT_STRTOINT_B
-RT_STRTOINT_LOOP:	LD	R27,Z+
-	SUBI	R27,48
-	CPI	R27,10
-	BRSH	RT_STRTOINT_B
+	RJMP	RT_STRTOINT_BAD
+RT_STRTOINT_LOOP:	LD	CHAR,Z+
+	SUBI	CHAR,48
+	CPI	CHAR,10
+	BRSH	RT_STRTOINT_BAD
 	CPI	R19,64
-	BRSH	RT_STRTOINT_B
+	BRSH	RT_STRTOINT_BAD
 	PUSH	R19
 	PUSH	R18
 	PUSH	R17
@@ -245,20 +245,20 @@ RT_STRTOINT_LOOP:	LD	R27,Z+
 	ADC	R18,R0
 	POP	R0
 	ADC	R19,R0
-	BRCS	RT_STRTOINT_B
+	BRCS	RT_STRTOINT_BAD
 	LSL	R16
 	ROL	R17
 	ROL	R18
 	ROL	R19
-	BRCS	RT_STRTOINT_B
-	ADD	R16,R27
-	ADC	R17,R1
-	ADC	R18,R1
-	ADC	R19,R1
-	BRCS	RT_STRTOINT_B
-	DEC	R26
+	BRCS	RT_STRTOINT_BAD
+	ADD	R16,CHAR
+	ADC	R17,ZERO
+	ADC	R18,ZERO
+	ADC	R19,ZERO
+	BRCS	RT_STRTOINT_BAD
+	DEC	LEFT
 	BRNE	RT_STRTOINT_LOOP
-	BRTC	RT_STRTOINT_P
+	BRTC	RT_STRTOINT_POSITIVE
 	COM	R16
 	COM	R17
 	COM	R18
@@ -268,32 +268,32 @@ RT_STRTOINT_LOOP:	LD	R27,Z+
 	SBCI	R18,$FF
 	SBCI	R19,$FF
 	SBRC	R19,7
-	RJMP	RT_STRTOINT_K
+	RJMP	RT_STRTOINT_GOOD
 	MOV	R0,R16
 	OR	R0,R17
 	OR	R0,R18
 	OR	R0,R19
-	BREQ	RT_STRTOINT_K
-	RJMP	RT_STRTOINT_B
-RT_STRTOINT_P:	SBRS	R19,7
-	RJMP	RT_STRTOINT_K
-RT_STRTOINT_B:	SET
-	RJMP	RT_STRTOINT_E
-RT_STRTOINT_K:	CLT
-RT_STRTOINT_E:	__LOADSP	R30,R31
+	BREQ	RT_STRTOINT_GOOD
+	RJMP	RT_STRTOINT_BAD
+RT_STRTOINT_POSITIVE:	SBRS	R19,7
+	RJMP	RT_STRTOINT_GOOD
+RT_STRTOINT_BAD:	SET
+	RJMP	RT_STRTOINT_DROP
+RT_STRTOINT_GOOD:	CLT
+RT_STRTOINT_DROP:	__LOADSP	R30,R31
 	LDD	R0,Z+1
 	ADIW	R30,1
 	ADD	R30,R0
-	BRCC	RT_STRTOINT_3
+	BRCC	RT_STRTOINT_SETSP
 	INC	R31
-RT_STRTOINT_3:	__STORESP	R30,R31,R0
+RT_STRTOINT_SETSP:	__STORESP	R30,R31,R0
 	PUSH	R24
 	PUSH	R25
 	RET
 	REGEND
 	ENDIF
 
-; Size: 6 words.
+; __UpCase: R16 with "a".."z" turned into "A".."Z". 6 words.
 	IFREF	__UpCase
 __UpCase:
 	REGUSE	#__UpCase

@@ -1,36 +1,27 @@
-; Runtime library: EEPROM access, bits in memory and booleans from I/O bits.
-;
-; __E2Write      writes R21:R20 bytes from RAM at Z to the EEPROM at X
-; __E2BlockRead  reads R21:R20 bytes from the EEPROM at X to RAM at Z
-; __E2Read       reads R21:R20 bytes from the EEPROM at X onto the run-time stack, low byte on
-;                top, as a push of R16, R17:R16 or R19..R16 leaves them
-; __E2ReadString reads the string at X in the EEPROM (its length byte, then its characters)
-;                onto the run-time stack, the length byte on top; at most R20 characters, the
-;                most the string variable holds (an erased EEPROM reads as length 255)
-; __MakeBool     R16 := 1 when R16 is not 0, else 0
-; __BitIsSet, __BitIsReset, __ToggleBit: bit R20 of the variable at Z; bits 8 and up lie in
-;                the bytes after the first, low byte first
+; Runtime library: EEPROM access, bits in memory and booleans from I/O bits. Above each routine:
+; what it takes and leaves, and its size. Bits 8 and up of a variable lie in the bytes after the
+; first, low byte first.
 ;
 ; Each EEPROM access first waits until a write still in progress has ended, and a write is
 ; started with interrupts off, since the write enable must follow the master write enable within
 ; four cycles. The address register's high byte follows its low byte on every device; a device
 ; without it leaves that I/O address unused. Bits 0, 1 and 2 of EECR are the read enable, the
 ; write enable and the master write enable on every device.
-; The boolean routines return with the Z flag set exactly when the result is false. The
-; routines change R0, R20 to R27, R30 and R31 where they use them.
+; The boolean routines return with the Z flag set exactly when the result is false.
 	GLOBAL	__E2Write,__E2BlockRead,__E2Read,__E2ReadString,__MakeBool,__BitIsSet
 	GLOBAL	__BitIsReset,__ToggleBit
 	CODE
 
-; Size: 19 words.
+; __E2Write: writes WB (R21:R20) bytes from RAM at Z to the EEPROM at X. Changes R0, R20, R21,
+; R24, R25, X, Z. 19 words.
 	IFREF	__E2Write
 __E2Write:
 	REGUSE	#__E2Write
 RT_E2WRITE_LOOP:	MOV	R24,R20
 	OR	R24,R21
 	BREQ	RT_E2WRITE_EXIT
-RT_E2WRITE_W:	SBIC	EECR,1
-	RJMP	RT_E2WRITE_W
+RT_E2WRITE_WAIT:	SBIC	EECR,1
+	RJMP	RT_E2WRITE_WAIT
 	OUT	EEARL+1,R27
 	OUT	EEARL,R26
 	LD	R0,Z+
@@ -48,15 +39,16 @@ RT_E2WRITE_EXIT:	RET
 	REGEND
 	ENDIF
 
-; Size: 15 words.
+; __E2BlockRead: reads WB bytes from the EEPROM at X to RAM at Z. Changes R0, R20, R21, R24, X,
+; Z. 15 words.
 	IFREF	__E2BlockRead
 __E2BlockRead:
 	REGUSE	#__E2BlockRead
 RT_E2BLOCKREAD_LOOP:	MOV	R24,R20
 	OR	R24,R21
 	BREQ	RT_E2BLOCKREAD_EXIT
-RT_E2BLOCKREAD_W:	SBIC	EECR,1
-	RJMP	RT_E2BLOCKREAD_W
+RT_E2BLOCKREAD_WAIT:	SBIC	EECR,1
+	RJMP	RT_E2BLOCKREAD_WAIT
 	OUT	EEARL+1,R27
 	OUT	EEARL,R26
 	SBI	EECR,0
@@ -70,22 +62,25 @@ RT_E2BLOCKREAD_EXIT:	RET
 	REGEND
 	ENDIF
 
+; __E2Read: reads WB bytes from the EEPROM at X onto the run-time stack, low byte on top, as a
+; push of R16, R17:R16 or R19..R16 leaves them. Changes R0, R20, R21, R24, R25, X. 21 words.
+	IFREF	__E2Read
 ; The bytes are read from the last one down, so the first lands on top; the return address is
 ; lifted off the stack meanwhile.
-; Size: 21 words.
-	IFREF	__E2Read
+	DEFREG	R24,RETLO	; the return address, lifted off
+	DEFREG	R25,RETHI
 __E2Read:
 	REGUSE	#__E2Read
-	POP	R25
-	POP	R24
+	POP	RETHI
+	POP	RETLO
 	ADD	R26,R20
 	ADC	R27,R21
 RT_E2READ_LOOP:	MOV	R0,R20
 	OR	R0,R21
 	BREQ	RT_E2READ_EXIT
 	SBIW	R26,1
-RT_E2READ_W:	SBIC	EECR,1
-	RJMP	RT_E2READ_W
+RT_E2READ_WAIT:	SBIC	EECR,1
+	RJMP	RT_E2READ_WAIT
 	OUT	EEARL+1,R27
 	OUT	EEARL,R26
 	SBI	EECR,0
@@ -94,28 +89,33 @@ RT_E2READ_W:	SBIC	EECR,1
 	SUBI	R20,1
 	SBCI	R21,0
 	RJMP	RT_E2READ_LOOP
-RT_E2READ_EXIT:	PUSH	R24
-	PUSH	R25
+RT_E2READ_EXIT:	PUSH	RETLO
+	PUSH	RETHI
 	RET
 	REGEND
 	ENDIF
 
-; Size: 29 words.
+; __E2ReadString: reads the string at X in the EEPROM (its length byte, then its characters)
+; onto the run-time stack, the length byte on top; at most R20 characters, the most the string
+; variable holds (an erased EEPROM reads as length 255). Changes R0, R20..R22, R24, R25, X.
+; 29 words.
 	IFREF	__E2ReadString
+	DEFREG	R24,RETLO	; the return address, lifted off
+	DEFREG	R25,RETHI
 __E2ReadString:
 	REGUSE	#__E2ReadString
-	POP	R25
-	POP	R24
-RT_E2READSTRING_W:	SBIC	EECR,1
-	RJMP	RT_E2READSTRING_W
+	POP	RETHI
+	POP	RETLO
+RT_E2READSTRING_WAIT:	SBIC	EECR,1
+	RJMP	RT_E2READSTRING_WAIT
 	OUT	EEARL+1,R27
 	OUT	EEARL,R26
 	SBI	EECR,0
 	IN	R21,EEDR
 	CP	R21,R20
-	BRSH	RT_E2READSTRING_M
+	BRSH	RT_E2READSTRING_LENGTH
 	MOV	R20,R21
-RT_E2READSTRING_M:	MOV	R21,R20
+RT_E2READSTRING_LENGTH:	MOV	R21,R20
 	CLR	R22
 	ADD	R26,R20
 	ADC	R27,R22
@@ -130,13 +130,13 @@ RT_E2READSTRING_LOOP:	TST	R21
 	DEC	R21
 	RJMP	RT_E2READSTRING_LOOP
 RT_E2READSTRING_EXIT:	PUSH	R20
-	PUSH	R24
-	PUSH	R25
+	PUSH	RETLO
+	PUSH	RETHI
 	RET
 	REGEND
 	ENDIF
 
-; Size: 4 words.
+; __MakeBool: R16 := 1 when R16 is not 0, else 0. 4 words.
 	IFREF	__MakeBool
 __MakeBool:
 	REGUSE	#__MakeBool
@@ -147,70 +147,75 @@ RT_MAKEBOOL_EXIT:	RET
 	REGEND
 	ENDIF
 
-; The bit's byte into R24 with Z at it, the bit's mask into R25.
-; Size: 23 words.
+; __BitIsSet: R16 := 1 when bit R20 of the variable at Z is set, else 0. Changes R24, R25, Z.
+; 23 words.
 	IFREF	__BitIsSet
+; RT_BITISSET_LOCATE: Z := the address of the bit's byte, R24 := that byte, MASK := its mask.
+	DEFREG	R25,MASK	; the bit's mask
 __BitIsSet:
 	REGUSE	#__BitIsSet
-	RCALL	RT_BITISSET_A
-	AND	R24,R25
-	BREQ	RT_BITISSET_F
+	RCALL	RT_BITISSET_LOCATE
+	AND	R24,MASK
+	BREQ	RT_BITISSET_FALSE
 	LDI	R16,1
 	RET
-RT_BITISSET_F:	CLR	R16
+RT_BITISSET_FALSE:	CLR	R16
 	RET
-RT_BITISSET_A:	MOV	R24,R20
+RT_BITISSET_LOCATE:	MOV	R24,R20
 	LSR	R24
 	LSR	R24
 	LSR	R24
 	ADD	R30,R24
-	BRCC	RT_BITISSET_B
+	BRCC	RT_BITISSET_MASK
 	INC	R31
-RT_BITISSET_B:	MOV	R24,R20
+RT_BITISSET_MASK:	MOV	R24,R20
 	ANDI	R24,7
-	LDI	R25,1
-	BREQ	RT_BITISSET_D
-RT_BITISSET_C:	LSL	R25
+	LDI	MASK,1
+	BREQ	RT_BITISSET_LOAD
+RT_BITISSET_SHIFT:	LSL	MASK
 	DEC	R24
-	BRNE	RT_BITISSET_C
-RT_BITISSET_D:	LD	R24,Z
+	BRNE	RT_BITISSET_SHIFT
+RT_BITISSET_LOAD:	LD	R24,Z
 	RET
 	REGEND
 	ENDIF
 
-; Size: 24 words.
+; __BitIsReset: R16 := 1 when bit R20 of the variable at Z is clear, else 0. Changes R24, R25,
+; Z. 24 words.
 	IFREF	__BitIsReset
+	DEFREG	R25,MASK	; the bit's mask
 __BitIsReset:
 	REGUSE	#__BitIsReset
-	RCALL	RT_BITISRESET_A
-	AND	R24,R25
-	BRNE	RT_BITISRESET_F
+	RCALL	RT_BITISRESET_LOCATE
+	AND	R24,MASK
+	BRNE	RT_BITISRESET_FALSE
 	CLR	R16
 	INC	R16
 	RET
-RT_BITISRESET_F:	CLR	R16
+RT_BITISRESET_FALSE:	CLR	R16
 	RET
-RT_BITISRESET_A:	MOV	R24,R20
+RT_BITISRESET_LOCATE:	MOV	R24,R20
 	LSR	R24
 	LSR	R24
 	LSR	R24
 	ADD	R30,R24
-	BRCC	RT_BITISRESET_B
+	BRCC	RT_BITISRESET_MASK
 	INC	R31
-RT_BITISRESET_B:	MOV	R24,R20
+RT_BITISRESET_MASK:	MOV	R24,R20
 	ANDI	R24,7
-	LDI	R25,1
-	BREQ	RT_BITISRESET_D
-RT_BITISRESET_C:	LSL	R25
+	LDI	MASK,1
+	BREQ	RT_BITISRESET_LOAD
+RT_BITISRESET_SHIFT:	LSL	MASK
 	DEC	R24
-	BRNE	RT_BITISRESET_C
-RT_BITISRESET_D:	LD	R24,Z
+	BRNE	RT_BITISRESET_SHIFT
+RT_BITISRESET_LOAD:	LD	R24,Z
 	RET
 	REGEND
 	ENDIF
 
-; Size: 18 words.
+; __ToggleBit: flips bit R20 of the variable at Z. Changes R24, R25, Z. 18 words.
 	IFREF	__ToggleBit
+	DEFREG	R25,MASK	; the bit's mask
 __ToggleBit:
 	REGUSE	#__ToggleBit
 	MOV	R24,R20
@@ -218,17 +223,17 @@ __ToggleBit:
 	LSR	R24
 	LSR	R24
 	ADD	R30,R24
-	BRCC	RT_TOGGLEBIT_B
+	BRCC	RT_TOGGLEBIT_MASK
 	INC	R31
-RT_TOGGLEBIT_B:	MOV	R24,R20
+RT_TOGGLEBIT_MASK:	MOV	R24,R20
 	ANDI	R24,7
-	LDI	R25,1
-	BREQ	RT_TOGGLEBIT_D
-RT_TOGGLEBIT_C:	LSL	R25
+	LDI	MASK,1
+	BREQ	RT_TOGGLEBIT_FLIP
+RT_TOGGLEBIT_SHIFT:	LSL	MASK
 	DEC	R24
-	BRNE	RT_TOGGLEBIT_C
-RT_TOGGLEBIT_D:	LD	R24,Z
-	EOR	R24,R25
+	BRNE	RT_TOGGLEBIT_SHIFT
+RT_TOGGLEBIT_FLIP:	LD	R24,Z
+	EOR	R24,MASK
 	ST	Z,R24
 	RET
 	REGEND

@@ -1,6 +1,8 @@
 ; Runtime library: ordinal functions, sign extensions and the increment and decrement of a
 ; variable. Bytes in R16, words in R17:R16, longs in R19..R16; results in the same registers.
-; Besides those the routines change only R24.
+; Besides those the routines change only R24. SUCC and PRED wrap around at the ends of their
+; type; a variable at Z is 2, 3 or 4 bytes, low byte first, and Z is kept. Above each routine:
+; what it takes and leaves, and its size.
 	INCLUDE	RtMacros.Asm
 	GLOBAL	__ExtendSint,__ExtendSintToLint,__ExtendInt,__intABS,__lintABS,__SingleABS
 	GLOBAL	__lintODD,__succ8,__pred8,__SIntsucc,__SINTpred,__succ16
@@ -8,8 +10,7 @@
 	GLOBAL	__inc24Z,__inc32Z,__dec16Z,__dec24Z,__dec32Z
 	CODE
 
-; Sign extensions: R16 into R17:R16, R16 into R19..R16, R17:R16 into R19..R16.
-; Size: 4 words.
+; __ExtendSint: R17:R16 := R16 extended by its sign. 4 words.
 	IFREF	__ExtendSint
 __ExtendSint:
 	REGUSE	#__ExtendSint
@@ -20,7 +21,7 @@ __ExtendSint:
 	REGEND
 	ENDIF
 
-; Size: 6 words.
+; __ExtendSintToLint: R19..R16 := R16 extended by its sign. 6 words.
 	IFREF	__ExtendSintToLint
 __ExtendSintToLint:
 	REGUSE	#__ExtendSintToLint
@@ -33,7 +34,7 @@ __ExtendSintToLint:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __ExtendInt: R19..R16 := R17:R16 extended by its sign. 5 words.
 	IFREF	__ExtendInt
 __ExtendInt:
 	REGUSE	#__ExtendInt
@@ -45,8 +46,7 @@ __ExtendInt:
 	REGEND
 	ENDIF
 
-; ABS of R17:R16, R19..R16 and of a SINGLE in R19..R16; the most negative integers stay as they are.
-; Size: 6 words.
+; __intABS: R17:R16 := its absolute value; -32768 stays as it is. 6 words.
 	IFREF	__intABS
 __intABS:
 	REGUSE	#__intABS
@@ -59,7 +59,7 @@ __intABS:
 	REGEND
 	ENDIF
 
-; Size: 10 words.
+; __lintABS: R19..R16 := its absolute value; the most negative LONGINT stays as it is. 10 words.
 	IFREF	__lintABS
 __lintABS:
 	REGUSE	#__lintABS
@@ -70,7 +70,7 @@ __lintABS:
 	REGEND
 	ENDIF
 
-; Size: 2 words.
+; __SingleABS: the SINGLE in R19..R16 := its absolute value. 2 words.
 	IFREF	__SingleABS
 __SingleABS:
 	REGUSE	#__SingleABS
@@ -79,8 +79,8 @@ __SingleABS:
 	REGEND
 	ENDIF
 
-; ODD of the lowest byte in R16: 1 or 0, the Z flag set when 0.
-; Size: 2 words.
+; __lintODD: R16 := 1 when the lowest byte in R16 is odd, else 0; the Z flag set when 0.
+; 2 words.
 	IFREF	__lintODD
 __lintODD:
 	REGUSE	#__lintODD
@@ -89,8 +89,7 @@ __lintODD:
 	REGEND
 	ENDIF
 
-; SUCC and PRED wrap around at the ends of their type.
-; Size: 2 words.
+; __succ8: R16 := R16 + 1. 2 words.
 	IFREF	__succ8
 __succ8:
 	REGUSE	#__succ8
@@ -99,7 +98,7 @@ __succ8:
 	REGEND
 	ENDIF
 
-; Size: 2 words.
+; __pred8: R16 := R16 - 1. 2 words.
 	IFREF	__pred8
 __pred8:
 	REGUSE	#__pred8
@@ -108,7 +107,7 @@ __pred8:
 	REGEND
 	ENDIF
 
-; Size: 2 words.
+; __SIntsucc: R16 := R16 + 1 (SHORTINT). 2 words.
 	IFREF	__SIntsucc
 __SIntsucc:
 	REGUSE	#__SIntsucc
@@ -117,7 +116,7 @@ __SIntsucc:
 	REGEND
 	ENDIF
 
-; Size: 2 words.
+; __SINTpred: R16 := R16 - 1 (SHORTINT). 2 words.
 	IFREF	__SINTpred
 __SINTpred:
 	REGUSE	#__SINTpred
@@ -126,7 +125,7 @@ __SINTpred:
 	REGEND
 	ENDIF
 
-; Size: 3 words.
+; __succ16: R17:R16 := R17:R16 + 1. 3 words.
 	IFREF	__succ16
 __succ16:
 	REGUSE	#__succ16
@@ -136,7 +135,7 @@ __succ16:
 	REGEND
 	ENDIF
 
-; Size: 3 words.
+; __succ16w: R17:R16 := R17:R16 + 1 (WORD). 3 words.
 	IFREF	__succ16w
 __succ16w:
 	REGUSE	#__succ16w
@@ -146,7 +145,7 @@ __succ16w:
 	REGEND
 	ENDIF
 
-; Size: 3 words.
+; __pred16: R17:R16 := R17:R16 - 1. 3 words.
 	IFREF	__pred16
 __pred16:
 	REGUSE	#__pred16
@@ -156,7 +155,7 @@ __pred16:
 	REGEND
 	ENDIF
 
-; Size: 3 words.
+; __pred16w: R17:R16 := R17:R16 - 1 (WORD). 3 words.
 	IFREF	__pred16w
 __pred16w:
 	REGUSE	#__pred16w
@@ -166,7 +165,7 @@ __pred16w:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __succ32: R19..R16 := R19..R16 + 1. 5 words.
 	IFREF	__succ32
 __succ32:
 	REGUSE	#__succ32
@@ -178,7 +177,7 @@ __succ32:
 	REGEND
 	ENDIF
 
-; Size: 5 words.
+; __pred32: R19..R16 := R19..R16 - 1. 5 words.
 	IFREF	__pred32
 __pred32:
 	REGUSE	#__pred32
@@ -190,8 +189,7 @@ __pred32:
 	REGEND
 	ENDIF
 
-; Add or subtract 1 in the variable at Z (2, 3 or 4 bytes, low byte first); Z is kept.
-; Size: 7 words.
+; __inc16Z: the word at Z := itself + 1. Changes R24. 7 words.
 	IFREF	__inc16Z
 __inc16Z:
 	REGUSE	#__inc16Z
@@ -205,7 +203,7 @@ __inc16Z:
 	REGEND
 	ENDIF
 
-; Size: 10 words.
+; __inc24Z: the three bytes at Z := themselves + 1. Changes R24. 10 words.
 	IFREF	__inc24Z
 __inc24Z:
 	REGUSE	#__inc24Z
@@ -222,7 +220,7 @@ __inc24Z:
 	REGEND
 	ENDIF
 
-; Size: 13 words.
+; __inc32Z: the four bytes at Z := themselves + 1. Changes R24. 13 words.
 	IFREF	__inc32Z
 __inc32Z:
 	REGUSE	#__inc32Z
@@ -242,7 +240,7 @@ __inc32Z:
 	REGEND
 	ENDIF
 
-; Size: 7 words.
+; __dec16Z: the word at Z := itself - 1. Changes R24. 7 words.
 	IFREF	__dec16Z
 __dec16Z:
 	REGUSE	#__dec16Z
@@ -256,7 +254,7 @@ __dec16Z:
 	REGEND
 	ENDIF
 
-; Size: 10 words.
+; __dec24Z: the three bytes at Z := themselves - 1. Changes R24. 10 words.
 	IFREF	__dec24Z
 __dec24Z:
 	REGUSE	#__dec24Z
@@ -273,7 +271,7 @@ __dec24Z:
 	REGEND
 	ENDIF
 
-; Size: 13 words.
+; __dec32Z: the four bytes at Z := themselves - 1. Changes R24. 13 words.
 	IFREF	__dec32Z
 __dec32Z:
 	REGUSE	#__dec32Z

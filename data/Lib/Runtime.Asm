@@ -6,7 +6,11 @@
 ; _ADRCache_  the generated code's cached address (2 bytes).
 ;
 ; The routines live in further modules that the LIBRARY lines below bring into the build; each
-; routine stands in its own IFREF block, so a program holds only those it calls.
+; routine stands in its own IFREF block, so a program holds only those it calls. Above each
+; routine a note says what it takes and leaves, and its size in words. Registers that hold one
+; thing through a routine are named for it with DEFREG; such a name lasts to the end of its
+; module, and a name given to two registers means the lower one, so a module gives each name
+; one register only.
 	GLOBAL	HeapPtr,_ADRCache_
 	LIBRARY	Operands
 	LIBRARY	RtCompare
