@@ -173,6 +173,7 @@ void EnterResultAlias(const TBlockContext& context) {
   alias.IsDynamic = Directives.DynamicVars;
 }
 
+// heading = params? function-result?   (from after the name; params only below level 1)
 void ParseNewHeading(TBlockContext& context) {
   if (context.Level > 7)
     Fatal(5);
@@ -221,6 +222,7 @@ void ParseNewHeading(TBlockContext& context) {
 
 // The declaration that completes a heading given earlier (FORWARD, or in a unit's interface):
 // its entries come back into view and a repeated parameter list or result type must match.
+// completion = forward-params? (":" type-ident)?   (from after the name; both as the heading has them)
 bool CompleteForwardHeading(TBlockContext& context) {
   uint16_t routine = 0;
   TForwardRecord record;
@@ -268,6 +270,7 @@ void ParseProgramVector() {
   ExpectSemicolonAndRead();
 }
 
+// unit-interface = "INTERFACE"   (the unit's .QBI file is opened with its directive lines)
 void OpenUnitInterfaceFile() {
   Expect(syInterface, Err::ExpectedInterface);
   const std::string folder = Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
@@ -520,6 +523,9 @@ void LeaveBody(const TBlockContext& context) {
 
 } // namespace
 
+// block = (heading | completion) ";" program-vector? unit-interface? uses? routine-vector?
+//         (absolute-clause | global-clause)? (bodiless-end | declarations body)
+//         (";" may be left out before ABSOLUTE)
 void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabel, bool& noBody,
            uint16_t& exitFrameBytes) {
   TBlockContext context;

@@ -314,6 +314,7 @@ bool FindWithField(uint16_t& index) {
   return true;
 }
 
+// with-field = ident "^"? selector   (a field of an open WITH record, from after its name)
 void ParseWithFieldFactor(const TSymbolSet& fsys, uint16_t fieldIndex, int withLevel, TItem& x) {
   // The field may stand inside the designator of another WITH field, whose mark must stay.
   const bool outerLocked = AddressMark.AddressMarkLocked;

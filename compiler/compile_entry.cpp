@@ -50,7 +50,7 @@ int32_t LinkValue(const char* word, Err error) {
   ReportError(error);
 }
 
-// LINK ( number | CODEADD ) "," ( number | DATAADD ) [ "," number ]
+// link = "LINK" (integer | "CODEADD") "," (integer | "DATAADD") ("," integer)?
 void LinkClause() {
   GetSymbol();
   Module.LinkCodeAddress = LinkValue("CODEADD", Err::ExpectedConstantOrCodeAdd);
@@ -68,6 +68,7 @@ void LinkClause() {
   GetSymbol();
 }
 
+// place-const = "PLACECONST" integer
 void PlaceConstClause() {
   if (Scanner.CurrentIdent != "PLACECONST")
     ReportError(Err::SyntaxError);
@@ -119,6 +120,7 @@ void ResetCompiler() {
   ClearBlockTable();
 }
 
+// module = link? place-const? ("PROGRAM" | "PROCEDURE" | "UNIT") ident block ("." | ";")
 void CompileProgram() {
   ResetNestingDepth();
   InitCompiler();

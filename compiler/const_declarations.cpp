@@ -161,6 +161,7 @@ std::string QuotedConstantText(const std::string& text) {
   return result;
 }
 
+// const = char | ("+" | "-")? (number | char | string | const-ident) concatenation?
 TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context) {
   return ParseConstant(fsys, context, context.Level == 1);
 }
@@ -249,6 +250,7 @@ TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context, bool ren
   return result;
 }
 
+// const-options = ";" ("GLOBAL" ";")?
 bool ParseConstOptions(int& code) {
   code = 0;
   if (Scanner.CurrentSymbol != sySemicolon)
@@ -269,6 +271,7 @@ bool ParseConstOptions(int& code) {
 
 namespace {
 
+// const-decl = "=" const ";"
 void PlainConstant(const std::string& name, TBlockContext& context) {
   const bool render = context.Level == 1;
   Render(render, name);

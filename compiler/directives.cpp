@@ -23,6 +23,7 @@ bool Skipping() { return Directives.CondSkipping; }
 
 // Every character up to, not including, the next "}"; at most MaxArgument + 1 are kept so an
 // overlong argument shows as one.
+// arg-text = char*   (up to the "}")
 std::string ReadToBrace() {
   std::string text;
   while (Ch() != '}') {
@@ -35,6 +36,7 @@ std::string ReadToBrace() {
 
 // The argument of B, E, K, R and X: blanks and control characters after the letter skipped,
 // the rest up to "}" upper-cased, trailing blanks included.
+// word-arg = blank* arg-text
 std::string ReadWordArgument() {
   NextCh();
   while (IsControlOrBlank(Ch()))
@@ -52,6 +54,7 @@ bool SignArgument(const std::string& word) {
   ReportError(Err::ExpectedCodeDataOrPrev);
 }
 
+// loose-typecasts = "{#B" blank* ("+" | "-") "}"
 void LooseTypecastsDirective() {
   const std::string word = ReadWordArgument();
   if (Skipping())
@@ -59,6 +62,7 @@ void LooseTypecastsDirective() {
   Directives.LooseTypecasts = SignArgument(word);
 }
 
+// extended-lpm = "{#E" blank* ("+" | "-") "}"
 void ExtendedLpmDirective() {
   const std::string word = ReadWordArgument();
   if (Skipping())
@@ -66,6 +70,7 @@ void ExtendedLpmDirective() {
   EmitLine(SignArgument(word) ? "EXLPM +" : "EXLPM -");
 }
 
+// dynamic-vars = "{#K" blank* ("+" | "-" | "PREV") "}"
 void DynamicVarsDirective() {
   const std::string word = ReadWordArgument();
   if (Skipping())
@@ -79,6 +84,7 @@ void DynamicVarsDirective() {
   Directives.DynamicVars = on;
 }
 
+// reg-track = "{#R" blank* ("+" | "-") "}"
 void RegTrackDirective() {
   const std::string word = ReadWordArgument();
   if (Skipping())
@@ -86,6 +92,7 @@ void RegTrackDirective() {
   Directives.RegTrack = SignArgument(word);
 }
 
+// const-placement = "{#X" blank* ("DATA" | "CODE" | "PREV") "}"
 void ConstPlacementDirective() {
   const std::string word = ReadWordArgument();
   if (Skipping())
@@ -100,6 +107,7 @@ void ConstPlacementDirective() {
   Directives.ConstInData = word == "DATA";
 }
 
+// scoped-names = "{#L" ("+" | "-") arg-text "}"
 void ScopedNamesDirective() {
   NextCh();
   const char sign = Ch();
@@ -110,6 +118,7 @@ void ScopedNamesDirective() {
     Directives.ScopedNames = sign == '+';
 }
 
+// pass-through = "{#P" arg-text "}"   (the text becomes a line of the assembly text)
 void PassThroughDirective() {
   std::string text;
   NextCh();
@@ -121,6 +130,7 @@ void PassThroughDirective() {
     EmitRawLine(text);
 }
 
+// share = "{#S" blank* (ident | "-") "}"
 void ShareDirective() {
   NextCh();
   while (IsControlOrBlank(Ch()))
@@ -153,6 +163,7 @@ void ShareDirective() {
 }
 
 // A word or name of the conditional directive: letters, digits and "_", 1 to 250 of them.
+// cond-word = blank* (letter | digit | "_")+
 std::string ReadConditionalWord() {
   while (IsControlOrBlank(Ch()))
     NextCh();
@@ -180,6 +191,7 @@ void StartSkipping() {
 
 // True when it has started skipping: the call of the symbol reader then ends, and the reader
 // goes on to the first symbol after the skipped text.
+// conditional = "{#C" (("DEFINE" | "IFDEFINED" | "IFNOTDEFINED") cond-word | "ELSE" | "ENDIF") "}"
 bool ConditionalDirective() {
   NextCh();
   const std::string word = ReadConditionalWord();
@@ -224,6 +236,8 @@ bool ConditionalDirective() {
 
 void ResetDirectives() { Directives = TDirectiveState{}; }
 
+// directive = loose-typecasts | conditional | extended-lpm | include | dynamic-vars | scoped-names
+//             | pass-through | reg-track | share | const-placement   (from the letter after "{#")
 bool CompilerDirective() {
   switch (Ch()) {
   case 'B': case 'b':

@@ -55,6 +55,7 @@ int32_t TargetRealOfConstant(int32_t ieeeBits) {
   return bits;
 }
 
+// const = ident   (a constant's name; the caller reads the symbol after it)
 void ParseConstantIdentifier(const TIdentifierEntry& e, TItem& x) {
   if (ExpressionState.CastInfo.Typ != tyNone)
     ReportError(Err::TypecastNotCastable);
@@ -83,6 +84,7 @@ void ParseTypecast(const TIdentifierEntry& type) {
 // A variable followed by selectors: its address (or, for a VAR parameter or a dereferenced
 // pointer, the address it holds) goes through the selectors, and the value of the selected
 // object is read through the address so formed.
+// selected-value = selector   (after a variable's name and "^")
 void ParseSelectedValue(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16_t& sizeId) {
   const TIdentifierEntry& e = Entry(index);
   const bool byAddress = e.Normal == 1 && !(e.IsPointer && ExpressionState.CaretSeen);

@@ -85,6 +85,7 @@ void Pass(TTypeCode formalTyp, TTypeCode actualTyp, uint16_t formal, const TCall
     StoreVariable(formalTyp, actualTyp, formal);
 }
 
+// value-arg = expr
 void PassValueArgument(const TSymbolSet& fsys, uint16_t formal, const TItem& a, const TCallSite& site) {
   // A string parameter in the callee's frame is copied into space reserved before the argument
   // is computed. The formal decides, not the {#K} state at the call: a routine compiled under
@@ -117,6 +118,7 @@ void PassValueArgument(const TSymbolSet& fsys, uint16_t formal, const TItem& a, 
   }
 }
 
+// var-arg = ident selector   (a variable, or a field of an open WITH record)
 void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& site) {
   if (Scanner.CurrentSymbol != syIdent)
     ReportError(Err::ExpectedIdentifier);
@@ -231,6 +233,7 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
 
 } // namespace
 
+// call = args?   (from the symbol after the routine's name)
 void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   const uint16_t operandCount = OperandStack.Count;
   const TCallSite site = CurrentCallSite();

@@ -232,6 +232,7 @@ uint8_t ParseParameterList(TBlockContext& context) {
   return count;
 }
 
+// forward-params = "(" param-group (";" param-group)* ")"   (the first heading's parameters, all, in order)
 void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntryCount,
                                TBlockContext& context) {
   // Only the parameters of the first heading can be repeated, all of them and in order.

@@ -245,6 +245,7 @@ void NextCh() {
 
 void SkipRestOfLine() { Reader.CharIndex = Reader.LineLength; }
 
+// include = "{#I" blank* char+ "}"   (the file name)
 void IncludeDirective() {
   NextCh();
   while (static_cast<unsigned char>(Reader.CurrentChar) <= ' ')

@@ -99,6 +99,7 @@ void DiscardArgument() {
 // The size of a value of an integer, boolean or character type (1 for any other).
 int32_t ValueSize(TTypeCode typ) { return std::max<int32_t>(TypeSize(typ), 1); }
 
+// ordinal-fn = ("ABS" | "ODD" | "CHR" | "ORD" | "SUCC" | "PRED") "(" expr ")"
 void ParseOrdinalFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   LastArgument(fsys, x);
@@ -137,6 +138,7 @@ void ParseOrdinalFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   }
 }
 
+// inp = "INP" "(" io-register ")"
 void InpFunction(TItem& x) {
   OpenArguments();
   const int32_t address = ParseIoRegister();
@@ -146,6 +148,7 @@ void InpFunction(TItem& x) {
   x = TItem{tyByte, 0, 0};
 }
 
+// io-bit-fn = ("IOBITHIGH" | "IOBITLOW") "(" io-register "," io-bit ")"
 void IoBitFunction(uint16_t number, TItem& x) {
   OpenArguments();
   const int32_t address = ParseIoRegister();
@@ -171,6 +174,7 @@ uint8_t StringMaxLength(uint16_t ref) {
 // E2READ: the EEPROM variable named first decides whether it may be read; what is read is the
 // designated object, which is the whole variable unless a selector picked a character of a
 // string.
+// e2read = "E2READ" "(" designator ")"
 void E2ReadFunction(TItem& x) {
   OpenArguments();
   Designator(false, true, x);
@@ -193,6 +197,7 @@ void E2ReadFunction(TItem& x) {
   GetSymbol();
 }
 
+// address = "ADDR" "(" designator ")" | "@" designator
 void AddressFunction(uint16_t number, TItem& x) {
   if (number == Fn::Addr)
     OpenArguments();
@@ -206,6 +211,8 @@ void AddressFunction(uint16_t number, TItem& x) {
 }
 
 // The casts, swaps and sign extensions: one expression argument, one emitter, a fixed result.
+// cast-fn = ("ASINT" | "ASWORD" | "ASBYTE" | "ASLONGINT" | "SWAP" | "SWAP_WORD" | "SWAP_LONGINT"
+//           | "EXTENDTOINTEGER" | "EXTENDTOLONGINT") "(" expr ")"
 void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   LastArgument(fsys, x);
@@ -260,6 +267,7 @@ void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   x = TItem{result, 0, 0};
 }
 
+// bit-fn = ("BITLOW" | "BITHI") "(" designator "," expr ")"
 void BitFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   Designator(false, false, x);
@@ -275,6 +283,7 @@ void BitFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
 }
 
 // SIZEOF(v) where the symbol reader has not replaced it by the size already.
+// sizeof = "SIZEOF" "(" ident ")"
 void SizeOfFunction(TItem& x) {
   OpenArguments();
   if (Scanner.CurrentSymbol != syIdent)
@@ -289,6 +298,7 @@ void SizeOfFunction(TItem& x) {
   x = TItem{tyLongInt, 0, 0};
 }
 
+// length = "LENGTH" "(" designator ")"
 void LengthFunction(TItem& x) {
   OpenArguments();
   Designator(false, false, x);
@@ -301,6 +311,7 @@ void LengthFunction(TItem& x) {
 
 const TItem StringResult{tyArray, 0, 1};
 
+// copy = "COPY" "(" designator "," expr "," expr ")"
 void CopyFunction(const TSymbolSet& fsys, TItem& x) {
   OpenArguments();
   Designator(false, false, x);
@@ -316,6 +327,7 @@ void CopyFunction(const TSymbolSet& fsys, TItem& x) {
   x = StringResult;
 }
 
+// inttostr = "INTTOSTR" "(" expr ")"
 void IntToStrFunction(const TSymbolSet& fsys, TItem& x) {
   OpenArguments();
   // A "," after the number is taken as a missing ")": the function has one argument.
@@ -328,6 +340,7 @@ void IntToStrFunction(const TSymbolSet& fsys, TItem& x) {
 }
 
 // INTTOHEX takes an optional second argument that changes nothing: it is compiled and dropped.
+// inttohex = "INTTOHEX" "(" expr ("," expr)? ")"
 void IntToHexFunction(const TSymbolSet& fsys, TItem& x) {
   OpenArguments();
   Argument(fsys, true, x);
@@ -344,6 +357,7 @@ void IntToHexFunction(const TSymbolSet& fsys, TItem& x) {
   x = StringResult;
 }
 
+// strtoint = "STRTOINT" "(" expr ")" | "STRTOINTDEF" "(" expr "," expr ")"
 void StrToIntFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   Argument(fsys, number == Fn::StrToIntDef, x);
@@ -363,6 +377,7 @@ void StrToIntFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
 }
 
 // LO, HI, LOWORD, HIWORD and UPCASE: one expression, one emitter, a fixed result.
+// byte-word-fn = ("LO" | "HI" | "LOWORD" | "HIWORD" | "UPCASE") "(" expr ")"
 void ByteWordFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   LastArgument(fsys, x);
@@ -407,6 +422,7 @@ void ByteWordFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
 
 // POS(pattern, s) and POSN(pattern, s, start): the pattern is a string or a CHAR made into one,
 // s a string variable.
+// pos = "POS" "(" expr "," designator ")" | "POSN" "(" expr "," designator "," expr ")"
 void PosFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   Argument(fsys, true, x);
@@ -448,6 +464,7 @@ bool ResolveAbsolute(uint16_t index, uint16_t& address) {
   return false;
 }
 
+// io-register = ident | integer   (a variable at a fixed address, or a number, in $20..$5F)
 int32_t ParseIoRegister() {
   int32_t address = 0;
   if (Scanner.CurrentSymbol == syIdent) {
@@ -468,6 +485,7 @@ int32_t ParseIoRegister() {
   return address;
 }
 
+// io-bit = ident | integer   (a device bit constant, or a number, in 0..7)
 int32_t ParseIoBitNumber() {
   int32_t bit = 0;
   if (Scanner.CurrentSymbol == syIdent) {
@@ -488,6 +506,8 @@ int32_t ParseIoBitNumber() {
   return bit;
 }
 
+// std-fn = ordinal-fn | inp | e2read | address | cast-fn | io-bit-fn | bit-fn | sizeof | length | copy
+//          | inttostr | inttohex | strtoint | byte-word-fn | pos   (from the symbol after the name)
 void StandardFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   switch (number) {
   case Fn::Abs:

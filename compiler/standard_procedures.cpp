@@ -63,6 +63,7 @@ void Argument(const TProcedureCall& call, bool more, TItem& x) {
 
 // A count, size, position or value: never a LONGINT (85), else one of BYTE, SHORTINT, WORD,
 // INTEGER (and CHAR where allowed), or the error given.
+// count = expr
 void CountArgument(const TProcedureCall& call, bool more, bool allowChar, Err error) {
   TItem x;
   Argument(call, more, x);
@@ -81,6 +82,7 @@ TItem Designator(bool allowE2) {
 }
 
 // The designator of a string, whose declared size (length byte included) is returned.
+// string-designator = designator   (of a string variable)
 int32_t StringDesignator() {
   const TItem x = Designator(false);
   if (!IsString(x))
@@ -89,6 +91,7 @@ int32_t StringDesignator() {
 }
 
 // A string expression; a CHAR becomes a one-character string.
+// string-arg = expr   (a string or a CHAR)
 void StringArgument(const TProcedureCall& call, bool more) {
   TItem x;
   Argument(call, more, x);
@@ -121,6 +124,7 @@ int32_t SelectedSize(uint16_t index, const TItem& x, uint16_t sizeIdent) {
 
 // The designator of an EEPROM variable: the variable named first must lie in EEPROM, whatever
 // the selectors pick out of it. Returns the size of the designated object.
+// e2-designator = designator   (of an E2VAR variable)
 int32_t EepromDesignator() {
   TItem x;
   uint16_t sizeIdent = 0;
@@ -138,6 +142,7 @@ struct THeapPointer {
   bool Field = false;
 };
 
+// pointer-var = ident   (a pointer variable, or a pointer field of an open WITH record)
 THeapPointer PointerVariable(const TProcedureCall& call) {
   if (Scanner.CurrentSymbol != syIdent)
     ReportError(Err::ExpectedIdentifier);
@@ -170,6 +175,7 @@ void StorePointer(const THeapPointer& pointer) {
     StoreWordThroughVar(pointer.Index);
 }
 
+// inc-dec = ("INC" | "DEC") "(" designator ")"
 void IncDec(bool isDec) {
   OpenArguments();
   if (Scanner.CurrentSymbol != syIdent)
@@ -183,6 +189,7 @@ void IncDec(bool isDec) {
   CloseArguments();
 }
 
+// move = "MOVE" "(" designator "," designator "," count ")"
 void Move(const TProcedureCall& call) {
   OpenArguments();
   Designator(false);
@@ -196,6 +203,7 @@ void Move(const TProcedureCall& call) {
   CloseArguments();
 }
 
+// fillchar = "FILLCHAR" "(" designator "," count "," count ")"
 void FillChar(const TProcedureCall& call) {
   OpenArguments();
   Designator(false);
@@ -208,6 +216,7 @@ void FillChar(const TProcedureCall& call) {
   CloseArguments();
 }
 
+// e2write = "E2WRITE" "(" e2-designator "," designator ")"
 void E2Write() {
   OpenArguments();
   const int32_t size = EepromDesignator();
@@ -218,6 +227,7 @@ void E2Write() {
   CloseArguments();
 }
 
+// e2block = ("E2BLOCKREAD" | "E2BLOCKWRITE") "(" e2-designator "," designator "," count ")"
 void E2Block(const TProcedureCall& call, bool isWrite) {
   OpenArguments();
   EepromDesignator();
@@ -233,6 +243,7 @@ void E2Block(const TProcedureCall& call, bool isWrite) {
   CloseArguments();
 }
 
+// insert = "INSERT" "(" string-arg "," string-designator "," count ")"
 void Insert(const TProcedureCall& call) {
   OpenArguments();
   StringArgument(call, true);
@@ -245,6 +256,7 @@ void Insert(const TProcedureCall& call) {
   CloseArguments();
 }
 
+// delete = "DELETE" "(" string-designator "," count "," count ")"
 void Delete(const TProcedureCall& call) {
   OpenArguments();
   StringDesignator();
@@ -260,6 +272,7 @@ void Delete(const TProcedureCall& call) {
   CloseArguments();
 }
 
+// stradd = "STRADD" "(" string-designator "," string-arg ")"
 void StrAdd(const TProcedureCall& call) {
   OpenArguments();
   const int32_t size = StringDesignator();
@@ -271,6 +284,7 @@ void StrAdd(const TProcedureCall& call) {
   CloseArguments();
 }
 
+// heap-proc = ("NEW" | "MARK" | "RELEASE") "(" pointer-var ")" | "GETMEM" "(" pointer-var "," count ")"
 void HeapProcedure(const TProcedureCall& call, uint16_t number) {
   OpenArguments();
   const THeapPointer pointer = PointerVariable(call);
@@ -305,6 +319,7 @@ void HeapProcedure(const TProcedureCall& call, uint16_t number) {
   CloseArguments();
 }
 
+// out = "OUT" "(" io-register "," expr ")"
 void Out(const TProcedureCall& call) {
   OpenArguments();
   const int32_t address = ParseIoRegister();
@@ -320,6 +335,7 @@ void Out(const TProcedureCall& call) {
   CloseArguments();
 }
 
+// io-bit-proc = ("SETIOBIT" | "CLRIOBIT") "(" io-register "," io-bit ")"
 void IoBitProcedure(bool set) {
   OpenArguments();
   const int32_t address = ParseIoRegister();
@@ -335,6 +351,7 @@ void IoBitProcedure(bool set) {
   CloseArguments();
 }
 
+// togglebit = "TOGGLEBIT" "(" designator "," count ")"
 void ToggleBit(const TProcedureCall& call) {
   OpenArguments();
   Designator(false);
@@ -352,6 +369,7 @@ std::string InterruptBlock(const TBlockContext& context) {
 }
 
 // The procedures that take no arguments.
+// bare-proc = "WDR" | "SLEEP" | "INTERRUPT_ENTRY" | "INTERRUPT_EXIT" | "EI" | "DI"   (";" must follow)
 void BareProcedure(const TBlockContext& context, uint16_t number) {
   ExpectBareName();
   switch (number) {
@@ -387,6 +405,8 @@ void BareProcedure(const TBlockContext& context, uint16_t number) {
 
 } // namespace
 
+// std-proc = inc-dec | move | fillchar | e2write | e2block | insert | delete | stradd | heap-proc
+//            | out | io-bit-proc | togglebit | bare-proc | "BREAKER"   (from the symbol after the name)
 void StandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet& fsys) {
   const TProcedureCall call{fsys, context.Level};
   switch (number) {

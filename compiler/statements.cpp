@@ -475,6 +475,7 @@ void BreakStatement(uint16_t breakLabel) {
   GetSymbol();
 }
 
+// typecast-target = type "("   (read up to the "("; the designator, ")" and ":=" expr follow)
 void ParseTypecastTarget(uint16_t typeIndex) {
   Expect(syLParent, Err::ExpectedOpeningParenthesis);
   TypecastTarget.TypeIndex = typeIndex;

@@ -345,6 +345,7 @@ void FoldConstExpression() {
 }
 
 // Collects the text of a number or constant expression from the current character on.
+// const-text = (letter | digit | "_" | "$" | "%" | op)+   (op: "(" ")" "*" "+" "-" "/" in expression mode)
 void CollectConstExpr(bool expressionMode) {
   int depth = 0;
   for (;;) {
@@ -384,6 +385,7 @@ int DecimalDigitCount(int32_t value) {
   return count;
 }
 
+// exponent = ("E" | "e") ("+" | "-")? digit+
 void ReadExponent(int& exponent) {
   NextCh(); // the "E"
   int sign = 1;
@@ -452,6 +454,7 @@ void FitTargetRange() {
 
 // A real constant: the fraction (when the point was read), the exponent and the conversion to
 // the target's format. Digits are accumulated by hand so no locale can change the reading.
+// real = number ("." digit+ exponent? | exponent)   (from after the point, or at the "E")
 void ReadReal(bool afterPoint) {
   Scanner.CurrentReal = Scanner.CurrentNumber;
   int exponent = 0;
@@ -484,6 +487,7 @@ void ReadReal(bool afterPoint) {
 
 // A number or a folded constant expression; ConstExprText already holds a constant's name when
 // folding started from an identifier.
+// number = const-text ("." digit+ exponent? | exponent)?   (".." after it stays the range symbol)
 void ReadNumber(bool expressionMode) {
   Scanner.ConstExprStopChar = ' ';
   CollectConstExpr(expressionMode);
@@ -541,6 +545,7 @@ void FoldChrOrd(bool isChr) {
   Scanner.CurrentString = saved.CurrentString;
 }
 
+// ident = (letter | "_") (letter | digit | "_")* | "@"   (an integer constant's name reads as its value)
 void ReadIdentifier() {
   std::string ident;
   if (Ch() == '@') {
@@ -576,6 +581,7 @@ void ReadIdentifier() {
 }
 
 // Reads the digits of a "#" character code: "$" and hexadecimal digits, or decimal digits.
+// char-code = "$" hex-digit+ | digit+
 int CharCodeValue() {
   if (!(Ch() == '$' || IsHexDigit(Ch())))
     ReportError(Err::IncorrectlyUsedSymbol);
@@ -601,6 +607,7 @@ int CharCodeValue() {
 // True when the blank just read is the one that ends a source line.
 bool AtLineEnd() { return !Reader.EolBlankPending && Reader.CharIndex == Reader.LineLength; }
 
+// quoted = "'" (char | "''")* "'"   (on one line)
 void ReadQuotedPart(std::string& text) {
   NextCh(); // the opening quote
   bool lineEnded = false;
@@ -629,6 +636,7 @@ void SkipBlanks() {
     NextCh();
 }
 
+// string = (quoted | "#" char-code) ("+" (quoted | "#" char-code))*
 void ReadStringConstant() {
   std::string text;
   for (;;) {
@@ -683,6 +691,7 @@ void SkipRegion() {
 
 // After "{": a directive, a region marker or a comment. True when the directive has already
 // read the next symbol.
+// brace = directive | "{*}" char* "{*}" | "{*!" | "{*" char | "{" char* "}"
 bool ReadBrace() {
   NextCh();
   if (Ch() == '#') {
@@ -711,6 +720,7 @@ bool ReadBrace() {
   return false;
 }
 
+// paren-comment = "(*" char* "*)"
 void SkipParenComment() {
   NextCh(); // the "*"
   for (;;) {
@@ -727,6 +737,7 @@ void SkipParenComment() {
 }
 
 // One pass of the reader: true when a symbol was read (or a directive ended the call).
+// symbol = ident | number | string | special-symbol   (after blanks, comments and directives)
 void ScanSymbol() {
   Scanner.DotDotFlag = false;
   if (Reader.CancelRequested)

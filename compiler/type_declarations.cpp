@@ -366,6 +366,7 @@ void ResolvePendingPointers(TBlockContext& context) {
 
 } // namespace
 
+// type = "^"? (type-ident | "ARRAY" "[" array-bounds | "STRING" "[" string-length | record)
 TTypeInfo ParseType(const TSymbolSet& fsys, bool resolve, TBlockContext& context) {
   return ParseTypeText(fsys, resolve, context, context.Level == 1 && !resolve);
 }

@@ -107,6 +107,7 @@ bool IsAddressFunction(const TIdentifierEntry& entry, const std::string& name) {
 }
 
 // "@name" or "ADDR(name)": the address of a variable, a typed constant or a routine, as a word.
+// address-value = "@" ident | "ADDR" "(" ident ")"
 void ParseAddressValue(const TComponent& component, bool parenthesised, TBlockContext& context) {
   if (!component.IsPointer && component.Typ != tyWord && component.Typ != tyInteger)
     ReportError(Err::PointerNeedsWord);
@@ -134,6 +135,7 @@ void ParseAddressValue(const TComponent& component, bool parenthesised, TBlockCo
 
 // Reads the symbol after the current one and the value it starts. An address is written at
 // once (and false returned); otherwise the value is returned for the caller to check.
+// plain-value = "-"? (const-ident | number | char | string) | address-value
 bool ReadValue(const TComponent& component, TValue& value, TBlockContext& context) {
   GetSymbol();
   value = TValue{};
@@ -213,6 +215,7 @@ void WriteOrdinal(const TComponent& component, const TValue& value) {
 }
 
 // The characters of a string component, with any "+" parts; leaves the symbol after them.
+// string-value = plain-value ("+" plain-value)*
 std::string ReadStringValue(const TComponent& component, Err error, TBlockContext& context) {
   std::string text;
   do {
@@ -350,6 +353,7 @@ void ParseValue(const TComponent& component, Err stringError, TBlockContext& con
 
 } // namespace
 
+// typed-const = ":" type ("=" value const-options | ";" "EXTERNAL" ";")   (EXTERNAL in interface text only)
 void ParseTypedConstant(uint16_t id, TBlockContext& context) {
   GetSymbol();
   const TTypeInfo type = ParseType(context.Fsys + TSymbolSet{syEql, sySemicolon, syIdent}, false, context);

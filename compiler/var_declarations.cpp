@@ -127,6 +127,7 @@ void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) 
 }
 
 // GLOBAL ";" after ABSOLUTE target ";".
+// absolute-global = ("GLOBAL" ";")?
 void ParseGlobalAfterAbsolute(int& code) {
   if (Scanner.CurrentSymbol != syGlobal)
     return;
@@ -137,6 +138,7 @@ void ParseGlobalAfterAbsolute(int& code) {
   ExpectSemicolonAndRead();
 }
 
+// absolute-target = "ABSOLUTE" (integer | ident) ";" absolute-global
 void ParseAbsoluteTarget(TBlockContext& context, int& code, uint16_t& target) {
   code = voAbsoluteAddress;
   GetSymbol();

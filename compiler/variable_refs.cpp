@@ -140,6 +140,8 @@ void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
   }
 }
 
+// designator = ident "^"? selector   (a variable, a field of an open WITH record, or a routine where
+//              allowed)
 void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, bool allowE2, TItem& x,
                       uint16_t& sizeIdent) {
   if (Scanner.CurrentSymbol != syIdent)
