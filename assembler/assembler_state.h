@@ -219,7 +219,7 @@ struct TAssemblerPass {
   bool ExtendedLpm = false;            // EXLPM seen
   int32_t TrimBytes = 0;               // TRIM
   bool ObjActive = false;              // object-file records are being written
-  bool HandlerTablesReady = false;     // MnemonicList and AsmHandlerTable filled
+  bool MnemonicListReady = false;      // MnemonicList filled
 
   TTextLines RunEndList;               // programs queued by RUNEND
   TTextLines ReferenceList;            // labels whose IFREF blocks were kept (final pass)

@@ -4,7 +4,6 @@
 #include "assembler/assembler_state.h"
 #include "assembler/code_emission.h"
 #include "assembler/labels.h"
-#include "assembler/line_assembler.h"
 #include "assembler/operands.h"
 #include "assembler/register_tracking.h"
 
@@ -437,49 +436,3 @@ void AsmInstrRETI() { FixedForm(AvrOp::RETI); }
 void AsmInstrSLEEP() { FixedForm(AvrOp::SLEEP); }
 void AsmInstrSPM() { FixedForm(AvrOp::SPM); }
 void AsmInstrWDR() { FixedForm(AvrOp::WDR); }
-
-void RegisterAvrInstructionHandlers() {
-  static constexpr struct {
-    TMnemonicId Id;
-    TAsmHandler Handler;
-  } handlers[] = {
-      {mnADC, AsmInstrADC},     {mnADD, AsmInstrADD},     {mnADIW, AsmInstrADIW},
-      {mnAND, AsmInstrAND},     {mnANDI, AsmInstrANDI},   {mnASR, AsmInstrASR},
-      {mnBCLR, AsmInstrBCLR},   {mnBLD, AsmInstrBLD},     {mnBRBC, AsmInstrBRBC},
-      {mnBRBS, AsmInstrBRBS},   {mnBRCC, AsmInstrBRCC},   {mnBRCS, AsmInstrBRCS},
-      {mnBREQ, AsmInstrBREQ},   {mnBRGE, AsmInstrBRGE},   {mnBRHC, AsmInstrBRHC},
-      {mnBRHS, AsmInstrBRHS},   {mnBRID, AsmInstrBRID},   {mnBRIE, AsmInstrBRIE},
-      {mnBRLO, AsmInstrBRLO},   {mnBRLT, AsmInstrBRLT},   {mnBRMI, AsmInstrBRMI},
-      {mnBRNE, AsmInstrBRNE},   {mnBRPL, AsmInstrBRPL},   {mnBRSH, AsmInstrBRSH},
-      {mnBRTC, AsmInstrBRTC},   {mnBRTS, AsmInstrBRTS},   {mnBRVC, AsmInstrBRVC},
-      {mnBRVS, AsmInstrBRVS},   {mnBSET, AsmInstrBSET},   {mnBST, AsmInstrBST},
-      {mnCALL, AsmInstrCALL},   {mnCBI, AsmInstrCBI},     {mnCBR, AsmInstrCBR},
-      {mnCLC, AsmInstrCLC},     {mnCLH, AsmInstrCLH},     {mnCLI, AsmInstrCLI},
-      {mnCLN, AsmInstrCLN},     {mnCLR, AsmInstrCLR},     {mnCLS, AsmInstrCLS},
-      {mnCLT, AsmInstrCLT},     {mnCLV, AsmInstrCLV},     {mnCLZ, AsmInstrCLZ},
-      {mnCOM, AsmInstrCOM},     {mnCP, AsmInstrCP},       {mnCPC, AsmInstrCPC},
-      {mnCPI, AsmInstrCPI},     {mnCPSE, AsmInstrCPSE},   {mnDEC, AsmInstrDEC},
-      {mnELPM, AsmInstrELPM},   {mnEOR, AsmInstrEOR},     {mnFMUL, AsmInstrFMUL},
-      {mnFMULS, AsmInstrFMULS}, {mnFMULSU, AsmInstrFMULSU}, {mnICALL, AsmInstrICALL},
-      {mnIJMP, AsmInstrIJMP},   {mnIN, AsmInstrIN},       {mnINC, AsmInstrINC},
-      {mnJMP, AsmInstrJMP},     {mnLD, AsmInstrLD},       {mnLDD, AsmInstrLDD},
-      {mnLDI, AsmInstrLDI},     {mnLDS, AsmInstrLDS},     {mnLPM, AsmInstrLPM},
-      {mnLSL, AsmInstrLSL},     {mnLSR, AsmInstrLSR},     {mnMOV, AsmInstrMOV},
-      {mnMOVW, AsmInstrMOVW},   {mnMUL, AsmInstrMUL},     {mnMULS, AsmInstrMULS},
-      {mnMULSU, AsmInstrMULSU}, {mnNEG, AsmInstrNEG},     {mnNOP, AsmInstrNOP},
-      {mnOR, AsmInstrOR},       {mnORI, AsmInstrORI},     {mnOUT, AsmInstrOUT},
-      {mnPOP, AsmInstrPOP},     {mnPUSH, AsmInstrPUSH},   {mnRCALL, AsmInstrRCALL},
-      {mnRET, AsmInstrRET},     {mnRETI, AsmInstrRETI},   {mnRJMP, AsmInstrRJMP},
-      {mnROL, AsmInstrROL},     {mnROR, AsmInstrROR},     {mnSBC, AsmInstrSBC},
-      {mnSBCI, AsmInstrSBCI},   {mnSBI, AsmInstrSBI},     {mnSBIC, AsmInstrSBIC},
-      {mnSBIS, AsmInstrSBIS},   {mnSBIW, AsmInstrSBIW},   {mnSBR, AsmInstrSBR},
-      {mnSBRC, AsmInstrSBRC},   {mnSBRS, AsmInstrSBRS},   {mnSEC, AsmInstrSEC},
-      {mnSEH, AsmInstrSEH},     {mnSEI, AsmInstrSEI},     {mnSEN, AsmInstrSEN},
-      {mnSER, AsmInstrSER},     {mnSES, AsmInstrSES},     {mnSET, AsmInstrSET},
-      {mnSEV, AsmInstrSEV},     {mnSEZ, AsmInstrSEZ},     {mnSLEEP, AsmInstrSLEEP},
-      {mnSPM, AsmInstrSPM},     {mnST, AsmInstrST},       {mnSTD, AsmInstrSTD},
-      {mnSTS, AsmInstrSTS},     {mnSUB, AsmInstrSUB},     {mnSUBI, AsmInstrSUBI},
-      {mnSWAP, AsmInstrSWAP},   {mnTST, AsmInstrTST},     {mnWDR, AsmInstrWDR},
-  };
-  for (const auto& entry : handlers) RegisterAsmHandler(entry.Id, entry.Handler);
-}

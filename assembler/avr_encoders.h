@@ -8,9 +8,6 @@
 
 #include <cstdint>
 
-// Installs every AVR instruction handler in the handler table.
-void RegisterAvrInstructionHandlers();
-
 // Shared with the pseudo-instructions.
 // Emits the words of an encoding; a value out of range is error 26, a refusal leaves the line
 // unaccepted. True when words were emitted.

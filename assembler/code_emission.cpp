@@ -1,9 +1,8 @@
 #include "assembler/code_emission.h"
 
 #include "assembler/asm_errors.h"
-#include "assembler/labels.h"
 #include "assembler/assembler_state.h"
-#include "assembler/line_assembler.h"
+#include "assembler/labels.h"
 #include "assembler/operands.h"
 #include "platform/globals.h"
 
@@ -394,15 +393,4 @@ void AsmDirectiveEND() {
   if (AssemblerPass.PassNumber == 1)
     AsmModule.EndOfModule = true;
   AsmLine.SyntaxPending = false;
-}
-
-void RegisterEmissionHandlers() {
-  RegisterAsmHandler(mnCODE, AsmDirectiveCODE);
-  RegisterAsmHandler(mnCODESP, AsmDirectiveCODESP);
-  RegisterAsmHandler(mnCONST, AsmDirectiveCONST);
-  RegisterAsmHandler(mnDATA, AsmDirectiveDATA);
-  RegisterAsmHandler(mnE2DATA, AsmDirectiveE2DATA);
-  RegisterAsmHandler(mnABS, AsmDirectiveABS);
-  RegisterAsmHandler(mnORG, AsmDirectiveORG);
-  RegisterAsmHandler(mnEND, AsmDirectiveEND);
 }

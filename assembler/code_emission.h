@@ -47,8 +47,7 @@ void EnterSegment(uint8_t segment, int32_t location);
 // word address (24 bits, big-endian), the word (big-endian), SourceFileNumber - 1,
 // SourceLineNumber + 1 (16 bits, big-endian), 0.
 
-// Directive handlers, registered in the handler table by RegisterEmissionHandlers.
-void RegisterEmissionHandlers();
+// The segment directives' handlers.
 void AsmDirectiveCODE();
 void AsmDirectiveCODESP();
 void AsmDirectiveCONST();

@@ -1,11 +1,10 @@
 #include "assembler/data_directives.h"
 
 #include "assembler/asm_errors.h"
-#include "assembler/build_driver.h"
 #include "assembler/assembler_state.h"
+#include "assembler/build_driver.h"
 #include "assembler/code_emission.h"
 #include "assembler/labels.h"
-#include "assembler/line_assembler.h"
 #include "assembler/operands.h"
 #include "assembler/register_tracking.h"
 #include "platform/file_names.h"
@@ -429,30 +428,4 @@ void AsmDirectiveTRIM() {
   if (!ReadValue(false, n) || n < 0 || n >= 0x20000) return;
   AssemblerPass.TrimBytes = n;
   Accept();
-}
-
-void RegisterDataDirectiveHandlers() {
-  RegisterAsmHandler(mnLINK, AsmDirectiveLINK);
-  RegisterAsmHandler(mnDS, AsmDirectiveDS);
-  RegisterAsmHandler(mnDB, AsmDirectiveDB);
-  RegisterAsmHandler(mnDW, AsmDirectiveDW);
-  RegisterAsmHandler(mnDCA, AsmDirectiveDCA);
-  RegisterAsmHandler(mnDL, AsmDirectiveDL);
-  RegisterAsmHandler(mnEQU, AsmDirectiveEQU);
-  RegisterAsmHandler(mnDVAR, AsmDirectiveDVAR);
-  RegisterAsmHandler(mnDEF, AsmDirectiveDEF);
-  RegisterAsmHandler(mnIFTRUE, AsmDirectiveIFTRUE);
-  RegisterAsmHandler(mnIFFALSE, AsmDirectiveIFFALSE);
-  RegisterAsmHandler(mnIFREF, AsmDirectiveIFREF);
-  RegisterAsmHandler(mnENDIF, AsmDirectiveENDIF);
-  RegisterAsmHandler(mnLOAD, AsmDirectiveLOAD);
-  RegisterAsmHandler(mnRUNEND, AsmDirectiveRUNEND);
-  RegisterAsmHandler(mnINCLUDE, AsmDirectiveINCLUDE);
-  RegisterAsmHandler(mnLIBRARY, AsmDirectiveLIBRARY);
-  RegisterAsmHandler(mnLLCHAR, AsmDirectiveLLCHAR);
-  RegisterAsmHandler(mnDEFREG, AsmDirectiveDEFREG);
-  RegisterAsmHandler(mnMEMERR, AsmDirectiveMEMERR);
-  RegisterAsmHandler(mnREPORT, AsmDirectiveREPORT);
-  RegisterAsmHandler(mnEXLPM, AsmDirectiveEXLPM);
-  RegisterAsmHandler(mnTRIM, AsmDirectiveTRIM);
 }

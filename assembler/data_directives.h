@@ -28,6 +28,3 @@ void AsmDirectiveMEMERR();
 void AsmDirectiveREPORT();
 void AsmDirectiveEXLPM();
 void AsmDirectiveTRIM();
-
-// Installs the handlers above into the handler table.
-void RegisterDataDirectiveHandlers();

@@ -1,10 +1,9 @@
 #include "assembler/debug_directives.h"
 
 #include "assembler/asm_errors.h"
-#include "assembler/code_emission.h"
 #include "assembler/assembler_state.h"
+#include "assembler/code_emission.h"
 #include "assembler/coff_file.h"
-#include "assembler/line_assembler.h"
 #include "assembler/operands.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
@@ -175,13 +174,4 @@ void AsmDirectiveCOFF_SM() {
     return;
   AddFunctionSymbol(name);
   AddFunctionEnd(AsmCoff.FunctionLine);
-}
-
-void RegisterDebugDirectiveHandlers() {
-  RegisterAsmHandler(mnFILE, AsmDirectiveFILE);
-  RegisterAsmHandler(mnLINE, AsmDirectiveLINE);
-  RegisterAsmHandler(mnCOFF_FN, AsmDirectiveCOFF_FN);
-  RegisterAsmHandler(mnCOFF_FE, AsmDirectiveCOFF_FE);
-  RegisterAsmHandler(mnCOFF_VR, AsmDirectiveCOFF_VR);
-  RegisterAsmHandler(mnCOFF_SM, AsmDirectiveCOFF_SM);
 }

@@ -12,6 +12,3 @@ void AsmDirectiveCOFF_FN();
 void AsmDirectiveCOFF_FE();
 void AsmDirectiveCOFF_VR();
 void AsmDirectiveCOFF_SM();
-
-// Installs the handlers above into the handler table.
-void RegisterDebugDirectiveHandlers();

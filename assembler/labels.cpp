@@ -2,7 +2,6 @@
 
 #include "assembler/asm_errors.h"
 #include "assembler/assembler_state.h"
-#include "assembler/line_assembler.h"
 #include "assembler/operands.h"
 #include "platform/globals.h"
 
@@ -461,12 +460,4 @@ void AsmDirectiveGLOBAL() {
       DefineGlobalLabel(AsmLine.CurrentToken);
   }
   AsmLine.SyntaxPending = false;
-}
-
-void RegisterLabelHandlers() {
-  RegisterAsmHandler(mnEXT, AsmDirectiveEXT);
-  RegisterAsmHandler(mnEXTERN, AsmDirectiveEXT);
-  RegisterAsmHandler(mnIMPORT, AsmDirectiveEXT);
-  RegisterAsmHandler(mnGLOBAL, AsmDirectiveGLOBAL);
-  RegisterAsmHandler(mnPUBLIC, AsmDirectiveGLOBAL);
 }

@@ -70,7 +70,6 @@ void DropPendingByteLabel(int32_t index);
 // The name qualified by the last global label when it begins with the local-label character.
 std::string QualifyLocalLabel(const std::string& name);
 
-// EXT, EXTERN, IMPORT and GLOBAL, PUBLIC, registered by RegisterLabelHandlers.
-void RegisterLabelHandlers();
+// The handlers of EXT (also EXTERN and IMPORT) and GLOBAL (also PUBLIC).
 void AsmDirectiveEXT();
 void AsmDirectiveGLOBAL();

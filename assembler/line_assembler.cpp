@@ -20,18 +20,28 @@
 #include <algorithm>
 
 const std::array<const char*, MnemonicCount> AsmMnemonicTable = {
-#define X(id, text, kind) text,
+#define X(id, text, kind, handler) text,
     MNEMONIC_LIST(X)
 #undef X
 };
 
+namespace {
+
+constexpr std::array<TAsmHandler, MnemonicCount> ListedAsmHandlers = {
+#define X(id, text, kind, handler) handler,
+    MNEMONIC_LIST(X)
+#undef X
+};
+
+} // namespace
+
 TTextLines MnemonicList;
-std::array<TAsmHandler, MnemonicCount> AsmHandlerTable{};
+constinit std::array<TAsmHandler, MnemonicCount> AsmHandlerTable = ListedAsmHandlers;
 
 namespace {
 
 constexpr TMnemonicKind MnemonicKinds[] = {
-#define X(id, text, kind) TMnemonicKind::kind,
+#define X(id, text, kind, handler) TMnemonicKind::kind,
     MNEMONIC_LIST(X)
 #undef X
 };
@@ -91,27 +101,14 @@ bool EmitsInstruction(int32_t id) {
          MnemonicKinds[static_cast<size_t>(id)] == TMnemonicKind::Instruction;
 }
 
-void RegisterAsmHandler(int32_t id, TAsmHandler handler) {
-  if (id < 0 || id >= MnemonicCount)
-    return;
-  AsmHandlerTable[static_cast<size_t>(id)] = handler;
-}
+void ResetAsmHandlers() { AsmHandlerTable = ListedAsmHandlers; }
 
 void InitAsmTables() {
-  if (AssemblerPass.HandlerTablesReady)
+  if (AssemblerPass.MnemonicListReady)
     return;
-  AssemblerPass.HandlerTablesReady = true;
+  AssemblerPass.MnemonicListReady = true;
   MnemonicList.assign(AsmMnemonicTable.begin(), AsmMnemonicTable.end());
   BuildMnemonicIndex();
-  // Each handler unit adds its registration call here.
-  RegisterAsmHandler(mnMACRO, AsmDirectiveMACRO);
-  RegisterEmissionHandlers();
-  RegisterLabelHandlers();
-  RegisterDataDirectiveHandlers();
-  RegisterRegisterTrackingHandlers();
-  RegisterAvrInstructionHandlers();
-  RegisterPseudoInstructionHandlers();
-  RegisterDebugDirectiveHandlers();
 }
 
 int32_t FindMnemonic(const std::string& name) {

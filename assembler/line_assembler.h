@@ -1,15 +1,15 @@
 #pragma once
-// The line assembler: the table of mnemonics and directives with their ids, the handler table
-// that every handler unit registers into, and the assembly of a module's lines.
+// The line assembler: the table of mnemonics and directives with their ids and handlers, and
+// the assembly of a module's lines.
 //
 // A handler is a routine without arguments. It reads its operands (NextOperandToken,
 // GetOperand, ...), emits through the emission routines, and clears AsmLine.SyntaxPending when
 // it accepts the line; a line left unaccepted ends with error 0. Handlers run in every pass so
 // that every pass computes the same sizes; only the final pass stores bytes.
 //
-// Registering: a handler unit offers one routine `RegisterXxxHandlers()` that calls
-// RegisterAsmHandler for each of its ids, and adds that call to InitAsmTables
-// (line_assembler.cpp). An id without a handler refuses its line with error 0.
+// Adding a mnemonic or directive: one line in MNEMONIC_LIST naming its handler, and the handler
+// routine in its unit, declared in that unit's header (line_assembler.cpp includes the headers
+// of every handler unit). An id whose handler is nullptr refuses its line with error 0.
 
 #include "assembler/assembler_state.h"
 
@@ -18,210 +18,211 @@
 #include <string>
 
 // Every mnemonic and directive once, in character-code order (the pseudo-instructions, which
-// begin with ".", first): its id's name (".CALL" is mnDotCALL), its text, and whether its lines
-// emit program words (Instruction) or not (Directive). A name's position is its id, and ids are
+// begin with ".", first): its id's name (".CALL" is mnDotCALL), its text, whether its lines
+// emit program words (Instruction) or not (Directive), and its handler (a handler may serve
+// several names, as EXT serves EXTERN and IMPORT). A name's position is its id, and ids are
 // stored in .RSL files, so the order is part of that format.
 #define MNEMONIC_LIST(X)                                                                                     \
-  X(DotCALL, ".CALL", Instruction)                                                                           \
-  X(DotCALLZ, ".CALLZ", Instruction)                                                                         \
-  X(DotJMP, ".JMP", Instruction)                                                                             \
-  X(DotJMPCC, ".JMPCC", Instruction)                                                                         \
-  X(DotJMPCS, ".JMPCS", Instruction)                                                                         \
-  X(DotJMPEQ, ".JMPEQ", Instruction)                                                                         \
-  X(DotJMPNE, ".JMPNE", Instruction)                                                                         \
-  X(DotLDB, ".LDB", Instruction)                                                                             \
-  X(DotLDL, ".LDL", Instruction)                                                                             \
-  X(DotLDLI, ".LDLI", Instruction)                                                                           \
-  X(DotLDW, ".LDW", Instruction)                                                                             \
-  X(DotLDWI, ".LDWI", Instruction)                                                                           \
-  X(DotLPM, ".LPM", Instruction)                                                                             \
-  X(DotPOP, ".POP", Instruction)                                                                             \
-  X(DotPOPBA, ".POPBA", Instruction)                                                                         \
-  X(DotPOPBB, ".POPBB", Instruction)                                                                         \
-  X(DotPOPLA, ".POPLA", Instruction)                                                                         \
-  X(DotPOPLB, ".POPLB", Instruction)                                                                         \
-  X(DotPOPWA, ".POPWA", Instruction)                                                                         \
-  X(DotPOPWB, ".POPWB", Instruction)                                                                         \
-  X(DotPUSH, ".PUSH", Instruction)                                                                           \
-  X(DotPUSHBA, ".PUSHBA", Instruction)                                                                       \
-  X(DotPUSHBB, ".PUSHBB", Instruction)                                                                       \
-  X(DotPUSHLA, ".PUSHLA", Instruction)                                                                       \
-  X(DotPUSHLB, ".PUSHLB", Instruction)                                                                       \
-  X(DotPUSHWA, ".PUSHWA", Instruction)                                                                       \
-  X(DotPUSHWB, ".PUSHWB", Instruction)                                                                       \
-  X(DotPUSHZ, ".PUSHZ", Instruction)                                                                         \
-  X(DotSTB, ".STB", Instruction)                                                                             \
-  X(DotSTL, ".STL", Instruction)                                                                             \
-  X(DotSTW, ".STW", Instruction)                                                                             \
-  X(ABS, "ABS", Directive)                                                                                   \
-  X(ADC, "ADC", Instruction)                                                                                 \
-  X(ADD, "ADD", Instruction)                                                                                 \
-  X(ADIW, "ADIW", Instruction)                                                                               \
-  X(AND, "AND", Instruction)                                                                                 \
-  X(ANDI, "ANDI", Instruction)                                                                               \
-  X(ASR, "ASR", Instruction)                                                                                 \
-  X(BCLR, "BCLR", Instruction)                                                                               \
-  X(BLD, "BLD", Instruction)                                                                                 \
-  X(BRBC, "BRBC", Instruction)                                                                               \
-  X(BRBS, "BRBS", Instruction)                                                                               \
-  X(BRCC, "BRCC", Instruction)                                                                               \
-  X(BRCS, "BRCS", Instruction)                                                                               \
-  X(BREQ, "BREQ", Instruction)                                                                               \
-  X(BRGE, "BRGE", Instruction)                                                                               \
-  X(BRHC, "BRHC", Instruction)                                                                               \
-  X(BRHS, "BRHS", Instruction)                                                                               \
-  X(BRID, "BRID", Instruction)                                                                               \
-  X(BRIE, "BRIE", Instruction)                                                                               \
-  X(BRLO, "BRLO", Instruction)                                                                               \
-  X(BRLT, "BRLT", Instruction)                                                                               \
-  X(BRMI, "BRMI", Instruction)                                                                               \
-  X(BRNE, "BRNE", Instruction)                                                                               \
-  X(BRPL, "BRPL", Instruction)                                                                               \
-  X(BRSH, "BRSH", Instruction)                                                                               \
-  X(BRTC, "BRTC", Instruction)                                                                               \
-  X(BRTS, "BRTS", Instruction)                                                                               \
-  X(BRVC, "BRVC", Instruction)                                                                               \
-  X(BRVS, "BRVS", Instruction)                                                                               \
-  X(BSET, "BSET", Instruction)                                                                               \
-  X(BST, "BST", Instruction)                                                                                 \
-  X(CALL, "CALL", Instruction)                                                                               \
-  X(CBI, "CBI", Instruction)                                                                                 \
-  X(CBR, "CBR", Instruction)                                                                                 \
-  X(CLC, "CLC", Instruction)                                                                                 \
-  X(CLH, "CLH", Instruction)                                                                                 \
-  X(CLI, "CLI", Instruction)                                                                                 \
-  X(CLN, "CLN", Instruction)                                                                                 \
-  X(CLR, "CLR", Instruction)                                                                                 \
-  X(CLS, "CLS", Instruction)                                                                                 \
-  X(CLT, "CLT", Instruction)                                                                                 \
-  X(CLV, "CLV", Instruction)                                                                                 \
-  X(CLZ, "CLZ", Instruction)                                                                                 \
-  X(CODE, "CODE", Directive)                                                                                 \
-  X(CODESP, "CODESP", Directive)                                                                             \
-  X(COFF_FE, "COFF_FE", Directive)                                                                           \
-  X(COFF_FN, "COFF_FN", Directive)                                                                           \
-  X(COFF_SM, "COFF_SM", Directive)                                                                           \
-  X(COFF_VR, "COFF_VR", Directive)                                                                           \
-  X(COM, "COM", Instruction)                                                                                 \
-  X(CONST, "CONST", Directive)                                                                               \
-  X(CP, "CP", Instruction)                                                                                   \
-  X(CPC, "CPC", Instruction)                                                                                 \
-  X(CPI, "CPI", Instruction)                                                                                 \
-  X(CPSE, "CPSE", Instruction)                                                                               \
-  X(DATA, "DATA", Directive)                                                                                 \
-  X(DB, "DB", Directive)                                                                                     \
-  X(DCA, "DCA", Directive)                                                                                   \
-  X(DEC, "DEC", Instruction)                                                                                 \
-  X(DEF, "DEF", Directive)                                                                                   \
-  X(DEFREG, "DEFREG", Directive)                                                                             \
-  X(DL, "DL", Directive)                                                                                     \
-  X(DS, "DS", Directive)                                                                                     \
-  X(DVAR, "DVAR", Directive)                                                                                 \
-  X(DW, "DW", Directive)                                                                                     \
-  X(E2DATA, "E2DATA", Directive)                                                                             \
-  X(ELPM, "ELPM", Instruction)                                                                               \
-  X(END, "END", Directive)                                                                                   \
-  X(ENDIF, "ENDIF", Directive)                                                                               \
-  X(EOR, "EOR", Instruction)                                                                                 \
-  X(EQU, "EQU", Directive)                                                                                   \
-  X(EXLPM, "EXLPM", Directive)                                                                               \
-  X(EXT, "EXT", Directive)                                                                                   \
-  X(EXTERN, "EXTERN", Directive)                                                                             \
-  X(FILE, "FILE", Directive)                                                                                 \
-  X(FMUL, "FMUL", Instruction)                                                                               \
-  X(FMULS, "FMULS", Instruction)                                                                             \
-  X(FMULSU, "FMULSU", Instruction)                                                                           \
-  X(GLOBAL, "GLOBAL", Directive)                                                                             \
-  X(ICALL, "ICALL", Instruction)                                                                             \
-  X(IFFALSE, "IFFALSE", Directive)                                                                           \
-  X(IFREF, "IFREF", Directive)                                                                               \
-  X(IFTRUE, "IFTRUE", Directive)                                                                             \
-  X(IJMP, "IJMP", Instruction)                                                                               \
-  X(IMPORT, "IMPORT", Directive)                                                                             \
-  X(IN, "IN", Instruction)                                                                                   \
-  X(INC, "INC", Instruction)                                                                                 \
-  X(INCLUDE, "INCLUDE", Directive)                                                                           \
-  X(JMP, "JMP", Instruction)                                                                                 \
-  X(LD, "LD", Instruction)                                                                                   \
-  X(LDD, "LDD", Instruction)                                                                                 \
-  X(LDI, "LDI", Instruction)                                                                                 \
-  X(LDS, "LDS", Instruction)                                                                                 \
-  X(LIBRARY, "LIBRARY", Directive)                                                                           \
-  X(LINE, "LINE", Directive)                                                                                 \
-  X(LINK, "LINK", Directive)                                                                                 \
-  X(LLCHAR, "LLCHAR", Directive)                                                                             \
-  X(LOAD, "LOAD", Directive)                                                                                 \
-  X(LPM, "LPM", Instruction)                                                                                 \
-  X(LSL, "LSL", Instruction)                                                                                 \
-  X(LSR, "LSR", Instruction)                                                                                 \
-  X(MACRO, "MACRO", Directive)                                                                               \
-  X(MEMERR, "MEMERR", Directive)                                                                             \
-  X(MOV, "MOV", Instruction)                                                                                 \
-  X(MOVW, "MOVW", Instruction)                                                                               \
-  X(MUL, "MUL", Instruction)                                                                                 \
-  X(MULS, "MULS", Instruction)                                                                               \
-  X(MULSU, "MULSU", Instruction)                                                                             \
-  X(NEG, "NEG", Instruction)                                                                                 \
-  X(NOP, "NOP", Instruction)                                                                                 \
-  X(OR, "OR", Instruction)                                                                                   \
-  X(ORG, "ORG", Directive)                                                                                   \
-  X(ORI, "ORI", Instruction)                                                                                 \
-  X(OUT, "OUT", Instruction)                                                                                 \
-  X(POP, "POP", Instruction)                                                                                 \
-  X(PUBLIC, "PUBLIC", Directive)                                                                             \
-  X(PUSH, "PUSH", Instruction)                                                                               \
-  X(RCALL, "RCALL", Instruction)                                                                             \
-  X(REGADD, "REGADD", Directive)                                                                             \
-  X(REGEND, "REGEND", Directive)                                                                             \
-  X(REGNOT, "REGNOT", Directive)                                                                             \
-  X(REGUSE, "REGUSE", Directive)                                                                             \
-  X(REPORT, "REPORT", Directive)                                                                             \
-  X(RET, "RET", Instruction)                                                                                 \
-  X(RETI, "RETI", Instruction)                                                                               \
-  X(RJMP, "RJMP", Instruction)                                                                               \
-  X(ROL, "ROL", Instruction)                                                                                 \
-  X(ROR, "ROR", Instruction)                                                                                 \
-  X(RUNEND, "RUNEND", Directive)                                                                             \
-  X(SBC, "SBC", Instruction)                                                                                 \
-  X(SBCI, "SBCI", Instruction)                                                                               \
-  X(SBI, "SBI", Instruction)                                                                                 \
-  X(SBIC, "SBIC", Instruction)                                                                               \
-  X(SBIS, "SBIS", Instruction)                                                                               \
-  X(SBIW, "SBIW", Instruction)                                                                               \
-  X(SBR, "SBR", Instruction)                                                                                 \
-  X(SBRC, "SBRC", Instruction)                                                                               \
-  X(SBRS, "SBRS", Instruction)                                                                               \
-  X(SEC, "SEC", Instruction)                                                                                 \
-  X(SEH, "SEH", Instruction)                                                                                 \
-  X(SEI, "SEI", Instruction)                                                                                 \
-  X(SEN, "SEN", Instruction)                                                                                 \
-  X(SER, "SER", Instruction)                                                                                 \
-  X(SES, "SES", Instruction)                                                                                 \
-  X(SET, "SET", Instruction)                                                                                 \
-  X(SEV, "SEV", Instruction)                                                                                 \
-  X(SEZ, "SEZ", Instruction)                                                                                 \
-  X(SLEEP, "SLEEP", Instruction)                                                                             \
-  X(SPM, "SPM", Instruction)                                                                                 \
-  X(ST, "ST", Instruction)                                                                                   \
-  X(STD, "STD", Instruction)                                                                                 \
-  X(STS, "STS", Instruction)                                                                                 \
-  X(SUB, "SUB", Instruction)                                                                                 \
-  X(SUBI, "SUBI", Instruction)                                                                               \
-  X(SWAP, "SWAP", Instruction)                                                                               \
-  X(TRIM, "TRIM", Directive)                                                                                 \
-  X(TST, "TST", Instruction)                                                                                 \
-  X(WDR, "WDR", Instruction)
+  X(DotCALL, ".CALL", Instruction, AsmPseudoCALL)                                                            \
+  X(DotCALLZ, ".CALLZ", Instruction, AsmPseudoCALLZ)                                                         \
+  X(DotJMP, ".JMP", Instruction, AsmPseudoJMP)                                                               \
+  X(DotJMPCC, ".JMPCC", Instruction, AsmPseudoJMPCC)                                                         \
+  X(DotJMPCS, ".JMPCS", Instruction, AsmPseudoJMPCS)                                                         \
+  X(DotJMPEQ, ".JMPEQ", Instruction, AsmPseudoJMPEQ)                                                         \
+  X(DotJMPNE, ".JMPNE", Instruction, AsmPseudoJMPNE)                                                         \
+  X(DotLDB, ".LDB", Instruction, AsmPseudoLDB)                                                               \
+  X(DotLDL, ".LDL", Instruction, AsmPseudoLDL)                                                               \
+  X(DotLDLI, ".LDLI", Instruction, AsmPseudoLDLI)                                                            \
+  X(DotLDW, ".LDW", Instruction, AsmPseudoLDW)                                                               \
+  X(DotLDWI, ".LDWI", Instruction, AsmPseudoLDWI)                                                            \
+  X(DotLPM, ".LPM", Instruction, AsmPseudoLPM)                                                               \
+  X(DotPOP, ".POP", Instruction, AsmPseudoPOP)                                                               \
+  X(DotPOPBA, ".POPBA", Instruction, AsmPseudoPOPBA)                                                         \
+  X(DotPOPBB, ".POPBB", Instruction, AsmPseudoPOPBB)                                                         \
+  X(DotPOPLA, ".POPLA", Instruction, AsmPseudoPOPLA)                                                         \
+  X(DotPOPLB, ".POPLB", Instruction, AsmPseudoPOPLB)                                                         \
+  X(DotPOPWA, ".POPWA", Instruction, AsmPseudoPOPWA)                                                         \
+  X(DotPOPWB, ".POPWB", Instruction, AsmPseudoPOPWB)                                                         \
+  X(DotPUSH, ".PUSH", Instruction, AsmPseudoPUSH)                                                            \
+  X(DotPUSHBA, ".PUSHBA", Instruction, AsmPseudoPUSHBA)                                                      \
+  X(DotPUSHBB, ".PUSHBB", Instruction, AsmPseudoPUSHBB)                                                      \
+  X(DotPUSHLA, ".PUSHLA", Instruction, AsmPseudoPUSHLA)                                                      \
+  X(DotPUSHLB, ".PUSHLB", Instruction, AsmPseudoPUSHLB)                                                      \
+  X(DotPUSHWA, ".PUSHWA", Instruction, AsmPseudoPUSHWA)                                                      \
+  X(DotPUSHWB, ".PUSHWB", Instruction, AsmPseudoPUSHWB)                                                      \
+  X(DotPUSHZ, ".PUSHZ", Instruction, AsmPseudoPUSHZ)                                                         \
+  X(DotSTB, ".STB", Instruction, AsmPseudoSTB)                                                               \
+  X(DotSTL, ".STL", Instruction, AsmPseudoSTL)                                                               \
+  X(DotSTW, ".STW", Instruction, AsmPseudoSTW)                                                               \
+  X(ABS, "ABS", Directive, AsmDirectiveABS)                                                                  \
+  X(ADC, "ADC", Instruction, AsmInstrADC)                                                                    \
+  X(ADD, "ADD", Instruction, AsmInstrADD)                                                                    \
+  X(ADIW, "ADIW", Instruction, AsmInstrADIW)                                                                 \
+  X(AND, "AND", Instruction, AsmInstrAND)                                                                    \
+  X(ANDI, "ANDI", Instruction, AsmInstrANDI)                                                                 \
+  X(ASR, "ASR", Instruction, AsmInstrASR)                                                                    \
+  X(BCLR, "BCLR", Instruction, AsmInstrBCLR)                                                                 \
+  X(BLD, "BLD", Instruction, AsmInstrBLD)                                                                    \
+  X(BRBC, "BRBC", Instruction, AsmInstrBRBC)                                                                 \
+  X(BRBS, "BRBS", Instruction, AsmInstrBRBS)                                                                 \
+  X(BRCC, "BRCC", Instruction, AsmInstrBRCC)                                                                 \
+  X(BRCS, "BRCS", Instruction, AsmInstrBRCS)                                                                 \
+  X(BREQ, "BREQ", Instruction, AsmInstrBREQ)                                                                 \
+  X(BRGE, "BRGE", Instruction, AsmInstrBRGE)                                                                 \
+  X(BRHC, "BRHC", Instruction, AsmInstrBRHC)                                                                 \
+  X(BRHS, "BRHS", Instruction, AsmInstrBRHS)                                                                 \
+  X(BRID, "BRID", Instruction, AsmInstrBRID)                                                                 \
+  X(BRIE, "BRIE", Instruction, AsmInstrBRIE)                                                                 \
+  X(BRLO, "BRLO", Instruction, AsmInstrBRLO)                                                                 \
+  X(BRLT, "BRLT", Instruction, AsmInstrBRLT)                                                                 \
+  X(BRMI, "BRMI", Instruction, AsmInstrBRMI)                                                                 \
+  X(BRNE, "BRNE", Instruction, AsmInstrBRNE)                                                                 \
+  X(BRPL, "BRPL", Instruction, AsmInstrBRPL)                                                                 \
+  X(BRSH, "BRSH", Instruction, AsmInstrBRSH)                                                                 \
+  X(BRTC, "BRTC", Instruction, AsmInstrBRTC)                                                                 \
+  X(BRTS, "BRTS", Instruction, AsmInstrBRTS)                                                                 \
+  X(BRVC, "BRVC", Instruction, AsmInstrBRVC)                                                                 \
+  X(BRVS, "BRVS", Instruction, AsmInstrBRVS)                                                                 \
+  X(BSET, "BSET", Instruction, AsmInstrBSET)                                                                 \
+  X(BST, "BST", Instruction, AsmInstrBST)                                                                    \
+  X(CALL, "CALL", Instruction, AsmInstrCALL)                                                                 \
+  X(CBI, "CBI", Instruction, AsmInstrCBI)                                                                    \
+  X(CBR, "CBR", Instruction, AsmInstrCBR)                                                                    \
+  X(CLC, "CLC", Instruction, AsmInstrCLC)                                                                    \
+  X(CLH, "CLH", Instruction, AsmInstrCLH)                                                                    \
+  X(CLI, "CLI", Instruction, AsmInstrCLI)                                                                    \
+  X(CLN, "CLN", Instruction, AsmInstrCLN)                                                                    \
+  X(CLR, "CLR", Instruction, AsmInstrCLR)                                                                    \
+  X(CLS, "CLS", Instruction, AsmInstrCLS)                                                                    \
+  X(CLT, "CLT", Instruction, AsmInstrCLT)                                                                    \
+  X(CLV, "CLV", Instruction, AsmInstrCLV)                                                                    \
+  X(CLZ, "CLZ", Instruction, AsmInstrCLZ)                                                                    \
+  X(CODE, "CODE", Directive, AsmDirectiveCODE)                                                               \
+  X(CODESP, "CODESP", Directive, AsmDirectiveCODESP)                                                         \
+  X(COFF_FE, "COFF_FE", Directive, AsmDirectiveCOFF_FE)                                                      \
+  X(COFF_FN, "COFF_FN", Directive, AsmDirectiveCOFF_FN)                                                      \
+  X(COFF_SM, "COFF_SM", Directive, AsmDirectiveCOFF_SM)                                                      \
+  X(COFF_VR, "COFF_VR", Directive, AsmDirectiveCOFF_VR)                                                      \
+  X(COM, "COM", Instruction, AsmInstrCOM)                                                                    \
+  X(CONST, "CONST", Directive, AsmDirectiveCONST)                                                            \
+  X(CP, "CP", Instruction, AsmInstrCP)                                                                       \
+  X(CPC, "CPC", Instruction, AsmInstrCPC)                                                                    \
+  X(CPI, "CPI", Instruction, AsmInstrCPI)                                                                    \
+  X(CPSE, "CPSE", Instruction, AsmInstrCPSE)                                                                 \
+  X(DATA, "DATA", Directive, AsmDirectiveDATA)                                                               \
+  X(DB, "DB", Directive, AsmDirectiveDB)                                                                     \
+  X(DCA, "DCA", Directive, AsmDirectiveDCA)                                                                  \
+  X(DEC, "DEC", Instruction, AsmInstrDEC)                                                                    \
+  X(DEF, "DEF", Directive, AsmDirectiveDEF)                                                                  \
+  X(DEFREG, "DEFREG", Directive, AsmDirectiveDEFREG)                                                         \
+  X(DL, "DL", Directive, AsmDirectiveDL)                                                                     \
+  X(DS, "DS", Directive, AsmDirectiveDS)                                                                     \
+  X(DVAR, "DVAR", Directive, AsmDirectiveDVAR)                                                               \
+  X(DW, "DW", Directive, AsmDirectiveDW)                                                                     \
+  X(E2DATA, "E2DATA", Directive, AsmDirectiveE2DATA)                                                         \
+  X(ELPM, "ELPM", Instruction, AsmInstrELPM)                                                                 \
+  X(END, "END", Directive, AsmDirectiveEND)                                                                  \
+  X(ENDIF, "ENDIF", Directive, AsmDirectiveENDIF)                                                            \
+  X(EOR, "EOR", Instruction, AsmInstrEOR)                                                                    \
+  X(EQU, "EQU", Directive, AsmDirectiveEQU)                                                                  \
+  X(EXLPM, "EXLPM", Directive, AsmDirectiveEXLPM)                                                            \
+  X(EXT, "EXT", Directive, AsmDirectiveEXT)                                                                  \
+  X(EXTERN, "EXTERN", Directive, AsmDirectiveEXT)                                                            \
+  X(FILE, "FILE", Directive, AsmDirectiveFILE)                                                               \
+  X(FMUL, "FMUL", Instruction, AsmInstrFMUL)                                                                 \
+  X(FMULS, "FMULS", Instruction, AsmInstrFMULS)                                                              \
+  X(FMULSU, "FMULSU", Instruction, AsmInstrFMULSU)                                                           \
+  X(GLOBAL, "GLOBAL", Directive, AsmDirectiveGLOBAL)                                                         \
+  X(ICALL, "ICALL", Instruction, AsmInstrICALL)                                                              \
+  X(IFFALSE, "IFFALSE", Directive, AsmDirectiveIFFALSE)                                                      \
+  X(IFREF, "IFREF", Directive, AsmDirectiveIFREF)                                                            \
+  X(IFTRUE, "IFTRUE", Directive, AsmDirectiveIFTRUE)                                                         \
+  X(IJMP, "IJMP", Instruction, AsmInstrIJMP)                                                                 \
+  X(IMPORT, "IMPORT", Directive, AsmDirectiveEXT)                                                            \
+  X(IN, "IN", Instruction, AsmInstrIN)                                                                       \
+  X(INC, "INC", Instruction, AsmInstrINC)                                                                    \
+  X(INCLUDE, "INCLUDE", Directive, AsmDirectiveINCLUDE)                                                      \
+  X(JMP, "JMP", Instruction, AsmInstrJMP)                                                                    \
+  X(LD, "LD", Instruction, AsmInstrLD)                                                                       \
+  X(LDD, "LDD", Instruction, AsmInstrLDD)                                                                    \
+  X(LDI, "LDI", Instruction, AsmInstrLDI)                                                                    \
+  X(LDS, "LDS", Instruction, AsmInstrLDS)                                                                    \
+  X(LIBRARY, "LIBRARY", Directive, AsmDirectiveLIBRARY)                                                      \
+  X(LINE, "LINE", Directive, AsmDirectiveLINE)                                                               \
+  X(LINK, "LINK", Directive, AsmDirectiveLINK)                                                               \
+  X(LLCHAR, "LLCHAR", Directive, AsmDirectiveLLCHAR)                                                         \
+  X(LOAD, "LOAD", Directive, AsmDirectiveLOAD)                                                               \
+  X(LPM, "LPM", Instruction, AsmInstrLPM)                                                                    \
+  X(LSL, "LSL", Instruction, AsmInstrLSL)                                                                    \
+  X(LSR, "LSR", Instruction, AsmInstrLSR)                                                                    \
+  X(MACRO, "MACRO", Directive, AsmDirectiveMACRO)                                                            \
+  X(MEMERR, "MEMERR", Directive, AsmDirectiveMEMERR)                                                         \
+  X(MOV, "MOV", Instruction, AsmInstrMOV)                                                                    \
+  X(MOVW, "MOVW", Instruction, AsmInstrMOVW)                                                                 \
+  X(MUL, "MUL", Instruction, AsmInstrMUL)                                                                    \
+  X(MULS, "MULS", Instruction, AsmInstrMULS)                                                                 \
+  X(MULSU, "MULSU", Instruction, AsmInstrMULSU)                                                              \
+  X(NEG, "NEG", Instruction, AsmInstrNEG)                                                                    \
+  X(NOP, "NOP", Instruction, AsmInstrNOP)                                                                    \
+  X(OR, "OR", Instruction, AsmInstrOR)                                                                       \
+  X(ORG, "ORG", Directive, AsmDirectiveORG)                                                                  \
+  X(ORI, "ORI", Instruction, AsmInstrORI)                                                                    \
+  X(OUT, "OUT", Instruction, AsmInstrOUT)                                                                    \
+  X(POP, "POP", Instruction, AsmInstrPOP)                                                                    \
+  X(PUBLIC, "PUBLIC", Directive, AsmDirectiveGLOBAL)                                                         \
+  X(PUSH, "PUSH", Instruction, AsmInstrPUSH)                                                                 \
+  X(RCALL, "RCALL", Instruction, AsmInstrRCALL)                                                              \
+  X(REGADD, "REGADD", Directive, AsmDirectiveREGADD)                                                         \
+  X(REGEND, "REGEND", Directive, AsmDirectiveREGEND)                                                         \
+  X(REGNOT, "REGNOT", Directive, AsmDirectiveREGNOT)                                                         \
+  X(REGUSE, "REGUSE", Directive, AsmDirectiveREGUSE)                                                         \
+  X(REPORT, "REPORT", Directive, AsmDirectiveREPORT)                                                         \
+  X(RET, "RET", Instruction, AsmInstrRET)                                                                    \
+  X(RETI, "RETI", Instruction, AsmInstrRETI)                                                                 \
+  X(RJMP, "RJMP", Instruction, AsmInstrRJMP)                                                                 \
+  X(ROL, "ROL", Instruction, AsmInstrROL)                                                                    \
+  X(ROR, "ROR", Instruction, AsmInstrROR)                                                                    \
+  X(RUNEND, "RUNEND", Directive, AsmDirectiveRUNEND)                                                         \
+  X(SBC, "SBC", Instruction, AsmInstrSBC)                                                                    \
+  X(SBCI, "SBCI", Instruction, AsmInstrSBCI)                                                                 \
+  X(SBI, "SBI", Instruction, AsmInstrSBI)                                                                    \
+  X(SBIC, "SBIC", Instruction, AsmInstrSBIC)                                                                 \
+  X(SBIS, "SBIS", Instruction, AsmInstrSBIS)                                                                 \
+  X(SBIW, "SBIW", Instruction, AsmInstrSBIW)                                                                 \
+  X(SBR, "SBR", Instruction, AsmInstrSBR)                                                                    \
+  X(SBRC, "SBRC", Instruction, AsmInstrSBRC)                                                                 \
+  X(SBRS, "SBRS", Instruction, AsmInstrSBRS)                                                                 \
+  X(SEC, "SEC", Instruction, AsmInstrSEC)                                                                    \
+  X(SEH, "SEH", Instruction, AsmInstrSEH)                                                                    \
+  X(SEI, "SEI", Instruction, AsmInstrSEI)                                                                    \
+  X(SEN, "SEN", Instruction, AsmInstrSEN)                                                                    \
+  X(SER, "SER", Instruction, AsmInstrSER)                                                                    \
+  X(SES, "SES", Instruction, AsmInstrSES)                                                                    \
+  X(SET, "SET", Instruction, AsmInstrSET)                                                                    \
+  X(SEV, "SEV", Instruction, AsmInstrSEV)                                                                    \
+  X(SEZ, "SEZ", Instruction, AsmInstrSEZ)                                                                    \
+  X(SLEEP, "SLEEP", Instruction, AsmInstrSLEEP)                                                              \
+  X(SPM, "SPM", Instruction, AsmInstrSPM)                                                                    \
+  X(ST, "ST", Instruction, AsmInstrST)                                                                       \
+  X(STD, "STD", Instruction, AsmInstrSTD)                                                                    \
+  X(STS, "STS", Instruction, AsmInstrSTS)                                                                    \
+  X(SUB, "SUB", Instruction, AsmInstrSUB)                                                                    \
+  X(SUBI, "SUBI", Instruction, AsmInstrSUBI)                                                                 \
+  X(SWAP, "SWAP", Instruction, AsmInstrSWAP)                                                                 \
+  X(TRIM, "TRIM", Directive, AsmDirectiveTRIM)                                                               \
+  X(TST, "TST", Instruction, AsmInstrTST)                                                                    \
+  X(WDR, "WDR", Instruction, AsmInstrWDR)
 
 enum class TMnemonicKind { Instruction, Directive };
 
 enum TMnemonicId : int32_t {
-#define X(id, text, kind) mn##id,
+#define X(id, text, kind, handler) mn##id,
   MNEMONIC_LIST(X)
 #undef X
 };
 
 constexpr int MnemonicCount = 0
-#define X(id, text, kind) +1
+#define X(id, text, kind, handler) +1
     MNEMONIC_LIST(X)
 #undef X
     ;
@@ -231,14 +232,15 @@ using TAsmHandler = void (*)();
 extern const std::array<const char*, MnemonicCount> AsmMnemonicTable;
 // The names at run time; a name's position is its id (lookup ignores case).
 extern TTextLines MnemonicList;
+// The handler of each id, as MNEMONIC_LIST names it until a test puts in one of its own.
 extern std::array<TAsmHandler, MnemonicCount> AsmHandlerTable;
 
-// Fills MnemonicList and the handler table once (later calls do nothing).
+// Fills MnemonicList once (later calls do nothing).
 void InitAsmTables();
-// Installs (or replaces) the handler of one id; ids outside 0..188 are ignored.
 // True for the AVR instructions and pseudo-instructions: the lines that emit program words.
 bool EmitsInstruction(int32_t id);
-void RegisterAsmHandler(int32_t id, TAsmHandler handler);
+// Puts back the handlers that MNEMONIC_LIST names (tests replace entries of AsmHandlerTable).
+void ResetAsmHandlers();
 // The id of a mnemonic or directive name (any case), or -1.
 int32_t FindMnemonic(const std::string& name);
 // Calls the handler of AsmLine.CurrentMnemonicId; an id without a handler (or out of range)

@@ -4,7 +4,6 @@
 #include "assembler/avr_encoders.h"
 #include "assembler/code_emission.h"
 #include "assembler/labels.h"
-#include "assembler/line_assembler.h"
 #include "assembler/operands.h"
 #include "assembler/register_tracking.h"
 #include "platform/globals.h"
@@ -312,22 +311,3 @@ void AsmPseudoJMPEQ() { ConditionalJump(AvrOp::BRBS, AvrFlag::Z); }
 void AsmPseudoJMPNE() { ConditionalJump(AvrOp::BRBC, AvrFlag::Z); }
 void AsmPseudoJMPCS() { ConditionalJump(AvrOp::BRBS, AvrFlag::C); }
 void AsmPseudoJMPCC() { ConditionalJump(AvrOp::BRBC, AvrFlag::C); }
-
-void RegisterPseudoInstructionHandlers() {
-  static constexpr struct {
-    TMnemonicId Id;
-    TAsmHandler Handler;
-  } handlers[] = {
-      {mnDotCALL, AsmPseudoCALL},     {mnDotCALLZ, AsmPseudoCALLZ},   {mnDotJMP, AsmPseudoJMP},
-      {mnDotJMPCC, AsmPseudoJMPCC},   {mnDotJMPCS, AsmPseudoJMPCS},   {mnDotJMPEQ, AsmPseudoJMPEQ},
-      {mnDotJMPNE, AsmPseudoJMPNE},   {mnDotLDB, AsmPseudoLDB},       {mnDotLDL, AsmPseudoLDL},
-      {mnDotLDLI, AsmPseudoLDLI},     {mnDotLDW, AsmPseudoLDW},       {mnDotLDWI, AsmPseudoLDWI},
-      {mnDotLPM, AsmPseudoLPM},       {mnDotPOPBA, AsmPseudoPOPBA},   {mnDotPOPBB, AsmPseudoPOPBB},
-      {mnDotPOPLA, AsmPseudoPOPLA},   {mnDotPOPLB, AsmPseudoPOPLB},   {mnDotPOPWA, AsmPseudoPOPWA},
-      {mnDotPOPWB, AsmPseudoPOPWB},   {mnDotPUSHBA, AsmPseudoPUSHBA}, {mnDotPUSHBB, AsmPseudoPUSHBB},
-      {mnDotPUSHLA, AsmPseudoPUSHLA}, {mnDotPUSHLB, AsmPseudoPUSHLB}, {mnDotPUSHWA, AsmPseudoPUSHWA},
-      {mnDotPUSHWB, AsmPseudoPUSHWB}, {mnDotPUSHZ, AsmPseudoPUSHZ},   {mnDotSTB, AsmPseudoSTB},
-      {mnDotSTL, AsmPseudoSTL},       {mnDotSTW, AsmPseudoSTW},
-  };
-  for (const auto& entry : handlers) RegisterAsmHandler(entry.Id, entry.Handler);
-}

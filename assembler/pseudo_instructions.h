@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// Installs every pseudo-instruction handler but .PUSH and .POP (register tracking).
-void RegisterPseudoInstructionHandlers();
-
 // Byte moves between a register (0..31) and a data-space address: 0..31 the register file
 // (MOV), 32..95 the I/O space (IN/OUT at address - 32), anything else LDS/STS.
 void LoadByteReg(int32_t address, uint8_t rd);

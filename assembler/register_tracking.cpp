@@ -5,13 +5,11 @@
 #include "assembler/avr_instruction_words.h"
 #include "assembler/code_emission.h"
 #include "assembler/labels.h"
-#include "assembler/line_assembler.h"
 #include "assembler/operands.h"
 #include "platform/file_names.h"
 #include "platform/window_services.h"
 
 TRegisterTrackingState RegisterTracking;
-
 
 const uint32_t RegisterBitMasks[32] = {
     1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,  1u << 6,  1u << 7,
@@ -160,12 +158,3 @@ void AsmDirectiveREGADD() {
 
 void AsmPseudoPUSH() { SaveOrRestore(true); }
 void AsmPseudoPOP() { SaveOrRestore(false); }
-
-void RegisterRegisterTrackingHandlers() {
-  RegisterAsmHandler(mnREGUSE, AsmDirectiveREGUSE);
-  RegisterAsmHandler(mnREGEND, AsmDirectiveREGEND);
-  RegisterAsmHandler(mnREGNOT, AsmDirectiveREGNOT);
-  RegisterAsmHandler(mnREGADD, AsmDirectiveREGADD);
-  RegisterAsmHandler(mnDotPUSH, AsmPseudoPUSH);
-  RegisterAsmHandler(mnDotPOP, AsmPseudoPOP);
-}

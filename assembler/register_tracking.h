@@ -49,5 +49,3 @@ void AsmDirectiveREGNOT();
 void AsmDirectiveREGADD();
 void AsmPseudoPUSH();
 void AsmPseudoPOP();
-// Installs the handlers above into the handler table.
-void RegisterRegisterTrackingHandlers();

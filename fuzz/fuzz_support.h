@@ -72,7 +72,7 @@ inline void WriteFuzzInput(const std::string& fileName, const uint8_t* data, siz
 inline void ResetFuzzAssembler() {
   InitAsmTables();
   AssemblerPass = TAssemblerPass{};
-  AssemblerPass.HandlerTablesReady = true;
+  AssemblerPass.MnemonicListReady = true;
   AsmLine = TAsmLineState{};
   AsmModule = TAsmModuleState{};
   AsmSegments = TAsmSegmentState{};

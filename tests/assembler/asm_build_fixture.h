@@ -59,22 +59,24 @@ inline void TestDB() {
 
 } // namespace asm_test
 
+// The mnemonic field of an intermediate-module record.
+inline std::string MnemonicField(int32_t id) { return "<\\M" + std::to_string(id) + ">"; }
+
 class TAsmBuildFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetAssemblerForBuild();
-    savedHandlers_ = AsmHandlerTable;
     savedExeDir_ = ExeDir();
-    RegisterAsmHandler(mnDotJMP, asm_test::TestFarJump);
-    RegisterAsmHandler(mnDotCALL, asm_test::TestOscillatingJump);
-    RegisterAsmHandler(mnDB, asm_test::TestDB);
+    AsmHandlerTable[mnDotJMP] = asm_test::TestFarJump;
+    AsmHandlerTable[mnDotCALL] = asm_test::TestOscillatingJump;
+    AsmHandlerTable[mnDB] = asm_test::TestDB;
     asm_test::SeenTokens.clear();
     SetExeDir(Dir / "exe/");
     Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n");
   }
 
   void TearDown() override {
-    AsmHandlerTable = savedHandlers_;
+    ResetAsmHandlers();
     SetExeDir(savedExeDir_);
     MacroStore.clear();
   }
@@ -146,6 +148,5 @@ protected:
   TRecordingWindowServices& Recorder = Scope.Recorder;
 
 private:
-  std::array<TAsmHandler, MnemonicCount> savedHandlers_{};
   std::string savedExeDir_;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh assembler for whole-build tests: handler tables set up, every state struct new, the
-// project options at their defaults and the output named "OUT".
+// A fresh assembler for whole-build tests: the mnemonic list set up, the listed handlers in the
+// handler table, every state struct new, the project options at their defaults and the output
+// named "OUT".
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
@@ -8,8 +9,9 @@
 
 inline void ResetAssemblerForBuild() {
   InitAsmTables();
+  ResetAsmHandlers();
   AssemblerPass = TAssemblerPass{};
-  AssemblerPass.HandlerTablesReady = true;
+  AssemblerPass.MnemonicListReady = true;
   AsmLine = TAsmLineState{};
   AsmModule = TAsmModuleState{};
   AsmSegments = TAsmSegmentState{};

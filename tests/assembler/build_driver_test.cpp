@@ -58,9 +58,9 @@ TEST_F(TBuildDriver, OneModuleWithoutForwardReferencesRunsThreePassesAndReportsE
   EXPECT_EQ(ReadLines("PROJ.REF"), TTextLines{"No conditional code on reference in project"});
   // The intermediate module of pass 1, and the CODESP warning of a project without one.
   EXPECT_EQ(ReadLines("MAIN.RSL"),
-            (TTextLines{"<\\D9><\\F1><\\S0><\\D1><\\TSTART><\\D2><\\M122><\\D3><\\TR16><\\D4>"
-                        "<\\T$10><\\N><\\OSTART: LDI R16,$10>",
-                        "<\\D9><\\F1><\\S1><\\D2><\\M140><\\N><\\O\tNOP>"}));
+            (TTextLines{"<\\D9><\\F1><\\S0><\\D1><\\TSTART><\\D2>" + MnemonicField(mnLDI) +
+                            "<\\D3><\\TR16><\\D4><\\T$10><\\N><\\OSTART: LDI R16,$10>",
+                        "<\\D9><\\F1><\\S1><\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O\tNOP>"}));
   ASSERT_EQ(Recorder.MessageBoxes.size(), 1u);
   EXPECT_EQ(Recorder.MessageBoxes[0].Text.rfind("Warning: Your project does not have a constant "
                                                 "section declared with \"CODESP\".", 0),
@@ -142,7 +142,7 @@ TEST_F(TBuildDriver, ModulesAreSearchedBesideTheProjectThenInLibThenInDefault) {
       {"M.ASM", {"exe/Default/m.asm"}, "exe/Default/m.asm"},
       {"M.ASM", {"exe/Other/M.Asm"}, ""},
   };
-  const std::string rsl = "<\\D9><\\F1><\\S0><\\D2><\\M140><\\N><\\O NOP>\r\n";
+  const std::string rsl = "<\\D9><\\F1><\\S0><\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O NOP>\r\n";
   for (const TCase& c : cases) {
     TTempDir dir;
     SetExeDir(dir / "exe/");
@@ -238,9 +238,9 @@ TEST_F(TBuildDriver, IncludedLinesCarryTheirOwnFileAndLineThroughEveryPass) {
   EXPECT_EQ(AssemblerPass.SourceFileList, (TTextLines{Dir / "MAIN.ASM", Dir / "PART.INC"}));
   const TTextLines rsl = ReadLines("MAIN.RSL");
   ASSERT_EQ(rsl.size(), 3u);
-  EXPECT_EQ(rsl[0].rfind("<\\D9><\\F1><\\S0><\\D2><\\M118>", 0), 0u);
-  EXPECT_EQ(rsl[1].rfind("<\\D9><\\F2><\\S1><\\D2><\\M122>", 0), 0u);
-  EXPECT_EQ(rsl[2].rfind("<\\D9><\\F1><\\S1><\\D2><\\M140>", 0), 0u);
+  EXPECT_EQ(rsl[0].rfind("<\\D9><\\F1><\\S0><\\D2>" + MnemonicField(mnINCLUDE), 0), 0u);
+  EXPECT_EQ(rsl[1].rfind("<\\D9><\\F2><\\S1><\\D2>" + MnemonicField(mnLDI), 0), 0u);
+  EXPECT_EQ(rsl[2].rfind("<\\D9><\\F1><\\S1><\\D2>" + MnemonicField(mnNOP), 0), 0u);
   EXPECT_GE(MessageIndex("ROM size  : 4 bytes"), 0);
 }
 
@@ -255,8 +255,8 @@ TEST_F(TBuildDriver, ErrorInALaterPassShowsTheIntermediateModuleLine) {
       "Validation and mapping phase",
       "Identifier not defined: NOWHERE",
       "File: MAIN.RSL   Line #3",
-      ExpandTabs("<\\D9><\\F1><\\S2><\\D2><\\M122><\\D3><\\TR16><\\D4><\\TNOWHERE><\\N><\\O\tLDI "
-                 "R16,NOWHERE>"),
+      ExpandTabs("<\\D9><\\F1><\\S2><\\D2>" + MnemonicField(mnLDI) +
+                 "<\\D3><\\TR16><\\D4><\\TNOWHERE><\\N><\\O\tLDI R16,NOWHERE>"),
       "Code creation not completed",
   };
   EXPECT_EQ(Recorder.Messages, expected);

@@ -1,6 +1,7 @@
 #include "assembler/code_emission.h"
 #include "assembler/data_directives.h"
 #include "assembler/line_assembler.h"
+#include "assembler/pseudo_instructions.h"
 #include "assembler/register_tracking.h"
 #include "directive_fixture.h"
 #include "platform/text_file.h"
@@ -352,14 +353,11 @@ TEST_F(DataDirectivesTest, LinkPlacesTheModule) {
 }
 
 TEST_F(DataDirectivesTest, ExlpmSwitchesTheProgramMemoryLoad) {
-  InitAsmTables();
-  const TAsmHandler lpm = AsmHandlerTable[mnDotLPM];
-  ASSERT_NE(lpm, nullptr);
   StartPass(BuildFinalPass, true);
   ASSERT_TRUE(Line(AsmDirectiveEXLPM, "+"));
-  ASSERT_TRUE(Line(lpm, ""));
+  ASSERT_TRUE(Line(AsmPseudoLPM, ""));
   ASSERT_TRUE(Line(AsmDirectiveEXLPM, "-"));
-  ASSERT_TRUE(Line(lpm, ""));
+  ASSERT_TRUE(Line(AsmPseudoLPM, ""));
   EXPECT_EQ(WordAt(0), 0x95D8); // ELPM
   EXPECT_EQ(WordAt(2), 0x95C8); // LPM
 }

@@ -5,6 +5,8 @@
 #include "assembler/assembler_state.h"
 #include "assembler/build_driver.h"
 #include "assembler/coff_file.h"
+#include "assembler/debug_directives.h"
+#include "assembler/line_assembler.h"
 #include "assembler_reset.h"
 #include "base/string_conversion.h"
 #include "compiler/compile_entry.h"
@@ -133,7 +135,10 @@ struct TModule {
 class DebugFiles : public ::testing::Test {
 protected:
   void SetUp() override { ResetAssemblerForBuild(); }
-  void TearDown() override { Globals.ProjectList.clear(); }
+  void TearDown() override {
+    Globals.ProjectList.clear();
+    ResetAsmHandlers();
+  }
 
   void Options(bool writeSym, bool coff, bool obj) {
     Globals.Options.WriteSym = writeSym;
@@ -530,12 +535,11 @@ TEST_F(DebugFiles, CompiledProgramDescribesItsSourceAndMainFunction) {
 // The FILE handler, wrapped so that the final pass marks every label of a compiled module as
 // used: the symbol file then lists them all with their values, for the COFF file to be
 // checked against. Marking changes no code (compiled modules hold no IFREF blocks).
-TAsmHandler fileHandler = nullptr;
 void FileMarkingEveryLabelUsed() {
   if (AssemblerPass.IsFinalPass)
     for (const auto& [name, index] : AsmLabels.ModuleLabelLists[AssemblerPass.ModuleNumber])
       AsmLabels.LabelTable[static_cast<size_t>(index)].Referenced = true;
-  fileHandler();
+  AsmDirectiveFILE();
 }
 
 TEST_F(DebugFiles, CoffFileOfAProgramWithAUnitDescribesTheCodeThatWasWritten) {
@@ -553,10 +557,8 @@ TEST_F(DebugFiles, CoffFileOfAProgramWithAUnitDescribesTheCodeThatWasWritten) {
   int32_t dataSize = 0;
   CompileFile(dir / "Cells.pas", codeSize, dataSize);
   CompileFile(dir / "Main.pas", codeSize, dataSize);
-  fileHandler = AsmHandlerTable[mnFILE];
-  RegisterAsmHandler(mnFILE, FileMarkingEveryLabelUsed);
+  AsmHandlerTable[mnFILE] = FileMarkingEveryLabelUsed;
   LinkProject();
-  RegisterAsmHandler(mnFILE, fileHandler);
   ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << Messages();
 
   // The build's own labels and line markers, from the symbol file.

@@ -12,7 +12,7 @@ namespace {
 // The operands of the INC records that pass 1 wrote, in order.
 std::vector<std::string> IncOperands(const TTextLines& records) {
   std::vector<std::string> result;
-  const std::regex inc(R"(<\\M117><\\D4><\\T([^>]*)>)");
+  const std::regex inc("<\\\\M" + std::to_string(mnINC) + R"(><\\D4><\\T([^>]*)>)");
   for (const std::string& r : records) {
     std::smatch m;
     if (std::regex_search(r, m, inc))
@@ -56,7 +56,7 @@ TEST_F(TLineAssembler, LabelsMnemonicsAndOperandSyntax) {
   }
   // A handler slot that nothing filled refuses its line instead of failing.
   Recorder.Messages.clear();
-  RegisterAsmHandler(mnSWAP, nullptr);
+  AsmHandlerTable[mnSWAP] = nullptr;
   AssembleLines({"\tSWAP R1"});
   EXPECT_EQ(FirstMessage(), "Syntax error");
 }
@@ -137,13 +137,13 @@ TEST_F(TLineAssembler, MacroExpansionIsRecordedBetweenStartAndEndRecords) {
   const TTextLines rsl = LoadTextFile(Dir / "MAIN.RSL");
   const TTextLines expected = {
       "<\\D7><\\T1><\\N><\\O\tM R1>",
-      "<\\D9><\\F1><\\S4><\\D2><\\M117><\\D4><\\TR1><\\N><\\O\tINC R1>",
+      "<\\D9><\\F1><\\S4><\\D2>" + MnemonicField(mnINC) + "<\\D4><\\TR1><\\N><\\O\tINC R1>",
       "<\\D8><\\N><\\O\tINC R1>",
       "<\\D1><\\TL><\\D5><\\N><\\OL: M R2>",
       "<\\D7><\\T2><\\N><\\OL: M R2>",
-      "<\\D9><\\F1><\\S5><\\D2><\\M117><\\D4><\\TR2><\\N><\\O\tINC R2>",
+      "<\\D9><\\F1><\\S5><\\D2>" + MnemonicField(mnINC) + "<\\D4><\\TR2><\\N><\\O\tINC R2>",
       "<\\D8><\\N><\\O\tINC R2>",
-      "<\\D9><\\F1><\\S5><\\D2><\\M140><\\N><\\O\tNOP>",
+      "<\\D9><\\F1><\\S5><\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O\tNOP>",
   };
   EXPECT_EQ(rsl, expected);
   EXPECT_EQ(AsmModule.MacroCounter, 2);
@@ -201,8 +201,9 @@ TEST_F(TLineAssembler, AssembleFileRunsTwoPassesAndWritesOnlyTheIntermediateModu
   WriteLines("TWO.ASM", {"\tNOP", "\tLDI R16,MISSING"});
   AssembleFile(Dir / "TWO.ASM");
   EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
-  EXPECT_EQ(Recorder.Messages.back(), ExpandTabs("<\\D9><\\F1><\\S1><\\D2><\\M122><\\D3><\\TR16>"
-                                                 "<\\D4><\\TMISSING><\\N><\\O\tLDI R16,MISSING>"));
+  EXPECT_EQ(Recorder.Messages.back(),
+            ExpandTabs("<\\D9><\\F1><\\S1><\\D2>" + MnemonicField(mnLDI) +
+                       "<\\D3><\\TR16><\\D4><\\TMISSING><\\N><\\O\tLDI R16,MISSING>"));
   ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
   EXPECT_EQ(Recorder.ErrorMarks[0].Line, 2);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 TEST(MnemonicTable, NamesAreInCharacterCodeOrderAndFoundInAnyCase) {
   for (size_t i = 1; i < AsmMnemonicTable.size(); ++i)
@@ -14,4 +15,22 @@ TEST(MnemonicTable, NamesAreInCharacterCodeOrderAndFoundInAnyCase) {
                {"MACRO", mnMACRO},   {"ENDMACRO", -1},   {"", -1},       {"LDI ", -1}};
   for (const TCase& c : cases)
     EXPECT_EQ(FindMnemonic(c.Name), c.Id) << c.Name;
+}
+
+// Every name has a handler of its own; only the synonym directives share one (EXTERN and IMPORT
+// are EXT, PUBLIC is GLOBAL). A line of the list left without its handler, or naming a
+// neighbour's, would refuse or misassemble that name's lines.
+TEST(MnemonicTable, EveryNameHasItsOwnHandlerButTheSynonyms) {
+  ResetAsmHandlers();
+  const std::map<int32_t, int32_t> synonymOf = {{mnEXTERN, mnEXT}, {mnIMPORT, mnEXT}, {mnPUBLIC, mnGLOBAL}};
+  std::map<TAsmHandler, int32_t> firstUser;
+  for (int32_t id = 0; id < MnemonicCount; ++id) {
+    const TAsmHandler handler = AsmHandlerTable[static_cast<size_t>(id)];
+    EXPECT_NE(handler, nullptr) << AsmMnemonicTable[static_cast<size_t>(id)];
+    const int32_t user = firstUser.emplace(handler, id).first->second;
+    const auto synonym = synonymOf.find(id);
+    const int32_t expected = synonym == synonymOf.end() ? id : synonym->second;
+    EXPECT_STREQ(AsmMnemonicTable[static_cast<size_t>(user)], AsmMnemonicTable[static_cast<size_t>(expected)])
+        << AsmMnemonicTable[static_cast<size_t>(id)];
+  }
 }

@@ -95,29 +95,29 @@ TEST_F(TRslFormat, LocalLabelsAreQualifiedOnceAndRestoredInLaterPasses) {
 
 TEST_F(TRslFormat, DamagedRecordsReportErrorInRslWithTheirLineIndex) {
   const std::string head = "<\\D9><\\F1><\\S1>";
-  std::string manyFields = head + "<\\D2><\\M87>";
+  std::string manyFields = head + "<\\D2>" + MnemonicField(mnDB);
   for (int i = 0; i < 13; ++i)
     manyFields += "<\\D3><\\T1>";
   struct TCase {
     std::string Record;
     const char* Detail;
   } cases[] = {
-      {"<\\D9><\\D2><\\M140><\\N>", "Missing source file number"},
-      {"<\\D9><\\Fx><\\S1><\\D2><\\M140><\\N>", "Invalid source file number"},
-      {"<\\D9><\\F1><\\D2><\\M140><\\N>", "Missing source line number"},
-      {"<\\D9><\\F1><\\S1a><\\D2><\\M140><\\N>", "Invalid source line number"},
-      {head + "<\\D1><\\D2><\\M140><\\N>", "Data field missing"},
+      {"<\\D9><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Missing source file number"},
+      {"<\\D9><\\Fx><\\S1><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Invalid source file number"},
+      {"<\\D9><\\F1><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Missing source line number"},
+      {"<\\D9><\\F1><\\S1a><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Invalid source line number"},
+      {head + "<\\D1><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Data field missing"},
       {head + "<\\D2><\\T140><\\N>", "Missing Mnemonic ID"},
       {head + "<\\D2><\\MNOP><\\N>", "Invalid Mnemonic ID"},
-      {head + "<\\D2><\\M189><\\N>", "Invalid Mnemonic ID"},
+      {head + "<\\D2>" + MnemonicField(MnemonicCount) + "<\\N>", "Invalid Mnemonic ID"},
       {head + "<\\D2><\\M-1><\\N>", "Invalid Mnemonic ID"},
-      {head + "<\\D2><\\M87><\\D3><\\N>", "Data field not found"},
+      {head + "<\\D2>" + MnemonicField(mnDB) + "<\\D3><\\N>", "Data field not found"},
       {manyFields + "<\\N>", "Too many fields in record of file 1 line 2"},
       {"<\\D7><\\T>", "Invalid macro counter"},
   };
   for (const TCase& c : cases) {
     Recorder.Messages.clear();
-    const std::string nop = "<\\D9><\\F1><\\S0><\\D2><\\M140><\\N>";
+    const std::string nop = "<\\D9><\\F1><\\S0><\\D2>" + MnemonicField(mnNOP) + "<\\N>";
     AssembleLines({nop, nop, nop, nop, c.Record}, 2);
     EXPECT_TRUE(AssemblerPass.AsmErrorRaised) << c.Record;
     EXPECT_EQ(FirstMessage(), std::string("Error in RSL on line 4: ") + c.Detail) << c.Record;
