@@ -19,7 +19,8 @@ extern TDeviceRoutineState DeviceRoutines;
 // The mask of each bit number.
 extern const uint8_t BitMaskTable[8];
 
-// Checks; they write no lines and stop the compile on a bad value (errors 100 and 118).
+// Checks; they write no lines and stop the compile on a bad value (InvalidIoAddress,
+// ExpectedBitAddress).
 void SetIoPort(int32_t address); // a data-space address $20..$5F
 void SetIoBit(int32_t bit);      // 0..7, kept as the number
 void SetIoBitMask(int32_t bit);  // 0..7, kept as its mask

@@ -11,7 +11,8 @@
 // The value at depth 1 through the address at depth 2. The caller drops both.
 void StoreIndirect(TTypeCode typ);
 // The same through the B registers, for a designator with selectors; ref is the target's
-// ArrayTable entry, id its size identifier. A destination in program memory is error 117.
+// ArrayTable entry, id its size identifier. A destination in program memory is
+// DestinationInProgramMemory.
 void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id);
 // A SHORTINT or INTEGER value on top that goes into a wider number keeps its sign: the loaders
 // widen with zeros, so it is extended here and left on the run-time stack at the target's

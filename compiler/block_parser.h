@@ -59,7 +59,7 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
 void TestSymbol(const TSymbolSet& accepted, const TSymbolSet& follow, Err error);
 // Reports `error`; the compile ends there.
 [[noreturn]] void SkipTo(const TSymbolSet& symbols, Err error);
-// ";" (error 14), then a symbol that may start the next declaration (error 6).
+// ";" (ExpectedSemicolon), then a symbol that may start the next declaration (IncorrectlyUsedSymbol).
 void TestSemicolon(const TBlockContext& context);
 // What may follow a declaration: another name, a section word, a routine, BEGIN, IMPLEMENTATION
 // and, at the level of a unit, the END of the unit.

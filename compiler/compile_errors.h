@@ -11,7 +11,7 @@
 
 // Every compile error once: its number (what users and the message table know it by), its
 // name for the call sites, its message. Keep the numbers in order 0, 1, 2, ...: they index the
-// message table. Error 126 prints CustomErrorText instead of its text.
+// message table. ExpectedShareIdentifier (126) prints CustomErrorText instead of its text.
 #define COMPILE_ERROR_LIST(X)                                                                                \
   X(0, UndefinedIdentifier, "Undefined identifier")                                                          \
   X(1, MultipleDefinition, "Multiple definition of this identifier")                                         \
@@ -169,7 +169,7 @@ constexpr bool NumberedInOrder() {
 static_assert(NumberedInOrder(), "compile errors must be listed as 0, 1, 2, ... without gaps");
 } // namespace compile_error_list
 
-// The text printed for error 126; whoever raises 126 sets it just before.
+// The text printed for ExpectedShareIdentifier; whoever raises it sets the text just before.
 extern std::string CustomErrorText;
 
 // Prints the error with its source lines, positions the editor, writes the .TBL file and raises

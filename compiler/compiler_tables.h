@@ -197,11 +197,12 @@ uint16_t NameKey(const std::string& name);
 // Removes the last character (an empty string stays empty).
 void DeleteLastChar(std::string& text);
 
-// Enters name into the block Display[level]; error 1 when the block already holds it, Fatal(1)
-// when the table is full. The caller counts the entries its block made. Returns the new index.
+// Enters name into the block Display[level]; MultipleDefinition when the block already holds
+// it, Fatal(1) when the table is full. The caller counts the entries its block made. Returns
+// the new index.
 int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level);
-// Enters the current symbol, which must be an identifier (error 2), as a variable at level and
-// reads the next symbol; below level 3 the name also goes to the unit's interface text.
+// Enters the current symbol, which must be an identifier (ExpectedIdentifier), as a variable at
+// level and reads the next symbol; below level 3 the name also goes to the unit's interface text.
 int32_t EnterVariable(int level);
 // Appends a predeclared entry at level 0 without a duplicate check: Adr, Value and Size take
 // number, Normal is 1, every other field 0. Fatal(1) when the table is full.
@@ -209,8 +210,8 @@ int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode t
                       uint16_t number, uint16_t ref);
 // A new BlockTable entry with Last and LastPar 0; Fatal(2) when the table is full.
 int32_t EnterBlock();
-// A new ArrayTable entry with InxTyp, Low and High; error 27 for bounds reversed, below
-// -32768 or beyond 65535, Fatal(4) when the table is full.
+// A new ArrayTable entry with InxTyp, Low and High; IllegalArrayBounds for bounds reversed,
+// below -32768 or beyond 65535, Fatal(4) when the table is full.
 int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high);
 // Makes block the one visible at level; Fatal(5) beyond level 7.
 void SetDisplay(int level, int32_t block);
@@ -218,7 +219,7 @@ void SetDisplay(int level, int32_t block);
 void PushWithRecord(uint16_t recordType, uint16_t addressSequence);
 
 // The visible entry of name as seen from level (searched from level down to 0), or 0.
-// MustExist: error 0 when not found; NoE2: error 112 for an EEPROM entry.
+// MustExist: UndefinedIdentifier when not found; NoE2: DirectE2Access for an EEPROM entry.
 uint16_t LookupIdentifier(const std::string& name, bool mustExist, bool noE2, int level);
 // The visible entry of name as seen from CurrentLevel, or 0; 0 at once while CurrentLevel is 0.
 // Never reports an error.

@@ -13,8 +13,8 @@
 std::string DeviceDefinitionPath();
 
 // Reads the project's device definition file and appends its entries to block 1 (level 0).
-// Error 109 when the file does not exist. Sets Globals.DeviceName ("Unknown" until a ".DEVICE"
-// line), DeviceDefinition.AdvancedLpm and DeviceDefinition.DeviceDefBase.
+// InvalidDeviceFile when the file does not exist. Sets Globals.DeviceName ("Unknown" until a
+// ".DEVICE" line), DeviceDefinition.AdvancedLpm and DeviceDefinition.DeviceDefBase.
 void ReadDeviceDefinition();
 // The same for the lines of a file already loaded.
 void ReadDeviceDefinitionLines(const std::vector<std::string>& lines);

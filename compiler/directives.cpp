@@ -45,7 +45,7 @@ std::string ReadWordArgument() {
   return word.size() > MaxArgument ? std::string() : word;
 }
 
-// "+" or "-" as True or False; anything else is error 116.
+// "+" or "-" as True or False; anything else is ExpectedCodeDataOrPrev.
 bool SignArgument(const std::string& word) {
   if (word == "+")
     return true;

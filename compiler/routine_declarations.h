@@ -44,11 +44,11 @@ void ProcDeclaration(TBlockContext& context);
 // The formal parameters of a new heading; the current symbol is "(". Returns their count.
 uint8_t ParseParameterList(TBlockContext& context);
 // The repeated parameter list of a forward completion, compared with the stored heading
-// (error 127 on any difference); the current symbol is "(". Nothing is entered.
+// (DifferentFromForward on any difference); the current symbol is "(". Nothing is entered.
 void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntryCount,
                                TBlockContext& context);
 
-// Records a heading to be completed later; error 110 when 500 are recorded already.
+// Records a heading to be completed later; TooManyForwards when 500 are recorded already.
 void AddForward(const std::string& name, uint16_t routine, const TBlockContext& context);
 // True with the routine's identifier index when a heading of that name (any case) for a block
 // at `level` waits for its completion: one in the declaration part being read, since every

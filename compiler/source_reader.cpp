@@ -43,7 +43,7 @@ void FeedInterfaces() {
   Directives.ConstInData = Reader.SavedConstInData;
 }
 
-// Pushes a file onto the include stack (error 88 when five are open already).
+// Pushes a file onto the include stack (TooManyNestedIncludes when five are open).
 void PushIncludeFile(const std::string& path) {
   if (Reader.IncludeDepth >= MaxIncludeDepth)
     ReportError(Err::TooManyNestedIncludes);

@@ -26,7 +26,7 @@ struct TReaderState {
   std::vector<std::string> SourceLines;
   // File name part of the file being read; shown in the status bar.
   std::string CurrentFileName;
-  // Cleared at every compile; the symbol reader stops with error 111 when it is set.
+  // Cleared at every compile; the symbol reader stops with CompileCanceled when it is set.
   bool CancelRequested = false;
 
   char CurrentChar = ' ';      // the character last returned (Globals.CurrentLine holds its line)

@@ -19,17 +19,17 @@ void StandardFunction(const TSymbolSet& fsys, uint16_t number, TItem& x);
 bool ResolveAbsolute(uint16_t index, uint16_t& address);
 
 // An I/O register argument from the current symbol on: a variable at a fixed address or a BYTE
-// number, whose data address must lie in $20..$5F (errors 95, 100). Reads the symbol after it
-// and returns the data address.
+// number, whose data address must lie in $20..$5F (AddressUncertain, InvalidIoAddress). Reads
+// the symbol after it and returns the data address.
 int32_t ParseIoRegister();
-// A bit argument: a device bit constant or a BYTE number 0..7 (errors 95, 118). Reads the symbol
-// after it and returns the bit number.
+// A bit argument: a device bit constant or a BYTE number 0..7 (AddressUncertain,
+// ExpectedBitAddress). Reads the symbol after it and returns the bit number.
 int32_t ParseIoBitNumber();
 
-// The argument punctuation both kinds of predeclared routine share: "(" opens the list (error
-// 9) and is read; "," between arguments (error 78) is read; the ")" after the last argument
-// (error 4) is only checked, so that the routine's code stands before anything the next symbol
-// brings, and the caller reads it afterwards.
+// The argument punctuation both kinds of predeclared routine share: "(" opens the list
+// (ExpectedOpeningParenthesis) and is read; "," between arguments (ExpectedComma) is read; the ")"
+// after the last argument (ExpectedClosingParenthesis) is only checked, so that the routine's code
+// stands before anything the next symbol brings, and the caller reads it afterwards.
 void OpenArguments();
 void ExpectComma();
 void ExpectClosing();

@@ -61,8 +61,8 @@ void Argument(const TProcedureCall& call, bool more, TItem& x) {
   ParseExpression(followers, x);
 }
 
-// A count, size, position or value: never a LONGINT (85), else one of BYTE, SHORTINT, WORD,
-// INTEGER (and CHAR where allowed), or the error given.
+// A count, size, position or value: never a LONGINT (LongintNotPermitted), else one of BYTE,
+// SHORTINT, WORD, INTEGER (and CHAR where allowed), or the error given.
 // count = expr
 void CountArgument(const TProcedureCall& call, bool more, bool allowChar, Err error) {
   TItem x;

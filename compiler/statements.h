@@ -10,7 +10,7 @@
 #include "compiler/block_parser.h"
 #include "compiler/symbol_reader.h"
 
-// One statement, possibly empty; the symbol after it must be in fsys (error 14).
+// One statement, possibly empty; the symbol after it must be in fsys (ExpectedSemicolon).
 void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel);
 
 void CompoundStatement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel);
