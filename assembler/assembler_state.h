@@ -245,7 +245,7 @@ struct TAsmLineState {
   bool LineHasLabel = false;
   bool SavedLabelsChanged = false;     // LabelsChanged before the line
   bool SyntaxPending = false;          // set before the handler; cleared when it accepts
-  bool UndefinedPending = false;       // an undefined name was read (pass 2 on): error 100
+  bool UndefinedPending = false;       // an undefined name was read (pass 2 on): Detail
   int32_t CurrentMnemonicId = -1;
   std::string RslFieldText;            // the record being built in pass 1
   // The record being assembled was lent decoded: CurrentLine gets its text only when an error

@@ -151,7 +151,8 @@ void IoBitForm(uint16_t opcode) {
 void FixedForm(uint16_t opcode) { EmitWord(opcode); }
 
 // A 7-bit branch to `target`: out of reach before the final pass a zero word keeps the size,
-// in the final pass it is error 8, and so it is as soon as no fitting can bring it in reach.
+// in the final pass it is BranchOutOfReach, and so it is as soon as no fitting can bring it in
+// reach.
 void EmitBranch7(uint16_t opcode, uint8_t flag, int32_t target) {
   if (BranchOffset7(NextWordAddress(), target)) {
     EmitWord(BranchWord7(opcode, flag, AsmSegments.BranchOffset));
@@ -186,8 +187,8 @@ void BitBranchForm(uint16_t opcode) {
 }
 
 // RJMP and RCALL: out of reach before the final pass nothing is emitted and the line is
-// accepted, so the instruction takes no space until the labels have settled; error 8 comes in
-// the final pass, or as soon as no fitting can bring the target in reach.
+// accepted, so the instruction takes no space until the labels have settled; BranchOutOfReach
+// comes in the final pass, or as soon as no fitting can bring the target in reach.
 void RelativeForm(uint16_t opcode) {
   int32_t target = 0;
   BeginBranchOperand();

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 // Shared with the pseudo-instructions.
-// Emits the words of an encoding; a value out of range is error 26, a refusal leaves the line
-// unaccepted. True when words were emitted.
+// Emits the words of an encoding; a value out of range is ConstantOutOfRange, a refusal leaves
+// the line unaccepted. True when words were emitted.
 bool EmitInstrWords(const TInstrWords& words);
 // Reads a register operand (followed by a comma unless `last`); False leaves the line refused.
 bool ReadRegisterOperand(bool last, uint8_t& reg);

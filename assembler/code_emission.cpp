@@ -31,7 +31,7 @@ bool HoldsProgramMemory(uint8_t segment) {
 }
 
 // The counters are 32-bit; arithmetic on them saturates instead of wrapping, so that a runaway
-// address ends in error 5 and never in a small address that looks valid.
+// address ends in ByteOutsideMemory and never in a small address that looks valid.
 int32_t Saturate(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }

@@ -52,7 +52,7 @@ void AddCoffVariable(const std::string& name, int32_t value, int16_t section, ui
 // An auxiliary record (0, line, file position or 0, number, 0) in SymbolFile; returns its index.
 int32_t AddCoffAux(int32_t line, int32_t filePos, uint16_t number);
 // The auxiliary record of a ".file" symbol: the name (at most 12 characters) zero-padded; a
-// longer name is error 100 and writes nothing.
+// longer name is a Detail error and writes nothing.
 void AddCoffFileAux(const std::string& name);
 // A line-number entry: an address, or a symbol index when line is 0.
 void AddCoffLineEntry(uint32_t addressOrIndex, uint16_t line);

@@ -36,7 +36,7 @@ void NoteTrackingMayShrink();
 void BeginBranchOperand();
 // Called by a relative branch found out of reach in a pass before the final one, after it
 // emitted what it emits then: True when no fitting can bring it in reach (the caller reports
-// error 8 now). `reach`: the farthest distance forward in bytes.
+// BranchOutOfReach now). `reach`: the farthest distance forward in bytes.
 bool BranchNeverReaches(int32_t reach);
 // After a fitting pass: the branches whose targets lay ahead and are now known to stay out of
 // reach are reported when the next pass meets them.

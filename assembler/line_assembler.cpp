@@ -166,7 +166,8 @@ void EndInclude() {
   AssemblerPass.SourceFileNumber = AsmModule.IncludeSavedFileNumber;
 }
 
-// Replaces @1..@9 by the macro's arguments. False after error 22 or 23.
+// Replaces @1..@9 by the macro's arguments. False after MacroExpansionSyntax or
+// UndefinedMacroArgument.
 bool SubstituteMacroArguments(std::string& line) {
   size_t i = 0;
   while (i < line.size()) {

@@ -4,12 +4,12 @@
 //
 // A handler is a routine without arguments. It reads its operands (NextOperandToken,
 // GetOperand, ...), emits through the emission routines, and clears AsmLine.SyntaxPending when
-// it accepts the line; a line left unaccepted ends with error 0. Handlers run in every pass so
+// it accepts the line; a line left unaccepted ends with SyntaxError. Handlers run in every pass so
 // that every pass computes the same sizes; only the final pass stores bytes.
 //
 // Adding a mnemonic or directive: one line in MNEMONIC_LIST naming its handler, and the handler
 // routine in its unit, declared in that unit's header (line_assembler.cpp includes the headers
-// of every handler unit). An id whose handler is nullptr refuses its line with error 0.
+// of every handler unit). An id whose handler is nullptr refuses its line with SyntaxError.
 
 #include "assembler/assembler_state.h"
 

@@ -60,7 +60,7 @@ namespace {
 bool UndefinedTolerated() { return AssemblerPass.PassNumber == 1 || AssemblerPass.SingleFileMode; }
 
 // Reads a variable name; "##" (when allowed) stands for the current variable. False when there
-// is no name, or after error 27.
+// is no name, or after NoTrackingVariable.
 bool ReadTrackingName(bool currentAllowed, std::string& fullName) {
   if (!NextOperandToken(false)) return false;
   const std::string& token = AsmLine.CurrentToken;

@@ -38,8 +38,8 @@ int32_t FindTrackingVariable(const std::string& fullName);
 void MarkRegisterUsed(uint8_t r);
 
 // After GetOperand: accepts a register operand as it is, and a value as the register number of
-// its low five bits (a value of 32 or more is error 32 in the final pass). Leaves the number in
-// OperandRegister.
+// its low five bits (a value of 32 or more is RegisterOutOfRange in the final pass). Leaves the
+// number in OperandRegister.
 bool CheckRegisterOperand();
 
 // Handlers of the mnemonic table.
