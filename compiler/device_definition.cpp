@@ -112,7 +112,6 @@ bool DefineDeviceName(TDeviceSection section, const std::string& name, int32_t v
 }
 
 // section-head = ".IODEF" | ".BITDEF" | ".VECTORS" | ".CPUDEF" | ".CODEDEF"
-// section-head = ".IODEF" | ".BITDEF" | ".VECTORS" | ".CPUDEF" | ".CODEDEF"
 bool SectionHead(const std::string& token, TDeviceSection& section) {
   static const std::pair<const char*, TDeviceSection> heads[] = {
       {".IODEF", dsIoDef},     {".BITDEF", dsBitDef},   {".VECTORS", dsVectors},
@@ -154,7 +153,6 @@ void ReadDeviceDefinition() {
   ReadDeviceDefinitionLines(lines);
 }
 
-// device-line = (section-head | token)* (".DEVICE" name | ".EQU" name "=" value)?   (one per line)
 // device-line = (section-head | token)* (".DEVICE" name | ".EQU" name "=" value)?   (one per line)
 void ReadDeviceDefinitionLines(const std::vector<std::string>& lines) {
   DeviceDefinition.AdvancedLpm = false;

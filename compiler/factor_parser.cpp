@@ -55,7 +55,7 @@ int32_t TargetRealOfConstant(int32_t ieeeBits) {
   return bits;
 }
 
-// const = ident   (a constant's name; the caller reads the symbol after it)
+// const-ident = ident   (a constant's name; the caller reads the symbol after it)
 void ParseConstantIdentifier(const TIdentifierEntry& e, TItem& x) {
   if (ExpressionState.CastInfo.Typ != tyNone)
     ReportError(Err::TypecastNotCastable);
@@ -151,7 +151,7 @@ void ParseFunction(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   InvalidateAddressCache();
 }
 
-// ident-factor = (type "(")? (with-field | const | variable | function-call)
+// ident-factor = (type "(")? (with-field | const-ident | variable | function-call)
 void ParseIdentifier(const TSymbolSet& fsys, TItem& x) {
   for (;;) {
     uint16_t index = 0;

@@ -545,7 +545,7 @@ void FoldChrOrd(bool isChr) {
   Scanner.CurrentString = saved.CurrentString;
 }
 
-// ident = (letter | "_") (letter | digit | "_")* | "@"   (an integer constant's name reads as its value)
+// ident = (letter | "_") (letter | digit | "_" | "@")* | "@"   (an integer constant's name reads as its value)
 void ReadIdentifier() {
   std::string ident;
   if (Ch() == '@') {
