@@ -147,7 +147,8 @@ __LIntToHexStr:
 	REGEND
 	ENDIF
 
-; __HexToStr: pushes the R23 lowest hexadecimal digits of LA. Changes R16..R25. 23 words.
+; __HexToStr: pushes the R23 lowest hexadecimal digits of LA. Changes R16..R22, R24, R25.
+; 23 words.
 	IFREF	__HexToStr
 ; The lowest digit first: each is pushed, then LA moves four bits to the right.
 	DEFREG	R20,DIGIT	; the digit being pushed
