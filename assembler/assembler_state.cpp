@@ -1,5 +1,6 @@
 #include "assembler/assembler_state.h"
 
+#include <algorithm>
 #include <cstring>
 
 TAssemblerPass AssemblerPass;
@@ -9,6 +10,12 @@ TAsmSegmentState AsmSegments;
 std::vector<uint8_t> CodeImage(CodeImageSize, 0xFF);
 std::vector<uint8_t> E2RomImage(E2RomImageSize, 0xFF);
 TAsmLabelState AsmLabels;
+
+std::vector<TAsmLabel> ReservedLabelTable() {
+  std::vector<TAsmLabel> table;
+  table.reserve(MaxLabels + 1);
+  return table;
+}
 
 TLineBuffer::TLineBuffer(const TTextLines& lines) {
   size_t bytes = 0;
@@ -52,6 +59,8 @@ bool FindStoredLineStarts(const std::string& text, std::vector<uint32_t>& starts
 
 TLineBuffer TLineBuffer::FromText(std::string text) {
   TLineBuffer lines;
+  // One start per line, counted first: a vector grown by doubling would hold up to twice that.
+  lines.starts_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   if (FindStoredLineStarts(text, lines.starts_)) {
     const bool lastLineOpen = !text.empty() && text.back() != '\n';
     lines.text_ = std::move(text);

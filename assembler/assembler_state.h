@@ -400,8 +400,14 @@ struct TBranchCandidate {
   uint8_t Segment = 0;
 };
 
+// An empty label table with room for every entry: memory that is only reserved costs nothing
+// until an entry is used.
+std::vector<TAsmLabel> ReservedLabelTable();
+
 struct TAsmLabelState {
-  std::vector<TAsmLabel> LabelTable = std::vector<TAsmLabel>(MaxLabels + 1);
+  // Entries 0..MaxLabels; the table grows to the highest entry a build has used (its room is
+  // reserved at once and never moves, so references to entries stay valid).
+  std::vector<TAsmLabel> LabelTable = ReservedLabelTable();
   int32_t LabelCount = 0;
   // Slots 1..MaxModules: label name -> LabelTable index. A slot exists (has a list) only from
   // the module's pass 1 until the end of the build. Slot 0 holds the device's equates, entered

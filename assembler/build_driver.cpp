@@ -558,8 +558,12 @@ void AssembleModule(const std::string& name) {
   WindowServices().ProcessPendingEvents();
   AssemblerPass.AsmErrorRaised = false;
   AssembleModuleLines();
-  if (fromSource)
+  if (fromSource) {
+    // The source text is done with: freed before the records are written out, it does not
+    // add to the build's peak of memory.
+    AssemblerPass.ModuleLines = TLineBuffer{};
     SaveRslFile(IntermediateFileOf(fileName));
+  }
   if (AssemblerPass.AsmErrorRaised)
     PositionAssemblyError(fileName);
   ReturnModuleLines(fileName);

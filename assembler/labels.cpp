@@ -207,6 +207,8 @@ void DefineLabel(std::string name, int32_t value, bool isExternal, bool isLineLa
         return;
       }
       const int32_t index = AsmLabels.LabelCount;
+      if (static_cast<size_t>(index) >= AsmLabels.LabelTable.size())
+        AsmLabels.LabelTable.resize(static_cast<size_t>(index) + 1);
       AsmLabels.LabelTable[index] = TAsmLabel{value, isExternal, false, false};
       if (isLineLabel)
         AsmLabels.LabelTable[index].AddressSegment = AsmSegments.CurrentSegment;

@@ -554,8 +554,9 @@ TTextLines TRslRecords::Lines() const {
 }
 
 bool TRslRecords::Save(const std::string& fileName) const {
-  // The text is made and written a piece at a time: the whole of it is never held.
-  constexpr size_t ChunkSize = 1 << 20;
+  // The text is made and written a piece at a time: the whole of it is never held, and a small
+  // piece is written about as fast as a large one.
+  constexpr size_t ChunkSize = 64 << 10;
   TWholeFileWriter writer(fileName);
   std::string chunk;
   chunk.reserve(ChunkSize + 4096);
