@@ -75,13 +75,13 @@ __ProcExit:
 	IFREF	__StrFixup
 ; The string is copied from its last character down to its length byte, each byte moving up
 ; by the unused part of the result space; a length beyond the space moves nothing.
-	DEFREG	R22,RETLO	; the address to return to, while Z copies
-	DEFREG	R23,RETHI
+	DEFREG	R22,EXITLO	; the address to go on at (Z), while Z copies
+	DEFREG	R23,EXITHI
 	DEFREG	R24,LENGTH	; the string's length, then the bytes left to copy
 __StrFixup:
 	REGUSE	#__StrFixup
-	MOV	RETLO,R30
-	MOV	RETHI,R31
+	MOV	EXITLO,R30
+	MOV	EXITHI,R31
 	__LOADSP	R26,R27
 	SUB	R26,R20
 	SBC	R27,R21
@@ -111,8 +111,8 @@ __StrFixupCopy:
 	BRCC	__StrFixupCopy
 	SBIW	R30,1
 	__STORESP	R30,R31,R0
-	MOV	R30,RETLO
-	MOV	R31,RETHI
+	MOV	R30,EXITLO
+	MOV	R31,EXITHI
 	IJMP
 	REGEND
 	ENDIF
