@@ -24,6 +24,12 @@ __STORESP	MACRO
 	OUT	SREG,@3
 	OUT	SPL,@1
 	ENDMACRO
+; __NEG16 lo,hi: the 16-bit value hi:lo (hi in R16..R31) := its two's complement. 3 words.
+__NEG16	MACRO
+	COM	@2
+	NEG	@1
+	SBCI	@2,$FF
+	ENDMACRO
 ; __NEG32 b0,b1,b2,b3: the 32-bit value b3:b2:b1:b0 (b1..b3 in R16..R31) := its two's complement.
 ; 7 words.
 __NEG32	MACRO
