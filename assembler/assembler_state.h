@@ -136,14 +136,17 @@ public:
   void clear() {
     records_.clear();
     pool_.clear();
+    effects_.clear();
   }
   void reserve(size_t records, size_t poolBytes) {
     records_.reserve(records);
     pool_.reserve(poolBytes);
+    effects_.reserve(records);
   }
   void swap(TRslRecords& other) noexcept {
     records_.swap(other.records_);
     pool_.swap(other.pool_);
+    effects_.swap(other.effects_);
   }
   size_t PoolCapacity() const { return pool_.capacity(); }
   TTextLines Lines() const;
@@ -154,6 +157,14 @@ public:
   // Fills AsmLine.RslFields with the fields of record i as the splitter reads them from its
   // text; false when the record is kept as text (the caller splits it).
   bool FillFields(size_t i) const;
+  // Keeps with the last record what its line did when pass 1 watched it (AsmLine.Effects),
+  // when the line is repeatable.
+  void KeepLineEffects();
+  // In a pass before the final one: does for record i what assembling it would do (the
+  // counters of its words, its register marks, the line state an error message reads) and
+  // returns true, when pass 1 kept its effects and the code counters take the words as plain
+  // code words; else false, with nothing done.
+  bool RepeatLine(size_t i) const;
 
 private:
   enum : uint8_t { rfText = 1, rfLabel = 2 };
@@ -171,6 +182,9 @@ private:
   // source text with a 2-byte length.
   std::vector<TRecord> records_;
   std::string pool_;
+  // By record (as far as any record has them): the kept effects of its line; 0 for none, else
+  // bits 0-1 the words, bits 2-3 the marked registers' count, bits 4-8 and 9-13 the registers.
+  std::vector<uint16_t> effects_;
   void AppendText(std::string& out, size_t i) const;
 };
 
@@ -259,6 +273,17 @@ struct TAsmLineState {
   // keeps the module's file number and its own index in its record).
   int32_t LineSourceIndex = 0;
   uint8_t LineFileNumber = 0;
+  // What a plain instruction line did, watched in pass 1 so that the passes before the final
+  // one can repeat it without assembling the line again: the words it emitted and the
+  // registers it marked. A line stays repeatable only while it reads no name (a label, a
+  // device name, a register alias) and every expression it reads evaluates.
+  struct TLineEffects {
+    bool Watching = false;
+    bool Repeatable = false;
+    uint8_t Words = 0;
+    uint8_t MarkCount = 0;
+    std::array<uint8_t, 2> Marks{};
+  } Effects;
 
   // Operand scanning: a character position (source mode, 1-based) or a field index into
   // RslFields (intermediate-module mode, 1-based).

@@ -96,6 +96,23 @@ void BuildMnemonicIndex() {
 
 } // namespace
 
+bool RepeatableMnemonic(int32_t id) {
+  // Branches, jumps and calls depend on where they stand, the pseudo-instructions on the
+  // fitting, and the program-memory loads and stores on EXLPM.
+  static const std::array<bool, MnemonicCount> repeatable = [] {
+    std::array<bool, MnemonicCount> table{};
+    for (int32_t n = 0; n < MnemonicCount; ++n) {
+      const std::string_view text = AsmMnemonicTable[static_cast<size_t>(n)];
+      table[static_cast<size_t>(n)] =
+          EmitsInstruction(n) && text[0] != '.' && text.substr(0, 2) != "BR" && text != "CALL" &&
+          text != "JMP" && text != "RCALL" && text != "RJMP" && text != "LPM" && text != "ELPM" &&
+          text != "SPM";
+    }
+    return table;
+  }();
+  return id >= 0 && id < MnemonicCount && repeatable[static_cast<size_t>(id)];
+}
+
 bool EmitsInstruction(int32_t id) {
   return id >= 0 && id < MnemonicCount &&
          MnemonicKinds[static_cast<size_t>(id)] == TMnemonicKind::Instruction;
@@ -387,6 +404,10 @@ void AssembleSourceLine() {
     AsmLine.RslLinePending = true;
     if (EmitsInstruction(id))
       StartInstructionLine();
+    const bool watched = !AsmLine.LineHasLabel && RepeatableMnemonic(id);
+    const size_t recordsBefore = AssemblerPass.RslLines.size();
+    if (watched)
+      AsmLine.Effects = TAsmLineState::TLineEffects{true, true};
     CallMnemonicHandler();
     if (AsmLine.SyntaxPending)
       AsmError(AsmErr::SyntaxError);
@@ -396,6 +417,14 @@ void AssembleSourceLine() {
       AsmError(AsmErr::SyntaxError);
     if (AsmLine.UndefinedPending)
       AsmError(AsmErr::Detail);
+    AsmLine.Effects.Watching = false;
+    if (watched && !AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending) {
+      WriteRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex),
+                     AsmLine.RslFieldText);
+      AsmLine.RslLinePending = false;
+      if (AssemblerPass.RslLines.size() == recordsBefore + 1)
+        AssemblerPass.RslLines.KeepLineEffects();
+    }
   } else {
     const int32_t macroIndex = FindMacro(token);
     if (macroIndex < 0) {
@@ -411,6 +440,7 @@ void AssembleSourceLine() {
 }
 
 void AssembleModuleLines() {
+  AsmLine.Effects.Watching = false;
   // A build that stopped inside a macro, an IF block or an include file leaves this state set;
   // the device equates below are labels too, and would be refused or skipped because of it.
   AsmModule.IfDepth = 0;

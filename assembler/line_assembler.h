@@ -241,6 +241,9 @@ void InitAsmTables();
 bool EmitsInstruction(int32_t id);
 // Puts back the handlers that MNEMONIC_LIST names (tests replace entries of AsmHandlerTable).
 void ResetAsmHandlers();
+// True for the AVR instructions whose lines do the same in every pass as long as they read no
+// name: those that neither depend on their own address nor on the fitting or EXLPM.
+bool RepeatableMnemonic(int32_t id);
 // The id of a mnemonic or directive name (any case), or -1.
 int32_t FindMnemonic(const std::string& name);
 // Calls the handler of AsmLine.CurrentMnemonicId; an id without a handler (or out of range)

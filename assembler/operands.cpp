@@ -316,6 +316,7 @@ bool GetOperand() {
   }
   // "R0".."R31" were read above; what is left to try are the names DEFREG gave registers.
   if (token.size() >= 3 && AsmModule.HasRegisterAliases) {
+    AsmLine.Effects.Repeatable = false;
     for (uint8_t r = 0; r < 32; ++r) {
       const std::string& alias = AsmModule.RegisterAliases[r];
       if (!alias.empty() && token == alias) {
@@ -423,6 +424,8 @@ bool NextTerm(uint32_t& pos, bool& hasValue) {
     AsmOperands.OperandValue = number;
     return true;
   }
+  // A name's value may change from pass to pass.
+  AsmLine.Effects.Repeatable = false;
   if (AsmOperands.DeviceNames != nullptr) {
     const auto found = AsmOperands.DeviceNames->find(term);
     if (found != AsmOperands.DeviceNames->end()) {
@@ -441,6 +444,8 @@ bool NextTerm(uint32_t& pos, bool& hasValue) {
 
 bool EvalAsmExpression(int32_t& value) {
   const bool ok = EvaluateCurrentToken(value);
+  if (!ok)
+    AsmLine.Effects.Repeatable = false;
   // Pass 1 knows no forward references yet: they read as 0 and the line is accepted.
   return ok || AssemblerPass.PassNumber == 1;
 }

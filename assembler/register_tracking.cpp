@@ -38,6 +38,13 @@ int32_t FindTrackingVariable(const std::string& fullName) {
 }
 
 void MarkRegisterUsed(uint8_t r) {
+  auto& effects = AsmLine.Effects;
+  if (effects.Watching) {
+    if (effects.MarkCount < effects.Marks.size())
+      effects.Marks[effects.MarkCount++] = static_cast<uint8_t>(r & 31);
+    else
+      effects.Repeatable = false;
+  }
   const int32_t current = RegisterTracking.CurrentTracking;
   if (current < 0 || current >= static_cast<int32_t>(RegisterTracking.TrackingList.size())) return;
   RegisterTracking.TrackingList[current].Mask |= RegisterBitMasks[r & 31];

@@ -4,6 +4,7 @@
 #include "assembler/code_emission.h"
 #include "assembler/labels.h"
 #include "assembler/line_assembler.h"
+#include "assembler/register_tracking.h"
 #include "platform/file_writer.h"
 #include "platform/globals.h"
 
@@ -612,6 +613,43 @@ bool TRslRecords::FillFields(size_t i) const {
   return true;
 }
 
+void TRslRecords::KeepLineEffects() {
+  const TAsmLineState::TLineEffects& effects = AsmLine.Effects;
+  if (records_.empty() || !effects.Repeatable || effects.Words < 1 || effects.Words > 2 ||
+      (records_.back().Flags & rfText))
+    return;
+  uint16_t code = static_cast<uint16_t>(effects.Words | effects.MarkCount << 2);
+  for (unsigned n = 0; n < effects.MarkCount; ++n)
+    code = static_cast<uint16_t>(code | (effects.Marks[n] & 31u) << (4 + 5 * n));
+  if (effects_.size() < records_.size())
+    effects_.resize(records_.size());
+  effects_.back() = code;
+}
+
+bool TRslRecords::RepeatLine(size_t i) const {
+  if (i >= effects_.size() || effects_[i] == 0)
+    return false;
+  const uint16_t code = effects_[i];
+  const int32_t start = AsmSegments.LocationCounter;
+  if (!AdvanceCodeWords(code & 3u))
+    return false;
+  // The line state as assembling the record would leave it.
+  const TRecord& record = records_[i];
+  AssemblerPass.SourceFileNumber = record.FileNumber;
+  AssemblerPass.SourceLineNumber = record.LineIndex;
+  AsmLine.SymLabelLine.clear();
+  AsmLine.LineStartAddress = start;
+  AsmLine.LineHasLabel = false;
+  AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
+  AsmLine.SyntaxPending = false;
+  AsmLine.UndefinedPending = false;
+  AsmLine.CurrentMnemonicId = record.MnemonicId;
+  const unsigned marks = code >> 2 & 3u;
+  for (unsigned n = 0; n < marks; ++n)
+    MarkRegisterUsed(static_cast<uint8_t>(code >> (4 + 5 * n) & 31u));
+  return true;
+}
+
 void WriteRslLine(const std::string& fields) {
   AssemblerPass.RslLines.push_back({fields, "<\\N><\\O", Globals.CurrentLine, ">"});
 }
@@ -782,6 +820,14 @@ void FillCurrentRecordText() {
 void AssembleRslRecord(size_t index) {
   AsmLine.RecordTextPending = false;
   if (AssemblerPass.ModuleRecordsKept) {
+    // Only the final pass stores words and writes the debug and object files: before it, a
+    // line whose effects pass 1 kept needs no assembling.
+    if (!AssemblerPass.IsFinalPass && AssemblerPass.PassNumber >= 2 &&
+        AssemblerPass.ModuleRecords.RepeatLine(index)) {
+      AsmLine.RecordTextPending = true;
+      AsmLine.PendingRecordIndex = index;
+      return;
+    }
     if (AssemblerPass.ModuleRecords.FillFields(index)) {
       AsmLine.RecordTextPending = true;
       AsmLine.PendingRecordIndex = index;

@@ -1,0 +1,56 @@
+// Before the final pass, a plain instruction line that pass 1 assembled is not assembled again:
+// its words are counted and its register marks made once more. These builds need every later
+// pass to do exactly what assembling the line would, or their words come out wrong or the
+// labels never settle.
+#include "asm_build_harness.h"
+#include "gnu_avr_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace encoding_tests;
+
+namespace {
+
+TEST(RepeatedLinesTest, LaterPassesDoWhatAssemblingTheLineWould) {
+  if (!GnuAvrToolsAvailable()) GTEST_SKIP() << "avr-as/avr-ld/avr-objcopy not installed";
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Lines;
+    std::vector<std::string> Gnu;  // the same program for avr-as
+  };
+  const TCase cases[] = {
+      // REGNOT takes R20 out again in every pass: the LDI must put it back each time, or the
+      // .PUSH shrinks in pass 2 and the label after it moves in the final pass.
+      {"register marks",
+       {"\tREGUSE T", "\tLDI R20,$12", "\t.PUSH T", "\tREGNOT ##,R20", "\tREGEND", "DONE:\tRJMP DONE"},
+       {"ldi r20,0x12", "push r20", "1: rjmp 1b"}},
+      // Pass 1 reads LATER as 0 and skips the block; from pass 2 on the block is kept.
+      {"block kept after pass 1",
+       {"\tNOP", "\tIFTRUE LATER", "\tLDI R16,1", "\tSUBI R17,$20", "\tENDIF", "LATER:\tRJMP LATER"},
+       {"nop", "ldi r16,1", "subi r17,0x20", "1: rjmp 1b"}},
+      // A data byte waits for its partner: the instruction after it first pads it.
+      {"pending data byte", {"\tDB 7", "\tINC R3", "\tMOV R1,R2", "END:\tRJMP END"},
+       {".byte 7, 0", "inc r3", "mov r1,r2", "1: rjmp 1b"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBuildResult built = BuildLines(c.Lines);
+    ASSERT_FALSE(built.Failed) << MessagesText(built);
+    std::vector<uint16_t> expected;
+    std::string diagnostics;
+    ASSERT_TRUE(AssembleWithGnu(c.Gnu, 0, expected, diagnostics)) << diagnostics;
+    EXPECT_EQ(built.Words, expected);
+  }
+}
+
+// The final pass still assembles every line: what only it refuses is refused.
+TEST(RepeatedLinesTest, TheFinalPassStillChecksRegisterValues) {
+  const TBuildResult built = BuildLines({"\tLDI 48,1", "END:\tRJMP END"});
+  EXPECT_TRUE(built.Failed);
+  EXPECT_TRUE(ReportedError(built, AsmErr::RegisterOutOfRange)) << MessagesText(built);
+}
+
+}  // namespace
