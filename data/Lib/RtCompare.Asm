@@ -12,7 +12,7 @@
 	GLOBAL	__Singlegreater,__Singlegreaterorequ,__notBool,__constset
 	CODE
 
-; __bequ: R16 = R20, unsigned (BYTE, BOOLEAN, CHAR). 7 words.
+; __bequ: R16 = R20 (BYTE, BOOLEAN, CHAR). 7 words.
 	IFREF	__bequ
 __bequ:
 	REGUSE	#__bequ
@@ -26,7 +26,7 @@ RT_BEQU_TRUE:	CLR	R16
 	REGEND
 	ENDIF
 
-; __bnotequ: R16 <> R20, unsigned (BYTE, BOOLEAN, CHAR). 7 words.
+; __bnotequ: R16 <> R20 (BYTE, BOOLEAN, CHAR). 7 words.
 	IFREF	__bnotequ
 __bnotequ:
 	REGUSE	#__bnotequ
@@ -96,7 +96,7 @@ RT_BGREATEROREQU_TRUE:	CLR	R16
 	REGEND
 	ENDIF
 
-; __equ: R17:R16 = R21:R20, unsigned (WORD). 8 words.
+; __equ: R17:R16 = R21:R20 (WORD). 8 words.
 	IFREF	__equ
 __equ:
 	REGUSE	#__equ
@@ -111,7 +111,7 @@ RT_EQU_TRUE:	CLR	R16
 	REGEND
 	ENDIF
 
-; __notequ: R17:R16 <> R21:R20, unsigned (WORD). 8 words.
+; __notequ: R17:R16 <> R21:R20 (WORD). 8 words.
 	IFREF	__notequ
 __notequ:
 	REGUSE	#__notequ
@@ -246,7 +246,7 @@ RT_IGREATEROREQU_TRUE:	CLR	R16
 	REGEND
 	ENDIF
 
-; __lequ: R19..R16 = R23..R20, signed (LONGINT, TRIPLET). 10 words.
+; __lequ: R19..R16 = R23..R20 (LONGINT, TRIPLET). 10 words.
 	IFREF	__lequ
 __lequ:
 	REGUSE	#__lequ
@@ -263,7 +263,7 @@ RT_LEQU_TRUE:	CLR	R16
 	REGEND
 	ENDIF
 
-; __lnotequ: R19..R16 <> R23..R20, signed (LONGINT, TRIPLET). 10 words.
+; __lnotequ: R19..R16 <> R23..R20 (LONGINT, TRIPLET). 10 words.
 	IFREF	__lnotequ
 __lnotequ:
 	REGUSE	#__lnotequ

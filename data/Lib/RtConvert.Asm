@@ -191,8 +191,9 @@ RT_HEXTOSTR_SHIFT:	LSR	R19
 	IFREF	__StrToInt
 ; Z walks the text and T holds the sign while the digits are read. Each digit multiplies the
 ; magnitude by 10 (times 4 by shifts, plus the copy kept on the stack, times 2) and adds the
-; digit; a carry out of the top byte is an overflow. The sign is applied last and the result must then have the sign it
-; asks for (zero either way). The string leaves the stack through SP := its last byte.
+; digit; a carry out of the top byte is an overflow. The sign is applied last and the result
+; must then have the sign it asks for (zero either way). The string leaves the stack through
+; SP := its last byte.
 	DEFREG	R1,ZERO
 	DEFREG	R26,LEFT	; the characters not yet read
 	DEFREG	R27,CHAR	; the character, then its digit value

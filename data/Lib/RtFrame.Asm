@@ -68,10 +68,10 @@ __ProcExit:
 	REGEND
 	ENDIF
 
-; __StrFixup: as __ProcExit, for a function whose string result of WA bytes lies above those bytes:
-; the string is moved down to its length, so that it lies on the run-time stack as a pushed
-; string does (length byte on top, characters above it). Changes R0, R16, R17, R22..R27, Z.
-; 36 words (35 without SPH).
+; __StrFixup: as __ProcExit, for a function whose string result of WA bytes lies above those
+; bytes: the string is moved down to its length, so that it lies on the run-time stack as a
+; pushed string does (length byte on top, characters above it). Changes R0, R16, R17,
+; R22..R27, Z. 36 words (35 without SPH).
 	IFREF	__StrFixup
 ; The string is copied from its last character down to its length byte, each byte moving up
 ; by the unused part of the result space; a length beyond the space moves nothing.
