@@ -386,6 +386,11 @@ void AsmDirectiveDEFREG() {
     AsmError(AsmErr::RegisterNameTooShort);
     return;
   }
+  // The name now stands for this register alone: left on an earlier register too, it would go
+  // on reading as the lower of the two.
+  for (std::string& alias : AsmModule.RegisterAliases)
+    if (alias == name)
+      alias.clear();
   AsmModule.RegisterAliases[r] = name;
   AsmModule.HasRegisterAliases = true;
   Accept();

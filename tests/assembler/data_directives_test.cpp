@@ -306,6 +306,12 @@ TEST_F(DataDirectivesTest, SmallDirectivesAcceptOrRefuse) {
   ASSERT_TRUE(GetOperand());
   EXPECT_EQ(AsmOperands.OperandKind, okRegister);
   EXPECT_EQ(AsmOperands.OperandRegister, 5);
+  // Given to another register, the name leaves the first one: it reads as the new register.
+  ASSERT_TRUE(Line(AsmDirectiveDEFREG, "R9,COUNT"));
+  SourceOperands("COUNT");
+  ASSERT_TRUE(GetOperand());
+  EXPECT_EQ(AsmOperands.OperandRegister, 9);
+  EXPECT_EQ(AsmModule.RegisterAliases[5], "");
   EXPECT_FALSE(Line(AsmDirectiveDEFREG, "R6,AB"));
   EXPECT_EQ(FirstMessage(), "Register name too short (3 chars minimum)");
 }
