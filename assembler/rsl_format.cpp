@@ -516,28 +516,52 @@ void TRslRecords::AppendText(std::string& out, size_t i) const {
     out += Piece32(pool_, at);
     return;
   }
+  // Every record of a module is made again when the module is saved: its pieces are measured
+  // first, so that the text is placed with one size step and plain copies.
+  const std::string_view file = ByteNumber(record.FileNumber);
+  const std::string_view mnemonic = ByteNumber(record.MnemonicId);
   char number[8];
-  out += "<\\D9><\\F"sv;
-  out += ByteNumber(record.FileNumber);
-  out += "><\\S"sv;
-  out.append(number, std::to_chars(number, number + sizeof number, record.LineIndex).ptr);
-  out += '>';
-  if (record.Flags & rfLabel) {
-    out += "<\\D1><\\T"sv;
-    out += Piece8(pool_, at);
-    out += '>';
-  }
-  out += "<\\D2><\\M"sv;
-  out += ByteNumber(record.MnemonicId);
-  out += '>';
+  const std::string_view line(number, static_cast<size_t>(std::to_chars(number, number + sizeof number,
+                                                                          record.LineIndex).ptr - number));
+  const std::string_view label = (record.Flags & rfLabel) ? Piece8(pool_, at) : std::string_view();
+  std::array<std::string_view, 16> operands;
+  size_t length = 8 + file.size() + 4 + line.size() + 1 + 8 + mnemonic.size() + 1 + 7 + 1;
+  if (record.Flags & rfLabel)
+    length += 8 + label.size() + 1;
   for (unsigned n = 0; n < record.OperandCount; ++n) {
-    out += (record.CommaMask >> n & 1u) ? "<\\D3><\\T"sv : "<\\D4><\\T"sv;
-    out += Piece8(pool_, at);
-    out += '>';
+    operands[n] = Piece8(pool_, at);
+    length += 8 + operands[n].size() + 1;
   }
-  out += "<\\N><\\O"sv;
-  out += Piece16(pool_, at);
-  out += '>';
+  const std::string_view source = Piece16(pool_, at);
+  length += source.size();
+  const size_t base = out.size();
+  out.resize(base + length);
+  char* p = out.data() + base;
+  auto put = [&p](std::string_view piece) {
+    std::memcpy(p, piece.data(), piece.size());
+    p += piece.size();
+  };
+  put("<\\D9><\\F"sv);
+  put(file);
+  put("><\\S"sv);
+  put(line);
+  *p++ = '>';
+  if (record.Flags & rfLabel) {
+    put("<\\D1><\\T"sv);
+    put(label);
+    *p++ = '>';
+  }
+  put("<\\D2><\\M"sv);
+  put(mnemonic);
+  *p++ = '>';
+  for (unsigned n = 0; n < record.OperandCount; ++n) {
+    put((record.CommaMask >> n & 1u) ? "<\\D3><\\T"sv : "<\\D4><\\T"sv);
+    put(operands[n]);
+    *p++ = '>';
+  }
+  put("<\\N><\\O"sv);
+  put(source);
+  *p = '>';
 }
 
 std::string TRslRecords::operator[](size_t i) const {
