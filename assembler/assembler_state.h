@@ -114,6 +114,20 @@ struct TRslFieldCache {
   std::vector<TField> Fields;
 };
 
+// The record of the line being assembled in pass 1 while it is plain: its label and operands,
+// each a length byte and its text, with the mnemonic id and the comma flags. Such a record goes
+// into TRslRecords as it stands, where its text would only be read back into the same parts; a
+// record that is not plain (a value the field splitter reads by its own rules, too many or too
+// long values) is built as text in AsmLine.RslFieldText instead.
+struct TRslDraft {
+  bool Plain = false;  // the record so far is here, not in RslFieldText
+  bool HasLabel = false;
+  uint8_t MnemonicId = 0;
+  uint8_t OperandCount = 0;
+  uint16_t CommaMask = 0;  // bit n: a comma followed operand n
+  std::string Pieces;
+};
+
 // The records of an intermediate module as pass 1 writes them, kept decoded: the later passes
 // of a build take each record's file and line numbers, label, mnemonic id and operand texts from
 // here and split no text, and the module's .RSL text is made again from them when it is saved
@@ -133,6 +147,9 @@ public:
   // mnemonic and operand fields), then "<\N><\O" + sourceText + ">".
   void AddRecord(uint8_t fileNumber, uint16_t lineIndex, std::string_view head, std::string_view fields,
                  std::string_view sourceText);
+  // Adds the plain record `draft` as AddRecord would add its text, when AddRecord would keep it
+  // decoded; false (nothing added) when the record must be added as text.
+  bool AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDraft& draft, std::string_view sourceText);
   void clear() {
     records_.clear();
     pool_.clear();
@@ -261,7 +278,8 @@ struct TAsmLineState {
   bool SyntaxPending = false;          // set before the handler; cleared when it accepts
   bool UndefinedPending = false;       // an undefined name was read (pass 2 on): Detail
   int32_t CurrentMnemonicId = -1;
-  std::string RslFieldText;            // the record being built in pass 1
+  std::string RslFieldText;            // the record being built in pass 1 (unless RslDraft.Plain)
+  TRslDraft RslDraft;
   // The record being assembled was lent decoded: CurrentLine gets its text only when an error
   // message shows it (FillCurrentRecordText).
   bool RecordTextPending = false;

@@ -309,14 +309,6 @@ void AssignUpperCase(std::string& target, const std::string& text) {
       c = static_cast<char>(c - 'a' + 'A');
 }
 
-// The D2 and M fields of a record: "<\D2><\M" + the id in decimal + ">", made once per id.
-const std::string& MnemonicFields(int32_t id) {
-  static std::vector<std::string> texts;
-  while (texts.size() <= static_cast<size_t>(id))
-    texts.push_back("<\\D2><\\M" + std::to_string(texts.size()) + ">");
-  return texts[static_cast<size_t>(id)];
-}
-
 // The device's equates and the option labels, entered once per build as the labels that every
 // module sees (the list of module number 0) and not counted as changes.
 void EnterDeviceEquates() {
@@ -391,16 +383,10 @@ void AssembleSourceLine() {
   const int32_t id = FindMnemonic(token);
   if (id >= 0) {
     AsmLine.CurrentMnemonicId = id;
-    std::string& fields = AsmLine.RslFieldText;
-    fields.clear();
-    AsmLine.RslItemCount = 0;
-    if (AsmLine.LineHasLabel) {
-      fields += "<\\D1><\\T";
-      fields += AsmLine.LineLabel;
-      fields += suffix;
-      fields += '>';
-    }
-    fields += MnemonicFields(id);
+    if (suffix.empty())
+      StartRslRecord(id, AsmLine.LineHasLabel, AsmLine.LineLabel);
+    else
+      StartRslRecord(id, AsmLine.LineHasLabel, AsmLine.LineLabel + suffix);
     AsmLine.RslLinePending = true;
     if (EmitsInstruction(id))
       StartInstructionLine();
@@ -419,8 +405,7 @@ void AssembleSourceLine() {
       AsmError(AsmErr::Detail);
     AsmLine.Effects.Watching = false;
     if (watched && !AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending) {
-      WriteRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex),
-                     AsmLine.RslFieldText);
+      WritePendingRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex));
       AsmLine.RslLinePending = false;
       if (AssemblerPass.RslLines.size() == recordsBefore + 1)
         AssemblerPass.RslLines.KeepLineEffects();
@@ -434,8 +419,7 @@ void AssembleSourceLine() {
     StartMacroExpansion(macroIndex, suffix);
   }
   if (!AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending)
-    WriteRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex),
-                   AsmLine.RslFieldText);
+    WritePendingRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex));
   AsmLine.RslLinePending = false;
 }
 

@@ -508,6 +508,39 @@ void TRslRecords::AddRecord(uint8_t fileNumber, uint16_t lineIndex, std::string_
   push_back({head, fields, "<\\N><\\O", sourceText, ">"});
 }
 
+namespace {
+
+size_t DecimalLength(uint16_t n) { return n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+} // namespace
+
+bool TRslRecords::AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDraft& draft,
+                           std::string_view sourceText) {
+  // The limits under which AddRecord keeps the record's text decoded.
+  const size_t pieces = draft.OperandCount + (draft.HasLabel ? 1u : 0u);
+  if (!draft.Plain || 5 + 2 + 2 * pieces > static_cast<size_t>(RslFieldCount))
+    return false;
+  const size_t headLength = 8 + ByteNumbers.Lengths[fileNumber] + 4 + DecimalLength(lineIndex) + 1;
+  const size_t fieldsLength = draft.Pieces.size() + 8 * pieces + 8 + ByteNumbers.Lengths[draft.MnemonicId] + 1;
+  if (headLength + fieldsLength + 7 + sourceText.size() + 1 >= MaxPosition - 1 || !IsPlainValue(sourceText))
+    return false;
+  TRecord record;
+  record.Start = static_cast<uint32_t>(pool_.size());
+  record.FileNumber = fileNumber;
+  record.LineIndex = lineIndex;
+  record.MnemonicId = draft.MnemonicId;
+  record.CommaMask = draft.CommaMask;
+  record.OperandCount = draft.OperandCount;
+  record.Flags = draft.HasLabel ? rfLabel : 0;
+  const uint16_t length = static_cast<uint16_t>(sourceText.size());
+  pool_ += draft.Pieces;
+  pool_ += static_cast<char>(length & 0xFF);
+  pool_ += static_cast<char>(length >> 8);
+  pool_ += sourceText;
+  records_.push_back(record);
+  return true;
+}
+
 void TRslRecords::AppendText(std::string& out, size_t i) const {
   using namespace std::string_view_literals;
   const TRecord& record = records_[i];
@@ -710,17 +743,90 @@ bool ListsItems(int32_t id) {
 // Items per record: the file, line, label, mnemonic, end and source fields leave room for them.
 constexpr uint16_t ItemsPerRecord = (RslFieldCount - 9) / 2;
 
+// The D2 and M fields of a record.
+void AppendMnemonicFields(std::string& text, uint8_t id) {
+  text += "<\\D2><\\M";
+  text += ByteNumber(id);
+  text += '>';
+}
+
+void AppendOperandField(std::string& text, std::string_view spelling, bool commaFollows) {
+  // One size step for the three parts: records are built for every operand of pass 1.
+  const size_t at = text.size();
+  text.resize(at + spelling.size() + 9);
+  std::memcpy(text.data() + at, commaFollows ? "<\\D3><\\T" : "<\\D4><\\T", 8);
+  std::memcpy(text.data() + at + 8, spelling.data(), spelling.size());
+  text.back() = '>';
+}
+
+// Goes on with the line's record as text: RslFieldText gets the fields of the draft.
+void DraftToText() {
+  TRslDraft& draft = AsmLine.RslDraft;
+  std::string& text = AsmLine.RslFieldText;
+  text.clear();
+  size_t at = 0;
+  if (draft.HasLabel) {
+    text += "<\\D1><\\T";
+    text += Piece8(draft.Pieces, at);
+    text += '>';
+  }
+  AppendMnemonicFields(text, draft.MnemonicId);
+  for (unsigned n = 0; n < draft.OperandCount; ++n)
+    AppendOperandField(text, Piece8(draft.Pieces, at), (draft.CommaMask >> n & 1u) != 0);
+  draft.Plain = false;
+}
+
+// Starts the record of a line with mnemonic `id` (and a label when `label` is given), kept as a
+// draft while it is plain.
+void StartRecord(uint8_t id, const std::string_view* label) {
+  TRslDraft& draft = AsmLine.RslDraft;
+  draft.Plain = true;
+  draft.HasLabel = label != nullptr;
+  draft.MnemonicId = id;
+  draft.OperandCount = 0;
+  draft.CommaMask = 0;
+  draft.Pieces.clear();
+  AsmLine.RslFieldText.clear();
+  AsmLine.RslItemCount = 0;
+  if (label == nullptr)
+    return;
+  if (label->size() <= 255 && IsPlainValue(*label)) {
+    AppendLength8(draft.Pieces, *label);
+    return;
+  }
+  draft.Plain = false;
+  AsmLine.RslFieldText += "<\\D1><\\T";
+  AsmLine.RslFieldText += *label;
+  AsmLine.RslFieldText += '>';
+  AppendMnemonicFields(AsmLine.RslFieldText, id);
+}
+
+void WriteLineRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& sourceText) {
+  if (AsmLine.RslDraft.Plain) {
+    if (AssemblerPass.RslLines.AddDraft(fileNumber, lineIndex, AsmLine.RslDraft, sourceText))
+      return;
+    DraftToText();
+  }
+  WriteRslRecord(fileNumber, lineIndex, AsmLine.RslFieldText, sourceText);
+}
+
 // Writes the record built so far, its last item ending it, and starts the next record of the
 // same line with the mnemonic alone (the source text stands in the first record only).
 void WriteRecordOfItems() {
   static const std::string noSourceText;
-  WriteRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex),
-                 AsmLine.RslFieldText, noSourceText);
-  AsmLine.RslFieldText = "<\\D2><\\M" + std::to_string(AsmLine.CurrentMnemonicId) + ">";
-  AsmLine.RslItemCount = 0;
+  WriteLineRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex), noSourceText);
+  StartRecord(static_cast<uint8_t>(AsmLine.CurrentMnemonicId), nullptr);
 }
 
 } // namespace
+
+void StartRslRecord(int32_t id, bool hasLabel, std::string_view label) {
+  StartRecord(static_cast<uint8_t>(id), hasLabel ? &label : nullptr);
+}
+
+void WritePendingRslRecord(uint8_t fileNumber, uint16_t lineIndex) {
+  WriteLineRecord(fileNumber, lineIndex, Globals.CurrentLine);
+}
 
 void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
   if (!AsmLine.RslLinePending)
@@ -729,13 +835,19 @@ void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
                           ListsItems(AsmLine.CurrentMnemonicId);
   if (recordFull)
     commaFollows = false;
-  // One size step for the three parts: records are built for every operand of pass 1.
-  std::string& text = AsmLine.RslFieldText;
-  const size_t at = text.size();
-  text.resize(at + spelling.size() + 9);
-  std::memcpy(text.data() + at, commaFollows ? "<\\D3><\\T" : "<\\D4><\\T", 8);
-  std::memcpy(text.data() + at + 8, spelling.data(), spelling.size());
-  text.back() = '>';
+  TRslDraft& draft = AsmLine.RslDraft;
+  if (draft.Plain) {
+    if (spelling.size() <= 255 && draft.OperandCount < 16 && IsPlainValue(spelling)) {
+      if (commaFollows)
+        draft.CommaMask = static_cast<uint16_t>(draft.CommaMask | 1u << draft.OperandCount);
+      ++draft.OperandCount;
+      AppendLength8(draft.Pieces, spelling);
+    } else {
+      DraftToText();
+    }
+  }
+  if (!draft.Plain)
+    AppendOperandField(AsmLine.RslFieldText, spelling, commaFollows);
   if (recordFull)
     WriteRecordOfItems();
 }

@@ -31,6 +31,12 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
 // The items of a data or name list line are spread over several records of that line when
 // they do not fit into one.
 void AppendRslOperandField(const std::string& spelling, bool commaFollows);
+// Starts the record of the source line being assembled in pass 1: mnemonic `id` and, when
+// hasLabel, the label field with `label` (a final ":" included). Operands are added by
+// AppendRslOperandField.
+void StartRslRecord(int32_t id, bool hasLabel, std::string_view label);
+// Writes the record started by StartRslRecord, with Globals.CurrentLine as its source text.
+void WritePendingRslRecord(uint8_t fileNumber, uint16_t lineIndex);
 // Assembles Globals.CurrentLine as a record.
 void AssembleRslLine();
 // Assembles record `index` of AssemblerPass.ModuleLines (copied to Globals.CurrentLine). While

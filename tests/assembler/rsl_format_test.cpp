@@ -179,3 +179,38 @@ TEST_F(TRslFormat, DecodedRecordsGiveTheFieldsTheSplitterReadsFromTheirText) {
   // whose items are spread over records that fit.
   EXPECT_EQ(decodedLines, (std::vector<size_t>{0, 1, 2, 3, 8, 9, 10, 11, 12}));
 }
+
+TEST_F(TRslFormat, PassOneRecordsHoldTheLineSplitIntoItsFields) {
+  // Plain records are kept decoded as they are assembled, the others become text as soon as a
+  // part of them is not plain (after a label and operands already taken, or from the label on):
+  // either way a record's text is the layout of its fields.
+  const std::string longLabel(300, 'X');
+  const TTextLines lines = {
+      "\tLLCHAR _",
+      "Main: ldi r16,$10 ; c",
+      "_L1:\tDB 1,'A>B'",
+      "\tLDI R17,A>B",
+      longLabel + " NOP",
+      "_L2:",
+  };
+  AssembleLines(lines, 1);
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+  const std::string ldi = std::to_string(FindMnemonic("LDI"));
+  const std::string db = std::to_string(FindMnemonic("DB"));
+  const std::vector<std::string> expected = {
+      "<\\D9><\\F1><\\S0><\\D2><\\M" + std::to_string(FindMnemonic("LLCHAR")) +
+          "><\\D4><\\T_><\\N><\\O\tLLCHAR _>",
+      "<\\D9><\\F1><\\S1><\\D1><\\TMAIN:><\\D2><\\M" + ldi +
+          "><\\D3><\\TR16><\\D4><\\T$10><\\N><\\OMAIN: LDI R16,$10 ; C>",
+      "<\\D9><\\F1><\\S2><\\D1><\\TMAIN_L1><\\D2><\\M" + db +
+          "><\\D3><\\T1><\\D4><\\T'A>B'><\\N><\\O_L1:\tDB 1,'A>B'>",
+      "<\\D9><\\F1><\\S3><\\D2><\\M" + ldi + "><\\D3><\\TR17><\\D4><\\TA>B><\\N><\\O\tLDI R17,A>B>",
+      "<\\D9><\\F1><\\S4><\\D1><\\T" + longLabel + "><\\D2><\\M" + std::to_string(FindMnemonic("NOP")) +
+          "><\\N><\\O" + longLabel + " NOP>",
+      "<\\D1><\\TMAIN_L2><\\D5><\\N><\\O_L2:>",
+  };
+  std::vector<std::string> records;
+  for (size_t i = 0; i < AssemblerPass.RslLines.size(); ++i)
+    records.push_back(AssemblerPass.RslLines[i]);
+  EXPECT_EQ(records, expected);
+}
