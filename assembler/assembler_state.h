@@ -177,10 +177,9 @@ public:
   // Keeps with the last record what its line did when pass 1 watched it (AsmLine.Effects),
   // when the line is repeatable.
   void KeepLineEffects();
-  // In a pass before the final one: does for record i what assembling it would do (the
-  // counters of its words, its register marks, the line state an error message reads) and
-  // returns true, when pass 1 kept its effects and the code counters take the words as plain
-  // code words; else false, with nothing done.
+  // In a pass after pass 1: does for record i what assembling it would do (its register marks,
+  // its word, the line state an error message reads) and returns true, when pass 1 kept its
+  // effects; else false, with nothing done.
   bool RepeatLine(size_t i) const;
 
 private:
@@ -199,9 +198,10 @@ private:
   // source text with a 2-byte length.
   std::vector<TRecord> records_;
   std::string pool_;
-  // By record (as far as any record has them): the kept effects of its line; 0 for none, else
-  // bits 0-1 the words, bits 2-3 the marked registers' count, bits 4-8 and 9-13 the registers.
-  std::vector<uint16_t> effects_;
+  // By record (as far as any record has them): the kept effects of its line, 0 for none. Bits
+  // 0-15 hold the one word it emits; bit 16 is set, bits 17-18 count the registers it marks
+  // and bits 19-23 and 24-28 name them.
+  std::vector<uint32_t> effects_;
   void AppendText(std::string& out, size_t i) const;
 };
 
@@ -291,14 +291,15 @@ struct TAsmLineState {
   // keeps the module's file number and its own index in its record).
   int32_t LineSourceIndex = 0;
   uint8_t LineFileNumber = 0;
-  // What a plain instruction line did, watched in pass 1 so that the passes before the final
-  // one can repeat it without assembling the line again: the words it emitted and the
-  // registers it marked. A line stays repeatable only while it reads no name (a label, a
-  // device name, a register alias) and every expression it reads evaluates.
+  // What a plain instruction line did, watched in pass 1 so that the later passes can repeat
+  // it without assembling the line again: the words it emitted and the registers it marked.
+  // A line stays repeatable only while it reads no name (a label, a device name, a register
+  // alias), every expression it reads evaluates and its registers are written as registers.
   struct TLineEffects {
     bool Watching = false;
     bool Repeatable = false;
     uint8_t Words = 0;
+    uint16_t FirstWord = 0;
     uint8_t MarkCount = 0;
     std::array<uint8_t, 2> Marks{};
   } Effects;

@@ -140,8 +140,8 @@ void EmitByte(uint8_t b) {
 }
 
 void EmitWord(uint16_t w) {
-  if (AsmLine.Effects.Watching)
-    ++AsmLine.Effects.Words;
+  if (AsmLine.Effects.Watching && AsmLine.Effects.Words++ == 0)
+    AsmLine.Effects.FirstWord = w;
   if (AsmModule.SkippingLines) {
     AsmLine.SyntaxPending = false;
     return;
@@ -173,20 +173,6 @@ void EmitWord(uint16_t w) {
 }
 
 void EmitSecondWord(uint16_t w) { EmitWord(w); }
-
-bool AdvanceCodeWords(unsigned count) {
-  auto& s = AsmSegments;
-  const int64_t location = s.LocationCounter;
-  const int64_t position = location + s.ModuleCodeOffset;
-  const int64_t last = CodeImageSize - 2 * int64_t{count};
-  if (AsmModule.SkippingLines || s.DataBytePending || AssemblerPass.ObjActive || s.CurrentSegment != segCODE ||
-      location % 2 != 0 || location < 0 || location > last || position < 0 || position > last)
-    return false;
-  s.RomSize = std::max(s.RomSize, static_cast<int32_t>(position + 2 * count - 1));
-  s.CodeCounter = static_cast<int32_t>(position + 2 * count);
-  s.LocationCounter = static_cast<int32_t>(location + 2 * count);
-  return true;
-}
 
 void EmitDataByte(uint8_t b) {
   auto& s = AsmSegments;

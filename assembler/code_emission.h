@@ -12,11 +12,6 @@ void EmitByte(uint8_t b);
 void EmitWord(uint16_t w);
 // The second word of CALL, JMP, LDS and STS; the same as EmitWord.
 void EmitSecondWord(uint16_t w);
-// What EmitWord does to the counters for `count` code words, without storing them, when every
-// one of them would take its plain path (code segment, even address well inside the image, no
-// pending data byte, no skipped block, no object records): returns false, with nothing done,
-// otherwise. Passes before the final one repeat lines assembled before with it.
-bool AdvanceCodeWords(unsigned count);
 // A data byte: directly in DATA and E2DATA, paired into words in CODE, ABS and CONST.
 void EmitDataByte(uint8_t b);
 // Completes a pending data byte with a zero byte (segment switches, end of module).

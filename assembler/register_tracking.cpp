@@ -53,6 +53,8 @@ void MarkRegisterUsed(uint8_t r) {
 bool CheckRegisterOperand() {
   if (AsmOperands.OperandKind == okRegister) return true;
   if (AsmOperands.OperandKind != okValue) return false;
+  // Only the final pass checks the value: a line with one is assembled in every pass.
+  AsmLine.Effects.Repeatable = false;
   const auto value = static_cast<uint32_t>(AsmOperands.OperandValue);
   AsmOperands.OperandRegister = static_cast<uint8_t>(value & 31);
   if (AssemblerPass.IsFinalPass && value >= 32)

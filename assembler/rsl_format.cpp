@@ -672,38 +672,37 @@ bool TRslRecords::FillFields(size_t i) const {
 
 void TRslRecords::KeepLineEffects() {
   const TAsmLineState::TLineEffects& effects = AsmLine.Effects;
-  if (records_.empty() || !effects.Repeatable || effects.Words < 1 || effects.Words > 2 ||
-      (records_.back().Flags & rfText))
+  if (records_.empty() || !effects.Repeatable || effects.Words != 1 || (records_.back().Flags & rfText))
     return;
-  uint16_t code = static_cast<uint16_t>(effects.Words | effects.MarkCount << 2);
+  uint32_t kept = effects.FirstWord | 1u << 16 | uint32_t{effects.MarkCount} << 17;
   for (unsigned n = 0; n < effects.MarkCount; ++n)
-    code = static_cast<uint16_t>(code | (effects.Marks[n] & 31u) << (4 + 5 * n));
+    kept |= (effects.Marks[n] & 31u) << (19 + 5 * n);
   if (effects_.size() < records_.size())
     effects_.resize(records_.size());
-  effects_.back() = code;
+  effects_.back() = kept;
 }
 
 bool TRslRecords::RepeatLine(size_t i) const {
   if (i >= effects_.size() || effects_[i] == 0)
     return false;
-  const uint16_t code = effects_[i];
-  const int32_t start = AsmSegments.LocationCounter;
-  if (!AdvanceCodeWords(code & 3u))
-    return false;
-  // The line state as assembling the record would leave it.
+  const uint32_t kept = effects_[i];
+  // The steps of assembling the record, without reading it: the line state, the pending data
+  // byte, the marks, the word.
   const TRecord& record = records_[i];
   AssemblerPass.SourceFileNumber = record.FileNumber;
   AssemblerPass.SourceLineNumber = record.LineIndex;
   AsmLine.SymLabelLine.clear();
-  AsmLine.LineStartAddress = start;
+  AsmLine.LineStartAddress = AsmSegments.LocationCounter;
   AsmLine.LineHasLabel = false;
   AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
-  AsmLine.SyntaxPending = false;
+  AsmLine.SyntaxPending = true;
   AsmLine.UndefinedPending = false;
   AsmLine.CurrentMnemonicId = record.MnemonicId;
-  const unsigned marks = code >> 2 & 3u;
+  StartInstructionLine();
+  const unsigned marks = kept >> 17 & 3u;
   for (unsigned n = 0; n < marks; ++n)
-    MarkRegisterUsed(static_cast<uint8_t>(code >> (4 + 5 * n) & 31u));
+    MarkRegisterUsed(static_cast<uint8_t>(kept >> (19 + 5 * n) & 31u));
+  EmitWord(static_cast<uint16_t>(kept & 0xFFFFu));
   return true;
 }
 
@@ -956,10 +955,8 @@ void FillCurrentRecordText() {
 void AssembleRslRecord(size_t index) {
   AsmLine.RecordTextPending = false;
   if (AssemblerPass.ModuleRecordsKept) {
-    // Only the final pass stores words and writes the debug and object files: before it, a
-    // line whose effects pass 1 kept needs no assembling.
-    if (!AssemblerPass.IsFinalPass && AssemblerPass.PassNumber >= 2 &&
-        AssemblerPass.ModuleRecords.RepeatLine(index)) {
+    // A line whose effects pass 1 kept needs no assembling.
+    if (AssemblerPass.PassNumber >= 2 && AssemblerPass.ModuleRecords.RepeatLine(index)) {
       AsmLine.RecordTextPending = true;
       AsmLine.PendingRecordIndex = index;
       return;

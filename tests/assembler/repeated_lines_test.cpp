@@ -1,7 +1,7 @@
-// Before the final pass, a plain instruction line that pass 1 assembled is not assembled again:
-// its words are counted and its register marks made once more. These builds need every later
-// pass to do exactly what assembling the line would, or their words come out wrong or the
-// labels never settle.
+// After pass 1, a plain instruction line that pass 1 assembled is not assembled again: its word
+// is emitted and its register marks are made once more as pass 1 kept them. These builds need
+// every later pass to do exactly what assembling the line would, or their words come out wrong
+// or the labels never settle.
 #include "asm_build_harness.h"
 #include "gnu_avr_tools.h"
 
@@ -31,6 +31,10 @@ TEST(RepeatedLinesTest, LaterPassesDoWhatAssemblingTheLineWould) {
       {"block kept after pass 1",
        {"\tNOP", "\tIFTRUE LATER", "\tLDI R16,1", "\tSUBI R17,$20", "\tENDIF", "LATER:\tRJMP LATER"},
        {"nop", "ldi r16,1", "subi r17,0x20", "1: rjmp 1b"}},
+      // Pass 1 keeps the block; from pass 2 on it is skipped, and its line emits nothing.
+      {"block skipped after pass 1",
+       {"\tNOP", "\tIFFALSE LATER", "\tLDI R16,1", "\tMOV R1,R2", "\tENDIF", "LATER:\tRJMP LATER"},
+       {"nop", "1: rjmp 1b"}},
       // A data byte waits for its partner: the instruction after it first pads it.
       {"pending data byte", {"\tDB 7", "\tINC R3", "\tMOV R1,R2", "END:\tRJMP END"},
        {".byte 7, 0", "inc r3", "mov r1,r2", "1: rjmp 1b"}},
