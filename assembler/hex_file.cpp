@@ -45,7 +45,9 @@ int HexDigit(char c) {
 } // namespace
 
 std::string HexRecord(uint8_t recordType, uint16_t address, std::span<const uint8_t> data) {
-  std::string text = ":";
+  std::string text;
+  text.reserve(11 + 2 * data.size());  // ":", count, address, type, data, sum
+  text += ':';
   uint8_t sum = 0;
   auto put = [&](uint8_t b) {
     AppendHexByte(text, b);
