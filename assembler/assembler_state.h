@@ -183,7 +183,10 @@ public:
   bool RepeatLine(size_t i) const;
 
 private:
-  enum : uint8_t { rfText = 1, rfLabel = 2 };
+  // rfBareLine: the record's source text is its line in bare form (a tab, the mnemonic, then the
+  // operands after one blank, joined by commas), as the compiler writes its lines; it is made
+  // from the fields, not kept.
+  enum : uint8_t { rfText = 1, rfLabel = 2, rfBareLine = 4 };
   struct TRecord {
     uint32_t Start = 0;      // its data in pool_
     uint16_t LineIndex = 0;  // S field
@@ -195,7 +198,7 @@ private:
   };
   // pool_ holds per record: a text record its length (4 bytes) and text; a decoded one its
   // label (a length byte and the text) when it has one, each operand the same way, then the
-  // source text with a 2-byte length.
+  // source text with a 2-byte length (unless rfBareLine).
   std::vector<TRecord> records_;
   std::string pool_;
   // By record (as far as any record has them): the kept effects of its line, 0 for none. Bits

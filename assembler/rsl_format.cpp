@@ -514,6 +514,50 @@ size_t DecimalLength(uint16_t n) { return n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 
 
 } // namespace
 
+namespace {
+
+// True when `source` is the draft's line in bare form: a tab, the mnemonic as the table spells
+// it, then the operands after one blank, each but the last followed by its comma.
+bool IsBareLine(const TRslDraft& draft, std::string_view source) {
+  if (draft.HasLabel)
+    return false;
+  const std::string_view name = AsmMnemonicTable[draft.MnemonicId];
+  if (source.size() <= name.size() || source[0] != '\t' || source.compare(1, name.size(), name) != 0)
+    return false;
+  size_t at = 1 + name.size();
+  if (draft.OperandCount == 0)
+    return at == source.size();
+  if (draft.CommaMask != (1u << (draft.OperandCount - 1)) - 1)
+    return false;
+  size_t piece = 0;
+  for (unsigned n = 0; n < draft.OperandCount; ++n) {
+    if (at >= source.size() || source[at] != (n == 0 ? ' ' : ','))
+      return false;
+    const std::string_view operand = Piece8(draft.Pieces, piece);
+    if (source.compare(at + 1, operand.size(), operand) != 0)
+      return false;
+    at += 1 + operand.size();
+  }
+  return at == source.size();
+}
+
+// Makes the bare line of a record whose `count` operands start at `at` in the pool.
+void MakeBareLine(std::string& out, uint8_t id, const std::string& pool, size_t at, unsigned count) {
+  out.clear();
+  out += '\t';
+  out += AsmMnemonicTable[id];
+  for (unsigned n = 0; n < count; ++n) {
+    out += n == 0 ? ' ' : ',';
+    out += Piece8(pool, at);
+  }
+}
+
+// The bare lines made for the text of a record and for its fields (each stays until the next).
+std::string BareLineText;
+std::string BareLineField;
+
+} // namespace
+
 bool TRslRecords::AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDraft& draft,
                            std::string_view sourceText) {
   // The limits under which AddRecord keeps the record's text decoded.
@@ -522,7 +566,11 @@ bool TRslRecords::AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDra
     return false;
   const size_t headLength = 8 + ByteNumbers.Lengths[fileNumber] + 4 + DecimalLength(lineIndex) + 1;
   const size_t fieldsLength = draft.Pieces.size() + 8 * pieces + 8 + ByteNumbers.Lengths[draft.MnemonicId] + 1;
-  if (headLength + fieldsLength + 7 + sourceText.size() + 1 >= MaxPosition - 1 || !IsPlainValue(sourceText))
+  if (headLength + fieldsLength + 7 + sourceText.size() + 1 >= MaxPosition - 1)
+    return false;
+  // Most lines the compiler writes are bare: their text need not be kept beside their fields.
+  const bool bare = IsBareLine(draft, sourceText);
+  if (!bare && !IsPlainValue(sourceText))
     return false;
   TRecord record;
   record.Start = static_cast<uint32_t>(pool_.size());
@@ -532,11 +580,15 @@ bool TRslRecords::AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDra
   record.CommaMask = draft.CommaMask;
   record.OperandCount = draft.OperandCount;
   record.Flags = draft.HasLabel ? rfLabel : 0;
-  const uint16_t length = static_cast<uint16_t>(sourceText.size());
   pool_ += draft.Pieces;
-  pool_ += static_cast<char>(length & 0xFF);
-  pool_ += static_cast<char>(length >> 8);
-  pool_ += sourceText;
+  if (bare) {
+    record.Flags |= rfBareLine;
+  } else {
+    const uint16_t length = static_cast<uint16_t>(sourceText.size());
+    pool_ += static_cast<char>(length & 0xFF);
+    pool_ += static_cast<char>(length >> 8);
+    pool_ += sourceText;
+  }
   records_.push_back(record);
   return true;
 }
@@ -561,11 +613,18 @@ void TRslRecords::AppendText(std::string& out, size_t i) const {
   size_t length = 8 + file.size() + 4 + line.size() + 1 + 8 + mnemonic.size() + 1 + 7 + 1;
   if (record.Flags & rfLabel)
     length += 8 + label.size() + 1;
+  const size_t operandsAt = at;
   for (unsigned n = 0; n < record.OperandCount; ++n) {
     operands[n] = Piece8(pool_, at);
     length += 8 + operands[n].size() + 1;
   }
-  const std::string_view source = Piece16(pool_, at);
+  std::string_view source;
+  if (record.Flags & rfBareLine) {
+    MakeBareLine(BareLineText, record.MnemonicId, pool_, operandsAt, record.OperandCount);
+    source = BareLineText;
+  } else {
+    source = Piece16(pool_, at);
+  }
   length += source.size();
   const size_t base = out.size();
   out.resize(base + length);
@@ -659,12 +718,18 @@ bool TRslRecords::FillFields(size_t i) const {
   }
   put('D', DigitFields[2]);
   put('M', ByteNumber(record.MnemonicId));
+  const size_t operandsAt = at;
   for (unsigned n = 0; n < record.OperandCount; ++n) {
     put('D', DigitFields[(record.CommaMask >> n & 1u) ? 3 : 4]);
     put('T', Piece8(pool_, at));
   }
   put('N', std::string_view(pool_.data() + at, 0));
-  put('O', Piece16(pool_, at));
+  if (record.Flags & rfBareLine) {
+    MakeBareLine(BareLineField, record.MnemonicId, pool_, operandsAt, record.OperandCount);
+    put('O', BareLineField);
+  } else {
+    put('O', Piece16(pool_, at));
+  }
   FilledSlotsEnd = std::max(FilledSlotsEnd, slot);
   EndRslFields(slot);
   return true;

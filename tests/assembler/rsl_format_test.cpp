@@ -183,7 +183,7 @@ TEST_F(TRslFormat, DecodedRecordsGiveTheFieldsTheSplitterReadsFromTheirText) {
 TEST_F(TRslFormat, PassOneRecordsHoldTheLineSplitIntoItsFields) {
   // Plain records are kept decoded as they are assembled, the others become text as soon as a
   // part of them is not plain (after a label and operands already taken, or from the label on):
-  // either way a record's text is the layout of its fields.
+  // either way a record's text is the layout of its fields, and so is its source text field.
   const std::string longLabel(300, 'X');
   const TTextLines lines = {
       "\tLLCHAR _",
@@ -192,11 +192,17 @@ TEST_F(TRslFormat, PassOneRecordsHoldTheLineSplitIntoItsFields) {
       "\tLDI R17,A>B",
       longLabel + " NOP",
       "_L2:",
+      "\tmov R1,R2",
+      "\tMOV R1, R2",
+      "\tNOP",
+      "\tNOP ; x",
   };
   AssembleLines(lines, 1);
   ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
   const std::string ldi = std::to_string(FindMnemonic("LDI"));
   const std::string db = std::to_string(FindMnemonic("DB"));
+  const std::string mov = std::to_string(FindMnemonic("MOV"));
+  const std::string nop = std::to_string(FindMnemonic("NOP"));
   const std::vector<std::string> expected = {
       "<\\D9><\\F1><\\S0><\\D2><\\M" + std::to_string(FindMnemonic("LLCHAR")) +
           "><\\D4><\\T_><\\N><\\O\tLLCHAR _>",
@@ -208,9 +214,24 @@ TEST_F(TRslFormat, PassOneRecordsHoldTheLineSplitIntoItsFields) {
       "<\\D9><\\F1><\\S4><\\D1><\\T" + longLabel + "><\\D2><\\M" + std::to_string(FindMnemonic("NOP")) +
           "><\\N><\\O" + longLabel + " NOP>",
       "<\\D1><\\TMAIN_L2><\\D5><\\N><\\O_L2:>",
+      "<\\D9><\\F1><\\S6><\\D2><\\M" + mov + "><\\D3><\\TR1><\\D4><\\TR2><\\N><\\O\tMOV R1,R2>",
+      "<\\D9><\\F1><\\S7><\\D2><\\M" + mov + "><\\D3><\\TR1><\\D4><\\TR2><\\N><\\O\tMOV R1, R2>",
+      "<\\D9><\\F1><\\S8><\\D2><\\M" + nop + "><\\N><\\O\tNOP>",
+      "<\\D9><\\F1><\\S9><\\D2><\\M" + nop + "><\\N><\\O\tNOP ; X>",
   };
   std::vector<std::string> records;
-  for (size_t i = 0; i < AssemblerPass.RslLines.size(); ++i)
+  std::vector<std::string> sourceFields;
+  for (size_t i = 0; i < AssemblerPass.RslLines.size(); ++i) {
     records.push_back(AssemblerPass.RslLines[i]);
+    if (!AssemblerPass.RslLines.FillFields(i))
+      continue;
+    for (const TXMLField& field : AsmLine.RslFields)
+      if (field.DataType == 'O')
+        sourceFields.emplace_back(field.Data);
+  }
   EXPECT_EQ(records, expected);
+  // Lines in the bare form the compiler writes keep no copy of their text, whose field is made
+  // again from the other fields.
+  EXPECT_EQ(sourceFields, (std::vector<std::string>{"\tLLCHAR _", "MAIN: LDI R16,$10 ; C", "\tMOV R1,R2",
+                                                    "\tMOV R1, R2", "\tNOP", "\tNOP ; X"}));
 }
