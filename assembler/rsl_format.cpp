@@ -674,7 +674,8 @@ bool TRslRecords::Save(const std::string& fileName) const {
   // The text is made and written a piece at a time: the whole of it is never held, and a small
   // piece is written about as fast as a large one.
   constexpr size_t ChunkSize = 64 << 10;
-  TWholeFileWriter writer(fileName);
+  // A module assembled again mostly gives the records its file holds: the file is then kept.
+  TWholeFileWriter writer(fileName, false, TWholeFileWriter::TSameContents::Keep);
   std::string chunk;
   chunk.reserve(ChunkSize + 4096);
   bool readsBack = true;

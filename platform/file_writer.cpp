@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -87,7 +88,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 } // namespace
 
-TWholeFileWriter::TWholeFileWriter(const std::string& fileName, bool durable)
+TWholeFileWriter::TWholeFileWriter(const std::string& fileName, bool durable, TSameContents same)
     : fileName_(fileName), target_(TargetPath(fileName)), durable_(durable),
       fault_(WriteFaultForTests && WriteFaultForTests(fileName)) {
   struct stat old {};
@@ -97,16 +98,67 @@ TWholeFileWriter::TWholeFileWriter(const std::string& fileName, bool durable)
   oldMode_ = old.st_mode & 07777;
   oldOwner_ = old.st_uid;
   oldGroup_ = old.st_gid;
+  if (same == TSameContents::Keep && exists_ && S_ISREG(old.st_mode) && !fault_ && !FileBatch.Open) {
+    sameFd_ = open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (sameFd_ >= 0)
+      return;
+  }
   fd_ = CreateTemporary(target_, temporary_);
   if (fd_ < 0)
     throw EFileError("Cannot write to file", fileName_);
 }
 
 TWholeFileWriter::~TWholeFileWriter() {
+  if (sameFd_ >= 0)
+    close(sameFd_);
   if (fd_ >= 0)
     close(fd_);
   if (!temporary_.empty())
     RemoveQuietly(temporary_);
+}
+
+namespace {
+
+// Reads up to `size` bytes of fd at `offset` into buffer (resized to what was read); false on
+// a read error.
+bool ReadAt(int fd, uint64_t offset, size_t size, std::string& buffer) {
+  buffer.resize(size);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pread(fd, buffer.data() + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    if (n == 0)
+      break;
+    done += static_cast<size_t>(n);
+  }
+  buffer.resize(done);
+  return true;
+}
+
+} // namespace
+
+void TWholeFileWriter::StartWriting() {
+  const int same = sameFd_;
+  sameFd_ = -1;
+  fd_ = CreateTemporary(target_, temporary_);
+  if (fd_ < 0) {
+    close(same);
+    throw EFileError("Cannot write to file", fileName_);
+  }
+  constexpr size_t Step = 1 << 16;
+  for (uint64_t at = 0; at < sameBytes_; at += Step) {
+    const size_t size = static_cast<size_t>(std::min<uint64_t>(Step, sameBytes_ - at));
+    if (!ReadAt(same, at, size, sameBuffer_) || sameBuffer_.size() != size ||
+        !WriteAll(fd_, sameBuffer_.data(), size)) {
+      close(same);
+      Fail();
+    }
+  }
+  close(same);
+  sameBuffer_ = std::string();
 }
 
 void TWholeFileWriter::Fail() {
@@ -119,6 +171,13 @@ void TWholeFileWriter::Fail() {
 }
 
 void TWholeFileWriter::Write(std::string_view piece) {
+  if (sameFd_ >= 0) {
+    if (ReadAt(sameFd_, sameBytes_, piece.size(), sameBuffer_) && sameBuffer_ == piece) {
+      sameBytes_ += piece.size();
+      return;
+    }
+    StartWriting();
+  }
   if (fault_) {
     // As a full disk: part of the bytes go out, then the write fails.
     WriteAll(fd_, piece.data(), piece.size() / 2);
@@ -129,6 +188,15 @@ void TWholeFileWriter::Write(std::string_view piece) {
 }
 
 void TWholeFileWriter::Finish() {
+  if (sameFd_ >= 0) {
+    // The same bytes, and no more of them in the target: nothing to replace.
+    if (ReadAt(sameFd_, sameBytes_, 1, sameBuffer_) && sameBuffer_.empty()) {
+      close(sameFd_);
+      sameFd_ = -1;
+      return;
+    }
+    StartWriting();
+  }
   if (fault_)
     Fail();
   bool ok = true;

@@ -4,6 +4,7 @@
 // failed write or a crash leaves the old file as it was and no half-written one.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,14 @@
 // EFileError naming the file; an unfinished writer removes its temporary file.
 class TWholeFileWriter {
 public:
-  explicit TWholeFileWriter(const std::string& fileName, bool durable = false);
+  // What becomes of a target whose new contents are the bytes it holds already.
+  enum class TSameContents { Replace, Keep };
+  // With TSameContents::Keep (for a file that is written again and again with the same bytes,
+  // such as an intermediate module assembled anew), the pieces are first compared with the
+  // target, and only a difference starts the temporary file: a target found the same is left
+  // as it is, its time included, and replacing it costs nothing. Outside a file batch only.
+  explicit TWholeFileWriter(const std::string& fileName, bool durable = false,
+                            TSameContents same = TSameContents::Replace);
   ~TWholeFileWriter();
   TWholeFileWriter(const TWholeFileWriter&) = delete;
   TWholeFileWriter& operator=(const TWholeFileWriter&) = delete;
@@ -25,6 +33,8 @@ public:
 
 private:
   [[noreturn]] void Fail();
+  // Leaves the comparison: the temporary file gets the bytes found the same so far.
+  void StartWriting();
 
   std::string fileName_;
   std::string target_;
@@ -36,6 +46,9 @@ private:
   unsigned oldMode_ = 0;
   unsigned oldOwner_ = 0;
   unsigned oldGroup_ = 0;
+  int sameFd_ = -1;       // the target, read while the pieces are the same as its bytes
+  uint64_t sameBytes_ = 0;
+  std::string sameBuffer_;
 };
 
 // The bytes as the whole new contents of fileName, through a TWholeFileWriter.

@@ -222,6 +222,40 @@ TEST(FileWriter, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"MAIN.RSL"});
 }
 
+TEST(FileWriter, AFileWrittenAgainWithItsOwnBytesIsKept) {
+  // Pieces of 3 bytes against files that differ from "abcdefgh" at every place a difference
+  // can start: in the first piece, in a later one, at the end, in length only.
+  struct TCase {
+    const char* Old;
+    bool Kept;
+  };
+  const TCase cases[] = {{"abcdefgh", true}, {"Xbcdefgh", false}, {"abcdefgX", false},
+                         {"abcdefghi", false}, {"abcdefg", false}, {"", false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Old);
+    TTempDir dir;
+    dir.Write("MAIN.RSL", c.Old);
+    struct stat before {};
+    ASSERT_EQ(stat((dir / "MAIN.RSL").c_str(), &before), 0);
+    TWholeFileWriter writer(dir / "main.rsl", false, TWholeFileWriter::TSameContents::Keep);
+    for (const char* piece : {"abc", "def", "gh"})
+      writer.Write(piece);
+    writer.Finish();
+    EXPECT_EQ(dir.Read("MAIN.RSL"), "abcdefgh");
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"MAIN.RSL"});
+    struct stat after {};
+    ASSERT_EQ(stat((dir / "MAIN.RSL").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.Kept) << "replaced files get a new inode";
+  }
+  // A target that may not be written is refused as before, whatever it holds.
+  TTempDir dir;
+  dir.Write("MAIN.RSL", "same");
+  ASSERT_EQ(chmod((dir / "MAIN.RSL").c_str(), 0440), 0);
+  if (access((dir / "MAIN.RSL").c_str(), W_OK) != 0) {
+    EXPECT_THROW(TWholeFileWriter(dir / "MAIN.RSL", false, TWholeFileWriter::TSameContents::Keep), EFileError);
+  }
+}
+
 TEST(FileWriter, WritingThroughALinkReplacesTheFileItPointsTo) {
   TTempDir dir;
   dir.Write("real/OUT.hex", "old");
