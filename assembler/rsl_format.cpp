@@ -516,13 +516,32 @@ size_t DecimalLength(uint16_t n) { return n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 
 
 namespace {
 
+// The mnemonic's name as the table spells it, measured once.
+std::string_view MnemonicName(uint8_t id) {
+  static const std::array<uint8_t, MnemonicCount> lengths = [] {
+    std::array<uint8_t, MnemonicCount> table{};
+    for (size_t n = 0; n < table.size(); ++n)
+      table[n] = static_cast<uint8_t>(std::char_traits<char>::length(AsmMnemonicTable[n]));
+    return table;
+  }();
+  return std::string_view(AsmMnemonicTable[id], lengths[id]);
+}
+
+// True when the n characters at a and b are the same (short texts: a loop beats a call).
+bool SameChars(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i])
+      return false;
+  return true;
+}
+
 // True when `source` is the draft's line in bare form: a tab, the mnemonic as the table spells
 // it, then the operands after one blank, each but the last followed by its comma.
 bool IsBareLine(const TRslDraft& draft, std::string_view source) {
-  if (draft.HasLabel)
+  if (draft.HasLabel || draft.MnemonicId >= MnemonicCount)
     return false;
-  const std::string_view name = AsmMnemonicTable[draft.MnemonicId];
-  if (source.size() <= name.size() || source[0] != '\t' || source.compare(1, name.size(), name) != 0)
+  const std::string_view name = MnemonicName(draft.MnemonicId);
+  if (source.size() <= name.size() || source[0] != '\t' || !SameChars(source.data() + 1, name.data(), name.size()))
     return false;
   size_t at = 1 + name.size();
   if (draft.OperandCount == 0)
@@ -531,29 +550,37 @@ bool IsBareLine(const TRslDraft& draft, std::string_view source) {
     return false;
   size_t piece = 0;
   for (unsigned n = 0; n < draft.OperandCount; ++n) {
-    if (at >= source.size() || source[at] != (n == 0 ? ' ' : ','))
-      return false;
     const std::string_view operand = Piece8(draft.Pieces, piece);
-    if (source.compare(at + 1, operand.size(), operand) != 0)
+    if (source.size() - at < 1 + operand.size() || source[at] != (n == 0 ? ' ' : ',') ||
+        !SameChars(source.data() + at + 1, operand.data(), operand.size()))
       return false;
     at += 1 + operand.size();
   }
   return at == source.size();
 }
 
-// Makes the bare line of a record whose `count` operands start at `at` in the pool.
-void MakeBareLine(std::string& out, uint8_t id, const std::string& pool, size_t at, unsigned count) {
-  out.clear();
-  out += '\t';
-  out += AsmMnemonicTable[id];
+// The length of a record's bare line.
+size_t BareLineLength(uint8_t id, const std::string_view* operands, unsigned count) {
+  size_t length = 1 + MnemonicName(id).size();
+  for (unsigned n = 0; n < count; ++n)
+    length += 1 + operands[n].size();
+  return length;
+}
+
+// Writes a record's bare line at p (BareLineLength characters).
+void PutBareLine(char* p, uint8_t id, const std::string_view* operands, unsigned count) {
+  *p++ = '\t';
+  const std::string_view name = MnemonicName(id);
+  std::memcpy(p, name.data(), name.size());
+  p += name.size();
   for (unsigned n = 0; n < count; ++n) {
-    out += n == 0 ? ' ' : ',';
-    out += Piece8(pool, at);
+    *p++ = n == 0 ? ' ' : ',';
+    std::memcpy(p, operands[n].data(), operands[n].size());
+    p += operands[n].size();
   }
 }
 
-// The bare lines made for the text of a record and for its fields (each stays until the next).
-std::string BareLineText;
+// The bare line made for the fields of a record (it stays until the next).
 std::string BareLineField;
 
 } // namespace
@@ -613,19 +640,13 @@ void TRslRecords::AppendText(std::string& out, size_t i) const {
   size_t length = 8 + file.size() + 4 + line.size() + 1 + 8 + mnemonic.size() + 1 + 7 + 1;
   if (record.Flags & rfLabel)
     length += 8 + label.size() + 1;
-  const size_t operandsAt = at;
   for (unsigned n = 0; n < record.OperandCount; ++n) {
     operands[n] = Piece8(pool_, at);
     length += 8 + operands[n].size() + 1;
   }
-  std::string_view source;
-  if (record.Flags & rfBareLine) {
-    MakeBareLine(BareLineText, record.MnemonicId, pool_, operandsAt, record.OperandCount);
-    source = BareLineText;
-  } else {
-    source = Piece16(pool_, at);
-  }
-  length += source.size();
+  const bool bare = (record.Flags & rfBareLine) != 0;
+  const std::string_view source = bare ? std::string_view() : Piece16(pool_, at);
+  length += bare ? BareLineLength(record.MnemonicId, operands.data(), record.OperandCount) : source.size();
   const size_t base = out.size();
   out.resize(base + length);
   char* p = out.data() + base;
@@ -652,7 +673,12 @@ void TRslRecords::AppendText(std::string& out, size_t i) const {
     *p++ = '>';
   }
   put("<\\N><\\O"sv);
-  put(source);
+  if (bare) {
+    PutBareLine(p, record.MnemonicId, operands.data(), record.OperandCount);
+    p = out.data() + out.size() - 1;
+  } else {
+    put(source);
+  }
   *p = '>';
 }
 
@@ -719,14 +745,16 @@ bool TRslRecords::FillFields(size_t i) const {
   }
   put('D', DigitFields[2]);
   put('M', ByteNumber(record.MnemonicId));
-  const size_t operandsAt = at;
+  std::array<std::string_view, 16> operands;
   for (unsigned n = 0; n < record.OperandCount; ++n) {
     put('D', DigitFields[(record.CommaMask >> n & 1u) ? 3 : 4]);
-    put('T', Piece8(pool_, at));
+    operands[n] = Piece8(pool_, at);
+    put('T', operands[n]);
   }
   put('N', std::string_view(pool_.data() + at, 0));
   if (record.Flags & rfBareLine) {
-    MakeBareLine(BareLineField, record.MnemonicId, pool_, operandsAt, record.OperandCount);
+    BareLineField.resize(BareLineLength(record.MnemonicId, operands.data(), record.OperandCount));
+    PutBareLine(BareLineField.data(), record.MnemonicId, operands.data(), record.OperandCount);
     put('O', BareLineField);
   } else {
     put('O', Piece16(pool_, at));
