@@ -771,8 +771,11 @@ void TRslRecords::KeepLineEffects() {
   uint32_t kept = effects.FirstWord | 1u << 16 | uint32_t{effects.MarkCount} << 17;
   for (unsigned n = 0; n < effects.MarkCount; ++n)
     kept |= (effects.Marks[n] & 31u) << (19 + 5 * n);
-  if (effects_.size() < records_.size())
-    effects_.resize(records_.size());
+  if (effects_.size() + 1 == records_.size()) {
+    effects_.push_back(kept);  // the common case: the record before had its effects too
+    return;
+  }
+  effects_.resize(records_.size());
   effects_.back() = kept;
 }
 

@@ -89,6 +89,8 @@ struct TComparison {
   bool Ok = true;
   double Ours = 0;  // median seconds
   double Peer = 0;
+  double OursBest = 0;  // fastest run: on a shared machine the least disturbed one
+  double PeerBest = 0;
   long OursKb = 0;
   long PeerKb = 0;
 };
@@ -108,6 +110,8 @@ TComparison Compare(const std::vector<std::vector<std::string>>& ours,
   }
   result.Ours = Median(oursTimes);
   result.Peer = Median(peerTimes);
+  result.OursBest = oursTimes.empty() ? 0 : *std::min_element(oursTimes.begin(), oursTimes.end());
+  result.PeerBest = peerTimes.empty() ? 0 : *std::min_element(peerTimes.begin(), peerTimes.end());
   return result;
 }
 
@@ -206,6 +210,8 @@ bool BenchBuild(size_t lines, int runs) {
   if (c.Peer > 0 && c.PeerKb > 0)
     std::printf("  time ratio %.2f (target <= 1.0), memory ratio %.2f (target <= 1.0)\n", c.Ours / c.Peer,
                 static_cast<double>(c.OursKb) / static_cast<double>(c.PeerKb));
+  if (c.PeerBest > 0)
+    std::printf("  best runs: ours %.3f s, peer %.3f s, ratio %.2f\n", c.OursBest, c.PeerBest, c.OursBest / c.PeerBest);
   fs::remove_all(dir);
   return c.Ok;
 }
