@@ -143,12 +143,10 @@ public:
   std::string operator[](size_t i) const;
   // Adds a record given as text; `spans` are the pieces of its text in order.
   void push_back(std::initializer_list<std::string_view> spans);
-  // Adds the record of an assembled line: `head` (its D9, F and S fields), `fields` (label,
-  // mnemonic and operand fields), then "<\N><\O" + sourceText + ">".
-  void AddRecord(uint8_t fileNumber, uint16_t lineIndex, std::string_view head, std::string_view fields,
-                 std::string_view sourceText);
-  // Adds the plain record `draft` as AddRecord would add its text, when AddRecord would keep it
-  // decoded; false (nothing added) when the record must be added as text.
+  // Adds the plain record `draft` decoded: its text would be "<\D9><\F" fileNumber "><\S"
+  // lineIndex ">", its label, mnemonic and operand fields, then "<\N><\O" + sourceText + ">".
+  // False (nothing added) when the splitter would not read that text plainly (a value with a
+  // quote or ">", more than 30 fields, a line past 16-bit positions): it is then added as text.
   bool AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDraft& draft, std::string_view sourceText);
   void clear() {
     records_.clear();

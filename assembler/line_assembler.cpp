@@ -381,6 +381,9 @@ void AssembleSourceLine() {
   // The token stays as read until the handler reads operands, and is not needed after that.
   const std::string& token = AsmLine.CurrentToken;
   const int32_t id = FindMnemonic(token);
+  // A plain instruction line is watched so that its record keeps what it did (RepeatLine).
+  const bool watched = !AsmLine.LineHasLabel && RepeatableMnemonic(id);
+  const size_t recordsBefore = AssemblerPass.RslLines.size();
   if (id >= 0) {
     AsmLine.CurrentMnemonicId = id;
     if (suffix.empty())
@@ -390,8 +393,6 @@ void AssembleSourceLine() {
     AsmLine.RslLinePending = true;
     if (EmitsInstruction(id))
       StartInstructionLine();
-    const bool watched = !AsmLine.LineHasLabel && RepeatableMnemonic(id);
-    const size_t recordsBefore = AssemblerPass.RslLines.size();
     if (watched)
       AsmLine.Effects = TAsmLineState::TLineEffects{true, true};
     CallMnemonicHandler();
@@ -404,12 +405,6 @@ void AssembleSourceLine() {
     if (AsmLine.UndefinedPending)
       AsmError(AsmErr::Detail);
     AsmLine.Effects.Watching = false;
-    if (watched && !AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending) {
-      WritePendingRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex));
-      AsmLine.RslLinePending = false;
-      if (AssemblerPass.RslLines.size() == recordsBefore + 1)
-        AssemblerPass.RslLines.KeepLineEffects();
-    }
   } else {
     const int32_t macroIndex = FindMacro(token);
     if (macroIndex < 0) {
@@ -418,8 +413,11 @@ void AssembleSourceLine() {
     }
     StartMacroExpansion(macroIndex, suffix);
   }
-  if (!AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending)
+  if (!AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending) {
     WritePendingRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex));
+    if (watched && AssemblerPass.RslLines.size() == recordsBefore + 1)
+      AssemblerPass.RslLines.KeepLineEffects();
+  }
   AsmLine.RslLinePending = false;
 }
 

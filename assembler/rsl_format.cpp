@@ -333,57 +333,11 @@ bool SplitRslFields(const std::string& line) {
 
 namespace {
 
-// Fields of a record text that the splitter reads plainly.
-struct TPlainField {
-  char Tag = 0;
-  std::string_view Value;  // for the tag "D" the digit alone
-};
-
-// Reads the plain field "<\\" tag value ">" at `p` of `text`; false when the field there is not
-// plain (the splitter reads it by its own rules).
-bool ReadWrittenField(std::string_view text, size_t& p, TPlainField& field) {
-  if (text.size() - p < 4 || text[p] != '<' || text[p + 1] != '\\')
-    return false;
-  const char tag = text[p + 2];
-  // No tag, or an end mark inside the fields, would end the record early.
-  if (tag == 0 || tag == 'N')
-    return false;
-  size_t q = p + 3;
-  while (q < text.size() && !PlainValueEnds[static_cast<unsigned char>(text[q])])
-    ++q;
-  if (q == text.size() || text[q] != '>')
-    return false;
-  field.Tag = tag;
-  field.Value = text.substr(p + 3, q - p - 3);
-  p = q + 1;
-  return true;
-}
-
-bool IsDigit(const TPlainField& field, char digit) {
-  return field.Tag == 'D' && field.Value.size() == 1 && field.Value[0] == digit;
-}
-
 // A value the splitter reads plainly up to the ">" that follows it.
 bool IsPlainValue(std::string_view value) {
   for (const char c : value)
     if (PlainValueEnds[static_cast<unsigned char>(c)])
       return false;
-  return true;
-}
-
-// The mnemonic id as the writer spells it (decimal, no leading zero), below 256.
-bool ReadWrittenId(std::string_view text, uint8_t& id) {
-  if (text.empty() || text.size() > 3 || (text.size() > 1 && text[0] == '0'))
-    return false;
-  unsigned n = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9')
-      return false;
-    n = n * 10 + static_cast<unsigned>(c - '0');
-  }
-  if (n > 255)
-    return false;
-  id = static_cast<uint8_t>(n);
   return true;
 }
 
@@ -458,63 +412,9 @@ void TRslRecords::push_back(std::initializer_list<std::string_view> spans) {
   records_.push_back(record);
 }
 
-void TRslRecords::AddRecord(uint8_t fileNumber, uint16_t lineIndex, std::string_view head,
-                            std::string_view fields, std::string_view sourceText) {
-  const size_t recordLength = head.size() + fields.size() + 7 + sourceText.size() + 1;
-  TRecord record;
-  record.Start = static_cast<uint32_t>(pool_.size());
-  record.FileNumber = fileNumber;
-  record.LineIndex = lineIndex;
-  // The splitter takes at most 30 fields and reads a line only up to 16-bit positions; such
-  // records, and those with values it does not read plainly, stay text.
-  bool decoded = recordLength < MaxPosition - 1 && IsPlainValue(sourceText);
-  size_t p = 0;
-  TPlainField field;
-  size_t fieldCount = 5;  // D9, F, S, N, O
-  if (decoded && ReadWrittenField(fields, p, field) && IsDigit(field, '1')) {
-    decoded = ReadWrittenField(fields, p, field) && field.Tag == 'T' && field.Value.size() <= 255;
-    if (decoded) {
-      record.Flags |= rfLabel;
-      AppendLength8(pool_, field.Value);
-      fieldCount += 2;
-      decoded = ReadWrittenField(fields, p, field);
-    }
-  }
-  decoded = decoded && IsDigit(field, '2') && ReadWrittenField(fields, p, field) && field.Tag == 'M' &&
-            ReadWrittenId(field.Value, record.MnemonicId);
-  fieldCount += 2;
-  while (decoded && p < fields.size()) {
-    TPlainField comma;
-    decoded = ReadWrittenField(fields, p, comma) && (IsDigit(comma, '3') || IsDigit(comma, '4')) &&
-              ReadWrittenField(fields, p, field) && field.Tag == 'T' && field.Value.size() <= 255 &&
-              record.OperandCount < 16;
-    if (!decoded)
-      break;
-    if (IsDigit(comma, '3'))
-      record.CommaMask = static_cast<uint16_t>(record.CommaMask | 1u << record.OperandCount);
-    ++record.OperandCount;
-    AppendLength8(pool_, field.Value);
-    fieldCount += 2;
-  }
-  if (decoded && fieldCount <= static_cast<size_t>(RslFieldCount)) {
-    const uint16_t length = static_cast<uint16_t>(sourceText.size());
-    pool_ += static_cast<char>(length & 0xFF);
-    pool_ += static_cast<char>(length >> 8);
-    pool_ += sourceText;
-    records_.push_back(record);
-    return;
-  }
-  pool_.resize(record.Start);
-  push_back({head, fields, "<\\N><\\O", sourceText, ">"});
-}
-
 namespace {
 
 size_t DecimalLength(uint16_t n) { return n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
-} // namespace
-
-namespace {
 
 // The mnemonic's name as the table spells it, measured once.
 std::string_view MnemonicName(uint8_t id) {
@@ -587,7 +487,7 @@ std::string BareLineField;
 
 bool TRslRecords::AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDraft& draft,
                            std::string_view sourceText) {
-  // The limits under which AddRecord keeps the record's text decoded.
+  // The limits under which the splitter reads the record's text plainly.
   const size_t pieces = draft.OperandCount + (draft.HasLabel ? 1u : 0u);
   if (!draft.Plain || 5 + 2 + 2 * pieces > static_cast<size_t>(RslFieldCount))
     return false;
@@ -819,7 +719,9 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
   char* const indexEnd = std::to_chars(fileEnd + 4, fileEnd + 9, lineIndex).ptr;
   *indexEnd = '>';
   const std::string_view headText(head, static_cast<size_t>(indexEnd + 1 - head));
-  AssemblerPass.RslLines.AddRecord(fileNumber, lineIndex, headText, fields, sourceText);
+  // Plain records go decoded through AddDraft; what comes here is read by the splitter's own
+  // rules and stays text.
+  AssemblerPass.RslLines.push_back({headText, fields, "<\\N><\\O", sourceText, ">"});
 }
 
 namespace {
@@ -1053,7 +955,7 @@ void AssembleRslRecord(size_t index) {
   AsmLine.RecordTextPending = false;
   if (AssemblerPass.ModuleRecordsKept) {
     // A line whose effects pass 1 kept needs no assembling.
-    if (AssemblerPass.PassNumber >= 2 && AssemblerPass.ModuleRecords.RepeatLine(index)) {
+    if (AssemblerPass.ModuleRecords.RepeatLine(index)) {
       AsmLine.RecordTextPending = true;
       AsmLine.PendingRecordIndex = index;
       return;
