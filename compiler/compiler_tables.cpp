@@ -1,15 +1,29 @@
 #include "compiler/compiler_tables.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "compiler/compile_errors.h"
 #include "compiler/directives.h"
 #include "compiler/symbol_reader.h"
 #include "compiler/unit_interface.h"
 
-TCompilerTables CompilerTables;
+constinit TIdentifierTable IdentifierTableRoom{};
+constinit TCompilerTables CompilerTables;
 
 namespace {
+
+// A look-up aid beside a block's chain: the latest entry of each name among the chain's entries
+// up to `IndexedLast`. Entries only ever join a chain at its head, so the index catches up by
+// walking from the head down to `IndexedLast`; a chain that does not lead there is indexed anew.
+struct TBlockNameIndex {
+  uint16_t IndexedLast = 0;
+  std::unordered_map<std::string, uint16_t> Latest;
+};
+
+// Name look-up per block, so that finding a name costs the same however long the chains are;
+// emptied with the tables it mirrors.
+std::array<TBlockNameIndex, MaxBlock + 1> BlockNames{};
 
 bool ValidIndex(int32_t index) {
   return index >= 0 && index <= CompilerTables.LastIdentifier && index <= MaxIdentifier;
@@ -49,7 +63,7 @@ uint16_t WalkChain(uint16_t head, uint16_t stopAbove, std::vector<uint16_t>& ent
 
 // Brings the block's name index up to the head of its chain.
 void CatchUpBlockNames(int32_t block) {
-  TBlockNameIndex& names = CompilerTables.BlockNames[block];
+  TBlockNameIndex& names = BlockNames[block];
   const uint16_t head = CompilerTables.BlockTable[block].Last;
   if (head == names.IndexedLast)
     return;
@@ -68,7 +82,7 @@ void CatchUpBlockNames(int32_t block) {
 // The latest entry of name in the chain of block, 0 when the chain holds none.
 uint16_t LatestInBlock(int32_t block, const std::string& name) {
   CatchUpBlockNames(block);
-  const auto& latest = CompilerTables.BlockNames[block].Latest;
+  const auto& latest = BlockNames[block].Latest;
   const auto found = latest.find(name);
   return found == latest.end() ? 0 : found->second;
 }
@@ -90,6 +104,7 @@ int32_t AppendIdentifier(const std::string& name) {
     Fatal(1);
   auto& tables = CompilerTables;
   ++tables.LastIdentifier;
+  tables.UsedIdentifiers = std::max(tables.UsedIdentifiers, tables.LastIdentifier + 1);
   TIdentifierEntry& entry = tables.IdentifierTable[tables.LastIdentifier];
   entry = TIdentifierEntry{};
   entry.NameIndex = static_cast<uint16_t>(tables.IdentifierNames.size());
@@ -99,7 +114,7 @@ int32_t AppendIdentifier(const std::string& name) {
 }
 
 void ClearBlockNames() {
-  for (TBlockNameIndex& names : CompilerTables.BlockNames) {
+  for (TBlockNameIndex& names : BlockNames) {
     names.IndexedLast = 0;
     names.Latest.clear();
   }
@@ -109,7 +124,9 @@ void ClearBlockNames() {
 
 void ResetIdentifierTables() {
   auto& tables = CompilerTables;
-  tables.IdentifierTable.fill(TIdentifierEntry{});
+  const int32_t used = std::clamp(std::max(tables.UsedIdentifiers, tables.LastIdentifier + 1), 0, MaxIdentifier + 1);
+  std::fill_n(tables.IdentifierTable.begin(), used, TIdentifierEntry{});
+  tables.UsedIdentifiers = 0;
   tables.IdentifierNames.clear();
   tables.LastIdentifier = -1;
   tables.ArrayTable.fill(TArrayEntry{});

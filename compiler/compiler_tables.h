@@ -126,14 +126,6 @@ struct TBlockEntry {
   uint16_t VSize = 0;   // offset counter after the variables
 };
 
-// A look-up aid beside a block's chain: the latest entry of each name among the chain's entries
-// up to `IndexedLast`. Entries only ever join a chain at its head, so the index catches up by
-// walking from the head down to `IndexedLast`; a chain that does not lead there is indexed anew.
-struct TBlockNameIndex {
-  uint16_t IndexedLast = 0;
-  std::unordered_map<std::string, uint16_t> Latest;
-};
-
 struct TArrayEntry {
   TTypeCode InxTyp = tyNone;
   TTypeCode ElTyp = tyNone;
@@ -160,16 +152,19 @@ constexpr int MaxArray = 500;
 constexpr int MaxLevel = 7;          // Display holds levels 0..7
 constexpr int MaxWithDepth = 10;     // records open at once in WITH statements
 
+using TIdentifierTable = std::array<TIdentifierEntry, MaxIdentifier + 1>;
+// The identifier table's room: zero bytes, which a program gets without touching them. Most of
+// its megabyte is never used, and writing it would cost a build a page fault per 4 KB.
+extern TIdentifierTable IdentifierTableRoom;
+
 struct TCompilerTables {
-  std::array<TIdentifierEntry, MaxIdentifier + 1> IdentifierTable{};
+  TIdentifierTable& IdentifierTable = IdentifierTableRoom;
   std::vector<std::string> IdentifierNames;
   int32_t LastIdentifier = -1;
+  int32_t UsedIdentifiers = 0;    // entries 0..UsedIdentifiers-1 may differ from a new entry
 
   std::array<TBlockEntry, MaxBlock + 1> BlockTable{}; // entry 0 unused
   int32_t LastBlock = 1;
-  // Name look-up per block, so that finding a name costs the same however long the chains
-  // are; emptied with the tables it mirrors.
-  std::array<TBlockNameIndex, MaxBlock + 1> BlockNames{};
 
   std::array<TArrayEntry, MaxArray + 1> ArrayTable{}; // entry 0 unused; 1 the string type
   int32_t LastArray = 0;

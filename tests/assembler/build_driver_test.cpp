@@ -1,6 +1,7 @@
 #include "asm_build_fixture.h"
 
 #include "assembler/asm_errors.h"
+#include "platform/file_writer.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -192,6 +193,35 @@ TEST_F(TBuildDriver, MissingOrVanishedFilesEndTheBuildWithACannotBeLocatedLine) 
   EXPECT_NE(std::find(m.begin(), m.end(), "File \"" + Dir.Path() + "MAIN.RSL\" cannot be located"),
             m.end());
   EXPECT_EQ(m.back(), "Code creation not completed");
+}
+
+// A write of an intermediate module that fails part-way stops the build in pass 1, with the file
+// named, and leaves the previous file as it was.
+TEST_F(TBuildDriver, AnIntermediateModuleThatCannotBeWrittenStopsTheBuildAfterPassOne) {
+  SetProject({"FIRST.ASM", "SECOND.ASM"});
+  WriteLines("FIRST.ASM", {"\tNOP"});
+  WriteLines("SECOND.ASM", {"\tNOP", "\tNOP"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  const TTextLines firstRecords = ReadLines("FIRST.RSL");
+
+  WriteLines("FIRST.ASM", {"\tNOP", "\tSLEEP"});
+  for (const char* failing : {"FIRST.RSL", "SECOND.RSL"}) {
+    Recorder.Messages.clear();
+    WriteFaultForTests = [&](const std::string& name) { return ExtractFileName(name) == failing; };
+    LinkProject();
+    WriteFaultForTests = nullptr;
+    EXPECT_TRUE(AssemblerPass.AsmErrorRaised) << failing;
+    const std::vector<std::string> expected = {
+        "Assembly phase, creating RSL files (where required)",
+        "Cannot write to file " + Dir.Path() + failing,
+        "Code creation not completed",
+    };
+    EXPECT_EQ(Recorder.Messages, expected);
+    if (std::string(failing) == "FIRST.RSL")
+      EXPECT_EQ(ReadLines("FIRST.RSL"), firstRecords);
+  }
+  EXPECT_EQ(ReadLines("SECOND.RSL").size(), 2u);
 }
 
 TEST_F(TBuildDriver, FirstErrorOfPassOneIsShownWithItsLineAndMarkedInTheEditor) {
