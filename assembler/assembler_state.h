@@ -449,6 +449,9 @@ struct TBranchCandidate {
 // until an entry is used.
 std::vector<TAsmLabel> ReservedLabelTable();
 
+// Names are only ever looked up, never listed in order: hashing beats comparing along a tree.
+using TLabelList = std::unordered_map<std::string, int32_t>;
+
 struct TAsmLabelState {
   // Entries 0..MaxLabels; the table grows to the highest entry a build has used (its room is
   // reserved at once and never moves, so references to entries stay valid).
@@ -457,9 +460,9 @@ struct TAsmLabelState {
   // Slots 1..MaxModules: label name -> LabelTable index. A slot exists (has a list) only from
   // the module's pass 1 until the end of the build. Slot 0 holds the device's equates, entered
   // once per build and seen by every module under the names that it does not define itself.
-  std::array<std::map<std::string, int32_t>, MaxModules + 1> ModuleLabelLists{};
+  std::array<TLabelList, MaxModules + 1> ModuleLabelLists{};
   bool DeviceEquatesRead = false;      // slot 0 is filled for this build
-  std::map<std::string, int32_t> GlobalLabelList;  // exported name -> module number
+  TLabelList GlobalLabelList;  // exported name -> module number
   bool LabelsChanged = false;
   int32_t LabelChangeCount = 0;
   bool LabelRedefined = false;

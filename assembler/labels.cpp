@@ -13,7 +13,7 @@ namespace {
 bool LaterPass() { return AssemblerPass.PassNumber >= 2; }
 
 // Slot 0 is the device's equates (DefineLabel enters them there while ModuleNumber is 0).
-std::map<std::string, int32_t>* ModuleList(int moduleNumber) {
+TLabelList* ModuleList(int moduleNumber) {
   if (moduleNumber < 0 || moduleNumber > MaxModules)
     return nullptr;
   return &AsmLabels.ModuleLabelLists[moduleNumber];

@@ -184,8 +184,9 @@ bool DirectoryExists(const std::string& path) {
 
 void ForceDirectories(const std::string& path) {
   std::error_code ec;
-  fs::create_directories(ResolveFileName(path), ec);
-  NoteFolderChanged();
+  // Folders that exist already change nothing (the build asks for its folders module by module).
+  if (fs::create_directories(ResolveFileName(path), ec))
+    NoteFolderChanged();
 }
 
 bool DeleteFileAnyCase(const std::string& path) {
