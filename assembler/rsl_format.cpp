@@ -416,16 +416,14 @@ namespace {
 
 size_t DecimalLength(uint16_t n) { return n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
-// The mnemonic's name as the table spells it, measured once.
-std::string_view MnemonicName(uint8_t id) {
-  static const std::array<uint8_t, MnemonicCount> lengths = [] {
-    std::array<uint8_t, MnemonicCount> table{};
-    for (size_t n = 0; n < table.size(); ++n)
-      table[n] = static_cast<uint8_t>(std::char_traits<char>::length(AsmMnemonicTable[n]));
-    return table;
-  }();
-  return std::string_view(AsmMnemonicTable[id], lengths[id]);
-}
+// The mnemonics' names as the table spells them, measured when compiled.
+constexpr std::array<std::string_view, MnemonicCount> MnemonicNames = {
+#define X(id, text, kind, handler) std::string_view(text),
+    MNEMONIC_LIST(X)
+#undef X
+};
+
+std::string_view MnemonicName(uint8_t id) { return MnemonicNames[id]; }
 
 // True when the n characters at a and b are the same (short texts: a loop beats a call).
 bool SameChars(const char* a, const char* b, size_t n) {
@@ -596,6 +594,27 @@ TTextLines TRslRecords::Lines() const {
   return lines;
 }
 
+namespace {
+
+// The CR and LF characters in text, counted in blocks small enough for byte-wide sums, which
+// the compiler turns into wide compares.
+size_t LineBreakCount(std::string_view text) {
+  size_t count = 0;
+  const char* p = text.data();
+  for (size_t left = text.size(); left > 0;) {
+    const size_t block = std::min<size_t>(left, 255);
+    uint8_t sum = 0;
+    for (size_t i = 0; i < block; ++i)
+      sum = static_cast<uint8_t>(sum + (p[i] == '\r') + (p[i] == '\n'));
+    count += sum;
+    p += block;
+    left -= block;
+  }
+  return count;
+}
+
+} // namespace
+
 bool TRslRecords::Save(const std::string& fileName) const {
   // The text is made and written a piece at a time: the whole of it is never held, and a small
   // piece is written about as fast as a large one.
@@ -605,23 +624,29 @@ bool TRslRecords::Save(const std::string& fileName) const {
   std::string chunk;
   chunk.reserve(ChunkSize + 4096);
   bool readsBack = true;
+  // A line that holds a line break of its own shows as one more CR or LF in its piece than
+  // the piece has line ends: counting them once a piece costs less than a search per line.
+  size_t lines = 0;
+  const auto write = [&] {
+    if (readsBack && LineBreakCount(chunk) != 2 * lines)
+      readsBack = false;
+    writer.Write(chunk);
+    chunk.clear();
+    lines = 0;
+  };
   for (size_t i = 0; i < size(); ++i) {
     const size_t start = chunk.size();
     AppendText(chunk, i);
     const std::string_view line(chunk.data() + start, chunk.size() - start);
-    if (std::memchr(line.data(), '\r', line.size()) != nullptr ||
-        std::memchr(line.data(), '\n', line.size()) != nullptr)
-      readsBack = false;
     if (i == 0 && (line.substr(0, 3) == "\xEF\xBB\xBF" || line.substr(0, 2) == "\xFF\xFE" ||
                    line.substr(0, 2) == "\xFE\xFF"))
       readsBack = false;
     chunk += "\r\n";
-    if (chunk.size() >= ChunkSize) {
-      writer.Write(chunk);
-      chunk.clear();
-    }
+    ++lines;
+    if (chunk.size() >= ChunkSize)
+      write();
   }
-  writer.Write(chunk);
+  write();
   writer.Finish();
   return readsBack;
 }

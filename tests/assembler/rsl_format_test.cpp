@@ -235,3 +235,34 @@ TEST_F(TRslFormat, PassOneRecordsHoldTheLineSplitIntoItsFields) {
   EXPECT_EQ(sourceFields, (std::vector<std::string>{"\tLLCHAR _", "MAIN: LDI R16,$10 ; C", "\tMOV R1,R2",
                                                     "\tMOV R1, R2", "\tNOP", "\tNOP ; X"}));
 }
+
+TEST(RslSave, ARecordWithALineBreakOfItsOwnDoesNotReadBack) {
+  // The later passes take the records from memory only when the file gives the same records
+  // back: a record holding a CR or LF, or a first record that begins like a byte-order mark,
+  // reads back as other lines. The check counts line breaks a piece of the file at a time, so
+  // the records are many and the odd one lies past the first piece.
+  struct TCase {
+    std::string Odd;
+    size_t At;
+    bool ReadsBack;
+  };
+  const std::string plain = "<\\D9><\\F1><\\S0><\\D2><\\M1><\\N><\\O\tNOP>";
+  const std::vector<TCase> cases = {
+      {plain, 0, true},
+      {plain + "\r", 3000, false},
+      {"\n" + plain, 2999, false},
+      {"a\r\nb", 1, false},
+      {"\xEF\xBB\xBF" + plain, 0, false},
+      {"\xEF\xBB\xBF" + plain, 1, true},
+      {"\xFF\xFE", 0, false},
+  };
+  TTempDir dir;
+  for (const TCase& c : cases) {
+    TRslRecords records;
+    for (size_t i = 0; i < 4000; ++i)
+      records.push_back({i == c.At ? std::string_view(c.Odd) : std::string_view(plain)});
+    EXPECT_EQ(records.Save(dir / "M.RSL"), c.ReadsBack) << c.At;
+    const std::string text = dir.Read("M.RSL");
+    EXPECT_EQ(text.size(), 3999 * (plain.size() + 2) + c.Odd.size() + 2) << c.At;
+  }
+}
