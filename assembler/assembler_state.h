@@ -204,6 +204,9 @@ private:
   // and bits 19-23 and 24-28 name them.
   std::vector<uint32_t> effects_;
   void AppendText(std::string& out, size_t i) const;
+  // Room enough for record i's text, and the text written at out (returns its length).
+  size_t TextRoom(size_t i) const;
+  size_t PutText(char* out, size_t i) const;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -394,6 +394,45 @@ constexpr TByteNumbers ByteNumbers = [] {
 
 std::string_view ByteNumber(uint8_t n) { return std::string_view(ByteNumbers.Digits[n].data(), ByteNumbers.Lengths[n]); }
 
+// Parts of a record's text that depend on one byte only, made when the program is compiled:
+// a record's text is then a few copies.
+struct TTextPart {
+  std::array<char, 24> Text{};
+  uint8_t Length = 0;
+  constexpr void Add(std::string_view piece) {
+    for (const char c : piece)
+      Text[Length++] = c;
+  }
+  // Copies the part to p, moving p past it: all of Text at once, which costs less than a copy
+  // of Length bytes, so that p needs room for Text beyond the part.
+  void PutAt(char*& p) const {
+    std::memcpy(p, Text.data(), Text.size());
+    p += Length;
+  }
+};
+
+// "<\D9><\F" file "><\S": the head of a record, up to its line number.
+constexpr std::array<TTextPart, 256> FileHeads = [] {
+  std::array<TTextPart, 256> parts{};
+  for (unsigned n = 0; n < 256; ++n) {
+    parts[n].Add("<\\D9><\\F");
+    parts[n].Add(std::string_view(ByteNumbers.Digits[n].data(), ByteNumbers.Lengths[n]));
+    parts[n].Add("><\\S");
+  }
+  return parts;
+}();
+
+// "><\D2><\M" id ">": the mnemonic field, with the ">" that ends the field before it.
+constexpr std::array<TTextPart, 256> MnemonicFields = [] {
+  std::array<TTextPart, 256> parts{};
+  for (unsigned n = 0; n < 256; ++n) {
+    parts[n].Add("><\\D2><\\M");
+    parts[n].Add(std::string_view(ByteNumbers.Digits[n].data(), ByteNumbers.Lengths[n]));
+    parts[n].Add(">");
+  }
+  return parts;
+}();
+
 // The line number of the record being filled, in the splitter's spelling.
 std::array<char, 8> FilledLineDigits{};
 
@@ -424,6 +463,16 @@ constexpr std::array<std::string_view, MnemonicCount> MnemonicNames = {
 };
 
 std::string_view MnemonicName(uint8_t id) { return MnemonicNames[id]; }
+
+// "<\N><\O" and a tab, then the mnemonic: the start of a bare line's source field.
+constexpr std::array<TTextPart, MnemonicCount> BareLineHeads = [] {
+  std::array<TTextPart, MnemonicCount> parts{};
+  for (size_t n = 0; n < parts.size(); ++n) {
+    parts[n].Add("<\\N><\\O\t");
+    parts[n].Add(MnemonicNames[n]);
+  }
+  return parts;
+}();
 
 // True when the n characters at a and b are the same (short texts: a loop beats a call).
 bool SameChars(const char* a, const char* b, size_t n) {
@@ -518,66 +567,64 @@ bool TRslRecords::AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDra
   return true;
 }
 
-void TRslRecords::AppendText(std::string& out, size_t i) const {
+size_t TRslRecords::TextRoom(size_t i) const {
+  const TRecord& record = records_[i];
+  const size_t next = i + 1 < records_.size() ? records_[i + 1].Start : pool_.size();
+  const size_t poolBytes = next - record.Start;
+  if (record.Flags & rfText)
+    return poolBytes;
+  // The fixed parts with the room their copies take, and every piece of the pool twice at most
+  // (an operand stands in its field and in the bare line).
+  return 2 * poolBytes + 128 + 10 * size_t{record.OperandCount};
+}
+
+size_t TRslRecords::PutText(char* out, size_t i) const {
   using namespace std::string_view_literals;
   const TRecord& record = records_[i];
   size_t at = record.Start;
-  if (record.Flags & rfText) {
-    out += Piece32(pool_, at);
-    return;
-  }
-  // Every record of a module is made again when the module is saved: its pieces are measured
-  // first, so that the text is placed with one size step and plain copies.
-  const std::string_view file = ByteNumber(record.FileNumber);
-  const std::string_view mnemonic = ByteNumber(record.MnemonicId);
-  char number[8];
-  const std::string_view line(number, static_cast<size_t>(std::to_chars(number, number + sizeof number,
-                                                                          record.LineIndex).ptr - number));
-  const std::string_view label = (record.Flags & rfLabel) ? Piece8(pool_, at) : std::string_view();
-  std::array<std::string_view, 16> operands;
-  size_t length = 8 + file.size() + 4 + line.size() + 1 + 8 + mnemonic.size() + 1 + 7 + 1;
-  if (record.Flags & rfLabel)
-    length += 8 + label.size() + 1;
-  for (unsigned n = 0; n < record.OperandCount; ++n) {
-    operands[n] = Piece8(pool_, at);
-    length += 8 + operands[n].size() + 1;
-  }
-  const bool bare = (record.Flags & rfBareLine) != 0;
-  const std::string_view source = bare ? std::string_view() : Piece16(pool_, at);
-  length += bare ? BareLineLength(record.MnemonicId, operands.data(), record.OperandCount) : source.size();
-  const size_t base = out.size();
-  out.resize(base + length);
-  char* p = out.data() + base;
+  char* p = out;
   auto put = [&p](std::string_view piece) {
     std::memcpy(p, piece.data(), piece.size());
     p += piece.size();
   };
-  put("<\\D9><\\F"sv);
-  put(file);
-  put("><\\S"sv);
-  put(line);
-  *p++ = '>';
-  if (record.Flags & rfLabel) {
-    put("<\\D1><\\T"sv);
-    put(label);
-    *p++ = '>';
+  if (record.Flags & rfText) {
+    put(Piece32(pool_, at));
+    return static_cast<size_t>(p - out);
   }
-  put("<\\D2><\\M"sv);
-  put(mnemonic);
-  *p++ = '>';
+  // Every record of a module is made again when the module is saved: its text is a few copies
+  // of parts made beforehand and of its pieces.
+  FileHeads[record.FileNumber].PutAt(p);
+  p = std::to_chars(p, p + 5, record.LineIndex).ptr;
+  if (record.Flags & rfLabel) {
+    put("><\\D1><\\T"sv);
+    put(Piece8(pool_, at));
+  }
+  MnemonicFields[record.MnemonicId].PutAt(p);
+  std::array<std::string_view, 16> operands;
   for (unsigned n = 0; n < record.OperandCount; ++n) {
+    operands[n] = Piece8(pool_, at);
     put((record.CommaMask >> n & 1u) ? "<\\D3><\\T"sv : "<\\D4><\\T"sv);
     put(operands[n]);
     *p++ = '>';
   }
-  put("<\\N><\\O"sv);
-  if (bare) {
-    PutBareLine(p, record.MnemonicId, operands.data(), record.OperandCount);
-    p = out.data() + out.size() - 1;
+  if (record.Flags & rfBareLine) {
+    BareLineHeads[record.MnemonicId].PutAt(p);
+    for (unsigned n = 0; n < record.OperandCount; ++n) {
+      *p++ = n == 0 ? ' ' : ',';
+      put(operands[n]);
+    }
   } else {
-    put(source);
+    put("<\\N><\\O"sv);
+    put(Piece16(pool_, at));
   }
-  *p = '>';
+  *p++ = '>';
+  return static_cast<size_t>(p - out);
+}
+
+void TRslRecords::AppendText(std::string& out, size_t i) const {
+  const size_t base = out.size();
+  out.resize(base + TextRoom(i));
+  out.resize(base + PutText(out.data() + base, i));
 }
 
 std::string TRslRecords::operator[](size_t i) const {
@@ -621,29 +668,37 @@ bool TRslRecords::Save(const std::string& fileName) const {
   constexpr size_t ChunkSize = 64 << 10;
   // A module assembled again mostly gives the records its file holds: the file is then kept.
   TWholeFileWriter writer(fileName, false, TWholeFileWriter::TSameContents::Keep);
-  std::string chunk;
-  chunk.reserve(ChunkSize + 4096);
+  // The records are written into room set aside beforehand, the piece's text ending at `used`.
+  std::string chunk(ChunkSize + 4096, '\0');
+  size_t used = 0;
   bool readsBack = true;
   // A line that holds a line break of its own shows as one more CR or LF in its piece than
   // the piece has line ends: counting them once a piece costs less than a search per line.
   size_t lines = 0;
   const auto write = [&] {
-    if (readsBack && LineBreakCount(chunk) != 2 * lines)
+    const std::string_view piece(chunk.data(), used);
+    if (readsBack && LineBreakCount(piece) != 2 * lines)
       readsBack = false;
-    writer.Write(chunk);
-    chunk.clear();
+    writer.Write(piece);
+    used = 0;
     lines = 0;
   };
   for (size_t i = 0; i < size(); ++i) {
-    const size_t start = chunk.size();
-    AppendText(chunk, i);
-    const std::string_view line(chunk.data() + start, chunk.size() - start);
+    const size_t room = TextRoom(i) + 2;
+    if (used + room > chunk.size()) {
+      write();
+      if (room > chunk.size())
+        chunk.resize(room);
+    }
+    const std::string_view line(chunk.data() + used, PutText(chunk.data() + used, i));
     if (i == 0 && (line.substr(0, 3) == "\xEF\xBB\xBF" || line.substr(0, 2) == "\xFF\xFE" ||
                    line.substr(0, 2) == "\xFE\xFF"))
       readsBack = false;
-    chunk += "\r\n";
+    used += line.size();
+    chunk[used++] = '\r';
+    chunk[used++] = '\n';
     ++lines;
-    if (chunk.size() >= ChunkSize)
+    if (used >= ChunkSize)
       write();
   }
   write();
