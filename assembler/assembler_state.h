@@ -179,6 +179,10 @@ public:
   // its word, the line state an error message reads) and returns true, when pass 1 kept its
   // effects; else false, with nothing done.
   bool RepeatLine(size_t i) const;
+  // Repeats the run of such lines from record `first` on (up to `end`) together, where their
+  // words can be placed plainly (PlainWordRoom): the effect is that of RepeatLine for each, the
+  // line state as the last one leaves it. Returns how many it repeated (0: none).
+  size_t RepeatLines(size_t first, size_t end) const;
 
 private:
   // rfBareLine: the record's source text is its line in bare form (a tab, the mnemonic, then the

@@ -174,6 +174,39 @@ void EmitWord(uint16_t w) {
 
 void EmitSecondWord(uint16_t w) { EmitWord(w); }
 
+size_t PlainWordRoom() {
+  const auto& s = AsmSegments;
+  if (AsmModule.SkippingLines || s.DataBytePending || s.CurrentSegment != segCODE || AssemblerPass.ObjActive ||
+      AsmLine.Effects.Watching)
+    return 0;
+  const int32_t location = s.LocationCounter;
+  const int64_t position = int64_t{location} + s.ModuleCodeOffset;
+  if (location < 0 || location % 2 != 0 || position < 0)
+    return 0;
+  const int64_t spare = std::min<int64_t>(CodeImageSize - 2 - int64_t{location}, CodeImageSize - 2 - position);
+  return spare < 0 ? 0 : static_cast<size_t>(spare / 2 + 1);
+}
+
+void EmitPlainWords(const uint16_t* words, size_t count) {
+  if (count == 0)
+    return;
+  auto& s = AsmSegments;
+  const int32_t location = s.LocationCounter;
+  const int64_t position = int64_t{location} + s.ModuleCodeOffset;
+  if (AssemblerPass.IsFinalPass) {
+    uint8_t* image = CodeImage.data() + position;
+    for (size_t k = 0; k < count; ++k) {
+      image[2 * k] = static_cast<uint8_t>(words[k] & 0xFF);
+      image[2 * k + 1] = static_cast<uint8_t>(words[k] >> 8);
+    }
+  }
+  const int64_t lastPosition = position + 2 * static_cast<int64_t>(count - 1);
+  AsmLine.SyntaxPending = false;
+  s.RomSize = std::max(s.RomSize, static_cast<int32_t>(lastPosition + 1));
+  s.CodeCounter = static_cast<int32_t>(lastPosition + 2);
+  s.LocationCounter = static_cast<int32_t>(location + 2 * static_cast<int64_t>(count));
+}
+
 void EmitDataByte(uint8_t b) {
   auto& s = AsmSegments;
   // A false conditional block occupies no space: its data bytes must not become pending and

@@ -4,6 +4,7 @@
 // final pass, the pairing of data bytes into program words, the object-file record per program
 // word, relative branch offsets, and the segment directives.
 
+#include <cstddef>
 #include <cstdint>
 
 // Stores one byte in the current segment (final pass only) and advances the counter.
@@ -12,6 +13,12 @@ void EmitByte(uint8_t b);
 void EmitWord(uint16_t w);
 // The second word of CALL, JMP, LDS and STS; the same as EmitWord.
 void EmitSecondWord(uint16_t w);
+// How many words from here on EmitWord places by its plain steps alone: in the code segment at
+// an even address inside the code image, with no data byte pending, no line skipped or watched
+// and no object records written. 0 when the next word needs more.
+size_t PlainWordRoom();
+// Places `count` words as that many EmitWord calls would, where PlainWordRoom() allows them.
+void EmitPlainWords(const uint16_t* words, size_t count);
 // A data byte: directly in DATA and E2DATA, paired into words in CODE, ABS and CONST.
 void EmitDataByte(uint8_t b);
 // Completes a pending data byte with a zero byte (segment switches, end of module).

@@ -488,6 +488,16 @@ void AssembleModuleLines() {
   while ((AsmModule.LineIndex < lineCount || (fromSource && AsmModule.ExpandingMacro)) &&
          !AssemblerPass.AsmErrorRaised && !AsmModule.EndOfModule) {
     if (!fromSource) {
+      if (AssemblerPass.ModuleRecordsKept) {
+        const size_t repeated =
+            AssemblerPass.ModuleRecords.RepeatLines(static_cast<size_t>(AsmModule.LineIndex), static_cast<size_t>(lineCount));
+        if (repeated > 0) {
+          AsmModule.LineIndex += static_cast<int32_t>(repeated);
+          AsmLine.RecordTextPending = true;
+          AsmLine.PendingRecordIndex = static_cast<size_t>(AsmModule.LineIndex - 1);
+          continue;
+        }
+      }
       AssembleRslRecord(static_cast<size_t>(AsmModule.LineIndex));
       ++AsmModule.LineIndex;
       continue;

@@ -50,6 +50,12 @@ void MarkRegisterUsed(uint8_t r) {
   RegisterTracking.TrackingList[current].Mask |= RegisterBitMasks[r & 31];
 }
 
+void MarkRegistersUsed(uint32_t registers) {
+  const int32_t current = RegisterTracking.CurrentTracking;
+  if (current < 0 || current >= static_cast<int32_t>(RegisterTracking.TrackingList.size())) return;
+  RegisterTracking.TrackingList[current].Mask |= registers;
+}
+
 bool CheckRegisterOperand() {
   if (AsmOperands.OperandKind == okRegister) return true;
   if (AsmOperands.OperandKind != okValue) return false;

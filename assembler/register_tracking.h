@@ -36,6 +36,9 @@ int32_t FindTrackingVariable(const std::string& fullName);
 // Adds register r (0..31) to the current variable, when one is current. Called by every
 // encoder for each register its instruction writes.
 void MarkRegisterUsed(uint8_t r);
+// Adds the registers of `registers` (bit r: register r) to the current variable, as
+// MarkRegisterUsed does for each of them while no line is watched.
+void MarkRegistersUsed(uint32_t registers);
 
 // After GetOperand: accepts a register operand as it is, and a value as the register number of
 // its low five bits (a value of 32 or more is RegisterOutOfRange in the final pass). Leaves the

@@ -783,6 +783,43 @@ bool TRslRecords::RepeatLine(size_t i) const {
   return true;
 }
 
+size_t TRslRecords::RepeatLines(size_t first, size_t end) const {
+  const size_t stop = std::min({end, effects_.size(), first + PlainWordRoom()});
+  if (first >= stop || effects_[first] == 0)
+    return 0;
+  // A module of plain code is mostly such runs: its words are placed and its marks made a
+  // batch at a time, which costs a fraction of repeating line after line.
+  std::array<uint16_t, 512> words;
+  size_t count = 0;
+  uint32_t registers = 0;
+  size_t i = first;
+  for (; i < stop && effects_[i] != 0; ++i) {
+    const uint32_t kept = effects_[i];
+    const unsigned marks = kept >> 17 & 3u;
+    if (marks > 0)
+      registers |= RegisterBitMasks[kept >> 19 & 31u];
+    if (marks > 1)
+      registers |= RegisterBitMasks[kept >> 24 & 31u];
+    words[count++] = static_cast<uint16_t>(kept & 0xFFFFu);
+    if (count == words.size()) {
+      EmitPlainWords(words.data(), count);
+      count = 0;
+    }
+  }
+  EmitPlainWords(words.data(), count);
+  MarkRegistersUsed(registers);
+  const TRecord& last = records_[i - 1];
+  AssemblerPass.SourceFileNumber = last.FileNumber;
+  AssemblerPass.SourceLineNumber = last.LineIndex;
+  AsmLine.SymLabelLine.clear();
+  AsmLine.LineStartAddress = AsmSegments.LocationCounter - 2;
+  AsmLine.LineHasLabel = false;
+  AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
+  AsmLine.UndefinedPending = false;
+  AsmLine.CurrentMnemonicId = last.MnemonicId;
+  return i - first;
+}
+
 void WriteRslLine(const std::string& fields) {
   AssemblerPass.RslLines.push_back({fields, "<\\N><\\O", Globals.CurrentLine, ">"});
 }

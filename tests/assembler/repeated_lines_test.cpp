@@ -27,6 +27,10 @@ TEST(RepeatedLinesTest, LaterPassesDoWhatAssemblingTheLineWould) {
       {"register marks",
        {"\tREGUSE T", "\tLDI R20,$12", "\t.PUSH T", "\tREGNOT ##,R20", "\tREGEND", "DONE:\tRJMP DONE"},
        {"ldi r20,0x12", "push r20", "1: rjmp 1b"}},
+      // Lines in a row are repeated together: each one's register must still be marked.
+      {"marks of a run of lines",
+       {"\tREGUSE T", "\tLDI R20,1", "\tMOV R21,R20", "\tINC R22", "\t.PUSH T", "\tREGEND", "DONE:\tRJMP DONE"},
+       {"ldi r20,1", "mov r21,r20", "inc r22", "push r20", "push r21", "push r22", "1: rjmp 1b"}},
       // Pass 1 reads LATER as 0 and skips the block; from pass 2 on the block is kept.
       {"block kept after pass 1",
        {"\tNOP", "\tIFTRUE LATER", "\tLDI R16,1", "\tSUBI R17,$20", "\tENDIF", "LATER:\tRJMP LATER"},
@@ -47,6 +51,18 @@ TEST(RepeatedLinesTest, LaterPassesDoWhatAssemblingTheLineWould) {
     std::string diagnostics;
     ASSERT_TRUE(AssembleWithGnu(c.Gnu, 0, expected, diagnostics)) << diagnostics;
     EXPECT_EQ(built.Words, expected);
+  }
+}
+
+// Lines repeated together stop where the code image ends: the word past it is refused as it
+// always was, in the final pass that stores it.
+TEST(RepeatedLinesTest, ARunOfLinesStopsAtTheEndOfTheCodeImage) {
+  for (const int nops : {2, 3}) {
+    std::vector<std::string> lines = {"\tLINK 0,0,255996"};
+    lines.insert(lines.end(), static_cast<size_t>(nops), "\tNOP");
+    const TBuildResult built = BuildLines(lines);
+    EXPECT_EQ(built.Failed, nops == 3) << MessagesText(built);
+    EXPECT_EQ(ReportedError(built, AsmErr::ByteOutsideMemory), nops == 3) << MessagesText(built);
   }
 }
 
