@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -180,9 +181,27 @@ void SaveRslFile(const std::string& name) {
   AssemblerPass.RslLines.clear();
 }
 
+// Where each module of the build was found. A module is looked for in every pass, most of the
+// names tried do not exist, and each costs a look at its folder: a file found before that is
+// still there is taken again.
+std::unordered_map<std::string, std::string> LocatedModules;
+
+std::string SearchModule(const std::string& name);
+
 // The module's file: the name itself, then ".Asm" and ".RSL" beside it, then in Lib and
 // Default. Empty when none exists.
 std::string LocateModule(const std::string& name) {
+  const auto located = LocatedModules.find(name);
+  struct stat info {};
+  if (located != LocatedModules.end() && stat(located->second.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    return located->second;
+  std::string found = SearchModule(name);
+  if (!found.empty())
+    LocatedModules[name] = found;
+  return found;
+}
+
+std::string SearchModule(const std::string& name) {
   if (FileExists(name))
     return ResolveFileName(name);
   const std::string fileName = ExtractFileName(name);
@@ -573,6 +592,7 @@ void LinkProject() {
   const TFileNameLookupScope lookups;
   InitAsmTables();
   AssemblerPass.RslFileCache.clear();
+  LocatedModules.clear();
   AssemblerPass.SingleFileMode = false;
   AssemblerPass.MaxModuleNumber = 0;
   std::fill(CodeImage.begin(), CodeImage.end(), 0xFF);

@@ -193,6 +193,23 @@ TEST_F(TBuildDriver, MissingOrVanishedFilesEndTheBuildWithACannotBeLocatedLine) 
   EXPECT_NE(std::find(m.begin(), m.end(), "File \"" + Dir.Path() + "MAIN.RSL\" cannot be located"),
             m.end());
   EXPECT_EQ(m.back(), "Code creation not completed");
+
+  // A module listed as its intermediate file, which vanishes before a later pass: the module is
+  // looked for again and missed under the name the project gives it.
+  SetProject({"LIB.ASM"});
+  WriteLines("LIB.ASM", {"\tNOP"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  DeleteFileAnyCase(Dir / "LIB.ASM");
+  deleting.Victim = Dir / "LIB.RSL";
+  deleting.Messages.clear();
+  SetWindowServices(&deleting);
+  SetProject({"MAIN.ASM", "lib.rsl"});
+  LinkProject();
+  SetWindowServices(&Recorder);
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  EXPECT_NE(std::find(m.begin(), m.end(), "File \"" + Dir.Path() + "lib.rsl\" cannot be located"), m.end())
+      << m.back();
 }
 
 // A write of an intermediate module that fails part-way stops the build in pass 1, with the file
