@@ -235,8 +235,9 @@ TEST_F(TBuildDriver, AnIntermediateModuleThatCannotBeWrittenStopsTheBuildAfterPa
         "Code creation not completed",
     };
     EXPECT_EQ(Recorder.Messages, expected);
-    if (std::string(failing) == "FIRST.RSL")
+    if (std::string(failing) == "FIRST.RSL") {
       EXPECT_EQ(ReadLines("FIRST.RSL"), firstRecords);
+    }
   }
   EXPECT_EQ(ReadLines("SECOND.RSL").size(), 2u);
 }
