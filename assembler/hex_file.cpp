@@ -1,5 +1,6 @@
 #include "assembler/hex_file.h"
 
+#include "platform/file_writer.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"
 
@@ -19,12 +20,6 @@ void CheckSaveSize(size_t count) {
   throw EHexFileError(std::string("Too many bytes to save (") + hex + "). Max allowed is 10 Mbytes)");
 }
 
-void AppendHexByte(std::string& text, uint8_t value) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  text += kDigits[value >> 4];
-  text += kDigits[value & 15];
-}
-
 [[noreturn]] void ThrowFormatError(const std::string& fileName, const char* what, int line, int position) {
   std::string text = "There is an error in the file " + fileName + " :\n" + what + " at line " +
                      std::to_string(line);
@@ -42,15 +37,17 @@ int HexDigit(char c) {
   return -1;
 }
 
-} // namespace
-
-std::string HexRecord(uint8_t recordType, uint16_t address, std::span<const uint8_t> data) {
-  std::string text;
-  text.reserve(11 + 2 * data.size());  // ":", count, address, type, data, sum
-  text += ':';
+void AppendHexRecord(std::string& out, uint8_t recordType, uint16_t address, std::span<const uint8_t> data) {
+  static const char digits[] = "0123456789ABCDEF";
+  // Placed with one size step: a program's HEX file is thousands of these.
+  const size_t base = out.size();
+  out.resize(base + 11 + 2 * data.size());  // ":", count, address, type, data, sum
+  char* p = out.data() + base;
+  *p++ = ':';
   uint8_t sum = 0;
   auto put = [&](uint8_t b) {
-    AppendHexByte(text, b);
+    *p++ = digits[b >> 4];
+    *p++ = digits[b & 15];
     sum = static_cast<uint8_t>(sum + b);
   };
   put(static_cast<uint8_t>(data.size()));
@@ -58,15 +55,34 @@ std::string HexRecord(uint8_t recordType, uint16_t address, std::span<const uint
   put(static_cast<uint8_t>(address & 0xFF));
   put(recordType);
   for (uint8_t b : data) put(b);
-  AppendHexByte(text, static_cast<uint8_t>(-sum));
+  put(static_cast<uint8_t>(-sum));
+}
+
+} // namespace
+
+std::string HexRecord(uint8_t recordType, uint16_t address, std::span<const uint8_t> data) {
+  std::string text;
+  AppendHexRecord(text, recordType, address, data);
   return text;
 }
 
 void THexFile::SaveHEX(std::span<const uint8_t> data) {
   const size_t count = data.size();
   CheckSaveSize(count);
-  TTextLines lines;
-  lines.reserve(count / 16 + 4);
+  // The records are made in place in one buffer of moderate size, each ended by CR LF as a text
+  // file's lines are.
+  constexpr size_t ChunkSize = 1 << 16;
+  TWholeFileWriter writer(FileName);
+  std::string chunk;
+  chunk.reserve(ChunkSize + 64);
+  const auto add = [&](uint8_t recordType, uint16_t address, std::span<const uint8_t> bytes) {
+    AppendHexRecord(chunk, recordType, address, bytes);
+    chunk += "\r\n";
+    if (chunk.size() >= ChunkSize) {
+      writer.Write(chunk);
+      chunk.clear();
+    }
+  };
   size_t segment = 0;
   // Rows of 16 bytes; the last row holds the 1 to 16 bytes left (none when the buffer is empty).
   const size_t lastRow = count == 0 ? 0 : (count - 1) / 16;
@@ -75,14 +91,15 @@ void THexFile::SaveHEX(std::span<const uint8_t> data) {
     if (rowSegment > 0 && rowSegment != segment) {
       segment = rowSegment;
       const uint8_t upper[2] = {static_cast<uint8_t>(segment >> 8), static_cast<uint8_t>(segment)};
-      lines.push_back(HexRecord(4, 0, upper));
+      add(4, 0, upper);
     }
     const size_t start = row * 16;
     const size_t length = row < lastRow ? 16 : count - start;
-    lines.push_back(HexRecord(0, static_cast<uint16_t>(start - 65536 * segment), data.subspan(start, length)));
+    add(0, static_cast<uint16_t>(start - 65536 * segment), data.subspan(start, length));
   }
-  lines.push_back(":00000001FF");
-  SaveTextFile(FileName, lines);
+  chunk += ":00000001FF\r\n";
+  writer.Write(chunk);
+  writer.Finish();
 }
 
 void THexFile::LoadBIN(std::span<uint8_t> data) {
