@@ -411,27 +411,21 @@ struct TTextPart {
   }
 };
 
-// "<\D9><\F" file "><\S": the head of a record, up to its line number.
-constexpr std::array<TTextPart, 256> FileHeads = [] {
+// `before`, the decimal spelling of the byte, then `after`, for every byte value.
+constexpr std::array<TTextPart, 256> ByteParts(std::string_view before, std::string_view after) {
   std::array<TTextPart, 256> parts{};
   for (unsigned n = 0; n < 256; ++n) {
-    parts[n].Add("<\\D9><\\F");
+    parts[n].Add(before);
     parts[n].Add(std::string_view(ByteNumbers.Digits[n].data(), ByteNumbers.Lengths[n]));
-    parts[n].Add("><\\S");
+    parts[n].Add(after);
   }
   return parts;
-}();
+}
 
+// "<\D9><\F" file "><\S": the head of a record, up to its line number.
+constexpr std::array<TTextPart, 256> FileHeads = ByteParts("<\\D9><\\F", "><\\S");
 // "><\D2><\M" id ">": the mnemonic field, with the ">" that ends the field before it.
-constexpr std::array<TTextPart, 256> MnemonicFields = [] {
-  std::array<TTextPart, 256> parts{};
-  for (unsigned n = 0; n < 256; ++n) {
-    parts[n].Add("><\\D2><\\M");
-    parts[n].Add(std::string_view(ByteNumbers.Digits[n].data(), ByteNumbers.Lengths[n]));
-    parts[n].Add(">");
-  }
-  return parts;
-}();
+constexpr std::array<TTextPart, 256> MnemonicFields = ByteParts("><\\D2><\\M", ">");
 
 // The line number of the record being filled, in the splitter's spelling.
 std::array<char, 8> FilledLineDigits{};
