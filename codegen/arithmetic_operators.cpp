@@ -1,5 +1,6 @@
 #include "codegen/arithmetic_operators.h"
 
+#include "base/string_conversion.h"
 #include "codegen/asm_output.h"
 #include "codegen/constant_operands.h"
 #include "codegen/operand_loaders.h"
@@ -9,7 +10,6 @@
 #include "platform/globals.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -151,11 +151,7 @@ void WordRoutine(TSymbolCode op, bool isSigned, TTypeCode leftTyp, TTypeCode rig
   PushResult(OperandClass::Word);
 }
 
-std::string HexByteText(int32_t value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "0%02XH", static_cast<unsigned>(value & 0xFF));
-  return buffer;
-}
+std::string HexByteText(int32_t value) { return "0" + HexDigits(static_cast<uint32_t>(value) & 0xFF, 2) + "H"; }
 
 bool IsShift(TSymbolCode op) { return op == syShl || op == syShr || op == syRl || op == syRr; }
 

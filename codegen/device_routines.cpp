@@ -1,12 +1,12 @@
 #include "codegen/device_routines.h"
 
+#include "base/string_conversion.h"
 #include "codegen/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_interface.h"
 #include "compiler/compile_errors.h"
 
-#include <cstdio>
 #include <string>
 
 TDeviceRoutineState DeviceRoutines;
@@ -18,11 +18,7 @@ namespace {
 // SBI, CBI, SBIC and SBIS reach only the first 32 I/O registers.
 constexpr uint8_t LastBitAddressable = 31;
 
-std::string Hex2(uint8_t value) {
-  char buffer[4];
-  std::snprintf(buffer, sizeof buffer, "%02X", value);
-  return buffer;
-}
+std::string Hex2(uint8_t value) { return HexDigits(value, 2); }
 
 void PushByteResult() {
   EmitTagged(LineTag::PushBA, ".PushBA");

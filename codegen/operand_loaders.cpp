@@ -1,5 +1,6 @@
 #include "codegen/operand_loaders.h"
 
+#include "base/string_conversion.h"
 #include "codegen/asm_names.h"
 #include "codegen/asm_output.h"
 #include "codegen/line_registers.h"
@@ -8,8 +9,6 @@
 #include "codegen/runtime_interface.h"
 #include "compiler/device_state.h"
 
-#include <cstdio>
-
 namespace {
 
 std::string Reg(int r) {
@@ -17,9 +16,7 @@ std::string Reg(int r) {
 }
 
 std::string HexByte(int32_t value, int byte) {
-  char text[3];
-  std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>((static_cast<uint32_t>(value) >> (8 * byte)) & 0xFF));
-  return text;
+  return HexDigits((static_cast<uint32_t>(value) >> (8 * byte)) & 0xFF, 2);
 }
 
 // The identifier an entry names; a value outside the table names the sentinel.

@@ -1,5 +1,6 @@
 #include "compiler/compile_entry.h"
 
+#include "base/string_conversion.h"
 #include "codegen/asm_output.h"
 #include "codegen/debug_markers.h"
 #include "codegen/module_epilogue.h"
@@ -17,20 +18,11 @@
 #include "platform/text_file.h"
 #include "platform/window_services.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int32_t NoLink = 0x10000000;
 constexpr int32_t LinkByAssembler = 0x10000001; // CODEADD or DATAADD
 constexpr int32_t NoConstSection = 0xFFFFFF;
-
-// Upper-case hexadecimal digits of the 32-bit value, at least `minDigits` of them.
-std::string HexDigits(uint32_t value, int minDigits) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*X", minDigits, value);
-  return buffer;
-}
 
 bool IsUnsignedConst(TSymbolCode symbol) {
   return symbol == syByteConst || symbol == syWordConst || symbol == syLongConst;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 TScannerState Scanner;
 
@@ -84,14 +85,22 @@ const std::vector<std::string>& KeywordList() {
 }
 
 TSymbolCode KeywordSymbol(const std::string& word) {
+  // Every identifier is looked up here: the words are measured once, so that the search
+  // compares without measuring them again.
+  static const std::array<std::string_view, ReservedWordCount> words = [] {
+    std::array<std::string_view, ReservedWordCount> views{};
+    for (size_t i = 0; i < views.size(); ++i)
+      views[i] = ReservedWords[i].Word;
+    return views;
+  }();
   if (word.empty())
     return syIdent;
   // The words are stored in sorted order, so one binary search finds the index.
-  auto it = std::lower_bound(ReservedWords.begin(), ReservedWords.end() - 1, word,
-                             [](const TReservedWord& entry, const std::string& w) { return w.compare(entry.Word) > 0; });
-  if (it == ReservedWords.end() - 1 || word != it->Word)
+  const auto end = words.end() - 1;
+  const auto it = std::lower_bound(words.begin(), end, std::string_view(word));
+  if (it == end || *it != word)
     return syIdent;
-  return it->Symbol;
+  return ReservedWords[static_cast<size_t>(it - words.begin())].Symbol;
 }
 
 void SingleToTargetFloat(int32_t& dest, float value) {
