@@ -85,22 +85,33 @@ const std::vector<std::string>& KeywordList() {
 }
 
 TSymbolCode KeywordSymbol(const std::string& word) {
-  // Every identifier is looked up here: the words are measured once, so that the search
-  // compares without measuring them again.
-  static const std::array<std::string_view, ReservedWordCount> words = [] {
-    std::array<std::string_view, ReservedWordCount> views{};
-    for (size_t i = 0; i < views.size(); ++i)
-      views[i] = ReservedWords[i].Word;
-    return views;
+  // Every identifier is looked up here. The words are measured once and found by their first
+  // character: the few words that share it are compared as views, which check lengths first.
+  struct TWordIndex {
+    std::array<std::string_view, ReservedWordCount> Words{};
+    std::array<uint16_t, 257> Starts{};  // the words beginning with c: Starts[c] up to Starts[c + 1]
+  };
+  static const TWordIndex index = [] {
+    TWordIndex built;
+    for (size_t i = 0; i + 1 < ReservedWordCount; ++i)
+      built.Words[i] = ReservedWords[i].Word;
+    // The words are stored in sorted order, so those of one first character stand together.
+    size_t at = 0;
+    for (size_t c = 0; c < 256; ++c) {
+      built.Starts[c] = static_cast<uint16_t>(at);
+      while (at + 1 < ReservedWordCount && static_cast<unsigned char>(built.Words[at][0]) == c)
+        ++at;
+    }
+    built.Starts[256] = static_cast<uint16_t>(at);
+    return built;
   }();
   if (word.empty())
     return syIdent;
-  // The words are stored in sorted order, so one binary search finds the index.
-  const auto end = words.end() - 1;
-  const auto it = std::lower_bound(words.begin(), end, std::string_view(word));
-  if (it == end || *it != word)
-    return syIdent;
-  return ReservedWords[static_cast<size_t>(it - words.begin())].Symbol;
+  const unsigned char first = static_cast<unsigned char>(word[0]);
+  for (size_t i = index.Starts[first]; i < index.Starts[first + 1]; ++i)
+    if (index.Words[i] == word)
+      return ReservedWords[i].Symbol;
+  return syIdent;
 }
 
 void SingleToTargetFloat(int32_t& dest, float value) {

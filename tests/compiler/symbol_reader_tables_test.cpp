@@ -20,7 +20,8 @@ TEST(KeywordTable, WordsAreSortedAndMapToTheirCodes) {
   } cases[] = {{"AT", syAbsolute},  {"ABSOLUTE", syAbsolute}, {"SHARE", syShare},
                {"XOR", syXor},      {"IN", syIn},             {"INTERFACE", syInterface},
                {"E2CONST", syE2Const}, {"RL", syRl},          {"begin", syIdent},
-               {"", syIdent},       {"WRITELN", syIdent},     {"ENDX", syIdent}};
+               {"", syIdent},       {"WRITELN", syIdent},     {"ENDX", syIdent},
+               {"A", syIdent},      {"ZZZ", syIdent},         {"_AND", syIdent}};
   for (const TCase& c : cases)
     EXPECT_EQ(KeywordSymbol(c.word), c.code) << c.word;
 }
