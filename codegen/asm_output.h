@@ -43,6 +43,9 @@ public:
   size_t Count() const { return lines_.size(); }
   bool Empty() const { return lines_.empty(); }
   void Clear() { lines_.clear(); }
+  // Room for `lines` lines, set aside before the text grows: growing it line by line would copy
+  // it again and again into new memory. Room that is never used costs no memory.
+  void Reserve(size_t lines) { lines_.reserve(lines); }
   void Add(std::string text, TLineTag tag = LineTag::None) { lines_.push_back({std::move(text), tag}); }
   void Insert(size_t index, const std::string& text);
   // Inserts the lines in order before line index at once: the text after them moves only once.
