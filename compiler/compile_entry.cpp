@@ -116,6 +116,8 @@ void ResetCompiler() {
 void CompileProgram() {
   ResetNestingDepth();
   InitCompiler();
+  // A source line gives a few assembly lines, rarely more than 16.
+  CodeGen.AsmOutput.Reserve(std::min<size_t>(Reader.SourceLines.size() * 16 + 4096, size_t{1} << 20));
   Module.StringsConcatenated = false;
   GetSymbol();
 
@@ -170,8 +172,6 @@ void CompileFile(const std::string& fileName, int32_t& codeSize, int32_t& dataSi
   WindowServices().ShowCompilerStatus(Reader.CurrentFileName, 0);
   ResetCompiler();
   Reader.SourceLines = LoadTextFile(fileName);
-  // A source line gives a few assembly lines, rarely more than 16.
-  CodeGen.AsmOutput.Reserve(std::min<size_t>(Reader.SourceLines.size() * 16 + 4096, size_t{1} << 20));
   ShowAsmLine("   Quillon AVR Windows 95/98/NT");
   CompileProgram();
 
