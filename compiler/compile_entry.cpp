@@ -18,6 +18,8 @@
 #include "platform/text_file.h"
 #include "platform/window_services.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t NoLink = 0x10000000;
