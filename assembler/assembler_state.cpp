@@ -54,29 +54,12 @@ bool FindStoredLineStarts(const std::string& text, std::vector<uint32_t>& starts
   return true;
 }
 
-// Counted in blocks of byte-wide sums, a loop the compiler turns into vector instructions.
-size_t CountLineFeeds(const std::string& text) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-  size_t left = text.size();
-  size_t count = 0;
-  while (left > 0) {
-    const size_t block = left < 255 ? left : 255;
-    uint8_t sum = 0;
-    for (size_t i = 0; i < block; ++i)
-      sum = static_cast<uint8_t>(sum + (p[i] == '\n'));
-    count += sum;
-    p += block;
-    left -= block;
-  }
-  return count;
-}
-
 } // namespace
 
 TLineBuffer TLineBuffer::FromText(std::string text) {
   TLineBuffer lines;
   // One start per line, counted first: a vector grown by doubling would hold up to twice that.
-  lines.starts_.reserve(CountLineFeeds(text) + 1);
+  lines.starts_.reserve(CountCharacters<'\n'>(text) + 1);
   if (FindStoredLineStarts(text, lines.starts_)) {
     const bool lastLineOpen = !text.empty() && text.back() != '\n';
     lines.text_ = std::move(text);

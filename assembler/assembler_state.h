@@ -35,6 +35,25 @@ struct TXMLField {
   std::string_view Data;
 };
 
+// How many characters of text are one of Cs. Counted in blocks of byte-wide sums, a loop the
+// compiler turns into vector instructions.
+template <char... Cs>
+size_t CountCharacters(std::string_view text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  size_t count = 0;
+  while (left > 0) {
+    const size_t block = left < 255 ? left : 255;
+    uint8_t sum = 0;
+    for (size_t i = 0; i < block; ++i)
+      sum = static_cast<uint8_t>(sum + ((p[i] == Cs) + ...));
+    count += sum;
+    p += block;
+    left -= block;
+  }
+  return count;
+}
+
 // Lines held in one block of text, each followed by CR LF, which is the form in which they are
 // saved: a module of many lines costs two growing blocks instead of one allocation per line.
 class TLineBuffer {
@@ -208,6 +227,9 @@ private:
   // and bits 19-23 and 24-28 name them.
   std::vector<uint32_t> effects_;
   void AppendText(std::string& out, size_t i) const;
+  // The line state that assembling record i leaves, for a repeated line starting at lineStart
+  // (the syntax and data-byte steps are the caller's).
+  void StartRepeatedLine(size_t i, int32_t lineStart) const;
   // Room enough for record i's text, and the text written at out (returns its length).
   size_t TextRoom(size_t i) const;
   size_t PutText(char* out, size_t i) const;

@@ -181,26 +181,8 @@ void SaveRslFile(const std::string& name) {
   AssemblerPass.RslLines.clear();
 }
 
-// Where each module of the build was found. A module is looked for in every pass, most of the
-// names tried do not exist, and each costs a look at its folder: a file found before that is
-// still there is taken again.
-std::unordered_map<std::string, std::string> LocatedModules;
-
-std::string SearchModule(const std::string& name);
-
 // The module's file: the name itself, then ".Asm" and ".RSL" beside it, then in Lib and
 // Default. Empty when none exists.
-std::string LocateModule(const std::string& name) {
-  const auto located = LocatedModules.find(name);
-  struct stat info {};
-  if (located != LocatedModules.end() && stat(located->second.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-    return located->second;
-  std::string found = SearchModule(name);
-  if (!found.empty())
-    LocatedModules[name] = found;
-  return found;
-}
-
 std::string SearchModule(const std::string& name) {
   if (FileExists(name))
     return ResolveFileName(name);
@@ -217,6 +199,23 @@ std::string SearchModule(const std::string& name) {
     if (FileExists(candidate))
       return ResolveFileName(candidate);
   return "";
+}
+
+// Where each module of the build was found. A module is looked for in every pass, most of the
+// names tried do not exist, and each costs a look at its folder: a file found before that is
+// still there is taken again.
+std::unordered_map<std::string, std::string> LocatedModules;
+
+// SearchModule, taking the file found earlier in the build while it is still there.
+std::string LocateModule(const std::string& name) {
+  const auto located = LocatedModules.find(name);
+  struct stat info {};
+  if (located != LocatedModules.end() && stat(located->second.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    return located->second;
+  std::string found = SearchModule(name);
+  if (!found.empty())
+    LocatedModules[name] = found;
+  return found;
 }
 
 // A folder name for the build's device and options: library modules assemble differently for

@@ -84,6 +84,17 @@ void AppendObjRecord(uint16_t w) {
   AssemblerPass.ObjFileBytes.insert(AssemblerPass.ObjFileBytes.end(), record, record + 9);
 }
 
+// How many words fit in the code image from the location counter on, at its place in the
+// image (0 when either lies outside).
+size_t CodeImageWordRoom() {
+  const int32_t location = AsmSegments.LocationCounter;
+  const int64_t position = int64_t{location} + AsmSegments.ModuleCodeOffset;
+  if (location < 0 || position < 0)
+    return 0;
+  const int64_t spare = std::min<int64_t>(CodeImageSize - 2 - int64_t{location}, CodeImageSize - 2 - position);
+  return spare < 0 ? 0 : static_cast<size_t>(spare / 2 + 1);
+}
+
 // The directives' operand: a value read with GetLastOperand. False (line unaccepted) without
 // an operand or with a wrong one.
 bool ReadDirectiveValue(int32_t& value) {
@@ -154,18 +165,8 @@ void EmitWord(uint16_t w) {
     AppendObjRecord(w);
   // Nearly every word is an instruction well inside the code image: both bytes go in at once,
   // with the counters as two EmitByte calls leave them.
-  const int32_t location = s.LocationCounter;
-  const int64_t position = int64_t{location} + s.ModuleCodeOffset;
-  if (s.CurrentSegment == segCODE && location >= 0 && location <= CodeImageSize - 2 &&
-      position >= 0 && position <= CodeImageSize - 2) {
-    if (AssemblerPass.IsFinalPass) {
-      CodeImage[static_cast<size_t>(position)] = static_cast<uint8_t>(w & 0xFF);
-      CodeImage[static_cast<size_t>(position) + 1] = static_cast<uint8_t>(w >> 8);
-    }
-    AsmLine.SyntaxPending = false;
-    s.RomSize = std::max(s.RomSize, static_cast<int32_t>(position + 1));
-    s.CodeCounter = static_cast<int32_t>(position + 2);
-    s.LocationCounter = location + 2;
+  if (s.CurrentSegment == segCODE && CodeImageWordRoom() > 0) {
+    EmitPlainWords(&w, 1);
     return;
   }
   EmitByte(static_cast<uint8_t>(w & 0xFF));
@@ -177,14 +178,9 @@ void EmitSecondWord(uint16_t w) { EmitWord(w); }
 size_t PlainWordRoom() {
   const auto& s = AsmSegments;
   if (AsmModule.SkippingLines || s.DataBytePending || s.CurrentSegment != segCODE || AssemblerPass.ObjActive ||
-      AsmLine.Effects.Watching)
+      AsmLine.Effects.Watching || s.LocationCounter % 2 != 0)
     return 0;
-  const int32_t location = s.LocationCounter;
-  const int64_t position = int64_t{location} + s.ModuleCodeOffset;
-  if (location < 0 || location % 2 != 0 || position < 0)
-    return 0;
-  const int64_t spare = std::min<int64_t>(CodeImageSize - 2 - int64_t{location}, CodeImageSize - 2 - position);
-  return spare < 0 ? 0 : static_cast<size_t>(spare / 2 + 1);
+  return CodeImageWordRoom();
 }
 
 void EmitPlainWords(const uint16_t* words, size_t count) {

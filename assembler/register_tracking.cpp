@@ -45,9 +45,7 @@ void MarkRegisterUsed(uint8_t r) {
     else
       effects.Repeatable = false;
   }
-  const int32_t current = RegisterTracking.CurrentTracking;
-  if (current < 0 || current >= static_cast<int32_t>(RegisterTracking.TrackingList.size())) return;
-  RegisterTracking.TrackingList[current].Mask |= RegisterBitMasks[r & 31];
+  MarkRegistersUsed(RegisterBitMasks[r & 31]);
 }
 
 void MarkRegistersUsed(uint32_t registers) {

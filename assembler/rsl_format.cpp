@@ -508,17 +508,23 @@ size_t BareLineLength(uint8_t id, const std::string_view* operands, unsigned cou
   return length;
 }
 
-// Writes a record's bare line at p (BareLineLength characters).
-void PutBareLine(char* p, uint8_t id, const std::string_view* operands, unsigned count) {
-  *p++ = '\t';
-  const std::string_view name = MnemonicName(id);
-  std::memcpy(p, name.data(), name.size());
-  p += name.size();
+// Writes the operands of a bare line at p, after one blank and joined by commas, and returns
+// the end.
+char* PutBareOperands(char* p, const std::string_view* operands, unsigned count) {
   for (unsigned n = 0; n < count; ++n) {
     *p++ = n == 0 ? ' ' : ',';
     std::memcpy(p, operands[n].data(), operands[n].size());
     p += operands[n].size();
   }
+  return p;
+}
+
+// Writes a record's bare line at p (BareLineLength characters).
+void PutBareLine(char* p, uint8_t id, const std::string_view* operands, unsigned count) {
+  *p++ = '\t';
+  const std::string_view name = MnemonicName(id);
+  std::memcpy(p, name.data(), name.size());
+  PutBareOperands(p + name.size(), operands, count);
 }
 
 // The bare line made for the fields of a record (it stays until the next).
@@ -603,10 +609,7 @@ size_t TRslRecords::PutText(char* out, size_t i) const {
   }
   if (record.Flags & rfBareLine) {
     BareLineHeads[record.MnemonicId].PutAt(p);
-    for (unsigned n = 0; n < record.OperandCount; ++n) {
-      *p++ = n == 0 ? ' ' : ',';
-      put(operands[n]);
-    }
+    p = PutBareOperands(p, operands.data(), record.OperandCount);
   } else {
     put("<\\N><\\O"sv);
     put(Piece16(pool_, at));
@@ -635,27 +638,6 @@ TTextLines TRslRecords::Lines() const {
   return lines;
 }
 
-namespace {
-
-// The CR and LF characters in text, counted in blocks small enough for byte-wide sums, which
-// the compiler turns into wide compares.
-size_t LineBreakCount(std::string_view text) {
-  size_t count = 0;
-  const char* p = text.data();
-  for (size_t left = text.size(); left > 0;) {
-    const size_t block = std::min<size_t>(left, 255);
-    uint8_t sum = 0;
-    for (size_t i = 0; i < block; ++i)
-      sum = static_cast<uint8_t>(sum + (p[i] == '\r') + (p[i] == '\n'));
-    count += sum;
-    p += block;
-    left -= block;
-  }
-  return count;
-}
-
-} // namespace
-
 bool TRslRecords::Save(const std::string& fileName) const {
   // The text is made and written a piece at a time: the whole of it is never held, and a small
   // piece is written about as fast as a large one.
@@ -671,7 +653,7 @@ bool TRslRecords::Save(const std::string& fileName) const {
   size_t lines = 0;
   const auto write = [&] {
     const std::string_view piece(chunk.data(), used);
-    if (readsBack && LineBreakCount(piece) != 2 * lines)
+    if (readsBack && CountCharacters<'\r', '\n'>(piece) != 2 * lines)
       readsBack = false;
     writer.Write(piece);
     used = 0;
@@ -753,26 +735,41 @@ void TRslRecords::KeepLineEffects() {
   effects_.back() = kept;
 }
 
+namespace {
+
+// The registers a line's kept effects mark (bit r: register r).
+uint32_t KeptRegisters(uint32_t kept) {
+  const unsigned marks = kept >> 17 & 3u;
+  uint32_t registers = 0;
+  for (unsigned n = 0; n < marks; ++n)
+    registers |= RegisterBitMasks[kept >> (19 + 5 * n) & 31u];
+  return registers;
+}
+
+} // namespace
+
+void TRslRecords::StartRepeatedLine(size_t i, int32_t lineStart) const {
+  const TRecord& record = records_[i];
+  AssemblerPass.SourceFileNumber = record.FileNumber;
+  AssemblerPass.SourceLineNumber = record.LineIndex;
+  AsmLine.SymLabelLine.clear();
+  AsmLine.LineStartAddress = lineStart;
+  AsmLine.LineHasLabel = false;
+  AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
+  AsmLine.UndefinedPending = false;
+  AsmLine.CurrentMnemonicId = record.MnemonicId;
+}
+
 bool TRslRecords::RepeatLine(size_t i) const {
   if (i >= effects_.size() || effects_[i] == 0)
     return false;
   const uint32_t kept = effects_[i];
   // The steps of assembling the record, without reading it: the line state, the pending data
   // byte, the marks, the word.
-  const TRecord& record = records_[i];
-  AssemblerPass.SourceFileNumber = record.FileNumber;
-  AssemblerPass.SourceLineNumber = record.LineIndex;
-  AsmLine.SymLabelLine.clear();
-  AsmLine.LineStartAddress = AsmSegments.LocationCounter;
-  AsmLine.LineHasLabel = false;
-  AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
+  StartRepeatedLine(i, AsmSegments.LocationCounter);
   AsmLine.SyntaxPending = true;
-  AsmLine.UndefinedPending = false;
-  AsmLine.CurrentMnemonicId = record.MnemonicId;
   StartInstructionLine();
-  const unsigned marks = kept >> 17 & 3u;
-  for (unsigned n = 0; n < marks; ++n)
-    MarkRegisterUsed(static_cast<uint8_t>(kept >> (19 + 5 * n) & 31u));
+  MarkRegistersUsed(KeptRegisters(kept));
   EmitWord(static_cast<uint16_t>(kept & 0xFFFFu));
   return true;
 }
@@ -789,11 +786,7 @@ size_t TRslRecords::RepeatLines(size_t first, size_t end) const {
   size_t i = first;
   for (; i < stop && effects_[i] != 0; ++i) {
     const uint32_t kept = effects_[i];
-    const unsigned marks = kept >> 17 & 3u;
-    if (marks > 0)
-      registers |= RegisterBitMasks[kept >> 19 & 31u];
-    if (marks > 1)
-      registers |= RegisterBitMasks[kept >> 24 & 31u];
+    registers |= KeptRegisters(kept);
     words[count++] = static_cast<uint16_t>(kept & 0xFFFFu);
     if (count == words.size()) {
       EmitPlainWords(words.data(), count);
@@ -802,15 +795,8 @@ size_t TRslRecords::RepeatLines(size_t first, size_t end) const {
   }
   EmitPlainWords(words.data(), count);
   MarkRegistersUsed(registers);
-  const TRecord& last = records_[i - 1];
-  AssemblerPass.SourceFileNumber = last.FileNumber;
-  AssemblerPass.SourceLineNumber = last.LineIndex;
-  AsmLine.SymLabelLine.clear();
-  AsmLine.LineStartAddress = AsmSegments.LocationCounter - 2;
-  AsmLine.LineHasLabel = false;
-  AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
-  AsmLine.UndefinedPending = false;
-  AsmLine.CurrentMnemonicId = last.MnemonicId;
+  // The line state as the run's last line leaves it.
+  StartRepeatedLine(i - 1, AsmSegments.LocationCounter - 2);
   return i - first;
 }
 
@@ -824,12 +810,12 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
 
 void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields,
                     const std::string& sourceText) {
-  char head[32] = "<\\D9><\\F";
-  char* const fileEnd = std::to_chars(head + 8, head + 11, fileNumber).ptr;
-  std::memcpy(fileEnd, "><\\S", 4);
-  char* const indexEnd = std::to_chars(fileEnd + 4, fileEnd + 9, lineIndex).ptr;
-  *indexEnd = '>';
-  const std::string_view headText(head, static_cast<size_t>(indexEnd + 1 - head));
+  char head[48];
+  char* p = head;
+  FileHeads[fileNumber].PutAt(p);
+  p = std::to_chars(p, p + 5, lineIndex).ptr;
+  *p++ = '>';
+  const std::string_view headText(head, static_cast<size_t>(p - head));
   // Plain records go decoded through AddDraft; what comes here is read by the splitter's own
   // rules and stays text.
   AssemblerPass.RslLines.push_back({headText, fields, "<\\N><\\O", sourceText, ">"});
