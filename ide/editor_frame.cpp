@@ -132,13 +132,49 @@ QsciScintilla::EolMode LineEndOf(const QString& text) {
 
 } // namespace
 
+namespace {
+
+// Tried in turn for a font that is not installed. The system's own monospaced family comes after
+// them: fontconfig may name one (Noto Sans Mono) that Qt takes for a proportional font.
+const char* const FixedPitchFamilies[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "FreeMono",
+                                          "Nimbus Mono PS"};
+
+// The family is installed and Qt draws it as a fixed-pitch font under that name.
+bool IsFixedPitchFamily(const QString& family) {
+  if (!QFontDatabase::hasFamily(family))
+    return false;
+  const QFontInfo shown{QFont(family)};
+  return shown.fixedPitch() && shown.family() == family;
+}
+
+// An installed fixed-pitch family by its real name, so that a font dialog finds it; the system's
+// monospaced family when there is none.
+QString FixedPitchFamily() {
+  for (const char* family : FixedPitchFamilies)
+    if (IsFixedPitchFamily(family))
+      return family;
+  const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+  if (IsFixedPitchFamily(system))
+    return system;
+  for (const QString& family : QFontDatabase::families())
+    if (QFontDatabase::isFixedPitch(family) && IsFixedPitchFamily(family))
+      return family;
+  return system;
+}
+
+} // namespace
+
+QFont FixedPitchFont(int pointSize) {
+  QFont font(FixedPitchFamily());
+  if (pointSize > 0)
+    font.setPointSize(pointSize);
+  return font;
+}
+
 QFont InstalledEditorFont(const QString& family, int pointSize) {
+  if (!QFontDatabase::hasFamily(family))
+    return FixedPitchFont(pointSize);
   QFont font(family);
-  if (!QFontDatabase::hasFamily(family)) {
-    // The monospaced font the system names, by its real family, so that a font dialog finds it.
-    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamily(QFontInfo(font).family());
-  }
   if (pointSize > 0)
     font.setPointSize(pointSize);
   return font;

@@ -33,8 +33,11 @@ public:
   QString Message;
 };
 
-// The font of that family and size, or the system's monospaced font of that size when the
-// family is not installed (a font name stored on another system).
+// An installed font that Qt draws with fixed pitch (DejaVu Sans Mono where there is one), of
+// that size.
+QFont FixedPitchFont(int pointSize);
+// The font of that family and size, or FixedPitchFont when the family is not installed (a font
+// name stored on another system).
 QFont InstalledEditorFont(const QString& family, int pointSize);
 
 // The one Pascal highlighter of the window: a foreground colour per token class.

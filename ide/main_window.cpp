@@ -384,7 +384,7 @@ QWidget* TfmNewEditor::CreateMessagePanel() {
   MessageMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Message lines line up in columns of 8 (their TABs became blanks).
-  MessageMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  MessageMemo->setFont(FixedPitchFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSize()));
   MessageMemo->setMinimumHeight(40);
   MessageMemo->resize(MessageMemo->width(), 150);
   return MessageMemo;

@@ -8,7 +8,7 @@ werror=OFF
 [[ "${CI:-}" == "true" ]] && werror=ON
 fuzz_seconds=${QUILLON_FUZZ_SECONDS:-20}
 
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$root/scripts/test-packages.txt"
 
 echo "== Build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_WERROR=$werror >/dev/null

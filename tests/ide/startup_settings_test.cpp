@@ -53,8 +53,10 @@ TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {
   EXPECT_TRUE(DirectoryExists(exeDir / "Default"));
   // Colours and font of a settings file without them.
   EXPECT_EQ(w.BackgroundColor, QColor(0x33, 0x33, 0x33));
-  EXPECT_TRUE(QFontInfo(w.EditorFont).fixedPitch());
+  EXPECT_TRUE(QFontInfo(w.EditorFont).fixedPitch()) << w.EditorFont.family().toStdString();
   EXPECT_EQ(w.EditorFont.pointSize(), 10);
+  // The message lines stand in columns.
+  EXPECT_TRUE(QFontInfo(w.MessageMemo->font()).fixedPitch()) << QFontInfo(w.MessageMemo->font()).family().toStdString();
   EXPECT_EQ(w.SynPascal->Color(TTokenClass::Keyword), QColor(255, 227, 173));
   EXPECT_EQ(w.SynPascal->Color(TTokenClass::Asm), QColor(208, 145, 0));
   // No project file is looked for under the default name.
