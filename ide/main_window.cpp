@@ -185,6 +185,11 @@ void TfmNewEditor::FormCreate() {
   const TWindowPlacement placement = ReadStartupSettings(screen.width(), screen.height());
   resize(placement.Width, placement.Height);
   move(placement.Left, placement.Top);
+  if (placement.Maximized) {
+    startedMaximized_ = true;
+    startPlacement_ = placement;
+    setWindowState(windowState() | Qt::WindowMaximized);
+  }
 
   // Until a project is loaded the list shows the last project's name and folder.
   for (const std::string& entry : Globals.ProjectList)
@@ -457,12 +462,26 @@ bool TfmNewEditor::FormCloseQuery() {
 void TfmNewEditor::Exit1Click() { close(); }
 
 TWindowPlacement TfmNewEditor::Placement() const {
+  // A maximised window is stored with the place and size it is restored to. Until it has been
+  // restored once, that is the placement it started with (Qt holds it as given, the frame's
+  // place); afterwards Qt holds the inner area, which lies the frame's width inside.
+  if (isMaximized() && startedMaximized_)
+    return startPlacement_;
   TWindowPlacement placement;
-  placement.Left = x();
-  placement.Top = y();
-  placement.Width = width();
-  placement.Height = height();
+  placement.Maximized = isMaximized();
+  const QRect shown = placement.Maximized ? normalGeometry() : geometry();
+  const QPoint frame = geometry().topLeft() - pos();
+  placement.Left = shown.x() - frame.x();
+  placement.Top = shown.y() - frame.y();
+  placement.Width = shown.width();
+  placement.Height = shown.height();
   return placement;
+}
+
+void TfmNewEditor::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && !isMaximized())
+    startedMaximized_ = false;
+  QMainWindow::changeEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------

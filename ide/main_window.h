@@ -190,6 +190,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -219,4 +220,8 @@ private:
   std::unique_ptr<TQtUserDialogs> qtDialogs_;
   TUserDialogs* dialogs_;
   bool runInProgress_ = false;
+  // The window started maximised and has not been restored since: startPlacement_ is where it
+  // goes when it is.
+  bool startedMaximized_ = false;
+  TWindowPlacement startPlacement_;
 };

@@ -33,6 +33,9 @@ constexpr int32_t MinimumWidth = 900;
 constexpr int32_t MinimumHeight = 800;
 // How much of the window a stored position leaves on the screen at least, so it can be dragged.
 constexpr int32_t VisibleMargin = 100;
+constexpr int32_t MaximumColor = 0xFFFFFF;
+// Whether the main window was maximised; its other keys keep the size it is restored to.
+const char* const MaximizedKey = "Maximized";
 
 std::string IniFileName() {
   if (Settings.IniFileName.empty())
@@ -67,6 +70,13 @@ TIniFile OpenUserSettings() {
 }
 
 std::string NumberedKey(const char* prefix, size_t number) { return prefix + std::to_string(number); }
+
+// A colour of section Color; a number that is no $00BBGGRR colour (negative, or with bits above
+// blue) takes the key's default rather than a colour the number does not mean.
+uint32_t ReadColor(const TLayeredSettings& ini, const char* key, uint32_t defaultColor) {
+  const int32_t value = ini.ReadInteger("Color", key, static_cast<int32_t>(defaultColor));
+  return value >= 0 && value <= MaximumColor ? static_cast<uint32_t>(value) : defaultColor;
+}
 
 } // namespace
 
@@ -104,21 +114,22 @@ TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight) 
   list.push_back(ini.ReadString("General", "LastPath", ExeDir()));
 
   // A stored size larger than the screen is cut to it (a window of millions of pixels cannot be
-  // made), but never below 900 by 800; the position keeps part of the window on the screen.
+  // made), but never below 900 by 800; the default position centres the size the window gets,
+  // and any position keeps part of the window on the screen.
   TWindowPlacement placement;
-  placement.Width = std::min(ini.ReadInteger("Main", "Width", MinimumWidth), std::max(screenWidth, MinimumWidth));
-  placement.Height =
-      std::min(ini.ReadInteger("Main", "Height", MinimumHeight), std::max(screenHeight, MinimumHeight));
+  placement.Width =
+      std::clamp(ini.ReadInteger("Main", "Width", MinimumWidth), MinimumWidth, std::max(screenWidth, MinimumWidth));
+  placement.Height = std::clamp(ini.ReadInteger("Main", "Height", MinimumHeight), MinimumHeight,
+                                std::max(screenHeight, MinimumHeight));
   placement.Top = ini.ReadInteger("Main", "Top", screenHeight / 2 - placement.Height / 2);
   placement.Left = ini.ReadInteger("Main", "Left", screenWidth / 2 - placement.Width / 2);
-  placement.Width = std::max(placement.Width, MinimumWidth);
-  placement.Height = std::max(placement.Height, MinimumHeight);
   placement.Left = std::clamp(placement.Left, VisibleMargin - placement.Width,
                               std::max(0, screenWidth - VisibleMargin));
   placement.Top = std::clamp(placement.Top, 0, std::max(0, screenHeight - VisibleMargin));
+  placement.Maximized = ini.ReadInteger("Main", MaximizedKey, 0) != 0;
 
   Settings.PrinterFontName = ini.ReadString("PrinterFont", "Name", "Arial");
-  Settings.PrinterFontSize = ini.ReadInteger("PrinterFont", "Size", 10);
+  Settings.PrinterFontSize = ClampFontSize(ini.ReadInteger("PrinterFont", "Size", 10));
   Settings.StyleName = ini.ReadString("General", "Style", NoStyleName);
   return placement;
 }
@@ -133,6 +144,7 @@ void WriteShutdownSettings(const TWindowPlacement& placement, const std::string&
   ini.WriteInteger("Main", "Left", placement.Left);
   ini.WriteInteger("Main", "Height", placement.Height);
   ini.WriteInteger("Main", "Width", placement.Width);
+  ini.WriteInteger("Main", MaximizedKey, placement.Maximized ? 1 : 0);
   ini.WriteString("PrinterFont", "Name", Settings.PrinterFontName);
   ini.WriteInteger("PrinterFont", "Size", Settings.PrinterFontSize);
   size_t number = 1;
@@ -148,12 +160,10 @@ TEditorColors ReadEditorColors() {
   const TEditorColors defaults = DefaultEditorColors();
   TEditorColors colors;
   for (size_t i = 0; i < TokenClassCount; ++i)
-    colors.Foreground[i] = static_cast<uint32_t>(
-        ini.ReadInteger("Color", TokenColorTable[i].Key, static_cast<int32_t>(defaults.Foreground[i])));
+    colors.Foreground[i] = ReadColor(ini, TokenColorTable[i].Key, defaults.Foreground[i]);
   colors.FontName = ini.ReadString("Font", "Name", defaults.FontName);
-  colors.FontSize = ini.ReadInteger("Font", "Size", defaults.FontSize);
-  colors.Background =
-      static_cast<uint32_t>(ini.ReadInteger("Color", "Background", static_cast<int32_t>(defaults.Background)));
+  colors.FontSize = ClampFontSize(ini.ReadInteger("Font", "Size", defaults.FontSize));
+  colors.Background = ReadColor(ini, "Background", defaults.Background);
   return colors;
 }
 

@@ -11,6 +11,7 @@
 //
 // Colours are the file's colour numbers: $00BBGGRR (red in the low byte), stored in decimal.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -37,13 +38,19 @@ struct TEditorColors {
 // The colours and font of a settings file without them.
 TEditorColors DefaultEditorColors();
 
-// The main window's position and size in pixels.
+// The main window's position and size in pixels; when maximised, those it is restored to.
 struct TWindowPlacement {
   int32_t Left = 0;
   int32_t Top = 0;
   int32_t Width = 0;
   int32_t Height = 0;
+  bool Maximized = false;
 };
+
+// Font sizes in points that draw characters; a stored size is brought into the range.
+constexpr int32_t MinimumFontSize = 6;
+constexpr int32_t MaximumFontSize = 72;
+inline int32_t ClampFontSize(int32_t size) { return std::clamp(size, MinimumFontSize, MaximumFontSize); }
 
 // What the settings file holds besides ProjectList entries 0 and 1. One instance, Settings.
 struct TSettingsState {
@@ -66,7 +73,8 @@ std::string UserSettingsFileName();
 // Start-up: sets IniFileName to the user's file, reads General, Main and PrinterFont, appends
 // the last project's name and folder to ProjectList (entries 0 and 1) and returns the window's
 // placement. Missing keys take their defaults: 900 by 800, centred on a screen of the given
-// size; the window is never made smaller than 900 by 800.
+// size; the window is never made smaller than 900 by 800 nor larger than the screen, and keeps
+// part of itself on the screen.
 TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight);
 
 // Shut-down: writes General, Main, PrinterFont, the project's sources (section Sources) and the
@@ -74,7 +82,8 @@ TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight);
 // replaced whole or not at all; raises EFileError.
 void WriteShutdownSettings(const TWindowPlacement& placement, const std::string& styleName);
 
-// Sections Color and Font; missing keys and values that are not numbers take the defaults.
+// Sections Color and Font; missing keys, values that are not numbers and numbers that are no
+// colour take the defaults; the font size is clamped (ClampFontSize).
 TEditorColors ReadEditorColors();
 // Writes the eleven token colours, the background and the font's name and size. Raises EFileError.
 void WriteEditorColors(const TEditorColors& colors);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
@@ -83,6 +84,9 @@ TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800NorBeyondTheScr
       {"larger than the screen, centred", "Width=5000\r\nHeight=3000\r\n", 0, 0, ScreenSize().width(),
        ScreenSize().height()},
       {"left of the screen", "Left=-5000\r\nTop=99999\r\n", 100 - 900, ScreenSize().height() - 100, 900, 800},
+      // The centre is that of the size the window opens with.
+      {"no size", "Width=0\r\nHeight=-100\r\n", ScreenSize().width() / 2 - 450, ScreenSize().height() / 2 - 400, 900,
+       800},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,6 +99,52 @@ TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800NorBeyondTheScr
     EXPECT_EQ(w.width(), c.width);
     EXPECT_EQ(w.height(), c.height);
   }
+}
+
+TEST_F(WindowTest, AMaximisedWindowIsRememberedWithThePlaceItIsRestoredTo) {
+  exeDir.Write("Vantorix.ini", "[Main]\r\nLeft=30\r\nTop=40\r\nWidth=1000\r\nHeight=850\r\nMaximized=1\r\n");
+  TfmNewEditor& w = Open();
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.isMaximized());
+  EXPECT_GT(w.width(), 1000);
+  ASSERT_TRUE(Close());
+  const TIniFile ini(UserIni());
+  EXPECT_EQ(ini.ReadInteger("Main", "Maximized", -1), 1);
+  EXPECT_EQ(ini.ReadInteger("Main", "Left", -1), 30);
+  EXPECT_EQ(ini.ReadInteger("Main", "Top", -1), 40);
+  EXPECT_EQ(ini.ReadInteger("Main", "Width", -1), 1000);
+  EXPECT_EQ(ini.ReadInteger("Main", "Height", -1), 850);
+
+  // Restored, moved and maximised again: stored with the place it was moved to.
+  ResetShared();
+  TfmNewEditor& again = Open();
+  again.show();
+  again.showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(again.pos(), QPoint(30, 40));
+  EXPECT_EQ(again.size(), QSize(1000, 850));
+  again.move(50, 60);
+  again.showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(Close());
+  const TIniFile moved(UserIni());
+  EXPECT_EQ(moved.ReadInteger("Main", "Maximized", -1), 1);
+  EXPECT_EQ(moved.ReadInteger("Main", "Left", -1), 50);
+  EXPECT_EQ(moved.ReadInteger("Main", "Top", -1), 60);
+  EXPECT_EQ(moved.ReadInteger("Main", "Width", -1), 1000);
+
+  // Not maximised: as it stands.
+  ResetShared();
+  TfmNewEditor& normal = Open();
+  normal.show();
+  normal.showNormal();
+  QApplication::processEvents();
+  ASSERT_TRUE(Close());
+  const TIniFile restored(UserIni());
+  EXPECT_EQ(restored.ReadInteger("Main", "Maximized", -1), 0);
+  EXPECT_EQ(restored.ReadInteger("Main", "Left", -1), 50);
+  EXPECT_EQ(restored.ReadInteger("Main", "Height", -1), 850);
 }
 
 TEST_F(WindowTest, StoredColoursAndFontReachOpenPagesAndTheMessagePanel) {
@@ -144,6 +194,9 @@ TEST_F(WindowTest, TheEditorFontIsAnInstalledOneAndMonospacedWhenTheStoredOneIsM
       {"a font of another system", "[Font]\r\nName=No Such Font\r\nSize=13\r\n", true, 13},
       // A proportional font the user chose and has stays the user's choice.
       {"an installed font", "[Font]\r\nName=DejaVu Sans\r\nSize=9\r\n", false, 9},
+      // Sizes that draw no characters are brought to the nearest that does.
+      {"a size no text has", "[Font]\r\nName=DejaVu Sans\r\nSize=100000\r\n", false, 72},
+      {"no size", "[Font]\r\nName=No Such Font\r\nSize=-4\r\n", true, 6},
   };
   dir.Write("A.pas", "begin end.\r\n");
   for (const Case& c : cases) {

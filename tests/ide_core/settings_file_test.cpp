@@ -46,11 +46,12 @@ private:
 TEST_F(SettingsFile, MissingKeysTakeTheirDefaults) {
   dir.Write("Vantorix.ini", "[Main]\r\nWidth=640\r\n[Color]\r\nKeyword=255\r\nHex=oops\r\n");
   const TWindowPlacement placement = ReadStartupSettings(1920, 1080);
-  // The default position centres the window as first sized (640 wide), before the minimum applies.
-  EXPECT_EQ(placement.Left, 960 - 320);
+  // The default position centres the window as it opens, raised to 900 wide.
+  EXPECT_EQ(placement.Left, 960 - 450);
   EXPECT_EQ(placement.Top, 540 - 400);
   EXPECT_EQ(placement.Width, 900);
   EXPECT_EQ(placement.Height, 800);
+  EXPECT_FALSE(placement.Maximized);
   EXPECT_EQ(Globals.ProjectList, (std::vector<std::string>{"Project1", dir.Path()}));
   EXPECT_EQ(Settings.PrinterFontName, "Arial");
   EXPECT_EQ(Settings.PrinterFontSize, 10);
@@ -63,6 +64,44 @@ TEST_F(SettingsFile, MissingKeysTakeTheirDefaults) {
   EXPECT_EQ(colors.Background, 3355443u);
   EXPECT_EQ(colors.FontName, "Courier New");
   EXPECT_EQ(colors.FontSize, 10);
+}
+
+TEST_F(SettingsFile, StoredValuesOutOfTheirRangeAreBroughtIntoIt) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<int64_t> expected; // Left, Top, Width, Height, Maximized, printer font size
+  };
+  const Case placements[] = {
+      {"no size: centred as it opens", "[Main]\r\nWidth=0\r\nHeight=-100\r\n", {510, 140, 900, 800, 0, 10}},
+      {"larger than the screen", "[Main]\r\nWidth=99999\r\nHeight=99999\r\n", {0, 0, 1920, 1080, 0, 10}},
+      {"off every edge", "[Main]\r\nLeft=-99999\r\nTop=-5\r\n", {100 - 900, 0, 900, 800, 0, 10}},
+      {"maximised", "[Main]\r\nLeft=3\r\nTop=4\r\nMaximized=1\r\n", {3, 4, 900, 800, 1, 10}},
+      {"printer font too large", "[PrinterFont]\r\nSize=100000\r\n", {510, 140, 900, 800, 0, 72}},
+  };
+  for (const Case& c : placements) {
+    SCOPED_TRACE(c.name);
+    Globals.ProjectList.clear();
+    dir.Write("Vantorix.ini", c.text);
+    const TWindowPlacement p = ReadStartupSettings(1920, 1080);
+    EXPECT_EQ((std::vector<int64_t>{p.Left, p.Top, p.Width, p.Height, p.Maximized, Settings.PrinterFontSize}),
+              c.expected);
+  }
+
+  // A colour number that is no colour takes the key's default; the largest one is white.
+  dir.Write("Vantorix.ini", "[Color]\r\nKeyword=-1\r\nHex=16777216\r\nAsm=16777215\r\nString=0\r\n"
+                            "Background=-2147483648\r\n[Font]\r\nSize=100000\r\n");
+  TEditorColors colors = ReadEditorColors();
+  EXPECT_EQ(colors[TTokenClass::Keyword], 11396095u);
+  EXPECT_EQ(colors[TTokenClass::Hex], 7829503u);
+  EXPECT_EQ(colors[TTokenClass::Asm], 0xFFFFFFu);
+  EXPECT_EQ(colors[TTokenClass::String], 0u);
+  EXPECT_EQ(colors.Background, 3355443u);
+  EXPECT_EQ(colors.FontSize, 72);
+  for (const auto& [size, expected] : std::vector<std::pair<const char*, int>>{{"0", 6}, {"-3", 6}, {"6", 6}, {"72", 72}}) {
+    dir.Write("Vantorix.ini", std::string("[Font]\r\nSize=") + size + "\r\n");
+    EXPECT_EQ(ReadEditorColors().FontSize, expected) << size;
+  }
 }
 
 TEST_F(SettingsFile, ShutDownWritesTheKeysInPlaceAndLeavesColoursAlone) {
@@ -80,6 +119,7 @@ TEST_F(SettingsFile, ShutDownWritesTheKeysInPlaceAndLeavesColoursAlone) {
   EXPECT_EQ(ini.ReadInteger("Main", "Left", 0), 11);
   EXPECT_EQ(ini.ReadInteger("Main", "Width", 0), 1000);
   EXPECT_EQ(ini.ReadInteger("Main", "Height", 0), 900);
+  EXPECT_EQ(ini.ReadInteger("Main", "Maximized", -1), 0);
   EXPECT_EQ(ini.ReadString("PrinterFont", "Name", ""), "Arial");
   EXPECT_EQ(ini.ReadString("Sources", "Source3", ""), "c.asm");
   EXPECT_EQ(ini.ReadString("Sources", "Source4", ""), "Undefined");
