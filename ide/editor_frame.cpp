@@ -384,7 +384,9 @@ void TfmEditorFrame::HighlightLine(int line) {
 }
 
 void TfmEditorFrame::SaveFile() {
-  ReplaceFileContents(editorFilename_, EncodeFileText(synEdit_->text(), encoding_, editorFilename_));
+  std::string contents = EncodeFileText(synEdit_->text(), encoding_, editorFilename_);
+  ReplaceFileContents(editorFilename_, contents);
+  fileContents_ = std::move(contents);
   SetModified(false);
 }
 
@@ -393,9 +395,30 @@ void TfmEditorFrame::SaveFileAs(const std::string& fileName) {
   SaveFile();
 }
 
-void TfmEditorFrame::LoadFile(const std::string& fileName) {
+void TfmEditorFrame::LoadFile(const std::string& fileName) { ShowFileContents(fileName, LoadFileContents(fileName)); }
+
+std::optional<std::string> TfmEditorFrame::ChangedFileContents() const {
+  try {
+    std::string contents = LoadFileContents(editorFilename_);
+    if (contents != fileContents_)
+      return contents;
+  } catch (const std::exception&) {
+    // A file that is gone or cannot be read holds no change that a save would lose.
+  }
+  return std::nullopt;
+}
+
+void TfmEditorFrame::ReloadFile(const std::string& contents) {
+  const int line = GetLineNumber();
+  const int firstShown = synEdit_->firstVisibleLine();
+  ShowFileContents(editorFilename_, contents);
+  SetCaretPosition(1, std::min(line, LineCount()));
+  synEdit_->setFirstVisibleLine(firstShown);
+}
+
+void TfmEditorFrame::ShowFileContents(const std::string& fileName, std::string contents) {
   TTextEncoding encoding = TTextEncoding::Windows1252;
-  const QString text = DecodeFileText(LoadFileContents(fileName), encoding);
+  const QString text = DecodeFileText(contents, encoding);
   // The text keeps its own line ends; new lines and pasted text get the file's first one.
   settingText_ = true;
   synEdit_->setText(text);
@@ -404,6 +427,7 @@ void TfmEditorFrame::LoadFile(const std::string& fileName) {
   settingText_ = false;
   encoding_ = encoding;
   editorFilename_ = fileName;
+  fileContents_ = std::move(contents);
   errorLine_ = -1;
   FitLineNumbers();
   SetModified(false);

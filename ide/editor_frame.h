@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -91,6 +92,14 @@ public:
   void SaveFileAs(const std::string& fileName);
   void LoadFile(const std::string& fileName);
   TTextEncoding Encoding() const { return encoding_; }
+  // The file's bytes when they differ from those the page last read from it or wrote to it
+  // (another program changed the file); nothing when they are the same or cannot be read.
+  std::optional<std::string> ChangedFileContents() const;
+  // Shows those bytes as the page's text, unedited, with the caret on the line it was on.
+  void ReloadFile(const std::string& contents);
+  // Takes those bytes as the ones the page last read, so the next save writes over them without
+  // their change being reported again.
+  void AcceptFileContents(std::string contents) { fileContents_ = std::move(contents); }
   // Scrolls the view so that the line (1-based) stands about the middle of the window; a page
   // not shown yet does so when it is shown.
   void CentreLine(int line);
@@ -115,11 +124,13 @@ protected:
 private:
   void SynEditChange();
   void SetModified(bool modified);
+  void ShowFileContents(const std::string& fileName, std::string contents);
   void FitLineNumbers();
 
   QsciScintilla* synEdit_;
   TPascalLexer* lexer_;
   std::string editorFilename_;
+  std::string fileContents_; // the file's bytes as the page last read or wrote them
   bool fileModified_ = false;
   int errorLine_ = -1;
   bool settingText_ = false;

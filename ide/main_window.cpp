@@ -653,8 +653,50 @@ void TfmNewEditor::ShowSaveFailure(const std::string& fileName, const std::strin
   ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + fileName);
 }
 
+TfmNewEditor::TChangedFile TfmNewEditor::CheckChangedFile(TfmEditorFrame* frame) {
+  std::optional<std::string> contents = frame->ChangedFileContents();
+  if (!contents)
+    return TChangedFile::Unchanged;
+  if (!frame->IsModified()) {
+    try {
+      frame->ReloadFile(*contents);
+      return TChangedFile::Reloaded;
+    } catch (const std::exception& e) {
+      // Undecodable text is shown as Windows-1252, so nothing is expected here; the page keeps
+      // the text it had, and the file is not written over.
+      ShowMessageBox(TMessageBoxKind::Error, e.what());
+      return TChangedFile::Keep;
+    }
+  }
+  if (!AskYesNo("File " + frame->GetFilename() +
+                " has been changed by another program. Overwrite it with the text of the page?"))
+    return TChangedFile::Keep;
+  frame->AcceptFileContents(std::move(*contents));
+  return TChangedFile::Overwrite;
+}
+
+bool TfmNewEditor::CheckChangedFiles() {
+  for (int i = 0; i < PageCount(); ++i) {
+    if (CheckChangedFile(Page(i)) == TChangedFile::Keep) {
+      AddMessage("Nothing was compiled: " + Page(i)->GetFilename() +
+                 " was changed by another program and its page was not saved");
+      return false;
+    }
+  }
+  return true;
+}
+
 // Saves one page as the user asked; a failure is shown (an encoding failure with its reason).
 bool TfmNewEditor::SavePage(TfmEditorFrame* frame) {
+  switch (CheckChangedFile(frame)) {
+  case TChangedFile::Reloaded:
+    return true;
+  case TChangedFile::Keep:
+    return false;
+  case TChangedFile::Unchanged:
+  case TChangedFile::Overwrite:
+    break;
+  }
   try {
     frame->SaveFile();
     return true;
@@ -723,9 +765,11 @@ void TfmNewEditor::SaveFileAs1Click() {
 std::string TfmNewEditor::SaveAllPages() {
   // A page nobody edited is not written: its file stays as it is, byte for byte, and a library
   // file of a read-only install can be open without stopping every compile.
+  // A page whose file another program changed follows the file when it was not edited; an
+  // edited one whose file the user keeps stays unwritten and modified.
   std::string failed;
   for (int i = 0; i < PageCount(); ++i) {
-    if (!Page(i)->IsModified())
+    if (CheckChangedFile(Page(i)) == TChangedFile::Keep || !Page(i)->IsModified())
       continue;
     try {
       Page(i)->SaveFile();
@@ -818,6 +862,9 @@ void TfmNewEditor::CompileCurrentBtnClick() {
   if (frame != nullptr)
     frame->ClearError();
   StoreProjectTab();
+  // The compiler reads the files: each page is to show what it compiles.
+  if (!CheckChangedFiles())
+    return;
   TActionHooks hooks;
   hooks.SaveAllPages = [this] { return SaveAllPages(); };
   hooks.ChooseMainFile = [this] { Mainfile1Click(); };
@@ -834,6 +881,8 @@ void TfmNewEditor::BuildAllBtnClick() {
   if (TfmEditorFrame* frame = CurrentEditor())
     frame->ClearError();
   StoreProjectTab();
+  if (!CheckChangedFiles())
+    return;
   TActionHooks hooks;
   hooks.SaveAllPages = [this] { return SaveAllPages(); };
   hooks.ChooseMainFile = [this] { Mainfile1Click(); };

@@ -211,6 +211,14 @@ private:
   std::string SaveAllPages();
   void ShowSaveFailure(const std::string& fileName, const std::string& reason);
   bool SavePage(TfmEditorFrame* frame);
+  // What becomes of a page whose file another program changed since the page read or wrote it:
+  // an unedited page reads the file again; for an edited one the user decides whether the
+  // page's text is to overwrite the file or the file is kept (and the page not written).
+  enum class TChangedFile { Unchanged, Reloaded, Overwrite, Keep };
+  TChangedFile CheckChangedFile(TfmEditorFrame* frame);
+  // Before a compile or build: every page shows what its file holds or is to be written over
+  // it; false (with a line in the message panel) when the user keeps a file over an edited page.
+  bool CheckChangedFiles();
   std::vector<TEditorPageEntry> OpenPageEntries() const;
   std::string DialogFolder() const;
   // Runs a compile or build with the window's guard against a second one meanwhile.

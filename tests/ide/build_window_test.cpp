@@ -24,6 +24,8 @@ struct TFileState {
   bool operator==(const TFileState&) const = default;
 };
 
+std::string Text(const TfmEditorFrame* page) { return page->SynEdit()->text().toStdString(); }
+
 TFileState StateOf(const std::string& fileName) {
   struct stat info {};
   EXPECT_EQ(stat(fileName.c_str(), &info), 0) << fileName;
@@ -124,6 +126,45 @@ TEST_F(WindowTest, CompileBuildAndExitWriteOnlyTheEditedPages) {
   EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes[0].Text;
   for (size_t i = 0; i < untouched.size(); ++i)
     EXPECT_TRUE(StateOf(untouched[i]) == before[i]) << untouched[i] << " was written";
+}
+
+TEST_F(WindowTest, ARunCompilesWhatThePagesShowWhenAnotherProgramChangedTheirFiles) {
+  dir.Write("A.pas", "PROGRAM A;\r\nBEGIN\r\nEND.\r\n");
+  const std::string project = WriteProject(
+      "P.prj", {"MainFileName=A.pas", "[Sources]", "Source1=A.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 2, TEditorAction::eaLoadFile));
+  TfmEditorFrame* page = w.Page(0);
+  w.ModePages->setCurrentIndex(1);
+
+  // Unedited: the page reads the file again, so the error mark lands on the line compiled.
+  const std::string broken = "PROGRAM A;\r\nVAR X: BYTE;\r\nBEGIN\r\n  X := ;\r\nEND.\r\n";
+  dir.Write("A.pas", broken);
+  w.acCompileFile->trigger();
+  EXPECT_EQ(Text(page), broken);
+  EXPECT_EQ(page->ErrorLine(), 4) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_EQ(dir.Read("A.pas"), broken);
+  EXPECT_TRUE(dialogs.Questions.empty());
+
+  // Edited: No keeps the file and runs nothing; Yes writes the page and builds it.
+  page->SynEdit()->setText("PROGRAM A;\r\nBEGIN\r\nEND.\r\n");
+  const std::string other = "PROGRAM A; { another program's }\r\nBEGIN\r\nEND.\r\n";
+  dir.Write("A.pas", other);
+  w.acBuildProject->trigger();
+  ASSERT_EQ(dialogs.Questions.size(), 1u);
+  EXPECT_EQ(dir.Read("A.pas"), other);
+  EXPECT_TRUE(page->IsModified());
+  EXPECT_TRUE(HasMessage("Nothing was compiled: " + (dir / "A.pas") +
+                         " was changed by another program and its page was not saved"));
+  EXPECT_FALSE(HasMessage("Compile: " + (dir / "A.pas")));
+  EXPECT_FALSE(FileExists(dir / "P.hex"));
+  dialogs.Answers = {true};
+  w.acBuildProject->trigger();
+  EXPECT_EQ(dialogs.Questions.size(), 2u);
+  EXPECT_EQ(dir.Read("A.pas"), "PROGRAM A;\r\nBEGIN\r\nEND.\r\n");
+  EXPECT_TRUE(HasMessage("Code merging complete. No Errors")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_TRUE(FileExists(dir / "P.hex"));
 }
 
 TEST_F(WindowTest, StatusPanelsTellOfTheShownPageAndNoStaleRun) {

@@ -226,6 +226,59 @@ TEST_F(WindowTest, SaveAsAsksBeforeOverwritingAndRenamesTheTab) {
   EXPECT_EQ(dir.Read("C.pas"), "a\r\n");
 }
 
+TEST_F(WindowTest, SavingAPageWhoseFileAnotherProgramChangedNeverLosesTheChange) {
+  dir.Write("A.pas", "one\r\ntwo\r\nthree\r\nfour\r\n");
+  dir.Write("B.pas", "b\r\n");
+  TfmNewEditor& w = Open();
+  ASSERT_TRUE(w.NewEditor(dir / "B.pas", 1, TEditorAction::eaLoadFile));
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 3, TEditorAction::eaLoadFile));
+  TfmEditorFrame* a = w.Page(1);
+  TfmEditorFrame* b = w.Page(0);
+
+  // Unedited: the page follows the file, on the line it was on, and the file is not written.
+  const std::string other = "ONE\r\nTWO\r\nTHREE\r\nFOUR\r\nFIVE\r\n";
+  dir.Write("A.pas", other);
+  w.SaveFile1Click();
+  EXPECT_EQ(Text(a), other);
+  EXPECT_EQ(a->GetLineNumber(), 3);
+  EXPECT_FALSE(a->IsModified());
+  EXPECT_EQ(dir.Read("A.pas"), other);
+  EXPECT_TRUE(dialogs.Questions.empty());
+
+  // Edited: the user decides; No keeps the file and the page's text, unsaved.
+  a->SynEdit()->insertAt("edit ", 0, 0);
+  const std::string third = "a third version\n";
+  dir.Write("A.pas", third);
+  const std::string question =
+      "File " + (dir / "A.pas") + " has been changed by another program. Overwrite it with the text of the page?";
+  w.SaveFile1Click();
+  ASSERT_EQ(dialogs.Questions, std::vector<std::string>{question});
+  EXPECT_EQ(dir.Read("A.pas"), third);
+  EXPECT_TRUE(a->IsModified());
+  // Save All and closing ask the same; a page kept unsaved stays open.
+  b->SynEdit()->insertAt("x", 0, 0);
+  w.SaveAllFiles1Click();
+  EXPECT_EQ(dir.Read("A.pas"), third);
+  EXPECT_EQ(dir.Read("B.pas"), "xb\r\n"); // the other edited page is saved
+  dialogs.Answers = {true, false};
+  w.CloseFile1Click();
+  EXPECT_EQ(w.PageCount(), 2);
+  EXPECT_EQ(dir.Read("A.pas"), third);
+  ASSERT_EQ(dialogs.Questions.size(), 4u);
+  EXPECT_EQ(dialogs.Questions[2], "A.pas has been modified. Save changes?");
+  EXPECT_EQ(dialogs.Questions[3], question);
+
+  // Yes writes the page over it; the page's own saves ask nothing after that.
+  dialogs.Answers = {true};
+  w.SaveFile1Click();
+  EXPECT_EQ(dir.Read("A.pas"), "edit ONE\r\nTWO\r\nTHREE\r\nFOUR\r\nFIVE\r\n");
+  EXPECT_FALSE(a->IsModified());
+  a->SynEdit()->insertAt("more ", 0, 0);
+  w.SaveFile1Click();
+  EXPECT_EQ(dir.Read("A.pas"), "more edit ONE\r\nTWO\r\nTHREE\r\nFOUR\r\nFIVE\r\n");
+  EXPECT_EQ(dialogs.Questions.size(), 5u);
+}
+
 TEST_F(WindowTest, AFileThatCannotBeReadOpensNoPage) {
   std::filesystem::create_directory(dir / "Folder.pas");
   TfmNewEditor& w = Open();
