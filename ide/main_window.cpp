@@ -159,6 +159,7 @@ void TfmNewEditor::FormCreate() {
   StatusPanels[0]->setAlignment(Qt::AlignCenter);
   StatusPanels[1]->setAlignment(Qt::AlignCenter);
   StatusPanels[0]->setText(InitialCaretText);
+  connect(SearchPanel, &TSearchPanel::StatusMessage, StatusPanels[3], &QLabel::setText);
 
   auto* upper = new QWidget;
   auto* upperLayout = new QVBoxLayout(upper);

@@ -262,34 +262,39 @@ void TSearchPanel::arwBackwardClick() {
 void TSearchPanel::Find1Click() { ebSearch->setFocus(); }
 void TSearchPanel::FindandReplace1Click() { ebReplace->setFocus(); }
 
+void TSearchPanel::ShowResult(int found) {
+  emit StatusMessage(found > 0 ? QString() : QString("\"%1\" not found").arg(ebSearch->text()));
+}
+
 void TSearchPanel::bbFindClick() {
   SetOption(ssoReplace, false);
   SetOption(ssoReplaceAll, false);
   TfmEditorFrame* page = currentEditor_();
   if (page != nullptr && !ebSearch->text().isEmpty())
-    SearchFor(*page, ebSearch->text(), SearchOptions);
+    ShowResult(SearchFor(*page, ebSearch->text(), SearchOptions));
 }
 
+// An empty replacement box deletes the matches.
 void TSearchPanel::bbReplaceClick() {
   TfmEditorFrame* page = currentEditor_();
-  if (page == nullptr || ebSearch->text().isEmpty() || ebReplace->text().isEmpty())
+  if (page == nullptr || ebSearch->text().isEmpty())
     return;
   SetOption(ssoReplaceAll, false);
   SetOption(ssoReplace, true);
-  Replace(*page, ebSearch->text(), ebReplace->text(), SearchOptions);
+  ShowResult(Replace(*page, ebSearch->text(), ebReplace->text(), SearchOptions));
 }
 
 void TSearchPanel::bbReplaceAllClick() {
   TfmEditorFrame* page = currentEditor_();
-  if (page == nullptr || ebSearch->text().isEmpty() || ebReplace->text().isEmpty())
+  if (page == nullptr || ebSearch->text().isEmpty())
     return;
   SetOption(ssoReplace, true);
   SetOption(ssoReplaceAll, true);
-  Replace(*page, ebSearch->text(), ebReplace->text(), SearchOptions);
+  ShowResult(Replace(*page, ebSearch->text(), ebReplace->text(), SearchOptions));
 }
 
 void TSearchPanel::FindNext1Click() {
   TfmEditorFrame* page = currentEditor_();
   if (page != nullptr && !ebSearch->text().isEmpty())
-    SearchFor(*page, ebSearch->text(), SearchOptions);
+    ShowResult(SearchFor(*page, ebSearch->text(), SearchOptions));
 }

@@ -80,7 +80,12 @@ public:
   // Start-up state: no option, searching forward.
   void Reset();
 
+signals:
+  // After each search or replacement: that nothing was found, or an empty text when something was.
+  void StatusMessage(const QString& text);
+
 private:
+  void ShowResult(int found);
   void SetOption(TSearchOption option, bool on);
   void LightArrows(bool backwards);
 

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -156,17 +157,42 @@ TEST_F(SearchBarTest, ReplaceChangesTheNextMatchAndAllChangesEveryMatch) {
   bar.bbReplaceAll->click(); // from the caret on
   EXPECT_EQ(Editor()->text(), "cc.b.cc\nbcc");
 
-  // Either edit box empty: nothing happens, so a match is never replaced by nothing.
-  bar.ebSearch->setText("b");
+  // An empty replacement deletes the matches; an empty search text does nothing.
+  bar.ebSearch->setText("c");
   bar.ebReplace->clear();
   bar.cbEntireScope->click();
   bar.bbReplace->click();
+  EXPECT_EQ(Editor()->text(), "c.b.cc\nbcc");
   bar.bbReplaceAll->click();
-  EXPECT_EQ(Editor()->text(), "cc.b.cc\nbcc");
+  EXPECT_EQ(Editor()->text(), ".b.\nb");
   bar.ebSearch->clear();
   bar.ebReplace->setText("x");
   bar.bbReplaceAll->click();
-  EXPECT_EQ(Editor()->text(), "cc.b.cc\nbcc");
+  EXPECT_EQ(Editor()->text(), ".b.\nb");
+}
+
+TEST_F(SearchBarTest, ASearchThatFindsNothingSaysSoInTheStatusBar) {
+  TSearchPanel& bar = OpenPage("alpha beta");
+  const QLabel* status = window->StatusPanels[3];
+  struct TStep {
+    const char* Search;
+    QPushButton* TSearchPanel::*Button;
+    const char* Status;
+  };
+  const TStep steps[] = {
+      {"gamma", &TSearchPanel::bbFind, "\"gamma\" not found"},
+      {"beta", &TSearchPanel::bbFind, ""},
+      {"gamma", &TSearchPanel::bbReplace, "\"gamma\" not found"},
+      {"alpha", &TSearchPanel::bbReplaceAll, ""},
+      {"alpha", &TSearchPanel::bbReplaceAll, "\"alpha\" not found"},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Search);
+    bar.ebSearch->setText(step.Search);
+    bar.cbEntireScope->setChecked(true);
+    (bar.*step.Button)->click();
+    EXPECT_EQ(status->text().toStdString(), step.Status);
+  }
 }
 
 TEST_F(SearchBarTest, ReplaceAllCountsAndNeverRevisitsItsOwnReplacements) {
