@@ -273,24 +273,24 @@ void TfmNewEditor::CreateActions() {
 }
 
 void TfmNewEditor::CreateMenus() {
-  QMenu* file = menuBar()->addMenu("File");
+  QMenu* file = menuBar()->addMenu("&File");
   file->addActions({acNewFile, acOpenFile, acSaveFile, acSaveFileAs, acSaveAll, acCloseFile, acCloseAll});
   file->addSeparator();
   file->addAction(miExit);
 
-  QMenu* edit = menuBar()->addMenu("Edit");
+  QMenu* edit = menuBar()->addMenu("&Edit");
   edit->addActions({acFindText, miFindAndReplace});
   edit->addSeparator();
   edit->addActions({acCut, acCopy, acPaste});
 
-  QMenu* project = menuBar()->addMenu("Project");
+  QMenu* project = menuBar()->addMenu("&Project");
   project->addActions({acCompileFile, acBuildProject});
   project->addSeparator();
   project->addActions({acNewProject, acOpenProject, acSaveProject, acSaveProjectAs, acCloseProject});
   project->addSeparator();
   project->addAction(miProjectMainFile);
 
-  QMenu* tools = menuBar()->addMenu("Tools");
+  QMenu* tools = menuBar()->addMenu("&Tools");
   tools->addAction(miEditorOptions);
 
   ToolBar1 = addToolBar("ToolBar1");

@@ -9,11 +9,15 @@
 #include <Qsci/qsciscintilla.h>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -197,6 +201,23 @@ TEST_F(WindowTest, ActionsFollowTheTabShownAndTheOpenPages) {
   w.ModePages->setCurrentIndex(1);
   w.CloseAllFiles1Click();
   expect({"editor tab after the last page closed", false, false});
+}
+
+TEST_F(WindowTest, AltAndTheUnderlinedLetterOpenEachMenu) {
+  TfmNewEditor& w = Open();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const std::pair<Qt::Key, const char*> menus[] = {
+      {Qt::Key_F, "File"}, {Qt::Key_E, "Edit"}, {Qt::Key_P, "Project"}, {Qt::Key_T, "Tools"}};
+  for (const auto& [key, title] : menus) {
+    SCOPED_TRACE(title);
+    QTest::keyClick(&w, key, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title().remove('&').toStdString(), title);
+    menu->close();
+  }
 }
 
 TEST_F(WindowTest, ChoosingAStyleActivatesItAndNoChoiceKeepsTheCurrentOne) {
