@@ -106,9 +106,8 @@ TEditorOptions::TEditorOptions(TSynPascal& synPascal, QColor& backgroundColor, Q
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  // The colour dialog starts from its own default, not from the entry's colour.
   ColorDialog = [this](QColor& color) {
-    const QColor chosen = QColorDialog::getColor(Qt::white, this);
+    const QColor chosen = QColorDialog::getColor(color, this);
     if (!chosen.isValid())
       return false;
     color = chosen;
@@ -142,7 +141,7 @@ void TEditorOptions::ListBox1Click() {
     PickAttributeColor(*OptionEntries[static_cast<size_t>(index)].Attribute);
     return;
   }
-  QColor color;
+  QColor color = backgroundColor_;
   if (!ColorDialog(color))
     return;
   backgroundColor_ = color;
@@ -150,7 +149,7 @@ void TEditorOptions::ListBox1Click() {
 }
 
 void TEditorOptions::PickAttributeColor(TTokenClass attribute) {
-  QColor color;
+  QColor color = synPascal_.Color(attribute);
   if (ColorDialog(color))
     synPascal_.SetColor(attribute, color);
 }

@@ -23,8 +23,8 @@ public:
   // The highlighter, background and font are the main window's; the window changes them.
   TEditorOptions(TSynPascal& synPascal, QColor& backgroundColor, QFont& editorFont, QWidget* parent = nullptr);
 
-  // The platform's colour and font dialogs; tests replace them. Each returns false for Cancel
-  // and otherwise leaves the choice in its argument (the font dialog starts with that font).
+  // The platform's colour and font dialogs; tests replace them. Each starts with the colour or
+  // font of its argument, returns false for Cancel and otherwise leaves the choice there.
   std::function<bool(QColor& color)> ColorDialog;
   std::function<bool(QFont& font)> FontDialog;
   // Runs the window modally and returns its result (QDialog::Accepted for OK); tests replace it.

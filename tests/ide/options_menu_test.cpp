@@ -132,6 +132,30 @@ TEST_F(OptionsWindowTest, ColoursShowLiveAndOnlyOkKeepsThem) {
   EXPECT_EQ(Ini().ReadInteger("Color", "Keyword", 0), 255);
 }
 
+TEST_F(OptionsWindowTest, TheColourDialogOpensOnTheEntrysCurrentColour) {
+  Open();
+  TEditorOptions& options = *window->EditorOptions;
+  window->SynPascal->SetColor(TTokenClass::Keyword, QColor(1, 2, 3));
+  window->BackgroundColor = QColor(4, 5, 6);
+  const std::pair<const char*, QColor> entries[] = {{"Keyword", QColor(1, 2, 3)}, {"Background", QColor(4, 5, 6)}};
+  for (const auto& [entry, current] : entries) {
+    SCOPED_TRACE(entry);
+    // The platform's own dialog: its colour is read while it is open, then it is cancelled.
+    QColor shown;
+    QTimer::singleShot(0, [&shown] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* dialog = qobject_cast<QColorDialog*>(modal))
+        shown = dialog->currentColor();
+      if (modal != nullptr)
+        modal->close();
+    });
+    ClickEntry(options, entry);
+    EXPECT_EQ(shown, current);
+  }
+  EXPECT_EQ(window->SynPascal->Color(TTokenClass::Keyword), QColor(1, 2, 3));
+  EXPECT_EQ(window->BackgroundColor, QColor(4, 5, 6));
+}
+
 TEST_F(OptionsWindowTest, BackgroundAndFontReachEveryPageAndThePanel) {
   TfmEditorFrame& page = OpenPage();
   const QString startFamily = window->EditorFont.family();
