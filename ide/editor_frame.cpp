@@ -19,6 +19,7 @@ namespace {
 int StyleOf(TTokenClass tokenClass) { return static_cast<int>(tokenClass); }
 
 constexpr int ErrorMarker = 1;
+constexpr int TextGap = 6; // pixels between the line numbers and the text
 constexpr int ErrorIndicator = 8;
 
 const char* const TokenClassNames[TokenClassCount] = {
@@ -288,6 +289,8 @@ TfmEditorFrame::TfmEditorFrame(TSynPascal& highlighter, QWidget* parent)
   synEdit_->setMarginsFont(InstalledEditorFont("Courier New", 8));
   FitLineNumbers();
   synEdit_->setMarginWidth(1, 0);
+  // A gap between the numbers and the text, in the text's background.
+  synEdit_->SendScintilla(QsciScintillaBase::SCI_SETMARGINLEFT, 0UL, static_cast<long>(TextGap));
   synEdit_->setSelectionBackgroundColor(QColor(128, 255, 255));
   synEdit_->setSelectionForegroundColor(Qt::black);
   synEdit_->setCaretForegroundColor(Qt::white);

@@ -329,9 +329,12 @@ TEST_F(WindowTest, LineNumbersFitAndAnErrorLineIsCentred) {
   EXPECT_EQ(editor->firstVisibleLine() + 1, 12000 - page->LinesDisplayed() / 2);
   EXPECT_EQ(page->LineCount(), 20000);
 
-  // The margin holds the widest number with room to spare for its padding.
+  // The margin holds the widest number with room to spare for its padding, and the text starts
+  // a little way after it.
   const QFontMetrics margin(InstalledEditorFont("Courier New", 8));
   EXPECT_GE(editor->marginWidth(0), margin.horizontalAdvance("20000") + margin.horizontalAdvance("0") / 2);
+  const long textStart = editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 0L);
+  EXPECT_GE(textStart - editor->marginWidth(0) - editor->marginWidth(1), 4);
 
   const int rows = page->LinesDisplayed();
   ASSERT_GT(rows, 10);
