@@ -18,6 +18,9 @@ namespace {
 const char* const UnknownFileTypeText =
     "Don't know how to handle this file. File extention should be .Pas for Pascal files or .Asm "
     "for assembler files...";
+const char* const CoffWithoutSymbolsText =
+    "The COFF file holds no line numbers or symbols: check \"Create symbol file for QB simulator\" as well "
+    "to have them.";
 const char* const NoProjectText = "No project is open. Open or create a project before compiling or building.";
 
 // The window's pages are written before anything reads them from disk. A page that cannot be
@@ -139,6 +142,12 @@ bool BuildProject(const TActionHooks& hooks, const TBuildSteps& steps) {
   return Guarded([&] {
     CompileWithStatistics(mainFile, steps);
     steps.LinkProject();
-    return !AssemblerPass.AsmErrorRaised;
+    if (AssemblerPass.AsmErrorRaised)
+      return false;
+    // The COFF file takes its line numbers and symbols from the records of the symbol option;
+    // without them it holds the code alone, which a debugger cannot relate to the source.
+    if (Globals.Options.COFFEnabled && !Globals.Options.WriteSym)
+      ShowAsmLine(CoffWithoutSymbolsText);
+    return true;
   });
 }

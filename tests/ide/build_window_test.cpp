@@ -167,6 +167,33 @@ TEST_F(WindowTest, ARunCompilesWhatThePagesShowWhenAnotherProgramChangedTheirFil
   EXPECT_TRUE(FileExists(dir / "P.hex"));
 }
 
+TEST_F(WindowTest, ABuildTellsWhenItsCoffFileLacksTheSymbolOption) {
+  dir.Write("P.pas", "PROGRAM P;\r\nVAR X: BYTE;\r\nBEGIN\r\n  X := 1;\r\nEND.\r\n");
+  const std::string project = WriteProject(
+      "P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
+  const std::string note = "The COFF file holds no line numbers or symbols: check \"Create symbol file for QB "
+                           "simulator\" as well to have them.";
+  struct Case {
+    bool symbols;
+    bool noted;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.symbols ? "with symbols" : "without symbols");
+    ResetShared();
+    TfmNewEditor& w = Open();
+    w.LoadProject(project);
+    w.cbCOFFEnabled->setChecked(true);
+    w.cbWriteSym->setChecked(c.symbols);
+    w.acBuildProject->trigger();
+    ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << w.MessageMemo->toPlainText().toStdString();
+    EXPECT_EQ(HasMessage(note), c.noted);
+    // The number of symbol records in the COFF header.
+    const std::string coff = dir.Read("P.COF");
+    ASSERT_GE(coff.size(), 16u);
+    EXPECT_EQ(coff[12] != 0 || coff[13] != 0, c.symbols);
+  }
+}
+
 TEST_F(WindowTest, StatusPanelsTellOfTheShownPageAndNoStaleRun) {
   dir.Write("A.pas", "PROGRAM A;\r\nBEGIN\r\nEND.\r\n");
   dir.Write("B.pas", "PROGRAM B; BEGIN END.\r\n");
