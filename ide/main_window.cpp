@@ -514,6 +514,9 @@ void TfmNewEditor::ShowError(int page, int line) {
     return;
   SetCurrentPage(page);
   TfmEditorFrame* frame = Page(page);
+  // The run may have rewritten the file (the assembly text of a compiled module): the mark
+  // belongs on the text that was read.
+  FollowChangedFile(frame);
   // The caret first goes half a window below the line, so the marked line ends up about the
   // middle of the window.
   const int half = frame->LinesDisplayed() / 2;
@@ -674,6 +677,11 @@ TfmNewEditor::TChangedFile TfmNewEditor::CheckChangedFile(TfmEditorFrame* frame)
     return TChangedFile::Keep;
   frame->AcceptFileContents(std::move(*contents));
   return TChangedFile::Overwrite;
+}
+
+void TfmNewEditor::FollowChangedFile(TfmEditorFrame* frame) {
+  if (!frame->IsModified())
+    CheckChangedFile(frame);
 }
 
 bool TfmNewEditor::CheckChangedFiles() {
@@ -854,6 +862,8 @@ void TfmNewEditor::RunGuarded(TRun run) {
     throw;
   }
   runInProgress_ = false;
+  for (int i = 0; i < PageCount(); ++i)
+    FollowChangedFile(Page(i));
 }
 
 void TfmNewEditor::CompileCurrentBtnClick() {

@@ -219,6 +219,8 @@ private:
   // Before a compile or build: every page shows what its file holds or is to be written over
   // it; false (with a line in the message panel) when the user keeps a file over an edited page.
   bool CheckChangedFiles();
+  // An unedited page whose file changed reads it again (after a run wrote files); no question.
+  void FollowChangedFile(TfmEditorFrame* frame);
   std::vector<TEditorPageEntry> OpenPageEntries() const;
   std::string DialogFolder() const;
   // Runs a compile or build with the window's guard against a second one meanwhile.

@@ -167,6 +167,30 @@ TEST_F(WindowTest, ARunCompilesWhatThePagesShowWhenAnotherProgramChangedTheirFil
   EXPECT_TRUE(FileExists(dir / "P.hex"));
 }
 
+TEST_F(WindowTest, APageOfAFileTheRunRewroteShowsTheTextItWasMarkedIn) {
+  // The compiler rewrites the module's assembly text, which a page shows.
+  dir.Write("P.pas", "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+  dir.Write("P.ASM", "; an old assembly text\r\n");
+  const std::string project = WriteProject(
+      "P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "P.ASM", 1, TEditorAction::eaLoadFile));
+  TfmEditorFrame* assembly = w.Page(0);
+  w.acBuildProject->trigger();
+  ASSERT_TRUE(HasMessage("Code merging complete. No Errors")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_EQ(Text(assembly), dir.Read("P.ASM"));
+
+  // An assembler error in it is marked on the new text.
+  dir.Write("P.pas", "PROGRAM P;\r\nBEGIN\r\n  ASM\r\n    BOGUS R1\r\n  END;\r\nEND.\r\n");
+  w.acBuildProject->trigger();
+  ASSERT_TRUE(HasMessage("Not a Mnemonic or Directive")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_EQ(Text(assembly), dir.Read("P.ASM"));
+  ASSERT_GT(assembly->ErrorLine(), 0);
+  EXPECT_EQ(assembly->SynEdit()->text(assembly->ErrorLine() - 1).trimmed().toStdString(), "BOGUS R1");
+  EXPECT_TRUE(dialogs.Questions.empty());
+}
+
 TEST_F(WindowTest, ABuildTellsWhenItsCoffFileLacksTheSymbolOption) {
   dir.Write("P.pas", "PROGRAM P;\r\nVAR X: BYTE;\r\nBEGIN\r\n  X := 1;\r\nEND.\r\n");
   const std::string project = WriteProject(
