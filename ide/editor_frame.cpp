@@ -398,7 +398,9 @@ void TfmEditorFrame::SaveFileAs(const std::string& fileName) {
   SaveFile();
 }
 
-void TfmEditorFrame::LoadFile(const std::string& fileName) { ShowFileContents(fileName, LoadFileContents(fileName)); }
+void TfmEditorFrame::LoadFile(const std::string& fileName) {
+  ShowFileContents(fileName, LoadFileContents(fileName));
+}
 
 std::optional<std::string> TfmEditorFrame::ChangedFileContents() const {
   try {

@@ -117,8 +117,8 @@ TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight) 
   // made), but never below 900 by 800; the default position centres the size the window gets,
   // and any position keeps part of the window on the screen.
   TWindowPlacement placement;
-  placement.Width =
-      std::clamp(ini.ReadInteger("Main", "Width", MinimumWidth), MinimumWidth, std::max(screenWidth, MinimumWidth));
+  placement.Width = std::clamp(ini.ReadInteger("Main", "Width", MinimumWidth), MinimumWidth,
+                               std::max(screenWidth, MinimumWidth));
   placement.Height = std::clamp(ini.ReadInteger("Main", "Height", MinimumHeight), MinimumHeight,
                                 std::max(screenHeight, MinimumHeight));
   placement.Top = ini.ReadInteger("Main", "Top", screenHeight / 2 - placement.Height / 2);

@@ -130,8 +130,8 @@ TEST_F(WindowTest, CompileBuildAndExitWriteOnlyTheEditedPages) {
 
 TEST_F(WindowTest, ARunCompilesWhatThePagesShowWhenAnotherProgramChangedTheirFiles) {
   dir.Write("A.pas", "PROGRAM A;\r\nBEGIN\r\nEND.\r\n");
-  const std::string project = WriteProject(
-      "P.prj", {"MainFileName=A.pas", "[Sources]", "Source1=A.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
+  const std::string project = WriteProject("P.prj", {"MainFileName=A.pas", "[Sources]", "Source1=A.pas",
+                                                     "Source2=Runtime.Asm", "Source3=Undefined"});
   TfmNewEditor& w = Open();
   w.LoadProject(project);
   ASSERT_TRUE(w.NewEditor(dir / "A.pas", 2, TEditorAction::eaLoadFile));
@@ -171,8 +171,8 @@ TEST_F(WindowTest, APageOfAFileTheRunRewroteShowsTheTextItWasMarkedIn) {
   // The compiler rewrites the module's assembly text, which a page shows.
   dir.Write("P.pas", "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
   dir.Write("P.ASM", "; an old assembly text\r\n");
-  const std::string project = WriteProject(
-      "P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
+  const std::string project = WriteProject("P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas",
+                                                     "Source2=Runtime.Asm", "Source3=Undefined"});
   TfmNewEditor& w = Open();
   w.LoadProject(project);
   ASSERT_TRUE(w.NewEditor(dir / "P.ASM", 1, TEditorAction::eaLoadFile));
@@ -193,10 +193,11 @@ TEST_F(WindowTest, APageOfAFileTheRunRewroteShowsTheTextItWasMarkedIn) {
 
 TEST_F(WindowTest, ABuildTellsWhenItsCoffFileLacksTheSymbolOption) {
   dir.Write("P.pas", "PROGRAM P;\r\nVAR X: BYTE;\r\nBEGIN\r\n  X := 1;\r\nEND.\r\n");
-  const std::string project = WriteProject(
-      "P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
-  const std::string note = "The COFF file holds no line numbers or symbols: check \"Create symbol file for QB "
-                           "simulator\" as well to have them.";
+  const std::string project = WriteProject("P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas",
+                                                     "Source2=Runtime.Asm", "Source3=Undefined"});
+  const std::string note =
+      "The COFF file holds no line numbers or symbols: check \"Create symbol file for QB "
+      "simulator\" as well to have them.";
   struct Case {
     bool symbols;
     bool noted;

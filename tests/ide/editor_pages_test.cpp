@@ -250,7 +250,8 @@ TEST_F(WindowTest, SavingAPageWhoseFileAnotherProgramChangedNeverLosesTheChange)
   const std::string third = "a third version\n";
   dir.Write("A.pas", third);
   const std::string question =
-      "File " + (dir / "A.pas") + " has been changed by another program. Overwrite it with the text of the page?";
+      "File " + (dir / "A.pas") +
+      " has been changed by another program. Overwrite it with the text of the page?";
   w.SaveFile1Click();
   ASSERT_EQ(dialogs.Questions, std::vector<std::string>{question});
   EXPECT_EQ(dir.Read("A.pas"), third);

@@ -137,7 +137,8 @@ TEST_F(OptionsWindowTest, TheColourDialogOpensOnTheEntrysCurrentColour) {
   TEditorOptions& options = *window->EditorOptions;
   window->SynPascal->SetColor(TTokenClass::Keyword, QColor(1, 2, 3));
   window->BackgroundColor = QColor(4, 5, 6);
-  const std::pair<const char*, QColor> entries[] = {{"Keyword", QColor(1, 2, 3)}, {"Background", QColor(4, 5, 6)}};
+  const std::pair<const char*, QColor> entries[] = {{"Keyword", QColor(1, 2, 3)},
+                                                    {"Background", QColor(4, 5, 6)}};
   for (const auto& [entry, current] : entries) {
     SCOPED_TRACE(entry);
     // The platform's own dialog: its colour is read while it is open, then it is cancelled.

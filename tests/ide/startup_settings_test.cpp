@@ -57,7 +57,8 @@ TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {
   EXPECT_TRUE(QFontInfo(w.EditorFont).fixedPitch()) << w.EditorFont.family().toStdString();
   EXPECT_EQ(w.EditorFont.pointSize(), 10);
   // The message lines stand in columns.
-  EXPECT_TRUE(QFontInfo(w.MessageMemo->font()).fixedPitch()) << QFontInfo(w.MessageMemo->font()).family().toStdString();
+  EXPECT_TRUE(QFontInfo(w.MessageMemo->font()).fixedPitch())
+      << QFontInfo(w.MessageMemo->font()).family().toStdString();
   EXPECT_EQ(w.SynPascal->Color(TTokenClass::Keyword), QColor(255, 227, 173));
   EXPECT_EQ(w.SynPascal->Color(TTokenClass::Asm), QColor(208, 145, 0));
   // No project file is looked for under the default name.
@@ -85,8 +86,8 @@ TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800NorBeyondTheScr
        ScreenSize().height()},
       {"left of the screen", "Left=-5000\r\nTop=99999\r\n", 100 - 900, ScreenSize().height() - 100, 900, 800},
       // The centre is that of the size the window opens with.
-      {"no size", "Width=0\r\nHeight=-100\r\n", ScreenSize().width() / 2 - 450, ScreenSize().height() / 2 - 400, 900,
-       800},
+      {"no size", "Width=0\r\nHeight=-100\r\n", ScreenSize().width() / 2 - 450,
+       ScreenSize().height() / 2 - 400, 900, 800},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

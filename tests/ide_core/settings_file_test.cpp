@@ -98,7 +98,8 @@ TEST_F(SettingsFile, StoredValuesOutOfTheirRangeAreBroughtIntoIt) {
   EXPECT_EQ(colors[TTokenClass::String], 0u);
   EXPECT_EQ(colors.Background, 3355443u);
   EXPECT_EQ(colors.FontSize, 72);
-  for (const auto& [size, expected] : std::vector<std::pair<const char*, int>>{{"0", 6}, {"-3", 6}, {"6", 6}, {"72", 72}}) {
+  for (const auto& [size, expected] :
+       std::vector<std::pair<const char*, int>>{{"0", 6}, {"-3", 6}, {"6", 6}, {"72", 72}}) {
     dir.Write("Vantorix.ini", std::string("[Font]\r\nSize=") + size + "\r\n");
     EXPECT_EQ(ReadEditorColors().FontSize, expected) << size;
   }
