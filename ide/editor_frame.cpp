@@ -131,10 +131,6 @@ QsciScintilla::EolMode LineEndOf(const QString& text) {
   return text[at] == '\n' ? QsciScintilla::EolUnix : QsciScintilla::EolMac;
 }
 
-} // namespace
-
-namespace {
-
 // Tried in turn for a font that is not installed. The system's own monospaced family comes after
 // them: fontconfig may name one (Noto Sans Mono) that Qt takes for a proportional font.
 const char* const FixedPitchFamilies[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "FreeMono",

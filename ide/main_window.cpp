@@ -662,15 +662,8 @@ TfmNewEditor::TChangedFile TfmNewEditor::CheckChangedFile(TfmEditorFrame* frame)
   if (!contents)
     return TChangedFile::Unchanged;
   if (!frame->IsModified()) {
-    try {
-      frame->ReloadFile(*contents);
-      return TChangedFile::Reloaded;
-    } catch (const std::exception& e) {
-      // Undecodable text is shown as Windows-1252, so nothing is expected here; the page keeps
-      // the text it had, and the file is not written over.
-      ShowMessageBox(TMessageBoxKind::Error, e.what());
-      return TChangedFile::Keep;
-    }
+    frame->ReloadFile(*contents);
+    return TChangedFile::Reloaded;
   }
   if (!AskYesNo("File " + frame->GetFilename() +
                 " has been changed by another program. Overwrite it with the text of the page?"))
@@ -773,9 +766,9 @@ void TfmNewEditor::SaveFileAs1Click() {
 
 std::string TfmNewEditor::SaveAllPages() {
   // A page nobody edited is not written: its file stays as it is, byte for byte, and a library
-  // file of a read-only install can be open without stopping every compile.
-  // A page whose file another program changed follows the file when it was not edited; an
-  // edited one whose file the user keeps stays unwritten and modified.
+  // file of a read-only install can be open without stopping every compile. Such a page follows
+  // its file when another program changed it; an edited page whose changed file the user keeps
+  // stays unwritten and modified.
   std::string failed;
   for (int i = 0; i < PageCount(); ++i) {
     if (CheckChangedFile(Page(i)) == TChangedFile::Keep || !Page(i)->IsModified())
