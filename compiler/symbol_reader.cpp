@@ -173,6 +173,14 @@ const TIdentifierEntry* FindEntry(const std::string& name) {
   return index == 0 ? nullptr : &CompilerTables.IdentifierTable[index];
 }
 
+// Inside WITH a field of an open record hides every other identifier of its name: it is never
+// read as a constant's value.
+bool IsOpenWithField(const std::string& name) {
+  uint16_t index = 0;
+  int withLevel = 0;
+  return CompilerTables.WithDepth > 0 && FindWithFieldEntry(name, index, withLevel);
+}
+
 // "(" identifier ")" after SIZEOF in a folded text: the size of the variable or type named.
 std::string ExtractSizeOfArgument(const std::string& text, size_t& pos) {
   if (pos >= text.size() || text[pos] != '(')
@@ -245,6 +253,8 @@ size_t TokenizeConstExpression(const std::string& text, std::vector<TFoldToken>&
     while (pos < text.size() && IsWordChar(text[pos]))
       ++pos;
     const std::string word = text.substr(start, pos - start);
+    if (IsOpenWithField(word))
+      return start;
     const TIdentifierEntry* entry = FindEntry(word);
     if (word.compare(0, 6, "SIZEOF") == 0 && (entry == nullptr || entry->Obj == ikFunction)) {
       size_t argPos = start + 6;
@@ -581,7 +591,8 @@ void ReadIdentifier() {
   Scanner.CurrentIdent = ident;
   Scanner.CurrentSymbol = KeywordSymbol(ident);
   // A name after "." is a field name, whatever constants of that name there are.
-  if (!Scanner.ExpandConstants || Scanner.CurrentSymbol != syIdent || Scanner.LeftSymbol == syPeriod)
+  if (!Scanner.ExpandConstants || Scanner.CurrentSymbol != syIdent || Scanner.LeftSymbol == syPeriod ||
+      IsOpenWithField(ident))
     return;
   const TIdentifierEntry* entry = FindEntry(ident);
   if (entry == nullptr)
