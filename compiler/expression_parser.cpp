@@ -116,13 +116,14 @@ TSetElement ParseSetElement(const TSymbolSet& fsys) {
   context.Level = CompilerTables.CurrentLevel;
   const TSymbolSet follow = fsys + TSymbolSet{syRBrack, syComma, syColon};
   // ".." right after a number is seen while the number is read: the flag is gone once the
-  // constant reader has moved on to the ".." itself.
+  // constant reader has moved on to the ".." itself. After a blank or a character constant
+  // the ".." is a symbol of its own, which sets the flag when it is read.
   const bool dotDotAfterNumber = Scanner.DotDotFlag;
   const TConstRec low = ParseConstant(follow, context, false);
   if (!IsSetBoundType(low.Typ))
     ReportError(Err::InvalidCaseLabelType);
   TSetElement element{low.Value, low.Value};
-  const bool dotDot = low.Typ == tyByte ? dotDotAfterNumber : Scanner.DotDotFlag;
+  const bool dotDot = dotDotAfterNumber || Scanner.DotDotFlag;
   if (Scanner.CurrentSymbol != syColon || !dotDot)
     return element;
   GetSymbol();
@@ -133,20 +134,24 @@ TSetElement ParseSetElement(const TSymbolSet& fsys) {
   return element;
 }
 
-// The constant set after IN: the element to test is on the operand stack already.
+// The constant set after IN: the element to test is on the operand stack already. Its
+// elements are read as constant declarations read their values: [N + 1] is one element.
 // set = "[" set-element ("," set-element)* "]"
 void ParseSetConstructor(const TSymbolSet& fsys) {
   if (Scanner.CurrentSymbol != syLBrack)
     ReportError(Err::ExpectedOpeningBracket);
-  GetSymbol();
   std::vector<TSetElement> elements;
-  for (;;) {
-    if (static_cast<int>(elements.size()) == MaxSetElements)
-      Fatal(SetTableOverflow);
-    elements.push_back(ParseSetElement(fsys));
-    if (Scanner.CurrentSymbol != syComma)
-      break;
+  {
+    const TConstExprScope constants;
     GetSymbol();
+    for (;;) {
+      if (static_cast<int>(elements.size()) == MaxSetElements)
+        Fatal(SetTableOverflow);
+      elements.push_back(ParseSetElement(fsys));
+      if (Scanner.CurrentSymbol != syComma)
+        break;
+      GetSymbol();
+    }
   }
   if (Scanner.CurrentSymbol != syRBrack)
     ReportError(Err::ExpectedClosingBracket);

@@ -902,6 +902,11 @@ void GetSymbol() {
   pendingSign = 0;
 }
 
+void GetConstSymbol() {
+  const TConstExprScope scope;
+  GetSymbol();
+}
+
 void GetSymbolAfterSign(int32_t& sign) {
   Scanner.FoldSign = sign < 0 ? -1 : 1;
   GetSymbol();

@@ -266,7 +266,7 @@ TEST_F(ExpressionParserTest, ErrorsOfOperandsAndOperators) {
       {"WORD(I", Err::ExpectedClosingParenthesis},
       {"PT.X", Err::ExpectedCaretOnRight},
       {"B IN 1", Err::ExpectedOpeningBracket},
-      {"B IN [1 .. 5]", Err::ExpectedClosingBracket},
+      {"B IN [1 : 5]", Err::ExpectedClosingBracket},
       {"B IN [300]", Err::InvalidCaseLabelType},
       {"B IN [1..'z']", Err::SubrangeTypesDiffer},
       {"B < B2 < 3", Err::IncorrectlyUsedSymbol},
