@@ -3,6 +3,7 @@
 #include "codegen/arithmetic_operators.h"
 #include "codegen/asm_output.h"
 #include "codegen/debug_markers.h"
+#include "codegen/operand_stack.h"
 #include "codegen/relational_operators.h"
 #include "codegen/routine_entry.h"
 #include "codegen/set_test.h"
@@ -323,7 +324,41 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
   }
 }
 
+bool Holds(TTypeCode typ, int32_t value) {
+  switch (typ) {
+  case tyByte: return value >= 0 && value <= 255;
+  case tyShortInt: return value >= -128 && value <= 127;
+  case tyWord: return value >= 0 && value <= 65535;
+  case tyInteger: return value >= -32768 && value <= 32767;
+  case tyTriplet: return value >= 0 && value <= 0xFFFFFF;
+  default: return true;
+  }
+}
+
+bool BothLiterals() { return OperandStack.Count >= 2 && IsLiteralOperand(1) && IsLiteralOperand(2); }
+
+// After two literals were folded into one: the result takes the narrowest integer type, no
+// narrower than the operator's, that holds the value, so that literal arithmetic gives what the
+// same constant declared with CONST gives (100 * 3 is 300, 1000 - 2000 is -1000).
+void TypeFoldedLiteral(TItem& x) {
+  if (OperandStack.Count == 0 || !IsLiteralOperand(1))
+    return; // not folded (a rotation)
+  x.Typ = TypeHoldingLiteral(x.Typ, OperandAt(1).Value);
+}
+
 } // namespace
+
+TTypeCode TypeHoldingLiteral(TTypeCode typ, int32_t value) {
+  if (typ < tyByte || typ > tyLongInt || Holds(typ, value))
+    return typ;
+  if (typ <= tyInteger) {
+    if (Holds(tyWord, value))
+      return tyWord;
+    if (Holds(tyInteger, value))
+      return tyInteger;
+  }
+  return tyLongInt;
+}
 
 TTypeCode ArithResultType(TTypeCode a, TTypeCode b) {
   if ((a == tyReal) != (b == tyReal))
@@ -370,6 +405,7 @@ void ParseSimpleExpression(TSymbolSet fsys, TItem& x) {
     ParseTerm(termFollow, y);
     const TTypeCode left = x.Typ;
     TTypeCode right = y.Typ;
+    const bool folds = BothLiterals();
     x.Typ = ArithResultType(x.Typ, y.Typ);
     if (op == syPlus || op == syMinus) {
       if (x.Typ == tyStringConst)
@@ -380,6 +416,8 @@ void ParseSimpleExpression(TSymbolSet fsys, TItem& x) {
     EmitAddingOperator(op, x.Typ, left, right);
     if (x.Typ == tyArray && op == syPlus)
       x.Ref = 1;
+    if (folds)
+      TypeFoldedLiteral(x);
   }
 }
 
@@ -393,7 +431,10 @@ void ParseTerm(TSymbolSet fsys, TItem& x) {
     TItem y;
     ParseFactor(factorFollow, y);
     const TTypeCode left = x.Typ;
+    const bool folds = BothLiterals();
     x.Typ = ArithResultType(x.Typ, y.Typ);
     EmitMultiplyingOperator(op, x, left, y.Typ);
+    if (folds)
+      TypeFoldedLiteral(x);
   }
 }

@@ -296,7 +296,10 @@ void ParseFactor(TSymbolSet fsys, TItem& x) {
       // A sign negates numbers and characters only.
       if (x.Typ == tyBoolean || x.Typ >= tyStringConst)
         ReportError(Err::IllegalArithmeticType);
+      const bool literal = OperandStack.Count >= 1 && IsLiteralOperand(1);
       EmitNegate(x.Typ);
+      if (literal)
+        x.Typ = TypeHoldingLiteral(x.Typ, OperandAt(1).Value);
     }
     TestSymbol(fsys, FacBegSys, Err::IncorrectlyUsedSymbol);
     if (Scanner.CurrentSymbol == syPlus || Scanner.CurrentSymbol == syMinus)
