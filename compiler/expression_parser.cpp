@@ -92,9 +92,14 @@ void EmitComparison(TSymbolCode op, TTypeCode common, TTypeCode left, TTypeCode 
   }
 }
 
-void CompareOperands(TSymbolCode op, TTypeCode left, TTypeCode right) {
-  TTypeCode l = left;
-  TTypeCode r = right;
+// The type an operand takes part with when the operator's type is chosen.
+TTypeCode OperandRole(const TItem& x) { return x.FromShortint ? tyShortInt : x.Typ; }
+
+void CompareOperands(TSymbolCode op, const TItem& x, const TItem& y) {
+  const TTypeCode left = x.Typ;
+  const TTypeCode right = y.Typ;
+  TTypeCode l = OperandRole(x);
+  TTypeCode r = OperandRole(y);
   if ((l == tyChar && r == tyByte) || (l == tyByte && r == tyChar))
     l = r = tyByte;
   else if (IsNumeric(l) && IsNumeric(r))
@@ -283,6 +288,8 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
         EmitModWord(true, left, right);
       // The 16-bit routines leave a 16-bit signed value: typed SHORTINT it would be widened
       // from its low byte, or not at all (-10 * 2 stored into a LONGINT as 65516).
+      if (result == tyShortInt)
+        x.FromShortint = 1;
       x.Typ = tyInteger;
     }
     return;
@@ -324,6 +331,19 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
   }
 }
 
+// The operator's type for two operands. An operand that holds a SHORTINT operator's 16-bit
+// result takes part as a SHORTINT, so that a WORD operation around it stays a WORD operation;
+// where the operator's type would be SHORTINT, it is the INTEGER that holds such a result.
+TTypeCode OperatorType(const TItem& x, const TItem& y, uint8_t& fromShortint) {
+  TTypeCode result = ArithResultType(OperandRole(x), OperandRole(y));
+  fromShortint = 0;
+  if (result == tyShortInt && (x.FromShortint || y.FromShortint)) {
+    result = tyInteger;
+    fromShortint = 1;
+  }
+  return result;
+}
+
 bool Holds(TTypeCode typ, int32_t value) {
   switch (typ) {
   case tyByte: return value >= 0 && value <= 255;
@@ -344,6 +364,7 @@ void TypeFoldedLiteral(TItem& x) {
   if (OperandStack.Count == 0 || !IsLiteralOperand(1))
     return; // not folded (a rotation)
   x.Typ = TypeHoldingLiteral(x.Typ, OperandAt(1).Value);
+  x.FromShortint = 0;
 }
 
 } // namespace
@@ -385,13 +406,14 @@ void ParseExpression(TSymbolSet fsys, TItem& x) {
     GetSymbol();
     TItem y;
     ParseSimpleExpression(fsys, y);
-    CompareOperands(op, x.Typ, y.Typ);
+    CompareOperands(op, x, y);
   } else {
     return;
   }
   x.Typ = tyBoolean;
   x.Ref = 0;
   x.IsPointer = 0;
+  x.FromShortint = 0;
 }
 
 // simple-expr = term (("+" | "-" | "OR" | "XOR") term)*
@@ -406,7 +428,9 @@ void ParseSimpleExpression(TSymbolSet fsys, TItem& x) {
     const TTypeCode left = x.Typ;
     TTypeCode right = y.Typ;
     const bool folds = BothLiterals();
-    x.Typ = ArithResultType(x.Typ, y.Typ);
+    uint8_t fromShortint = 0;
+    x.Typ = OperatorType(x, y, fromShortint);
+    x.FromShortint = fromShortint;
     if (op == syPlus || op == syMinus) {
       if (x.Typ == tyStringConst)
         x.Typ = tyArray;
@@ -432,7 +456,9 @@ void ParseTerm(TSymbolSet fsys, TItem& x) {
     ParseFactor(factorFollow, y);
     const TTypeCode left = x.Typ;
     const bool folds = BothLiterals();
-    x.Typ = ArithResultType(x.Typ, y.Typ);
+    uint8_t fromShortint = 0;
+    x.Typ = OperatorType(x, y, fromShortint);
+    x.FromShortint = fromShortint;
     EmitMultiplyingOperator(op, x, left, y.Typ);
     if (folds)
       TypeFoldedLiteral(x);
