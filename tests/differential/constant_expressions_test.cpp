@@ -23,10 +23,12 @@ TEST(ConstantExpressions, LiteralArithmeticKeepsTheWholeValue) {
 TEST(ConstantExpressions, SetElementsAndBoundsWithBlanksAreConstantExpressions) {
   EXPECT_TRUE(ExpectSameOutput(
       {{"CONST N = 10; KB = 3;",
-        "TYPE TA = ARRAY[1 .. KB * 2] OF WORD;",
+        // The constants after a typed constant are still read as constant expressions.
+        "  K: ARRAY[0 .. KB + 1] OF BYTE = (1, 2, 3, 4, N * 2 + 1); U = N * 4 + 1;",
+        "TYPE TA = ARRAY[1 .. KB * 2] OF WORD; TR = RECORD f: ARRAY[1 .. KB * 2] OF BYTE; g: STRING[KB + 1] END;",
         "VAR a: ARRAY[0..KB + 1] OF BYTE; s: STRING[N + 1]; m: ARRAY[N - 9 .. N DIV 2, 1 .. 2] OF BYTE;",
-        "  t: TA; b: BYTE; c: CHAR;"},
-       {"  WrL(SIZEOF(a)); WrL(SIZEOF(s)); WrL(SIZEOF(m)); WrL(SIZEOF(t));",
+        "  t: TA; r: TR; b: BYTE; c: CHAR;"},
+       {"  WrL(SIZEOF(a)); WrL(SIZEOF(s)); WrL(SIZEOF(m)); WrL(SIZEOF(t)); WrL(SIZEOF(r)); WrB(K[4]); WrL(U);",
         "  b := 3; WrBool(b IN [1 .. 5]); b := 6; WrBool(b IN [1 .. 5]);",
         "  c := 'q'; WrBool(c IN ['a' .. 'z']); c := 'Q'; WrBool(c IN ['a' .. 'z']);",
         "  b := 11; WrBool(b IN [N + 1]); WrBool(b IN [N + 2, N - 1 .. N + 1]); WrBool(b IN [N + 2]);",
