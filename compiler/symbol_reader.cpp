@@ -174,11 +174,15 @@ const TIdentifierEntry* FindEntry(const std::string& name) {
 }
 
 // Inside WITH a field of an open record hides every other identifier of its name: it is never
-// read as a constant's value.
-bool IsOpenWithField(const std::string& name) {
-  uint16_t index = 0;
+// read as a constant's value, and SIZEOF measures it.
+bool IsOpenWithField(const std::string& name, uint16_t& index) {
   int withLevel = 0;
   return CompilerTables.WithDepth > 0 && FindWithFieldEntry(name, index, withLevel);
+}
+
+bool IsOpenWithField(const std::string& name) {
+  uint16_t index = 0;
+  return IsOpenWithField(name, index);
 }
 
 // "(" identifier ")" after SIZEOF in a folded text: the size of the variable or type named.
@@ -194,6 +198,9 @@ std::string ExtractSizeOfArgument(const std::string& text, size_t& pos) {
   if (pos >= text.size() || text[pos] != ')')
     ReportError(Err::ExpectedClosingParenthesis);
   ++pos;
+  uint16_t field = 0;
+  if (IsOpenWithField(name, field))
+    return std::to_string(CompilerTables.IdentifierTable[field].Size);
   const TIdentifierEntry* entry = FindEntry(name);
   if (entry == nullptr)
     ReportError(Err::UndefinedIdentifier);

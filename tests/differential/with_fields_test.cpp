@@ -1,5 +1,6 @@
 // Inside WITH the fields of the open records hide every other identifier of their names:
-// constants, types, routines and variables of the enclosing scopes, when read and when assigned.
+// constants, types, routines and variables of the enclosing scopes, when read, assigned and
+// measured.
 #include "support/differential_run.h"
 
 #include <gtest/gtest.h>
@@ -22,5 +23,7 @@ TEST(WithFields, AFieldComesBeforeEveryOtherIdentifierOfItsName) {
         "  WITH r DO l := Twice; WrL(l); WITH r DO Twice := 11; WrB(r.Twice);",
         "  WITH r DO Total := 7; WrL(r.Total); WrL(Total); WITH r DO l := Total; WrL(l);",
         "  WITH r DO Count := 6; WrB(r.Count); WITH r DO CASE Count OF 6: WrS('six'); ELSE WrS('else') END;",
-        "  l := Magic; WrL(l); l := Twice(4); WrL(l); Count;"}}));
+        // SIZEOF measures the field too.
+        "  WITH r DO l := SIZEOF(Small) + SIZEOF(Count); WrL(l); WITH r DO l := SIZEOF(Magic)*2; WrL(l);",
+        "  l := Magic; WrL(l); l := Twice(4); WrL(l); l := SIZEOF(Small); WrL(l); Count;"}}));
 }
