@@ -14,6 +14,9 @@ struct TItem {
   TTypeCode Typ = tyNone;  // for a pointer: the type pointed to
   uint8_t IsPointer = 0;   // a pointer not yet dereferenced; its target is Typ/Ref
   uint16_t Ref = 0;        // ArrayTable index (1 the string type), BlockTable index of a record
+  // An INTEGER that an operator gave from SHORTINT values (a product, a quotient, a negation):
+  // it holds the whole 16-bit result, and a WORD meets it as it meets a SHORTINT.
+  uint8_t FromShortint = 0;
 };
 
 // Addresses are single bytes in R16: all structures lie in the first 256 bytes of RAM and the

@@ -47,14 +47,6 @@ struct TCaseTable {
   int Count = 0;
 };
 
-// Labels may be constant expressions with blanks and word operators: the first symbol of each
-// is read with the folding of the constant declarations.
-void GetConstSymbol() {
-  Scanner.ConstExprMode = true;
-  GetSymbol();
-  Scanner.ConstExprMode = false;
-}
-
 // A byte or character constant; a signed number read as a byte may lie outside 0..255.
 bool IsLabel(const TConstRec& c) {
   return (c.Typ == tyByte || c.Typ == tyChar) && c.Value >= 0 && c.Value <= 255;

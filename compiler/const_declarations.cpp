@@ -193,6 +193,12 @@ TConstRec ParseConstant(const TSymbolSet& fsys, TBlockContext& context, bool ren
   if (named) {
     // The sign belongs to the text too: without it the interface's readers take the opposite value.
     Render(render, (sign < 0 ? "-" : "") + Scanner.CurrentIdent);
+    // Inside WITH a field of an open record hides a constant of its name (a CASE label or a
+    // set element naming it is no constant).
+    uint16_t field = 0;
+    int withLevel = 0;
+    if (CompilerTables.WithDepth > 0 && FindWithFieldEntry(Scanner.CurrentIdent, field, withLevel))
+      ReportError(Err::IllegalConstantOrIdentifier);
     const uint16_t id = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
     const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
     if (entry.Obj != ikConstant)

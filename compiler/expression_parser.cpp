@@ -3,6 +3,7 @@
 #include "codegen/arithmetic_operators.h"
 #include "codegen/asm_output.h"
 #include "codegen/debug_markers.h"
+#include "codegen/operand_stack.h"
 #include "codegen/relational_operators.h"
 #include "codegen/routine_entry.h"
 #include "codegen/set_test.h"
@@ -91,9 +92,14 @@ void EmitComparison(TSymbolCode op, TTypeCode common, TTypeCode left, TTypeCode 
   }
 }
 
-void CompareOperands(TSymbolCode op, TTypeCode left, TTypeCode right) {
-  TTypeCode l = left;
-  TTypeCode r = right;
+// The type an operand takes part with when the operator's type is chosen.
+TTypeCode OperandRole(const TItem& x) { return x.FromShortint ? tyShortInt : x.Typ; }
+
+void CompareOperands(TSymbolCode op, const TItem& x, const TItem& y) {
+  const TTypeCode left = x.Typ;
+  const TTypeCode right = y.Typ;
+  TTypeCode l = OperandRole(x);
+  TTypeCode r = OperandRole(y);
   if ((l == tyChar && r == tyByte) || (l == tyByte && r == tyChar))
     l = r = tyByte;
   else if (IsNumeric(l) && IsNumeric(r))
@@ -116,13 +122,14 @@ TSetElement ParseSetElement(const TSymbolSet& fsys) {
   context.Level = CompilerTables.CurrentLevel;
   const TSymbolSet follow = fsys + TSymbolSet{syRBrack, syComma, syColon};
   // ".." right after a number is seen while the number is read: the flag is gone once the
-  // constant reader has moved on to the ".." itself.
+  // constant reader has moved on to the ".." itself. After a blank or a character constant
+  // the ".." is a symbol of its own, which sets the flag when it is read.
   const bool dotDotAfterNumber = Scanner.DotDotFlag;
   const TConstRec low = ParseConstant(follow, context, false);
   if (!IsSetBoundType(low.Typ))
     ReportError(Err::InvalidCaseLabelType);
   TSetElement element{low.Value, low.Value};
-  const bool dotDot = low.Typ == tyByte ? dotDotAfterNumber : Scanner.DotDotFlag;
+  const bool dotDot = dotDotAfterNumber || Scanner.DotDotFlag;
   if (Scanner.CurrentSymbol != syColon || !dotDot)
     return element;
   GetSymbol();
@@ -133,20 +140,24 @@ TSetElement ParseSetElement(const TSymbolSet& fsys) {
   return element;
 }
 
-// The constant set after IN: the element to test is on the operand stack already.
+// The constant set after IN: the element to test is on the operand stack already. Its
+// elements are read as constant declarations read their values: [N + 1] is one element.
 // set = "[" set-element ("," set-element)* "]"
 void ParseSetConstructor(const TSymbolSet& fsys) {
   if (Scanner.CurrentSymbol != syLBrack)
     ReportError(Err::ExpectedOpeningBracket);
-  GetSymbol();
   std::vector<TSetElement> elements;
-  for (;;) {
-    if (static_cast<int>(elements.size()) == MaxSetElements)
-      Fatal(SetTableOverflow);
-    elements.push_back(ParseSetElement(fsys));
-    if (Scanner.CurrentSymbol != syComma)
-      break;
+  {
+    const TConstExprScope constants;
     GetSymbol();
+    for (;;) {
+      if (static_cast<int>(elements.size()) == MaxSetElements)
+        Fatal(SetTableOverflow);
+      elements.push_back(ParseSetElement(fsys));
+      if (Scanner.CurrentSymbol != syComma)
+        break;
+      GetSymbol();
+    }
   }
   if (Scanner.CurrentSymbol != syRBrack)
     ReportError(Err::ExpectedClosingBracket);
@@ -277,6 +288,8 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
         EmitModWord(true, left, right);
       // The 16-bit routines leave a 16-bit signed value: typed SHORTINT it would be widened
       // from its low byte, or not at all (-10 * 2 stored into a LONGINT as 65516).
+      if (result == tyShortInt)
+        x.FromShortint = 1;
       x.Typ = tyInteger;
     }
     return;
@@ -318,7 +331,55 @@ void EmitMultiplyingOperator(TSymbolCode op, TItem& x, TTypeCode left, TTypeCode
   }
 }
 
+// The operator's type for two operands. An operand that holds a SHORTINT operator's 16-bit
+// result takes part as a SHORTINT, so that a WORD operation around it stays a WORD operation;
+// where the operator's type would be SHORTINT, it is the INTEGER that holds such a result.
+TTypeCode OperatorType(const TItem& x, const TItem& y, uint8_t& fromShortint) {
+  TTypeCode result = ArithResultType(OperandRole(x), OperandRole(y));
+  fromShortint = 0;
+  if (result == tyShortInt && (x.FromShortint || y.FromShortint)) {
+    result = tyInteger;
+    fromShortint = 1;
+  }
+  return result;
+}
+
+bool Holds(TTypeCode typ, int32_t value) {
+  switch (typ) {
+  case tyByte: return value >= 0 && value <= 255;
+  case tyShortInt: return value >= -128 && value <= 127;
+  case tyWord: return value >= 0 && value <= 65535;
+  case tyInteger: return value >= -32768 && value <= 32767;
+  case tyTriplet: return value >= 0 && value <= 0xFFFFFF;
+  default: return true;
+  }
+}
+
+bool BothLiterals() { return OperandStack.Count >= 2 && IsLiteralOperand(1) && IsLiteralOperand(2); }
+
+// After two literals were folded into one: the result takes the narrowest integer type, no
+// narrower than the operator's, that holds the value, so that literal arithmetic gives what the
+// same constant declared with CONST gives (100 * 3 is 300, 1000 - 2000 is -1000).
+void TypeFoldedLiteral(TItem& x) {
+  if (OperandStack.Count == 0 || !IsLiteralOperand(1))
+    return; // not folded (a rotation)
+  x.Typ = TypeHoldingLiteral(x.Typ, OperandAt(1).Value);
+  x.FromShortint = 0;
+}
+
 } // namespace
+
+TTypeCode TypeHoldingLiteral(TTypeCode typ, int32_t value) {
+  if (typ < tyByte || typ > tyLongInt || Holds(typ, value))
+    return typ;
+  if (typ <= tyInteger) {
+    if (Holds(tyWord, value))
+      return tyWord;
+    if (Holds(tyInteger, value))
+      return tyInteger;
+  }
+  return tyLongInt;
+}
 
 TTypeCode ArithResultType(TTypeCode a, TTypeCode b) {
   if ((a == tyReal) != (b == tyReal))
@@ -345,13 +406,14 @@ void ParseExpression(TSymbolSet fsys, TItem& x) {
     GetSymbol();
     TItem y;
     ParseSimpleExpression(fsys, y);
-    CompareOperands(op, x.Typ, y.Typ);
+    CompareOperands(op, x, y);
   } else {
     return;
   }
   x.Typ = tyBoolean;
   x.Ref = 0;
   x.IsPointer = 0;
+  x.FromShortint = 0;
 }
 
 // simple-expr = term (("+" | "-" | "OR" | "XOR") term)*
@@ -365,7 +427,10 @@ void ParseSimpleExpression(TSymbolSet fsys, TItem& x) {
     ParseTerm(termFollow, y);
     const TTypeCode left = x.Typ;
     TTypeCode right = y.Typ;
-    x.Typ = ArithResultType(x.Typ, y.Typ);
+    const bool folds = BothLiterals();
+    uint8_t fromShortint = 0;
+    x.Typ = OperatorType(x, y, fromShortint);
+    x.FromShortint = fromShortint;
     if (op == syPlus || op == syMinus) {
       if (x.Typ == tyStringConst)
         x.Typ = tyArray;
@@ -375,6 +440,8 @@ void ParseSimpleExpression(TSymbolSet fsys, TItem& x) {
     EmitAddingOperator(op, x.Typ, left, right);
     if (x.Typ == tyArray && op == syPlus)
       x.Ref = 1;
+    if (folds)
+      TypeFoldedLiteral(x);
   }
 }
 
@@ -388,7 +455,12 @@ void ParseTerm(TSymbolSet fsys, TItem& x) {
     TItem y;
     ParseFactor(factorFollow, y);
     const TTypeCode left = x.Typ;
-    x.Typ = ArithResultType(x.Typ, y.Typ);
+    const bool folds = BothLiterals();
+    uint8_t fromShortint = 0;
+    x.Typ = OperatorType(x, y, fromShortint);
+    x.FromShortint = fromShortint;
     EmitMultiplyingOperator(op, x, left, y.Typ);
+    if (folds)
+      TypeFoldedLiteral(x);
   }
 }

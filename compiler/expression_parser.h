@@ -34,6 +34,10 @@ void CloseTypecast(TItem& x, uint16_t sizeId);
 void PushSelectedValue(const TSymbolSet& fsys, TItem& x, uint16_t& sizeId);
 // The result type of an arithmetic or logic operator on operands of types a and b.
 TTypeCode ArithResultType(TTypeCode a, TTypeCode b);
+// The type a literal of an integer type takes for a value that an operator or a sign gave it:
+// typ when it holds the value, else the narrowest wider (or same-sized, of the other sign)
+// integer type that does.
+TTypeCode TypeHoldingLiteral(TTypeCode typ, int32_t value);
 // Whether a "^" follows the pointer just parsed: it dereferences it, or else the pointer
 // itself is the value (a WORD).
 void CheckCaretInFactor(TItem& x);

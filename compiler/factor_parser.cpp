@@ -268,6 +268,7 @@ void ParseFactor(TSymbolSet fsys, TItem& x) {
   const TNestingGuard level;
   x.Typ = tyNone;
   x.Ref = 0;
+  x.FromShortint = 0;
   TestSymbol(FacBegSys, fsys, Err::ExpectedFactor);
   while (FacBegSys.Contains(Scanner.CurrentSymbol)) {
     bool negate = false;
@@ -296,7 +297,12 @@ void ParseFactor(TSymbolSet fsys, TItem& x) {
       // A sign negates numbers and characters only.
       if (x.Typ == tyBoolean || x.Typ >= tyStringConst)
         ReportError(Err::IllegalArithmeticType);
+      const bool literal = OperandStack.Count >= 1 && IsLiteralOperand(1);
+      // -S of a SHORTINT is a 16-bit INTEGER (-(-128) is 128) that a WORD still meets as a SHORTINT.
+      x.FromShortint = x.Typ == tyShortInt || x.FromShortint ? 1 : 0;
       EmitNegate(x.Typ);
+      if (literal)
+        x.Typ = TypeHoldingLiteral(x.Typ, OperandAt(1).Value);
     }
     TestSymbol(fsys, FacBegSys, Err::IncorrectlyUsedSymbol);
     if (Scanner.CurrentSymbol == syPlus || Scanner.CurrentSymbol == syMinus)

@@ -173,6 +173,18 @@ const TIdentifierEntry* FindEntry(const std::string& name) {
   return index == 0 ? nullptr : &CompilerTables.IdentifierTable[index];
 }
 
+// Inside WITH a field of an open record hides every other identifier of its name: it is never
+// read as a constant's value, and SIZEOF measures it.
+bool IsOpenWithField(const std::string& name, uint16_t& index) {
+  int withLevel = 0;
+  return CompilerTables.WithDepth > 0 && FindWithFieldEntry(name, index, withLevel);
+}
+
+bool IsOpenWithField(const std::string& name) {
+  uint16_t index = 0;
+  return IsOpenWithField(name, index);
+}
+
 // "(" identifier ")" after SIZEOF in a folded text: the size of the variable or type named.
 std::string ExtractSizeOfArgument(const std::string& text, size_t& pos) {
   if (pos >= text.size() || text[pos] != '(')
@@ -186,6 +198,9 @@ std::string ExtractSizeOfArgument(const std::string& text, size_t& pos) {
   if (pos >= text.size() || text[pos] != ')')
     ReportError(Err::ExpectedClosingParenthesis);
   ++pos;
+  uint16_t field = 0;
+  if (IsOpenWithField(name, field))
+    return std::to_string(CompilerTables.IdentifierTable[field].Size);
   const TIdentifierEntry* entry = FindEntry(name);
   if (entry == nullptr)
     ReportError(Err::UndefinedIdentifier);
@@ -245,6 +260,8 @@ size_t TokenizeConstExpression(const std::string& text, std::vector<TFoldToken>&
     while (pos < text.size() && IsWordChar(text[pos]))
       ++pos;
     const std::string word = text.substr(start, pos - start);
+    if (IsOpenWithField(word))
+      return start;
     const TIdentifierEntry* entry = FindEntry(word);
     if (word.compare(0, 6, "SIZEOF") == 0 && (entry == nullptr || entry->Obj == ikFunction)) {
       size_t argPos = start + 6;
@@ -581,7 +598,8 @@ void ReadIdentifier() {
   Scanner.CurrentIdent = ident;
   Scanner.CurrentSymbol = KeywordSymbol(ident);
   // A name after "." is a field name, whatever constants of that name there are.
-  if (!Scanner.ExpandConstants || Scanner.CurrentSymbol != syIdent || Scanner.LeftSymbol == syPeriod)
+  if (!Scanner.ExpandConstants || Scanner.CurrentSymbol != syIdent || Scanner.LeftSymbol == syPeriod ||
+      IsOpenWithField(ident))
     return;
   const TIdentifierEntry* entry = FindEntry(ident);
   if (entry == nullptr)
@@ -889,6 +907,11 @@ void GetSymbol() {
     ScanSymbol();
   while (Directives.CondSkipping);
   pendingSign = 0;
+}
+
+void GetConstSymbol() {
+  const TConstExprScope scope;
+  GetSymbol();
 }
 
 void GetSymbolAfterSign(int32_t& sign) {

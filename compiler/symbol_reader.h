@@ -191,6 +191,23 @@ void ResetSymbolReader();
 // CurrentNumber, CurrentReal or CurrentString. Errors end the compile through ReportError.
 void GetSymbol();
 
+// While one lives, the reader folds constant expressions with blanks and word operators into
+// one number, as in constant declarations; the mode it found is restored at its end.
+class TConstExprScope {
+public:
+  TConstExprScope() : saved_(Scanner.ConstExprMode) { Scanner.ConstExprMode = true; }
+  ~TConstExprScope() { Scanner.ConstExprMode = saved_; }
+  TConstExprScope(const TConstExprScope&) = delete;
+  TConstExprScope& operator=(const TConstExprScope&) = delete;
+
+private:
+  bool saved_;
+};
+
+// Reads the first symbol of a constant (a bound, a set element, a case label) inside a
+// TConstExprScope.
+void GetConstSymbol();
+
 // Reads the symbol after a sign that a constant starts with. When it is an integer constant
 // expression, the sign is folded into it (applying to its first factor, as at run time) and
 // `sign` becomes 1; otherwise the caller applies `sign` itself.

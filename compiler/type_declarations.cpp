@@ -75,18 +75,24 @@ TTypeInfo NamedType(bool pointer, bool resolve, TBlockContext& context, bool ren
 
 // One index range "low..high" and what follows it: a further range or "] OF" the element type.
 // array-bounds = const ".." const ("," array-bounds | "]" "OF" type)
+// The bounds are read as constant declarations read their values: N + 1 with blanks is one bound.
 TTypeInfo ParseArrayType(const TSymbolSet& fsys, TBlockContext& context, bool render) {
-  const TConstRec low = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack, syColon, syOf}, context, render);
-  Expect(syColon, Err::ExpectedDotDot);
-  GetSymbol();
-  Render(render, "..");
-  const TConstRec high = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack, syComma, syOf}, context, render);
+  TConstRec low;
+  TConstRec high;
+  {
+    const TConstExprScope constants;
+    low = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack, syColon, syOf}, context, render);
+    Expect(syColon, Err::ExpectedDotDot);
+    GetSymbol();
+    Render(render, "..");
+    high = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack, syComma, syOf}, context, render);
+  }
   const int32_t ref = EnterArray(tyWord, low.Value, high.Value);
 
   TTypeInfo element;
   if (Scanner.CurrentSymbol == syComma) {
     Render(render, ",");
-    GetSymbol();
+    GetConstSymbol();
     element = ParseArrayType(fsys, context, render);
     element.Typ = tyArray;
   } else {
@@ -119,7 +125,11 @@ TTypeInfo ParseArrayType(const TSymbolSet& fsys, TBlockContext& context, bool re
 // "STRING[" n "]": a length byte and n characters.
 // string-length = const "]"
 TTypeInfo ParseStringType(const TSymbolSet& fsys, TBlockContext& context, bool render) {
-  const TConstRec length = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack}, context, render);
+  TConstRec length;
+  {
+    const TConstExprScope constants;
+    length = ParseConstant(fsys + TSymbolSet{syRParent, syRBrack}, context, render);
+  }
   Render(render, "]");
   Expect(syRBrack, Err::ExpectedClosingBracket);
   GetSymbol();
@@ -250,14 +260,14 @@ TTypeInfo ParseTypeText(const TSymbolSet& fsys, bool resolve, TBlockContext& con
   case syArray:
     GetSymbol();
     Expect(syLBrack, Err::ExpectedOpeningBracket);
-    GetSymbol();
+    GetConstSymbol();
     Render(render, "Array[");
     type = ParseArrayType(fsys, context, render);
     break;
   case syString:
     GetSymbol();
     Expect(syLBrack, Err::ExpectedOpeningBracket);
-    GetSymbol();
+    GetConstSymbol();
     Render(render, "String[");
     type = ParseStringType(fsys, context, render);
     if (pointer) {

@@ -175,4 +175,22 @@ TEST_F(CaseWithAsmTest, BadStatements) {
   EXPECT_EQ(ErrorOf("PROGRAM P; BEGIN ASM\r\n nop\r\n"), Message(Err::UnexpectedEndOfSource));
 }
 
+// Inside WITH a field hides the constant of its name: a CASE label or set element naming it is
+// refused where it stands instead of taking the constant's value.
+TEST_F(CaseWithAsmTest, AFieldNamedLikeAConstantIsNoConstantInsideWith) {
+  const std::string head = "PROGRAM P;\r\nCONST Magic = 5;\r\nTYPE T = RECORD Magic: BYTE END;\r\nVAR B: BYTE; R: T;\r\n"
+                           "BEGIN\r\n";
+  for (const std::string statement : {"  WITH R DO CASE B OF Magic: B := 1 END", "  WITH R DO IF B IN [Magic] THEN B := 1"}) {
+    EXPECT_EQ(ErrorOf(head + statement + "\r\nEND."), Message(Err::IllegalConstantOrIdentifier)) << statement;
+    const auto& messages = recorder.Recorder.Messages;
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[messages.size() - 3], statement);
+    const size_t caret = messages[messages.size() - 2].find('^');
+    const size_t name = statement.find("Magic");
+    EXPECT_TRUE(caret >= name && caret <= name + 6) << statement << "\n" << messages[messages.size() - 2];
+  }
+  // Outside WITH the name is the constant's.
+  EXPECT_EQ(ErrorOf(head + "  CASE B OF Magic: B := 1 END; IF B IN [Magic] THEN B := 1\r\nEND."), "");
+}
+
 } // namespace

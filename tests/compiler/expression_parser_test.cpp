@@ -204,8 +204,12 @@ TEST_F(ExpressionParserTest, LiteralsFoldIntoOneOperand) {
     TTypeCode Typ;
   } cases[] = {
       {"7 - 5", 2, tyByte},    {"-5", -5, tyInteger},        {"2 * (3 + 4)", 14, tyByte},
-      {"-7 DIV 2", -3, tyInteger}, {"1000 * 1000", 1000000, tyWord}, {"K + 1", 6, tyByte},
+      {"-7 DIV 2", -3, tyInteger}, {"K + 1", 6, tyByte},
       {"$F0 AND $3C", 0x30, tyByte}, {"1 SHL 4", 16, tyByte},
+      // The result takes a type that holds it, never narrower than the operator's own.
+      {"100 * 3", 300, tyWord}, {"1 SHL 8", 256, tyWord}, {"1000 * 1000", 1000000, tyLongInt},
+      {"3 - 5", -2, tyInteger}, {"1000 - 2000", -1000, tyInteger}, {"-1 + 40001", 40000, tyWord},
+      {"300 - 299", 1, tyWord}, {"-(40000)", -40000, tyLongInt}, {"70000 - 69999", 1, tyLongInt},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -266,7 +270,7 @@ TEST_F(ExpressionParserTest, ErrorsOfOperandsAndOperators) {
       {"WORD(I", Err::ExpectedClosingParenthesis},
       {"PT.X", Err::ExpectedCaretOnRight},
       {"B IN 1", Err::ExpectedOpeningBracket},
-      {"B IN [1 .. 5]", Err::ExpectedClosingBracket},
+      {"B IN [1 : 5]", Err::ExpectedClosingBracket},
       {"B IN [300]", Err::InvalidCaseLabelType},
       {"B IN [1..'z']", Err::SubrangeTypesDiffer},
       {"B < B2 < 3", Err::IncorrectlyUsedSymbol},

@@ -27,6 +27,19 @@ TEST(IntegerOperators, WordWithASignedOperandAppliesOneRuleToEveryOperator) {
         "  s := 7; r := w DIV s; WrW(r); r := w MOD s; WrW(r);"}}));
 }
 
+// A SHORTINT product, quotient, remainder or negation holds its whole 16-bit value, and a WORD
+// meets it as it meets a SHORTINT: the operation around it stays a WORD operation.
+TEST(IntegerOperators, ShortintResultsKeepTheWordOperationAroundThem) {
+  EXPECT_TRUE(ExpectSameOutput(
+      {{"VAR w, r: WORD; s, t: SHORTINT; l: LONGINT;"},
+       {"  w := 54088; s := 1; t := -100;",
+        "  r := (w - s MOD 5) MOD 101; WrW(r); r := (w - s * 1) MOD 101; WrW(r); r := (w + s DIV 1) DIV 2; WrW(r);",
+        "  r := (w + -s) MOD 101; WrW(r); r := (w - (s * 2)) MOD 101; WrW(r); r := (w - -(s * 2)) MOD 101; WrW(r);",
+        "  r := (w - (s * 2 + s * 3)) MOD 101; WrW(r); r := (w - (s * 2 - t)) DIV 3; WrW(r);",
+        "  l := t * 2; WrL(l); l := t * 100; WrL(l); l := w - t * 100; WrL(l); r := w DIV (t * 2); WrW(r);",
+        "  r := w MOD (t DIV 3); WrW(r); l := w + t * 100; WrL(l); l := -t; WrL(l);"}}));
+}
+
 // A count beyond the operand's width is taken modulo 32 at run time, as constant folding and
 // Free Pascal take it; a word shifted by 40 is shifted by 8.
 TEST(IntegerOperators, ShiftCountsAreTakenModulo32) {
