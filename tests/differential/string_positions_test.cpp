@@ -151,7 +151,8 @@ TEST(StringPositionMixedTypes, AgreeWithFreePascal) {
   ExpectSameLines(
       {{"VAR S, U: STRING[20]; B, B0: BYTE; SI, SI0: SHORTINT; W, W0: WORD; I, I0: INTEGER; K: BYTE;",
         "CONST BV: ARRAY[1..3] OF BYTE = (2, 5, 255); IV: ARRAY[1..3] OF INTEGER = (-1, 3, 256);",
-        "  WV: ARRAY[1..3] OF WORD = (4, 300, 65535); SV: ARRAY[1..3] OF SHORTINT = (-3, 2, 100);"},
+        "  WV: ARRAY[1..3] OF WORD = (4, 300, 65535); SV: ARRAY[1..3] OF SHORTINT = (-3, 2, 100);",
+        "  P: STRING[10] = 'bcdbcd';"},
        {"  S := 'abcdef'; B0 := 0; SI0 := 0; W0 := 0; I0 := 0;",
         "  FOR K := 1 TO 3 DO BEGIN",
         "    B := BV[K]; I := IV[K]; W := WV[K]; SI := SV[K]; WrCh('='); WrB(K);",
@@ -159,7 +160,8 @@ TEST(StringPositionMixedTypes, AgreeWithFreePascal) {
         "    WrS(COPY(S, SI + SI0, W + W0)); WrS(COPY(S, I, B + B0)); WrS(COPY(S, B + B0, W));",
         "    U := S; DELETE(U, B + B0, I + I0); WrS(U); U := S; DELETE(U, I + I0, B + B0); WrS(U);",
         "    U := S; DELETE(U, W + W0, SI); WrS(U); U := S; DELETE(U, SI + SI0, W); WrS(U);",
-        "    U := S; INSERT(COPY(S, I, B), U, W + W0); WrS(U); U := S; INSERT(COPY(S, B, I), U, I + I0); WrS(U)",
+        "    U := S; INSERT(COPY(S, I, B), U, W + W0); WrS(U); U := S; INSERT(COPY(S, B, I), U, I + I0); WrS(U);",
+        "    WrS(COPY(P, I, W)); WrI(POSN('c', P, I)); WrI(POSN('c', P, W)); WrI(POSN('c', P, B))",
         "  END"}});
 }
 
