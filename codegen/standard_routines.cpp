@@ -55,6 +55,12 @@ bool OperandInFlash(const TOperandEntry& entry) {
   return entry.InFlash != 0;
 }
 
+// The characters a string variable of maxLen bytes takes: one byte holds its length, so never
+// more than 255, however large an array of CHAR is.
+int32_t StringRoom(int32_t maxLen) {
+  return std::clamp(maxLen - 1, 0, 255);
+}
+
 std::string LabelLine(const std::string& label) {
   return label + ":";
 }
@@ -458,7 +464,7 @@ void EmitInsert(int32_t maxLen, TTypeCode positionTyp) {
   }
   const bool wide = form == TArgForm::Word || form == TArgForm::SignedWord || form == TArgForm::Triplet;
   LoadOperandPair(2, TRegisterPair::Z, false);
-  EmitLine("ldi R20," + std::to_string((maxLen - 1) & 0xFF));
+  EmitLine("ldi R20," + std::to_string(StringRoom(maxLen)));
   EmitRuntimeCall(wide ? Runtime::InsertW : Runtime::Insert);
   // The inserted string (depth 3) is taken off the run-time stack by the routine.
   DropOperands(3);
@@ -497,7 +503,7 @@ void EmitStrAdd(int32_t maxLen) {
   }
   if (OperandAt(2).InFlash)
     ReportError(Err::DestinationInProgramMemory);
-  const std::string maxLine = "ldi R16," + std::to_string((maxLen - 1) & 0xFF);
+  const std::string maxLine = "ldi R16," + std::to_string(StringRoom(maxLen));
   const TOperandEntry& dest = OperandAt(2);
   if (dest.Kind == OperandKind::OnStack && dest.Class != OperandClass::Address) {
     // A computed destination address was pushed before the string and lies below it.
