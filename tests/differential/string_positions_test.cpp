@@ -111,10 +111,12 @@ TEST_P(StringPositions, AgreeWithFreePascalOverTheWholeRangeOfTheType) {
       "      FILLCHAR(A, 10, 1); FILLCHAR(A, X, 7); Sum; MOVE(B, A, X); Sum; MOVE(B, A, X + Z); Sum",
       "    END;",
       "    InFrame(X);",
+      "    WrS(COPY(S, V[K], V[K])); U := S; DELETE(U, V[K], V[K]); WrS(U); U := S; INSERT('#', U, V[K]); WrS(U);",
   };
   if (c.PosN)
     statements.push_back(
-        "    WrI(POSN('c', S, X)); WrI(POSN('c', S, X + Z)); WrI(POSN(COPY(F, 254, 2), F, X)); WrI(POSN('Z', F, X));");
+        "    WrI(POSN('c', S, X)); WrI(POSN('c', S, X + Z)); WrI(POSN(COPY(F, 254, 2), F, X)); WrI(POSN('Z', F, X));"
+        " WrI(POSN('c', S, V[K]));");
   statements.push_back("  END");
   ExpectSameLines({declarations, statements});
 }
@@ -141,7 +143,8 @@ TEST(StringPositionTriplets, AgreeWithFreePascal) {
        {"  S := 'abcdef'; F := ''; FOR I := 1 TO 255 DO F := F + CHR(65 + I MOD 26);",
         "  FOR K := 1 TO 10 DO BEGIN",
         "    X := V[K]; WrCh('='); WrL(K);",
-        "    WrS(COPY(S, X, 2)); WrS(COPY(S, 2, X)); WrS(COPY(S, X, X)); WrS(COPY(F, X, 2)); InFrame(X)",
+        "    WrS(COPY(S, X, 2)); WrS(COPY(S, 2, X)); WrS(COPY(S, X, X)); WrS(COPY(F, X, 2)); InFrame(X);",
+        "    WrS(COPY(S, V[K], 2)); WrS(COPY(S, 2, V[K])); WrS(COPY(S, V[K], V[K]))",
         "  END"}});
 }
 
