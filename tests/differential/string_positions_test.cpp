@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +46,7 @@ void ExpectSameLines(const TDifferentialProgram& program) {
   ASSERT_TRUE(targetRun.Ok) << targetRun.Error << "\nprinted so far:\n" << targetRun.Output;
   const std::vector<std::string> want = Lines(hostRun.Output);
   const std::vector<std::string> have = Lines(targetRun.Output);
+  ASSERT_FALSE(want.empty()) << "the host printed nothing";
   std::string currentCase;
   int differences = 0;
   for (size_t i = 0; i < std::max(want.size(), have.size()); ++i) {
