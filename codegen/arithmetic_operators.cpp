@@ -26,6 +26,19 @@ float TargetToFloat(int32_t bits) {
   return (u & 0x80000000u) ? -magnitude : magnitude;
 }
 
+// A result in the target's real format as the runtime routines leave it: beyond the largest
+// magnitude (2^63 and above) the largest one with the result's sign, below the smallest (2^-65)
+// zero.
+int32_t TargetRealOfResult(float r) {
+  if (!(std::fabs(r) < 0x1p63f))
+    return static_cast<int32_t>(std::signbit(r) ? 0xFFFFFFFFu : 0x7FFFFFFFu);
+  if (std::fabs(r) < 0x1p-65f)
+    return 0;
+  int32_t bits = 0;
+  SingleToTargetFloat(bits, r);
+  return bits;
+}
+
 bool FoldReal(TSymbolCode op, int32_t left, int32_t right, int32_t& result) {
   const float a = TargetToFloat(left);
   const float b = TargetToFloat(right);
@@ -34,12 +47,17 @@ bool FoldReal(TSymbolCode op, int32_t left, int32_t right, int32_t& result) {
   case syAdd: r = a + b; break;
   case sySub: r = a - b; break;
   case syTimes: r = a * b; break;
-  case sySlash: r = b == 0.0f ? 0.0f : a / b; break;
+  case sySlash:
+    // A zero divisor overflows, to the dividend's sign; 0 / 0 gives 0.
+    if (b == 0.0f) {
+      result = a == 0.0f ? 0 : TargetRealOfResult(std::copysign(INFINITY, a));
+      return true;
+    }
+    r = a / b;
+    break;
   default: return false;
   }
-  if (!std::isfinite(r))
-    r = 0.0f;
-  SingleToTargetFloat(result, r);
+  result = TargetRealOfResult(r);
   return true;
 }
 

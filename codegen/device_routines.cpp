@@ -5,6 +5,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_interface.h"
+#include "codegen/standard_routines.h"
 #include "compiler/compile_errors.h"
 
 #include <string>
@@ -183,14 +184,18 @@ void EmitE2Write(int32_t size) {
   EmitRuntimeCall(Runtime::E2Write);
 }
 
-void EmitE2BlockRead() {
+void EmitE2BlockRead(TTypeCode countTyp) {
+  ZeroNegativeLiteralCount(1);
   LoadBlockOperands(true);
+  ZeroNegativeCount(1, countTyp, TRegisterPair::WB);
   DropOperands(3);
   EmitRuntimeCall(Runtime::E2BlockRead);
 }
 
-void EmitE2BlockWrite() {
+void EmitE2BlockWrite(TTypeCode countTyp) {
+  ZeroNegativeLiteralCount(1);
   LoadBlockOperands(true);
+  ZeroNegativeCount(1, countTyp, TRegisterPair::WB);
   DropOperands(3);
   EmitRuntimeCall(Runtime::E2Write);
 }

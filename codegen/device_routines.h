@@ -40,8 +40,9 @@ void EmitSleep();
 
 // EEPROM.
 void EmitE2Write(int32_t size);
-void EmitE2BlockRead();
-void EmitE2BlockWrite();
+// The block routines: a count below 0 moves nothing. countTyp: the count's type.
+void EmitE2BlockRead(TTypeCode countTyp);
+void EmitE2BlockWrite(TTypeCode countTyp);
 void EmitE2Read(int32_t size, TTypeCode typ);
 // maxLength: the most characters the string variable holds, so that an erased EEPROM (a
 // length byte of 255) cannot fill the run-time stack with more than the string's size.

@@ -147,6 +147,7 @@
   X(AddStringToStringWA, "__AddStringToStringWA")                                                  \
   X(CharToString, "__CharToString")                                                                \
   X(POSN, "__POSN")                                                                                \
+  X(POSNW, "__POSNW")                                                                              \
   X(StrToInt, "__StrToInt")                                                                        \
   X(UpCase, "__UpCase")                                                                            \
   X(CopyString, "__CopyString")                                                                    \
@@ -160,6 +161,7 @@
   X(LIntToHexStr, "__LIntToHexStr")                                                                \
   X(LIntToHexStrLower, "__LintToHexStr")                                                           \
   X(Insert, "__Insert")                                                                            \
+  X(InsertW, "__InsertW")                                                                          \
   X(Delete, "__Delete")                                                                            \
   X(Dumpstring, "__dumpstring")                                                                    \
   /* Memory and the heap. */                                                                       \

@@ -12,6 +12,8 @@
 #include "compiler/compiler_tables.h"
 #include "compiler/device_state.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -53,20 +55,155 @@ bool OperandInFlash(const TOperandEntry& entry) {
   return entry.InFlash != 0;
 }
 
-// The byte arguments of COPY and DELETE: depth 1 into R16, depth 2 into R20. A wider value on
-// the run-time stack would reach R20 through R16 and overwrite the first; it is popped into WB
-// instead, whose high byte the routines ignore.
-void LoadTwoBytes() {
-  LoadOperandByte(1, TByteRegister::R16);
-  const TOperandEntry& second = OperandAt(2);
-  if (second.Kind == OperandKind::OnStack && second.Class != OperandClass::Byte && second.Class != OperandClass::Address)
+// The characters a string variable of maxLen bytes takes: one byte holds its length, so never
+// more than 255, however large an array of CHAR is.
+int32_t StringRoom(int32_t maxLen) {
+  return std::clamp(maxLen - 1, 0, 255);
+}
+
+std::string LabelLine(const std::string& label) {
+  return label + ":";
+}
+
+std::string NewLocalLabel() {
+  uint16_t n = 0;
+  std::string text;
+  NewLabel(n, text);
+  return text;
+}
+
+// Positions and counts. The string routines take each position and count as one byte; a value
+// of a wider or signed type must reach them as the byte that means what the value means (below
+// 1 or beyond 255 included), never as its low byte. A BYTE or CHAR argument keeps its plain load.
+enum class TArgForm { Byte, SignedByte, Word, SignedWord, Triplet, Literal };
+
+bool IsLiteralEntry(const TOperandEntry& entry) {
+  return (entry.Kind == OperandKind::Literal || entry.Kind == OperandKind::Constant) && entry.Class != OperandClass::Address;
+}
+
+TArgForm ArgForm(uint8_t depth, TTypeCode typ) {
+  if (IsLiteralEntry(OperandAt(depth)))
+    return TArgForm::Literal;
+  switch (typ) {
+  case tyShortInt: return TArgForm::SignedByte;
+  case tyWord: return TArgForm::Word;
+  case tyInteger: return TArgForm::SignedWord;
+  case tyTriplet: return TArgForm::Triplet;
+  default: return TArgForm::Byte;
+  }
+}
+
+int32_t LiteralValue(uint8_t depth) {
+  return OperandAt(depth).Value;
+}
+
+void SetLiteralValue(uint8_t depth, int32_t value) {
+  OperandAt(depth).Value = value;
+}
+
+// The argument at depth into R16 (depth 1) or R20 (depth 2), a word's high byte into the register
+// above, and a triplet's two high bytes folded into that register, so that it is 0 exactly when
+// the value fits a byte. A byte-sized value on the run-time stack at depth 2 reaches R20 by a pop;
+// a wider one would reach it through R16 and overwrite the first argument, so it is popped into
+// WB, whose high byte the routines ignore.
+void LoadArgument(uint8_t depth, TArgForm form) {
+  const bool second = depth == 2;
+  switch (form) {
+  case TArgForm::Word:
+  case TArgForm::SignedWord:
+    LoadOperandWord(depth, second ? TRegisterPair::WB : TRegisterPair::WA);
+    return;
+  case TArgForm::Triplet:
+    LoadOperandLong(depth, second ? TRegisterGroup::LB : TRegisterGroup::LA);
+    EmitLine(second ? "or R21,R22" : "or R17,R18");
+    return;
+  default:
+    break;
+  }
+  if (!second) {
+    LoadOperandByte(1, TByteRegister::R16);
+    return;
+  }
+  const TOperandEntry& entry = OperandAt(2);
+  if (entry.Kind == OperandKind::OnStack && entry.Class != OperandClass::Byte && entry.Class != OperandClass::Address)
     LoadOperandWord(2, TRegisterPair::WB);
   else
     LoadOperandByte(2, TByteRegister::R20);
 }
 
-std::string LabelLine(const std::string& label) {
-  return label + ":";
+// Code that runs only for a value outside 0..255: "tst <high>", "breq <done>", the lines that
+// body writes (they may branch to done themselves), "<done>:".
+void OutsideByte(const std::string& high, const std::function<void(const std::string& done)>& body) {
+  const std::string done = NewLocalLabel();
+  EmitLine("tst " + high);
+  EmitLine("breq " + done);
+  body(done);
+  EmitRawLine(LabelLine(done));
+}
+
+// A count in R16 (COPY, DELETE): below 0 it is 0, beyond 255 it is 255, as many characters as any
+// string holds. ser leaves the flags of the test, so a negative word goes on to 0.
+void ClampCount(TArgForm form) {
+  switch (form) {
+  case TArgForm::SignedByte:
+    EmitLine("sbrc R16,7");
+    EmitLine("clr R16");
+    return;
+  case TArgForm::Word:
+  case TArgForm::Triplet:
+    OutsideByte("R17", [](const std::string&) { EmitLine("ser R16"); });
+    return;
+  case TArgForm::SignedWord:
+    OutsideByte("R17", [](const std::string& done) {
+      EmitLine("ser R16");
+      EmitLine("brpl " + done);
+      EmitLine("clr R16");
+    });
+    return;
+  default:
+    return;
+  }
+}
+
+// A COPY index in R20 (high byte R21): below 1 it counts as 1 (R20 := 0); beyond 255 it lies past
+// the end of any string, and the count becomes 0 (R16 := 0). ldi leaves the flags of the test.
+void CopyIndex(TArgForm form) {
+  switch (form) {
+  case TArgForm::SignedByte:
+    EmitLine("sbrc R20,7");
+    EmitLine("clr R20");
+    return;
+  case TArgForm::Word:
+  case TArgForm::Triplet:
+    OutsideByte("R21", [](const std::string&) { EmitLine("clr R16"); });
+    return;
+  case TArgForm::SignedWord:
+    OutsideByte("R21", [](const std::string& done) {
+      EmitLine("ldi R20,0");
+      EmitLine("brmi " + done);
+      EmitLine("clr R16");
+    });
+    return;
+  default:
+    return;
+  }
+}
+
+// A DELETE index in R20 (high byte R21) below 1 or beyond 255 deletes nothing: R20 := 0.
+void DeleteIndex(TArgForm form) {
+  switch (form) {
+  case TArgForm::SignedByte:
+    EmitLine("sbrc R20,7");
+    EmitLine("clr R20");
+    return;
+  case TArgForm::Word:
+  case TArgForm::SignedWord:
+  case TArgForm::Triplet:
+    OutsideByte("R21", [](const std::string&) { EmitLine("clr R20"); });
+    return;
+  default:
+    return;
+  }
 }
 
 } // namespace
@@ -78,11 +215,36 @@ void EmitCharToString() {
   EnterStringResult();
 }
 
-void EmitPos() {
-  LoadOperandByte(1, TByteRegister::R16);
+void EmitPos(TTypeCode startTyp) {
+  // A start that is no byte (R17 not 0) finds nothing; a BYTE start keeps the byte entry.
+  TArgForm form = ArgForm(1, startTyp);
+  if (form == TArgForm::Literal) {
+    const int32_t start = LiteralValue(1);
+    if (start < 0 || start > 255) {
+      SetLiteralValue(1, 256);
+      form = TArgForm::Word;
+    }
+  }
+  switch (form) {
+  case TArgForm::Word:
+  case TArgForm::SignedWord:
+  case TArgForm::Triplet:
+    LoadArgument(1, form);
+    break;
+  case TArgForm::SignedByte:
+    LoadOperandByte(1, TByteRegister::R16);
+    EmitLine("clr R17");
+    EmitLine("sbrc R16,7");
+    EmitLine("ser R17");
+    break;
+  default:
+    LoadOperandByte(1, TByteRegister::R16);
+    break;
+  }
+  const bool wide = form != TArgForm::Byte && form != TArgForm::Literal;
   LoadOperandPair(2, TRegisterPair::Z, false);
   EmitLine(OperandStack.ExprInFlash ? "SET" : "CLT");
-  EmitRuntimeCall(Runtime::POSN);
+  EmitRuntimeCall(wide ? Runtime::POSNW : Runtime::POSN);
   DropOperands(2);
   DropOperands(1);
   PushByteResult();
@@ -178,9 +340,27 @@ void EmitUpCase() {
   PushByteResult();
 }
 
-void EmitCopy() {
+void EmitCopy(TTypeCode indexTyp, TTypeCode countTyp) {
   const bool fromFlash = OperandInFlash(OperandAt(3));
-  LoadTwoBytes();
+  const TArgForm count = ArgForm(1, countTyp);
+  const TArgForm index = ArgForm(2, indexTyp);
+  // A literal index beyond 255 lies past the end of any string: the count becomes 0.
+  bool pastEnd = false;
+  if (index == TArgForm::Literal) {
+    const int32_t value = LiteralValue(2);
+    pastEnd = value > 255;
+    SetLiteralValue(2, value < 0 || pastEnd ? 0 : value);
+  }
+  if (count == TArgForm::Literal) {
+    SetLiteralValue(1, pastEnd ? 0 : std::clamp(LiteralValue(1), 0, 255));
+    pastEnd = false;
+  }
+  LoadArgument(1, count);
+  LoadArgument(2, index);
+  ClampCount(count);
+  CopyIndex(index);
+  if (pastEnd)
+    EmitLine("clr R16");
   LoadOperandPair(3, TRegisterPair::Z, false);
   EmitRuntimeCall(fromFlash ? Runtime::CopyCString : Runtime::CopyString);
   DropOperands(3);
@@ -253,17 +433,56 @@ void EmitIntToHex(const TItem& x) {
   EnterStringResult();
 }
 
-void EmitInsert(int32_t maxLen) {
-  LoadOperandByte(1, TByteRegister::R16);
+void EmitInsert(int32_t maxLen, TTypeCode positionTyp) {
+  // The word entry takes the position as a signed word, so a WORD beyond 32767 is made a
+  // positive one first; a BYTE position keeps the byte entry.
+  TArgForm form = ArgForm(1, positionTyp);
+  if (form == TArgForm::Literal) {
+    const int32_t position = LiteralValue(1);
+    SetLiteralValue(1, position < 0 ? 0 : std::min(position, 256));
+    if (position > 255)
+      form = TArgForm::SignedWord;
+  }
+  switch (form) {
+  case TArgForm::Word:
+  case TArgForm::Triplet:
+    LoadArgument(1, form);
+    EmitLine("sbrc R17,7");
+    EmitLine("ldi R17,1");
+    break;
+  case TArgForm::SignedWord:
+    LoadArgument(1, form);
+    break;
+  case TArgForm::SignedByte:
+    LoadOperandByte(1, TByteRegister::R16);
+    EmitLine("sbrc R16,7");
+    EmitLine("clr R16");
+    break;
+  default:
+    LoadOperandByte(1, TByteRegister::R16);
+    break;
+  }
+  const bool wide = form == TArgForm::Word || form == TArgForm::SignedWord || form == TArgForm::Triplet;
   LoadOperandPair(2, TRegisterPair::Z, false);
-  EmitLine("ldi R20," + std::to_string((maxLen - 1) & 0xFF));
-  EmitRuntimeCall(Runtime::Insert);
+  EmitLine("ldi R20," + std::to_string(StringRoom(maxLen)));
+  EmitRuntimeCall(wide ? Runtime::InsertW : Runtime::Insert);
   // The inserted string (depth 3) is taken off the run-time stack by the routine.
   DropOperands(3);
 }
 
-void EmitDelete() {
-  LoadTwoBytes();
+void EmitDelete(TTypeCode indexTyp, TTypeCode countTyp) {
+  const TArgForm count = ArgForm(1, countTyp);
+  const TArgForm index = ArgForm(2, indexTyp);
+  if (index == TArgForm::Literal) {
+    const int32_t value = LiteralValue(2);
+    SetLiteralValue(2, value < 0 || value > 255 ? 0 : value);
+  }
+  if (count == TArgForm::Literal)
+    SetLiteralValue(1, std::clamp(LiteralValue(1), 0, 255));
+  LoadArgument(1, count);
+  LoadArgument(2, index);
+  ClampCount(count);
+  DeleteIndex(index);
   LoadOperandPair(3, TRegisterPair::Z, false);
   EmitRuntimeCall(Runtime::Delete);
   DropOperands(3);
@@ -284,7 +503,7 @@ void EmitStrAdd(int32_t maxLen) {
   }
   if (OperandAt(2).InFlash)
     ReportError(Err::DestinationInProgramMemory);
-  const std::string maxLine = "ldi R16," + std::to_string((maxLen - 1) & 0xFF);
+  const std::string maxLine = "ldi R16," + std::to_string(StringRoom(maxLen));
   const TOperandEntry& dest = OperandAt(2);
   if (dest.Kind == OperandKind::OnStack && dest.Class != OperandClass::Address) {
     // A computed destination address was pushed before the string and lies below it.
@@ -299,20 +518,52 @@ void EmitStrAdd(int32_t maxLen) {
   DropOperands(2);
 }
 
-void EmitMove(bool inFlash) {
+void EmitMove(bool inFlash, TTypeCode countTyp) {
+  ZeroNegativeLiteralCount(1);
   LoadOperandWord(1, TRegisterPair::WA);
+  ZeroNegativeCount(1, countTyp, TRegisterPair::WA);
   LoadOperandPair(2, TRegisterPair::X, false);
   LoadOperandPair(3, TRegisterPair::Z, false);
   EmitRuntimeCall(inFlash ? Runtime::CMove : Runtime::Move);
   DropOperands(3);
 }
 
-void EmitFillChar() {
+void EmitFillChar(TTypeCode countTyp) {
+  ZeroNegativeLiteralCount(2);
   LoadOperandByte(1, TByteRegister::R16);
   LoadOperandWord(2, TRegisterPair::WB);
+  ZeroNegativeCount(2, countTyp, TRegisterPair::WB);
   LoadOperandPair(3, TRegisterPair::Z, false);
   EmitRuntimeCall(Runtime::FillChar);
   DropOperands(3);
+}
+
+void ZeroNegativeLiteralCount(uint8_t depth) {
+  TOperandEntry& entry = OperandAt(depth);
+  if (IsLiteralEntry(entry) && entry.Value < 0)
+    entry.Value = 0;
+}
+
+void ZeroNegativeCount(uint8_t depth, TTypeCode typ, TRegisterPair pair) {
+  const TOperandEntry& entry = OperandAt(depth);
+  if (IsLiteralEntry(entry))
+    return;
+  const std::string lo = "R" + std::to_string(LowRegister(pair));
+  const std::string hi = "R" + std::to_string(HighRegister(pair));
+  if (typ == tyShortInt) {
+    // A SHORTINT is its low byte; a word-sized copy of it may hold anything above.
+    if (entry.Class != OperandClass::Byte)
+      EmitLine("clr " + hi);
+    EmitLine("sbrc " + lo + ",7");
+    EmitLine("clr " + lo);
+    return;
+  }
+  if (typ != tyInteger)
+    return;
+  EmitLine("sbrc " + hi + ",7");
+  EmitLine("clr " + lo);
+  EmitLine("sbrc " + hi + ",7");
+  EmitLine("clr " + hi);
 }
 
 void PushByteAt() {

@@ -10,10 +10,11 @@
 #include <cstdint>
 
 #include "codegen/address_arithmetic.h"
+#include "codegen/registers.h"
 
 // Strings and conversions.
 void EmitCharToString();   // the CHAR at depth 1 as a one-character string
-void EmitPos();            // POS/POSN: 1 start, 2 searched string's address, 3 pattern string
+void EmitPos(TTypeCode startTyp); // POS/POSN: 1 start, 2 searched string's address, 3 pattern string
 void RepushStringResult(); // the string a returned pointer addresses, onto the run-time stack
 void EmitStrToInt();       // the string at depth 1 as a LONGINT (0 when it is no number)
 void EmitStrToIntDef();    // 2 the string, 1 the default used when it is no number
@@ -22,16 +23,24 @@ void EmitHi();
 void EmitLoWord();
 void EmitHiWord();
 void EmitUpCase();
-void EmitCopy();                  // COPY: 1 count, 2 index, 3 the string's address
+// COPY, INSERT and DELETE take their positions and counts of any accepted type (given by the
+// parser) with the meaning of the value, not of its low byte.
+void EmitCopy(TTypeCode indexTyp, TTypeCode countTyp); // 1 count, 2 index, 3 the string's address
 void EmitIntToStr(const TItem& x); // x: the argument's type
 void EmitIntToHex(const TItem& x);
-void EmitInsert(int32_t maxLen); // 1 position, 2 destination address, 3 the string inserted
-void EmitDelete();               // 1 count, 2 index, 3 the string's address
+void EmitInsert(int32_t maxLen, TTypeCode positionTyp); // 1 position, 2 destination, 3 the string
+void EmitDelete(TTypeCode indexTyp, TTypeCode countTyp); // 1 count, 2 index, 3 the string's address
 void EmitStrAdd(int32_t maxLen); // 2 destination address, 1 the string appended
 
 // Memory and heap.
-void EmitMove(bool inFlash); // 1 count, 2 destination, 3 source (in program memory: inFlash)
-void EmitFillChar();         // 1 value, 2 count, 3 address
+// MOVE: 1 count, 2 destination, 3 source (in program memory: inFlash). FILLCHAR: 1 value, 2 count,
+// 3 address.
+void EmitMove(bool inFlash, TTypeCode countTyp);
+void EmitFillChar(TTypeCode countTyp);
+// A byte count below 0 copies or fills nothing. Before the count at depth is loaded, a literal
+// below 0 becomes 0; once it is in pair, a SHORTINT or INTEGER count below 0 is made 0 there.
+void ZeroNegativeLiteralCount(uint8_t depth);
+void ZeroNegativeCount(uint8_t depth, TTypeCode typ, TRegisterPair pair);
 void PushByteAt();           // the byte at the address at depth 1
 void EmitMark();             // the heap pointer as a word result
 void EmitRelease(uint16_t id);         // the heap pointer := the pointer variable id

@@ -318,11 +318,12 @@ void CopyFunction(const TSymbolSet& fsys, TItem& x) {
   ExpectComma();
   Argument(fsys, true, x);
   CheckType(x.Typ <= tyTriplet, Err::ExpectedVariableOrConstant);
+  const TTypeCode indexTyp = x.Typ;
   ExpectComma();
   LastArgument(fsys, x);
   CheckType(x.Typ <= tyTriplet, Err::ExpectedVariableOrConstant);
   ExpectClosing();
-  EmitCopy();
+  EmitCopy(indexTyp, x.Typ);
   GetSymbol();
   x = StringResult;
 }
@@ -433,15 +434,17 @@ void PosFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   ExpectComma();
   Designator(false, false, x);
   CheckType(IsStringType(x.Typ, x.Ref), Err::ExpectedStringType);
+  TTypeCode startTyp = tyByte;
   if (number == Fn::PosN) {
     ExpectComma();
     LastArgument(fsys, x);
     CheckType(x.Typ == tyByte || x.Typ == tyWord || x.Typ == tyInteger, Err::ExpectedIntegerParameter);
+    startTyp = x.Typ;
   }
   ExpectClosing();
   if (number == Fn::Pos)
     PushLiteralOne(); // the search starts at the first character
-  EmitPos();
+  EmitPos(startTyp);
   GetSymbol();
   x = TItem{tyInteger, 0, 0};
 }

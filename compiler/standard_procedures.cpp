@@ -62,15 +62,16 @@ void Argument(const TProcedureCall& call, bool more, TItem& x) {
 }
 
 // A count, size, position or value: never a LONGINT (LongintNotPermitted), else one of BYTE,
-// SHORTINT, WORD, INTEGER (and CHAR where allowed), or the error given.
+// SHORTINT, WORD, INTEGER (and CHAR where allowed), or the error given. Returns its type.
 // count = expr
-void CountArgument(const TProcedureCall& call, bool more, bool allowChar, Err error) {
+TTypeCode CountArgument(const TProcedureCall& call, bool more, bool allowChar, Err error) {
   TItem x;
   Argument(call, more, x);
   if (x.Typ == tyLongInt)
     ReportError(Err::LongintNotPermitted);
   if (!IsCountType(x.Typ, allowChar))
     ReportError(error);
+  return x.Typ;
 }
 
 // A designator whose address goes on the operand stack.
@@ -197,9 +198,9 @@ void Move(const TProcedureCall& call) {
   ExpectComma();
   Designator(false);
   ExpectComma();
-  CountArgument(call, false, true, Err::IllegalExpressionType);
+  const TTypeCode countTyp = CountArgument(call, false, true, Err::IllegalExpressionType);
   ExpectClosing();
-  EmitMove(sourceInFlash);
+  EmitMove(sourceInFlash, countTyp);
   CloseArguments();
 }
 
@@ -208,11 +209,11 @@ void FillChar(const TProcedureCall& call) {
   OpenArguments();
   Designator(false);
   ExpectComma();
-  CountArgument(call, true, true, Err::IllegalExpressionType);
+  const TTypeCode countTyp = CountArgument(call, true, true, Err::IllegalExpressionType);
   ExpectComma();
   CountArgument(call, false, true, Err::IllegalExpressionType);
   ExpectClosing();
-  EmitFillChar();
+  EmitFillChar(countTyp);
   CloseArguments();
 }
 
@@ -234,12 +235,12 @@ void E2Block(const TProcedureCall& call, bool isWrite) {
   ExpectComma();
   Designator(false);
   ExpectComma();
-  CountArgument(call, false, false, Err::ExpectedNumericOperand);
+  const TTypeCode countTyp = CountArgument(call, false, false, Err::ExpectedNumericOperand);
   ExpectClosing();
   if (isWrite)
-    EmitE2BlockWrite();
+    EmitE2BlockWrite(countTyp);
   else
-    EmitE2BlockRead();
+    EmitE2BlockRead(countTyp);
   CloseArguments();
 }
 
@@ -250,9 +251,9 @@ void Insert(const TProcedureCall& call) {
   ExpectComma();
   const int32_t size = StringDesignator();
   ExpectComma();
-  CountArgument(call, false, false, Err::IllegalExpressionType);
+  const TTypeCode positionTyp = CountArgument(call, false, false, Err::IllegalExpressionType);
   ExpectClosing();
-  EmitInsert(size);
+  EmitInsert(size, positionTyp);
   CloseArguments();
 }
 
@@ -266,9 +267,9 @@ void Delete(const TProcedureCall& call) {
   if (!IsCountType(index.Typ, false))
     ReportError(Err::IllegalExpressionType);
   ExpectComma();
-  CountArgument(call, false, false, Err::IllegalExpressionType);
+  const TTypeCode countTyp = CountArgument(call, false, false, Err::IllegalExpressionType);
   ExpectClosing();
-  EmitDelete();
+  EmitDelete(index.Typ, countTyp);
   CloseArguments();
 }
 

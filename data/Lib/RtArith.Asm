@@ -6,7 +6,8 @@
 ; constant folding does (so a word shifted by 40 is shifted by 8), rotations modulo their width.
 ; SINGLE values: bit 31 the sign, bits 30..24 the exponent E, bits 23..0 the mantissa M with its
 ; leading 1; the value is M / 2^24 * 2^(E - 64), and 0 is all zero bits. A result beyond the
-; largest magnitude gives the largest one, a result below the smallest gives 0.
+; largest magnitude gives the largest one, a result below the smallest gives 0; a SINGLE division
+; by zero is such an overflow.
 ; A division by zero does not trap: the unsigned quotient has every bit set and the remainder
 ; is the left operand (the signed routines then apply their signs to those).
 ; The routines change the operand registers, R0, R1, R24, R25, R30 and R31. Above each routine:
@@ -635,22 +636,24 @@ RT_MULTSINGLE_ZERO:	CLR	R16
 	ENDIF
 
 ; __divSingle: SINGLE R19..R16 := R19..R16 / R23..R20, the quotient rounded to 24 bits; a zero
-; divisor gives 0. 91 words.
+; divisor gives the largest magnitude with the dividend's sign, as an overflow does (0 / 0 gives
+; 0). 92 words.
 	IFREF	__divSingle
 	DEFREG	R30,EXPONENT	; the result's exponent, 16 bits while it may leave the range
 	DEFREG	R31,EXPHI
 __divSingle:
 	REGUSE	#__divSingle
-	MOV	R24,R20
-	OR	R24,R21
-	OR	R24,R22
-	BRNE	RT_DIVSINGLE_TESTLEFT
-	RJMP	RT_DIVSINGLE_ZERO
-RT_DIVSINGLE_TESTLEFT:	MOV	R24,R16
+	MOV	R24,R16
 	OR	R24,R17
 	OR	R24,R18
-	BRNE	RT_DIVSINGLE_SIGN
+	BRNE	RT_DIVSINGLE_TESTRIGHT
 	RJMP	RT_DIVSINGLE_ZERO
+RT_DIVSINGLE_TESTRIGHT:	MOV	R24,R20
+	OR	R24,R21
+	OR	R24,R22
+	BRNE	RT_DIVSINGLE_SIGN
+	BST	R19,7
+	RJMP	RT_DIVSINGLE_OVERFLOW
 RT_DIVSINGLE_SIGN:	MOV	R25,R19
 	EOR	R25,R23
 	BST	R25,7

@@ -15,7 +15,8 @@
 	GLOBAL	__sequ,__snotequ,__sless,__slessorequ,__sgreater,__sgreaterorequ
 	GLOBAL	__AddStrings,__AddCharToString,__AddStringToChar,__AddStrToCharOnStack
 	GLOBAL	__TwoCharsToString,__CharToString,__dumpstring,__CopyString,__CopyCString
-	GLOBAL	__POSN,__Insert,__Delete,__AddStringToString,__AddStringToStringWA
+	GLOBAL	__POSN,__POSNW,__Insert,__InsertW,__Delete,__AddStringToString
+	GLOBAL	__AddStringToStringWA
 	CODE
 
 ; __sequ: left string = right string. 2 words.
@@ -502,16 +503,27 @@ RT_COPYCORE_EMPTY:	CLR	R16
 
 ; __POSN: R16 := the position (1 the first) of the pattern string on the stack in the string at
 ; address Z (program memory when T is set), searching from position R16 (0 counts as 1); 0 when
-; not found or when the pattern is empty. The pattern is taken off the stack. 52 words.
+; not found or when the pattern is empty. The pattern is taken off the stack. 2 words.
 	IFREF	__POSN
+__POSN:
+	REGUSE	#__POSN
+	CLR	R17
+	RJMP	__POSNW
+	REGADD	##,#__POSNW
+	REGEND
+	ENDIF
+
+; __POSNW: __POSN with the start in R17:R16; a start above 255 or below 0 (R17 not 0) finds
+; nothing. 54 words.
+	IFREF	__POSNW
 ; R19:R18 holds the searched string's address. Each candidate position compares the pattern,
 ; read afresh from above the stack pointer, with the text from that position.
 	DEFREG	R20,UNMATCHED	; the pattern characters not yet compared
 	DEFREG	R21,LASTPOS	; the last position where the pattern still fits
 	DEFREG	R22,PATLEN	; the pattern's length
 	DEFREG	R23,TEXTLEN	; the searched string's length
-__POSN:
-	REGUSE	#__POSN
+__POSNW:
+	REGUSE	#__POSNW
 	POP	RETHI
 	POP	RETLO
 	__LOADSP	R26,R27
@@ -522,6 +534,8 @@ __POSN:
 	MOV	TEXTLEN,R0
 	MOV	R18,R30
 	MOV	R19,R31
+	TST	R17
+	BRNE	RT_POSN_NONE
 	TST	R16
 	BRNE	RT_POSN_PATTERN
 	LDI	R16,1
@@ -568,26 +582,41 @@ RT_POSN_SETSP:	RCALL	__StrSetSP
 
 ; __Insert: INSERT: the string on the stack into the string at RAM address Z before position R16
 ; (0 counts as 1, past the end appends), keeping at most R20 characters; the string is taken off
-; the stack. 82 words.
+; the stack. 2 words.
 	IFREF	__Insert
+__Insert:
+	REGUSE	#__Insert
+	CLR	R17
+	RJMP	__InsertW
+	REGADD	##,#__InsertW
+	REGEND
+	ENDIF
+
+; __InsertW: __Insert with the position a signed number in R17:R16: below 1 it counts as 1, above
+; 255 it is past the end. 85 words.
+	IFREF	__InsertW
 ; R16 the position, R20 the room (characters), R22 the destination's length, R23 the inserted
 ; string's; R21 the characters kept in front, R18 those of the inserted string that fit, R19
 ; those of the old tail that fit behind them. The tail moves up first (from its end), then the
-; inserted characters are copied from the stack into the gap.
-__Insert:
-	REGUSE	#__Insert
+; inserted characters are copied from the stack into the gap. Past the end of a string of 255
+; characters the position wraps to 0, which leaves no room in front: nothing is inserted.
+__InsertW:
+	REGUSE	#__InsertW
 	POP	RETHI
 	POP	RETLO
 	__LOADSP	R26,R27
 	ADIW	R26,1
 	LD	R23,X
 	LD	R22,Z
+	TST	R17
+	BRMI	RT_INSERT_FIRST
+	BRNE	RT_INSERT_END
 	TST	R16
 	BRNE	RT_INSERT_POSITION
-	LDI	R16,1
+RT_INSERT_FIRST:	LDI	R16,1
 RT_INSERT_POSITION:	CP	R22,R16
 	BRSH	RT_INSERT_FRONT
-	MOV	R16,R22
+RT_INSERT_END:	MOV	R16,R22
 	INC	R16
 RT_INSERT_FRONT:	MOV	R21,R16
 	DEC	R21

@@ -269,11 +269,24 @@ TEST_F(DeviceRoutineRun, EepromWritesAndReadsBack) {
   EnterAddressOf(e2Block);
   EnterComputedAddress(DataBase + 1);
   EnterValue(2, W, false);
-  EmitE2BlockWrite();
+  EmitE2BlockWrite(tyWord);
   EnterAddressOf(e2Text);
   EnterAddressOf(text);
   EnterValue(4, W, true);
-  EmitE2BlockWrite();
+  EmitE2BlockWrite(tyWord);
+  // Counts below 0 transfer nothing: a computed SHORTINT -128, a literal -1, a computed INTEGER -1.
+  EnterAddressOf(e2Block);
+  EnterComputedAddress(DataBase);
+  EnterValue(0x80, B, false);
+  EmitE2BlockWrite(tyShortInt);
+  EnterAddressOf(e2Block);
+  EnterComputedAddress(DataBase);
+  EnterValue(0xFFFF, I, true);
+  EmitE2BlockWrite(tyInteger);
+  EnterAddressOf(e2Block);
+  EnterComputedAddress(DataBase + 10);
+  EnterValue(0xFFFF, I, false);
+  EmitE2BlockRead(tyInteger);
   // Reads: the long by value, two bytes back into RAM, the string onto the stack.
   EnterAddressOf(e2Long);
   EmitE2Read(4, tyLongInt);
@@ -284,7 +297,7 @@ TEST_F(DeviceRoutineRun, EepromWritesAndReadsBack) {
   EnterAddressOf(e2Block);
   EnterAddressOf(copy);
   EnterValue(2, W, true);
-  EmitE2BlockRead();
+  EmitE2BlockRead(tyWord);
   EnterAddressOf(e2Text);
   EmitE2ReadString(255);
   ASSERT_EQ(OperandStack.Count, 1);

@@ -294,12 +294,24 @@ double TargetRealValue(uint32_t bits) {
   return (bits & 0x80000000u) ? -magnitude : magnitude;
 }
 
+// The host's result in the target's format, with the routines' documented range: from 2^63 on
+// (and for a division by zero, which Free Pascal and the host trap or make infinite) the
+// largest magnitude, $7FFFFFFF with the result's sign; below 2^-65 zero.
+uint32_t ExpectedTargetReal(float r) {
+  if (!(std::fabs(r) < 0x1p63f))
+    return std::signbit(r) ? 0xFFFFFFFFu : 0x7FFFFFFFu;
+  if (std::fabs(r) < 0x1p-65f)
+    return 0;
+  return static_cast<uint32_t>(TargetReal(r));
+}
+
 } // namespace
 
 // The routines round as the host's IEEE single arithmetic does (to nearest, a tie to the even
 // mantissa), so a product computed at run time has the bits the compiler's folding gives it.
 // The pairs include ties and near ties of every operation: 1 + 2^-24 is a tie that stays 1,
-// 1 - 2^-25 a tie that stays 1, 16777215 + 0.5 a tie that rounds up to 2^24.
+// 1 - 2^-25 a tie that stays 1, 16777215 + 0.5 a tie that rounds up to 2^24; and results beyond
+// the range: sums, products and quotients past 2^63, products below 2^-65, zero divisors.
 TEST(RuntimeLibrary, SingleArithmeticRoundsAsHostSinglesDo) {
   const float pairs[][2] = {{1.5f, 2.25f},        {3.0f, -1.0f},         {-2.5f, -0.125f},     {1000.0f, 0.001f},
                             {1.0f, -1.0f},        {0.0f, 7.0f},          {7.0f, 0.0f},         {1e10f, 1.0f},
@@ -307,7 +319,9 @@ TEST(RuntimeLibrary, SingleArithmeticRoundsAsHostSinglesDo) {
                             {1.1f, 3.3f},         {0.1f, 0.2f},          {1.0f, 3.0f},         {2.0f, 3.0f},
                             {10.0f, 3.0f},        {1.0f, 0x1p-24f},      {1.0f, 0x1.8p-24f},   {1.0f, -0x1p-25f},
                             {1.0f, -0x1.8p-25f},  {16777215.0f, 0.5f},   {1.0f, -1.0000001f},  {3.1415927f, -2.7182817f},
-                            {0x1.fffffep0f, 0x1.fffffep0f},              {-7.25f, 0x1.000002p0f}};
+                            {0x1.fffffep0f, 0x1.fffffep0f},              {-7.25f, 0x1.000002p0f},
+                            {-7.0f, 0.0f},        {0.0f, 0.0f},          {9e18f, 9e18f},       {-9e18f, 9e18f},
+                            {1e18f, -1e2f},       {1e-18f, 1e-3f},       {0x1.fffffep62f, 0x1p-1f}};
   std::vector<TOperands> operands;
   for (const auto& p : pairs)
     operands.push_back({static_cast<uint32_t>(TargetReal(p[0])), static_cast<uint32_t>(TargetReal(p[1]))});
@@ -317,7 +331,7 @@ TEST(RuntimeLibrary, SingleArithmeticRoundsAsHostSinglesDo) {
   } ops[] = {{"__AddSingle", [](float a, float b) { return a + b; }},
              {"__subSingle", [](float a, float b) { return a - b; }},
              {"__multSingle", [](float a, float b) { return a * b; }},
-             {"__divSingle", [](float a, float b) { return b == 0 ? 0.0f : a / b; }}};
+             {"__divSingle", [](float a, float b) { return b != 0 ? a / b : a == 0 ? 0.0f : std::copysign(INFINITY, a); }}};
   std::vector<std::string> head;
   std::vector<std::string> body;
   uint32_t address = ResultBase;
@@ -341,7 +355,7 @@ TEST(RuntimeLibrary, SingleArithmeticRoundsAsHostSinglesDo) {
       uint32_t got = 0;
       for (int b = 3; b >= 0; --b)
         got = got << 8 | run.Avr->Data(address + static_cast<uint32_t>(b));
-      const uint32_t want = static_cast<uint32_t>(TargetReal(op.Host(pairs[i][0], pairs[i][1])));
+      const uint32_t want = ExpectedTargetReal(op.Host(pairs[i][0], pairs[i][1]));
       EXPECT_EQ(Hex(got), Hex(want)) << op.Name << "(" << pairs[i][0] << ", " << pairs[i][1] << ") = "
                                      << TargetRealValue(got) << ", not " << TargetRealValue(want);
       address += 8;

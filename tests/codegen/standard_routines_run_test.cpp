@@ -163,6 +163,8 @@ protected:
       PushOperand(0, 0, OperandClass::Integer, OperandKind::OnStack, 0);
     }
   }
+  // The type the front end gives a number entered in the form.
+  static TTypeCode TypeOf(TForm form) { return form == TForm::StackWord ? tyInteger : tyByte; }
   // As the front end enters a designator's address.
   static void EnterVariableAddress(uint16_t id) { PushAddress(id); }
   static void EnterComputedAddress(uint32_t address) {
@@ -238,7 +240,7 @@ TEST_F(StandardRoutineRun, CopyDeleteInsertStrAddAndPosFollowTheHostStrings) {
       EnterVariableAddress(source);
       EnterNumber(index, forms[f]);
       EnterNumber(count, forms[(f + 1) % 3]);
-      EmitCopy();
+      EmitCopy(TypeOf(forms[f]), TypeOf(forms[(f + 1) % 3]));
       PopStringTo(slot);
       endCase("COPY(" + std::to_string(index) + "," + std::to_string(count) + ") " + formNames[f],
               HostCopy(text, index, count));
@@ -247,7 +249,7 @@ TEST_F(StandardRoutineRun, CopyDeleteInsertStrAddAndPosFollowTheHostStrings) {
     EnterVariableAddress(flashId);
     EnterNumber(index, TForm::StackWord);
     EnterNumber(count, TForm::Literal);
-    EmitCopy();
+    EmitCopy(tyInteger, tyByte);
     PopStringTo(slot);
     endCase("COPY from program memory", HostCopy("Flash", index, count));
   }
@@ -260,7 +262,7 @@ TEST_F(StandardRoutineRun, CopyDeleteInsertStrAddAndPosFollowTheHostStrings) {
       EnterVariableAddress(work);
       EnterNumber(index, forms[f]);
       EnterNumber(count, forms[(f + 2) % 3]);
-      EmitDelete();
+      EmitDelete(TypeOf(forms[f]), TypeOf(forms[(f + 2) % 3]));
       EXPECT_EQ(OperandStack.Count, 0);
       PushStringFrom(AddressOf(work));
       PopStringTo(slot);
@@ -286,7 +288,7 @@ TEST_F(StandardRoutineRun, CopyDeleteInsertStrAddAndPosFollowTheHostStrings) {
       else
         EnterComputedAddress(AddressOf(work));
       EnterNumber(c.Pos, form);
-      EmitInsert(c.MaxLen);
+      EmitInsert(c.MaxLen, TypeOf(form));
       EXPECT_EQ(OperandStack.Count, 0);
       PushStringFrom(AddressOf(work));
       PopStringTo(slot);
@@ -332,7 +334,7 @@ TEST_F(StandardRoutineRun, CopyDeleteInsertStrAddAndPosFollowTheHostStrings) {
       PushStringFrom(AddressOf(pattern));
       EnterVariableAddress(source);
       EnterNumber(c.Start, form);
-      EmitPos();
+      EmitPos(TypeOf(form));
       ASSERT_EQ(OperandStack.Count, 1);
       LoadOperandByte(1, TByteRegister::R16);
       DropOperands(1);
@@ -344,7 +346,7 @@ TEST_F(StandardRoutineRun, CopyDeleteInsertStrAddAndPosFollowTheHostStrings) {
     PushStringFrom(AddressOf(pattern));
     EnterVariableAddress(flashId);
     EnterNumber(c.Start, TForm::Literal);
-    EmitPos();
+    EmitPos(tyByte);
     LoadOperandByte(1, TByteRegister::R16);
     DropOperands(1);
     EmitLine("sts " + std::to_string(slot) + ",R16");
@@ -516,7 +518,7 @@ TEST_F(StandardRoutineRun, FillMoveReadAndTheHeap) {
     EnterComputedAddress(area + f.Offset);
     EnterNumber(static_cast<int32_t>(f.Count), f.Computed ? TForm::StackWord : TForm::Literal);
     EnterNumber(f.Value, f.Computed ? TForm::StackByte : TForm::Literal);
-    EmitFillChar();
+    EmitFillChar(tyWord);
     std::memset(host.data() + f.Offset, f.Value, f.Count);
   }
   struct TMove {
@@ -526,13 +528,13 @@ TEST_F(StandardRoutineRun, FillMoveReadAndTheHeap) {
     EnterComputedAddress(area + m.From);
     EnterComputedAddress(area + m.To);
     EnterNumber(static_cast<int32_t>(m.Count), TForm::StackWord);
-    EmitMove(false);
+    EmitMove(false, tyWord);
     std::memmove(host.data() + m.To, host.data() + m.From, m.Count);
   }
   EnterVariableAddress(flashText);
   EnterComputedAddress(area + 110);
   EnterNumber(6, TForm::Literal);
-  EmitMove(true);
+  EmitMove(true, tyByte);
   std::memcpy(host.data() + 110, "\x05" "Flash", 6);
 
   // LENGTH: the byte at an address, in RAM and in program memory.

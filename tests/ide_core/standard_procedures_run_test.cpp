@@ -102,8 +102,8 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
       "  F: ARRAY[1..6] OF BYTE ABSOLUTE $0340; C: CHAR ABSOLUTE $0346; K: BYTE ABSOLUTE $0347;",
       "  HM: WORD ABSOLUTE $0350; HP: WORD ABSOLUTE $0352; HQ: WORD ABSOLUTE $0354;",
       "  HG: WORD ABSOLUTE $0356; HR: WORD ABSOLUTE $0358;",
-      "  SA: ARRAY[1..2] OF STRING[3] ABSOLUTE $0360;",
-      "  P, Q, M: PR; G: PB;",
+      "  SA: ARRAY[1..2] OF STRING[3] ABSOLUTE $0360; BIG: ARRAY[0..299] OF CHAR ABSOLUTE $0500;",
+      "  P, Q, M: PR; G: PB; J: BYTE;",
       "BEGIN",
       "  FILLCHAR(F, 6, 'z'); K := 2; FILLCHAR(F, K, 0);",
       "  FILLCHAR(S, 1, 0); FILLCHAR(T, 1, 0); FILLCHAR(U, 1, 0);",
@@ -111,6 +111,7 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
       "  STRADD(T, 'he'); STRADD(T, 'llo world');",
       "  STRADD(U, SC); STRADD(U, C); STRADD(U, S);",
       "  FILLCHAR(SA, 8, 0); STRADD(SA[K], 'vwxyz'); DELETE(SA[K], K - 1, 1); STRADD(SA[K - 1], C);",
+      "  FILLCHAR(BIG, 1, 0); FOR J := 1 TO 130 DO STRADD(BIG, 'ab'); INSERT('XY', BIG, 1);",
       "  HEAPPTR := $0400; MARK(M); NEW(P); NEW(Q); GETMEM(G, 10); P^.W := 4660;",
       "  HM := M; HP := P; HQ := Q; HG := G;",
       "  RELEASE(M); NEW(P); HR := P;",
@@ -126,6 +127,9 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
       {"STRADD of a string constant, a character and a string", 0x320, {6, 'n', '=', '!', '!', 'b', 'c'}},
       {"STRADD on a computed element", 0x360, {1, '!'}},
       {"STRADD and DELETE on a computed element", 0x364, {2, 'w', 'x'}},
+      // A string in an array of 300 CHARs still has its one length byte: it takes 255 characters.
+      {"STRADD and INSERT into a long array of CHAR", 0x500, {255, 'X', 'Y', 'a', 'b'}},
+      {"the last character INSERT kept", 0x500 + 254, {'b', 'a', 0}},
   };
   for (const TCell& c : cells)
     EXPECT_EQ(BytesAt(avr, c.Address, c.Bytes.size()), c.Bytes) << c.What;
