@@ -484,6 +484,12 @@ int TfmNewEditor::FileIsOpen(const std::string& fileName) {
   return -1;
 }
 
+int TfmNewEditor::OpenErrorPage(const std::string& fileName) {
+  if (!NewEditor(fileName, 1, TEditorAction::eaLoadFile))
+    return -1;
+  return FileIsOpen(fileName);
+}
+
 void TfmNewEditor::SetCurrentPage(int page) {
   if (page >= 0 && page < PageCount())
     EditorPages->setCurrentIndex(page);

@@ -292,7 +292,8 @@ TEST_F(TBuildDriver, IncludedLinesCarryTheirOwnFileAndLineThroughEveryPass) {
   EXPECT_GE(MessageIndex("ROM size  : 4 bytes"), 0);
 }
 
-TEST_F(TBuildDriver, ErrorInALaterPassShowsTheIntermediateModuleLine) {
+// The record the error is in names the module's line; the panel shows the source line itself.
+TEST_F(TBuildDriver, ErrorInALaterPassShowsTheSourceLineOfItsRecord) {
   SetProject({"MAIN.ASM"});
   WriteLines("MAIN.ASM", {"\tNOP", "\tNOP", "\tLDI R16,NOWHERE", "\tNOP", "\tNOP"});
   Recorder.OpenPages = {Dir / "MAIN.ASM"};
@@ -303,8 +304,7 @@ TEST_F(TBuildDriver, ErrorInALaterPassShowsTheIntermediateModuleLine) {
       "Validation and mapping phase",
       "Identifier not defined: NOWHERE",
       "File: MAIN.RSL   Line #3",
-      ExpandTabs("<\\D9><\\F1><\\S2><\\D2>" + MnemonicField(mnLDI) +
-                 "<\\D3><\\TR16><\\D4><\\TNOWHERE><\\N><\\O\tLDI R16,NOWHERE>"),
+      ExpandTabs("\tLDI R16,NOWHERE"),
       "Code creation not completed",
   };
   EXPECT_EQ(Recorder.Messages, expected);
