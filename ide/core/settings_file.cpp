@@ -12,7 +12,7 @@ TSettingsState Settings;
 
 const char* const SettingsFileName = "Vantorix.ini";
 const char* const NoStyleName = "NoStyle";
-const char* const UserSettingsFolder = "quillon";
+const char* const UserSettingsFolder = ProgramFolderName;
 
 namespace {
 

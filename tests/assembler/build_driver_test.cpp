@@ -122,7 +122,7 @@ TEST_F(TBuildDriver, LibraryLinesAppendModulesAssembledAfterTheProjectModulesInE
   EXPECT_GE(MessageIndex("RUNTIME.ASM at end Code 0008H Data 00H"), 0);
   // The library module's intermediate module goes to the user's cache, not the program folder.
   EXPECT_FALSE(FileExists(Dir / "exe/Lib/RUNTIME.RSL"));
-  EXPECT_EQ(AssemblerPass.CurrentModuleFile.rfind(Dir / "cache/quillon-avr/rsl/", 0), 0u)
+  EXPECT_EQ(AssemblerPass.CurrentModuleFile.rfind(Dir / "cache/quillon/rsl/", 0), 0u)
       << AssemblerPass.CurrentModuleFile;
   EXPECT_TRUE(FileExists(AssemblerPass.CurrentModuleFile));
 }
