@@ -45,8 +45,10 @@ std::string ProjectFolder() {
   return list.size() > 1 ? list[1] : std::string();
 }
 
-bool NamesFolder(const std::string& entry) {
-  return entry.find('/') != std::string::npos || entry.find('\\') != std::string::npos;
+// A full name; any other entry (a bare name, or one with folders: the project file stores the
+// files inside the project folder so) is taken from the project folder.
+bool IsFullName(const std::string& entry) {
+  return !entry.empty() && (entry[0] == '/' || entry[0] == '\\');
 }
 
 void CannotBeLocated(const std::string& name) {
@@ -430,7 +432,7 @@ void AssembleModules() {
     const bool finalPass = AssemblerPass.IsFinalPass;
     if (finalPass)
       ShowAsmLine(ExtractFileName(entry) + " at start " + CountersText());
-    AssembleModule(NamesFolder(entry) ? entry : ProjectFolder() + entry);
+    AssembleModule(IsFullName(entry) ? entry : ProjectFolder() + entry);
     if (finalPass)
       ShowAsmLine(ExtractFileName(entry) + " at end " + CountersText());
     ++AssemblerPass.ModuleNumber;
