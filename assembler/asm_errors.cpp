@@ -1,10 +1,13 @@
 #include "assembler/asm_errors.h"
 
 #include "assembler/assembler_state.h"
+#include "assembler/labels.h"
 #include "assembler/rsl_format.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/window_services.h"
+
+#include <string_view>
 
 namespace {
 
@@ -18,6 +21,29 @@ std::string ListedText(AsmErr error) {
 #undef X
   }
   return "";
+}
+
+// The source line kept in an intermediate-module record (its O field), as the user wrote it,
+// or the record itself when it has none.
+std::string RecordSourceLine(const std::string& record) {
+  constexpr std::string_view sourceField = "<\\N><\\O";
+  const size_t at = record.find(sourceField);
+  if (at == std::string::npos)
+    return record;
+  std::string text = record.substr(at + sourceField.size());
+  if (!text.empty() && text.back() == '>')
+    text.pop_back();
+  return text;
+}
+
+// A compiled module names the runtime library's heap pointer; when nothing exports it, the
+// project does not link the library at all.
+bool RuntimeLibraryMissing() {
+  const std::string heapPointer = "HEAPPTR";
+  if (AsmLabels.GlobalLabelList.count(heapPointer) != 0)
+    return false;
+  const int32_t index = FindModuleLabel(AssemblerPass.ModuleNumber, heapPointer);
+  return index >= 0 && AsmLabels.LabelTable[static_cast<size_t>(index)].IsExternal;
 }
 
 } // namespace
@@ -43,17 +69,29 @@ std::string AsmErrorMessage(AsmErr error) {
 void AsmError(AsmErr error) {
   if (AssemblerPass.AsmErrorRaised)
     return;
+  AssemblerPass.AsmErrorRaised = true;
+  AssemblerPass.ErrorWithoutLine = false;
   FillCurrentRecordText();
+  // A project without the runtime library fails at whichever of the library's names its
+  // program uses first; what it lacks is the library, not a line of its own.
+  if (error == AsmErr::ExternalNotGlobal && !AssemblerPass.SingleFileMode && RuntimeLibraryMissing()) {
+    ShowAsmLine("The project must list Runtime.Asm among its sources: compiled programs need the "
+                "runtime library, which defines " + AsmLine.TermText);
+    AssemblerPass.ErrorWithoutLine = true;
+    return;
+  }
   std::string text = AsmErrorMessage(error);
   if (AsmModule.IncludeActive)
     text = AsmModule.AsmIncludeFileName + ": " + text;
   ShowAsmLine(text);
   if (AssemblerPass.SourceMode && AssemblerPass.PassNumber == 1) {
     ShowAsmLine(Globals.CurrentLine);
-  } else {
-    ShowAsmLine("File: " + ExtractFileName(AssemblerPass.CurrentModuleFile) + "   Line #" +
-                std::to_string(AsmModule.LineIndex + 1));
-    ShowAsmLine(Globals.CurrentLine);
+    return;
   }
-  AssemblerPass.AsmErrorRaised = true;
+  ShowAsmLine("File: " + ExtractFileName(AssemblerPass.CurrentModuleFile) + "   Line #" +
+              std::to_string(AsmModule.LineIndex + 1));
+  // A broken record is shown as it stands; any other error shows the source line the record
+  // was assembled from.
+  const bool recordFault = error == AsmErr::BadRslLine || error == AsmErr::BadRslSource;
+  ShowAsmLine(recordFault ? Globals.CurrentLine : RecordSourceLine(Globals.CurrentLine));
 }

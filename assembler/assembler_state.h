@@ -276,11 +276,17 @@ struct TAssemblerPass {
   bool ModuleRecordsKept = false;
   bool SourceMode = false;             // lines are source lines (pass 1 of a module with source)
   bool AsmErrorRaised = false;         // the stop flag: set by the first AsmError
+  bool ErrorWithoutLine = false;       // the error reported is not at a line to mark
   bool SingleFileMode = false;         // one .ASM file assembled from the editor
   bool ExtendedLpm = false;            // EXLPM seen
   int32_t TrimBytes = 0;               // TRIM
   bool ObjActive = false;              // object-file records are being written
   bool MnemonicListReady = false;      // MnemonicList filled
+  // Where this build keeps the intermediate modules of the program's library modules: the
+  // user's cache, or when that cannot be made a private temporary folder (TemporaryRslFolder,
+  // removed when the build ends). Empty until the build first needs it.
+  std::string LibraryRslRoot;
+  std::string TemporaryRslFolder;
 
   TTextLines RunEndList;               // programs queued by RUNEND
   TTextLines ReferenceList;            // labels whose IFREF blocks were kept (final pass)

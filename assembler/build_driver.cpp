@@ -15,11 +15,16 @@
 #include "platform/window_services.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <unordered_map>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,8 +45,10 @@ std::string ProjectFolder() {
   return list.size() > 1 ? list[1] : std::string();
 }
 
-bool NamesFolder(const std::string& entry) {
-  return entry.find('/') != std::string::npos || entry.find('\\') != std::string::npos;
+// A full name; any other entry (a bare name, or one with folders: the project file stores the
+// files inside the project folder so) is taken from the project folder.
+bool IsFullName(const std::string& entry) {
+  return !entry.empty() && (entry[0] == '/' || entry[0] == '\\');
 }
 
 void CannotBeLocated(const std::string& name) {
@@ -236,6 +243,48 @@ std::string BuildVariantKey() {
   return buffer;
 }
 
+// Makes the folder when it is missing; whether files can then be made in it.
+bool WritableFolder(const std::string& folder) {
+  ForceDirectories(folder);
+  return DirectoryExists(folder) && access(ResolveFileName(folder).c_str(), W_OK | X_OK) == 0;
+}
+
+// The folder under which this build keeps the library modules' intermediate files: the user's
+// cache. A user whose cache cannot be made (a home folder that does not exist or may not be
+// written) builds with a private temporary folder instead, removed when the build ends, and is
+// told once where the cache could not be made.
+const std::string& LibraryRslRoot() {
+  std::string& root = AssemblerPass.LibraryRslRoot;
+  if (!root.empty())
+    return root;
+  const std::string cache = UserCacheDir() + "rsl/";
+  root = cache;
+  if (WritableFolder(cache + BuildVariantKey()))
+    return root;
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "quillon-XXXXXX").string();
+  if (ec || mkdtemp(pattern.data()) == nullptr)
+    return root;  // writing the cache then fails and names the file
+  NoteFolderChanged();
+  AssemblerPass.TemporaryRslFolder = pattern;
+  root = IncludeTrailingSeparator(pattern);
+  ShowAsmLine("The cache folder " + UserCacheDir() +
+              " cannot be made: the library's intermediate files of this build are kept in a "
+              "temporary folder");
+  return root;
+}
+
+void RemoveTemporaryRslFolder() {
+  std::string& folder = AssemblerPass.TemporaryRslFolder;
+  if (!folder.empty()) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    NoteFolderChanged();
+  }
+  folder.clear();
+  AssemblerPass.LibraryRslRoot.clear();
+}
+
 // The intermediate module of a module's source file: beside the source, except for the
 // program's own library modules, which may lie in a folder the user cannot write and are
 // shared by every user and build: theirs go to the user's cache. A module that exists only
@@ -246,7 +295,7 @@ std::string IntermediateFileOf(const std::string& fileName) {
   std::string folderName;
   if (!InProgramFolder(fileName, folderName))
     return ChangeFileExt(fileName, ".RSL");
-  return UserCacheDir() + "rsl/" + BuildVariantKey() + "/" + folderName + "/" +
+  return LibraryRslRoot() + BuildVariantKey() + "/" + folderName + "/" +
          ChangeFileExt(ExtractFileName(fileName), ".RSL");
 }
 
@@ -383,7 +432,7 @@ void AssembleModules() {
     const bool finalPass = AssemblerPass.IsFinalPass;
     if (finalPass)
       ShowAsmLine(ExtractFileName(entry) + " at start " + CountersText());
-    AssembleModule(NamesFolder(entry) ? entry : ProjectFolder() + entry);
+    AssembleModule(IsFullName(entry) ? entry : ProjectFolder() + entry);
     if (finalPass)
       ShowAsmLine(ExtractFileName(entry) + " at end " + CountersText());
     ++AssemblerPass.ModuleNumber;
@@ -589,6 +638,11 @@ void AssembleModule(const std::string& name) {
 
 void LinkProject() {
   const TFileNameLookupScope lookups;
+  // A temporary folder for the library's intermediate files lasts for this build only.
+  struct TTemporaryRslScope {
+    TTemporaryRslScope() { RemoveTemporaryRslFolder(); }
+    ~TTemporaryRslScope() { RemoveTemporaryRslFolder(); }
+  } temporaryRsl;
   InitAsmTables();
   AssemblerPass.RslFileCache.clear();
   LocatedModules.clear();

@@ -576,6 +576,8 @@ void AsmDirectiveMACRO() {
 }
 
 void PositionAssemblyError(const std::string& moduleFile) {
+  if (AssemblerPass.ErrorWithoutLine)
+    return;
   if (AssemblerPass.PassNumber > 1 || !AssemblerPass.SourceMode) {
     const int32_t file = AssemblerPass.SourceFileNumber;
     if (file >= 1 && file <= static_cast<int32_t>(AssemblerPass.SourceFileList.size()))

@@ -9,8 +9,8 @@ void PositionErrorLine(const std::string& fileName, int line, int /*column*/) {
   // Without an editor there is no line to show: the message panel already names the error.
   if (!WindowServices().HasEditor())
     return;
-  std::string name = UpperCase(fileName);
-  if (ExtractFileExt(name) == ".RSL") {
+  std::string name = fileName;
+  if (UpperCase(ExtractFileExt(name)) == ".RSL") {
     const std::string asmName = ChangeFileExt(name, ".ASM");
     if (!FileExists(asmName)) {
       WindowServices().ShowMessageBox(TMessageBoxKind::Information,
@@ -18,9 +18,13 @@ void PositionErrorLine(const std::string& fileName, int line, int /*column*/) {
                                           "\" not available. Cannot position error line");
       return;
     }
-    name = asmName;
+    name = ResolveFileName(asmName);
   }
-  const int page = WindowServices().FileIsOpen(name);
+  int page = WindowServices().FileIsOpen(name);
+  // An error in a file no page shows (a unit, an include file, the compiler's assembly text of
+  // a program, a library module) opens it.
+  if (page == -1 && FileExists(name))
+    page = WindowServices().OpenErrorPage(ResolveFileName(name));
   if (page == -1) {
     WindowServices().ShowMessageBox(TMessageBoxKind::Information,
                                     "Cannot position errir line in source file");

@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -504,6 +506,12 @@ int TfmNewEditor::FileIsOpen(const std::string& fileName) {
   return -1;
 }
 
+int TfmNewEditor::OpenErrorPage(const std::string& fileName) {
+  if (!NewEditor(fileName, 1, TEditorAction::eaLoadFile))
+    return -1;
+  return FileIsOpen(fileName);
+}
+
 void TfmNewEditor::SetCurrentPage(int page) {
   if (page >= 0 && page < PageCount())
     EditorPages->setCurrentIndex(page);
@@ -649,8 +657,15 @@ void TfmNewEditor::EditorPagesChange() {
 }
 
 std::string TfmNewEditor::DialogFolder() const {
+  // The last project's folder; without one the program folder, unless the user cannot write
+  // there (an installed program): then the home folder, where new files can be made.
   const std::vector<std::string>& list = Globals.ProjectList;
-  return list.size() > 1 && !list[1].empty() ? list[1] : ExeDir();
+  if (list.size() > 1 && !list[1].empty() && DirectoryExists(list[1]) && !SameText(list[1], ExeDir()))
+    return list[1];
+  if (access(ExeDir().c_str(), W_OK | X_OK) == 0)
+    return ExeDir();
+  const QString home = QDir::homePath();
+  return home.isEmpty() ? ExeDir() : IncludeTrailingSeparator(FileNameFromQt(home));
 }
 
 void TfmNewEditor::ShowSaveFailure(const std::string& fileName, const std::string&) {
@@ -977,25 +992,41 @@ void TfmNewEditor::CloseCurrentProject() {
 void TfmNewEditor::NewProject1Click() {
   // The new project's file is asked for first: a New Project that the user cancels leaves the
   // loaded project and its pages as they were and writes nothing.
-  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(ExeDir()), "NewProject.prj", ProjectFilter);
+  const QString chosen =
+      dialogs_->ChooseSaveFile(this, FileNameToQt(DialogFolder()), "NewProject.prj", ProjectFilter);
   if (chosen.isEmpty())
     return;
   const std::string name = FileNameFromQt(chosen);
   if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
     return;
-  CloseCurrentProject();
+
+  // The new project's file is written before anything of the old one changes: when it cannot be
+  // written (a folder that is read-only or missing) the window keeps the project it has.
+  StoreProjectTab();
+  const std::vector<std::string> oldList = Globals.ProjectList;
+  const TProjectState oldState = ProjectState;
   StartNewProject();
-  const std::vector<std::string>& list = Globals.ProjectList;
-  FileListBox->clear();
-  edProjectName->setText(ToQt(list[0]));
-  Edit2->setText(ToQt(list[2]));
-  edProjectPath->setText(FileNameToQt(list[1]));
   SetProjectFileName(name);
   // The ROM and HEX files are named after the project, as in a project file without a name
   // for them; an empty name would give hidden ".ROM" and ".hex" files.
-  ebOutputFile->setText(ToQt(Globals.ProjectList[0]));
+  ProjectState.OutputFile = Globals.ProjectList[0];
   // Code for a chip with CALL and JMP is smaller and faster with them.
-  cbHasFarCall->setChecked(DeviceHasCallAndJmp(ProjectState.CpuType));
+  ProjectState.Options.HasFarCall = DeviceHasCallAndJmp(ProjectState.CpuType);
+  const std::vector<std::string> newList = Globals.ProjectList;
+  const TProjectState newState = ProjectState;
+  const bool written = ::SaveProject();
+  Globals.ProjectList = oldList;
+  ProjectState = oldState;
+  if (!written)
+    return;
+
+  CloseCurrentProject();
+  Globals.ProjectList = newList;
+  ProjectState = newState;
+  edProjectName->setText(ToQt(newList[0]));
+  Edit2->setText(ToQt(newList[2]));
+  edProjectPath->setText(FileNameToQt(newList[1]));
+  ShowProjectOptions();
   ShowProjectInfo();
   SaveProject1Click();
 }
@@ -1003,6 +1034,9 @@ void TfmNewEditor::NewProject1Click() {
 void TfmNewEditor::OpenProject1Click() {
   const QString chosen = dialogs_->ChooseOpenFile(this, FileNameToQt(DialogFolder()), QString(), ProjectFilter);
   if (chosen.isEmpty())
+    return;
+  // A file that cannot be opened as a project leaves the current one open.
+  if (!CheckProjectFile(ResolveFileName(FileNameFromQt(chosen))))
     return;
   CloseCurrentProject();
   ShowProjectInfo();
@@ -1015,19 +1049,32 @@ void TfmNewEditor::SaveCurrentProject() { SaveProject1Click(); }
 
 void TfmNewEditor::SaveProjectAs1Click() {
   const std::vector<std::string>& list = Globals.ProjectList;
-  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(list.size() > 1 ? list[1] : ExeDir()),
+  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(DialogFolder()),
                                                   FileNameToQt(list.empty() ? std::string() : list[0]), ProjectFilter);
   if (chosen.isEmpty())
     return;
   const std::string name = FileNameFromQt(chosen);
   if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
     return;
+  // The project takes the new name only once its file is written there; a folder that cannot
+  // be written leaves it (and the settings) naming the file it has.
+  StoreProjectTab();
+  const std::vector<std::string> oldList = Globals.ProjectList;
+  const TProjectState oldState = ProjectState;
   SetProjectFileName(name);
+  if (!::SaveProject(OpenPageEntries(), std::max(0, EditorPages->currentIndex()))) {
+    Globals.ProjectList = oldList;
+    ProjectState = oldState;
+    ShowProjectInfo();
+    return;
+  }
   SaveProject1Click();
   ShowProjectInfo();
 }
 
 void TfmNewEditor::Mainfile1Click() {
+  // ShowProjectInfo shows the project's device: one chosen on the tab since is taken first.
+  StoreProjectTab();
   const QString chosen =
       dialogs_->ChooseOpenFile(this, FileNameToQt(DialogFolder()), FileNameToQt(ProjectState.MainFileName), PascalFilter);
   if (chosen.isEmpty())
@@ -1037,6 +1084,7 @@ void TfmNewEditor::Mainfile1Click() {
 }
 
 void TfmNewEditor::AddToProject1Click() {
+  StoreProjectTab();
   const QString chosen = dialogs_->ChooseOpenFile(this, FileNameToQt(DialogFolder()), QString(), AddFileFilter);
   if (chosen.isEmpty())
     return;
@@ -1051,6 +1099,7 @@ void TfmNewEditor::AddToProject1Click() {
 }
 
 void TfmNewEditor::RemoveFromProject1Click() {
+  StoreProjectTab();
   QListWidgetItem* item = FileListBox->currentItem();
   if (item == nullptr)
     return;
@@ -1059,6 +1108,7 @@ void TfmNewEditor::RemoveFromProject1Click() {
 }
 
 void TfmNewEditor::MoveFileUp() {
+  StoreProjectTab();
   const int row = FileListBox->currentRow();
   if (row < 0 || !MoveProjectSource(static_cast<size_t>(row), -1))
     return;
@@ -1067,6 +1117,7 @@ void TfmNewEditor::MoveFileUp() {
 }
 
 void TfmNewEditor::MoveFileDown() {
+  StoreProjectTab();
   const int row = FileListBox->currentRow();
   if (row < 0 || !MoveProjectSource(static_cast<size_t>(row), 1))
     return;
@@ -1079,12 +1130,14 @@ void TfmNewEditor::FileListBoxDblClick() {
   if (item == nullptr)
     return;
   std::string name = FileNameFromQt(item->text());
-  if (ExtractFilePath(name).empty() && Globals.ProjectList.size() > 1)
-    name = Globals.ProjectList[1] + name;
-  if (!FileExists(name)) {
+  // Entries are stored relative to the project folder, library modules by name.
+  const std::string found = FindProjectFile(name);
+  if (found.empty()) {
+    if (name[0] != '/' && Globals.ProjectList.size() > 1)
+      name = Globals.ProjectList[1] + name;
     ShowMessageBox(TMessageBoxKind::Information, "File " + name + " not found");
     return;
   }
   ModePages->setCurrentIndex(1);
-  NewEditor(ResolveFileName(name), 1, TEditorAction::eaLoadFile);
+  NewEditor(found, 1, TEditorAction::eaLoadFile);
 }

@@ -49,6 +49,7 @@ public:
   void ClearMessages() override;
   void ShowCompilerStatus(const std::string& fileName, int linesCompiled) override;
   int FileIsOpen(const std::string& fileName) override;
+  int OpenErrorPage(const std::string& fileName) override;
   void SetCurrentPage(int page) override;
   void ShowError(int page, int line) override;
   void ProcessPendingEvents() override;

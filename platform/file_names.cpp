@@ -293,5 +293,5 @@ std::string UserCacheDir() {
     }
     base = IncludeTrailingSeparator(home) + ".cache";
   }
-  return IncludeTrailingSeparator(base) + "quillon-avr/";
+  return IncludeTrailingSeparator(base) + ProgramFolderName + "/";
 }

@@ -49,8 +49,11 @@ std::string UpperCase(const std::string& text);
 std::string LowerCase(const std::string& text);
 bool SameText(const std::string& a, const std::string& b);
 
+// The name of the program's own folder in the user's cache and configuration folders.
+inline constexpr char ProgramFolderName[] = "quillon";
+
 // The user's cache folder for this program with a trailing separator: $XDG_CACHE_HOME (when it
-// is an absolute name), else ~/.cache, then "quillon-avr/". Not created here.
+// is an absolute name), else ~/.cache, then ProgramFolderName. Not created here.
 std::string UserCacheDir();
 
 // The program folder with a trailing separator: the running executable's folder unless a test

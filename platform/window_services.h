@@ -20,6 +20,9 @@ public:
   virtual bool HasEditor() const { return true; }
   // Index of the first editor page showing fileName (compared ignoring ASCII case), or -1.
   virtual int FileIsOpen(const std::string& fileName) = 0;
+  // Opens the existing file in a new editor page to show an error in it; the page's index, or
+  // -1 when none was opened (where there are no pages to open).
+  virtual int OpenErrorPage(const std::string& /*fileName*/) { return -1; }
   virtual void SetCurrentPage(int page) = 0;
   // Marks line (1-based) of editor page `page` as the error line.
   virtual void ShowError(int page, int line) = 0;

@@ -4,6 +4,7 @@
 #include "codegen/asm_output.h"
 #include "compiler/compile_entry.h" // Module
 #include "compiler/compiler_tables.h"
+#include "compiler/device_definition.h"
 #include "ide/core/project_file.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
@@ -41,6 +42,18 @@ bool RequireProject() {
   if (ProjectLoaded())
     return true;
   WindowServices().ShowMessageBox(TMessageBoxKind::Error, NoProjectText);
+  return false;
+}
+
+// The compiler reads the project's device definition file from Lib; one that is not there is
+// named, with the folder it was looked for in.
+bool RequireDeviceFile() {
+  const std::string path = DeviceDefinitionPath();
+  if (!path.empty() && FileExists(path))
+    return true;
+  WindowServices().ShowMessageBox(TMessageBoxKind::Error,
+                                  path.empty() ? std::string("Invalid device definition file: the project names none")
+                                               : "Invalid device definition file " + path + ": the file does not exist");
   return false;
 }
 
@@ -109,6 +122,8 @@ bool CompileCurrentFile(const std::string& activeFile, const TActionHooks& hooks
       return !AssemblerPass.AsmErrorRaised;
     });
   }
+  if (!RequireDeviceFile())
+    return false;
   return Guarded([&] { return CompileWithStatistics(activeFile, steps); });
 }
 
@@ -139,6 +154,8 @@ bool BuildProject(const TActionHooks& hooks, const TBuildSteps& steps) {
     ShowAsmLine("Main file " + mainFile + " is not a Pascal source (.PAS): nothing was compiled or linked");
     return false;
   }
+  if (!RequireDeviceFile())
+    return false;
   return Guarded([&] {
     CompileWithStatistics(mainFile, steps);
     steps.LinkProject();

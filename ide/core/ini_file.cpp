@@ -3,6 +3,9 @@
 #include "platform/file_names.h"
 #include "platform/file_writer.h"
 
+#include <algorithm>
+#include <utility>
+
 
 namespace {
 
@@ -211,6 +214,62 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
 
 void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
   WriteString(section, key, value ? "1" : "0");
+}
+
+std::vector<std::string> TIniFile::SectionKeys(const std::string& section) const {
+  std::vector<std::string> keys;
+  const TSection* head = FindSection(section);
+  if (head == nullptr)
+    return keys;
+  std::vector<std::pair<size_t, std::string>> byLine;
+  for (const auto& [upperKey, index] : head->Keys) {
+    std::string key;
+    std::string value;
+    ParseKeyLine(head->Lines[index], key, value);
+    byLine.emplace_back(index, key);
+  }
+  std::sort(byLine.begin(), byLine.end());
+  for (auto& entry : byLine)
+    keys.push_back(std::move(entry.second));
+  return keys;
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  const auto head = sectionIndex_.find(UpperCase(section));
+  if (head == sectionIndex_.end())
+    return;
+  TSection& target = sections_[head->second];
+  const std::string upperKey = UpperCase(key);
+  if (target.Keys.count(upperKey) == 0)
+    return;
+  // Every line of the key goes (a second one would otherwise become the key's line), and the
+  // key index is made again for the lines that moved up.
+  TTextLines kept;
+  target.Keys.clear();
+  for (size_t i = 0; i < target.Lines.size(); ++i) {
+    std::string lineKey;
+    std::string value;
+    const bool keyLine = i > 0 && ParseKeyLine(target.Lines[i], lineKey, value);
+    if (keyLine && UpperCase(lineKey) == upperKey)
+      continue;
+    if (keyLine)
+      target.Keys.emplace(UpperCase(lineKey), kept.size());
+    kept.push_back(std::move(target.Lines[i]));
+  }
+  target.Lines = std::move(kept);
+}
+
+void DeleteNumberedKeys(TIniFile& ini, const std::string& section, const std::string& prefix, size_t last) {
+  for (const std::string& key : ini.SectionKeys(section)) {
+    if (key.size() <= prefix.size() || !SameText(key.substr(0, prefix.size()), prefix))
+      continue;
+    const std::string digits = key.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    // More digits than any list has is above `last` too.
+    if (digits.size() > 9 || std::stoul(digits) > last)
+      ini.DeleteKey(section, key);
+  }
 }
 
 void TIniFile::Save() const { Save(fileName_); }

@@ -39,6 +39,10 @@ public:
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   // Written as 1 or 0.
   void WriteBool(const std::string& section, const std::string& key, bool value);
+  // The keys of a section in file order, as written (the first occurrence of each).
+  std::vector<std::string> SectionKeys(const std::string& section) const;
+  // Removes the key's lines from the section; nothing when the key is not there.
+  void DeleteKey(const std::string& section, const std::string& key);
 
   // Writes the lines to the file it was read from (or to fileName), whole or not at all: the
   // text goes to a temporary file beside it that then replaces the file. Raises EFileError.
@@ -62,6 +66,10 @@ private:
   std::vector<TSection> sections_;
   std::unordered_map<std::string, size_t> sectionIndex_;  // upper-case name -> first section
 };
+
+// Removes the keys `prefix` + a number above `last` (in decimal, any case) from the section: the
+// entries an earlier, longer list left behind its end marker.
+void DeleteNumberedKeys(TIniFile& ini, const std::string& section, const std::string& prefix, size_t last);
 
 // The decimal or hexadecimal number of a profile value, as the integer reads take it.
 bool ParseIniInteger(const std::string& text, int32_t& value);

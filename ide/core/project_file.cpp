@@ -1,5 +1,6 @@
 #include "ide/core/project_file.h"
 
+#include "assembler/build_driver.h" // InProgramFolder
 #include "ide/core/ini_file.h"
 #include "platform/file_names.h"
 #include "platform/text_file.h"
@@ -9,6 +10,7 @@
 #include <utility>
 
 const char* const ProjectEndMarker = "Undefined";
+const char* const RuntimeModuleName = "Runtime.Asm";
 
 namespace {
 
@@ -58,6 +60,67 @@ std::string InProjectFolder(const std::string& name) {
   return folder.empty() ? std::string() : IncludeTrailingSeparator(folder) + name;
 }
 
+// The name within the project folder whose file exists, taking off leading folders one by one
+// (a project that was moved, or a name written on another system: "C:\Work\Old\sub\Io.asm"
+// is found as sub/Io.asm); empty when none exists.
+std::string InProjectFolderFound(const std::string& normal) {
+  for (size_t from = 0;;) {
+    const std::string part = normal.substr(from);
+    if (!part.empty() && part[0] != '/') {
+      const std::string candidate = InProjectFolder(part);
+      if (!candidate.empty() && FileExists(candidate))
+        return part;
+    }
+    const size_t slash = normal.find('/', from);
+    if (slash == std::string::npos)
+      return std::string();
+    from = slash + 1;
+  }
+}
+
+// A source entry as read: separators made "/", and a name that no longer leads to its file
+// taken as the shorter name found in the project folder, or by its file name when the library
+// has it.
+std::string LoadedSourceEntry(const std::string& entry) {
+  const std::string normal = NormalizeSeparators(entry);
+  const std::string fileName = ExtractFileName(normal);
+  if (fileName == normal || FileExists(InProjectFolder(normal)))
+    return normal;
+  const std::string inFolder = InProjectFolderFound(normal);
+  if (!inFolder.empty())
+    return inFolder;
+  return FindProjectFile(fileName).empty() ? normal : fileName;
+}
+
+// How a file is stored in the project file, so that the project can be moved: a file inside
+// the project folder relative to it, a module of the program's Lib or Default folder (with
+// `libraryByName`) by its name alone unless the project folder holds a file of that name, any
+// other file with its full name.
+std::string StoredName(const std::string& name, bool libraryByName) {
+  const std::string normal = NormalizeSeparators(name);
+  if (!IsAbsoluteName(normal))
+    return normal;
+  const std::string full = ResolveFileName(ExpandFileName(normal));
+  const std::string folder = ProjectFolder();
+  if (!folder.empty()) {
+    const std::string base = IncludeTrailingSeparator(ResolveFileName(ExpandFileName(folder)));
+    if (full.size() > base.size() && full.compare(0, base.size(), base) == 0)
+      return full.substr(base.size());
+  }
+  std::string libraryFolder;
+  const std::string fileName = ExtractFileName(full);
+  if (libraryByName && InProgramFolder(full, libraryFolder) &&
+      (folder.empty() || !FileExists(IncludeTrailingSeparator(folder) + fileName)))
+    return fileName;
+  return normal;
+}
+
+// A stored name with its folder but without its extension, for telling whether two names are
+// one module (MAIN.PAS is linked as its MAIN.ASM).
+std::string ModuleKey(const std::string& name) {
+  return UpperCase(ChangeFileExt(ResolveFileName(ExpandFileName(InProjectFolder(NormalizeSeparators(name)))), ""));
+}
+
 void NameProjectAfter(const std::string& fileName) {
   const std::string full = IsAbsoluteName(fileName) ? fileName : ExpandFileName(fileName);
   if (Globals.ProjectList.size() < 2)
@@ -73,10 +136,10 @@ void ReadEditorPages(const TIniFile& ini, TProjectPages& pages) {
     if (name == ProjectEndMarker)
       break;
     const uint16_t line = static_cast<uint16_t>(ini.ReadInteger("Editor", NumberedKey("PosY", n), 1));
-    const std::string file = InProjectFolder(name);
     // Pages whose files are gone are skipped without a word.
-    if (!file.empty() && FileExists(file))
-      pages.Pages.push_back(TEditorPageEntry{ResolveFileName(file), line});
+    const std::string file = FindProjectFile(name);
+    if (!file.empty())
+      pages.Pages.push_back(TEditorPageEntry{file, line});
   }
   pages.CurrentPage = static_cast<uint16_t>(ini.ReadInteger("Editor", "Current", 0));
 }
@@ -90,22 +153,26 @@ void WriteProject(TIniFile& ini, const std::vector<TEditorPageEntry>& openPages,
   ini.WriteBool("General", "AutoIndent", state.AutoIndent);
   for (const TOptionKey& option : OptionKeysAfterAutoIndent)
     ini.WriteBool("General", option.Key, state.Options.*option.Flag);
-  ini.WriteString("General", "MainFileName", state.MainFileName);
+  ini.WriteString("General", "MainFileName", StoredName(state.MainFileName, false));
   ini.WriteString("General", "OutputFile", state.OutputFile);
 
+  // The lists end at their markers: entries an earlier, longer list left behind them go.
   const std::vector<std::string>& list = Globals.ProjectList;
   size_t number = 1;
   for (size_t i = FirstSourceEntry; i < list.size(); ++i)
-    ini.WriteString("Sources", NumberedKey("Source", number++), list[i]);
+    ini.WriteString("Sources", NumberedKey("Source", number++), StoredName(list[i], true));
   ini.WriteString("Sources", NumberedKey("Source", number), ProjectEndMarker);
+  DeleteNumberedKeys(ini, "Sources", "Source", number);
 
   for (size_t i = 0; i < openPages.size(); ++i) {
-    ini.WriteString("Editor", NumberedKey("Source", i + 1), openPages[i].FileName);
+    ini.WriteString("Editor", NumberedKey("Source", i + 1), StoredName(openPages[i].FileName, true));
     ini.WriteInteger("Editor", NumberedKey("PosY", i + 1), openPages[i].Line);
   }
   if (!openPages.empty())
     ini.WriteInteger("Editor", "Current", activePage);
   ini.WriteString("Editor", NumberedKey("Source", openPages.size() + 1), ProjectEndMarker);
+  DeleteNumberedKeys(ini, "Editor", "Source", openPages.size() + 1);
+  DeleteNumberedKeys(ini, "Editor", "PosY", openPages.size());
 }
 
 } // namespace
@@ -123,11 +190,29 @@ std::string ProjectFileName() {
   return ResolveFileName(list[1] + list[0] + ".Prj");
 }
 
-bool LoadProject(const std::string& fileName, TProjectPages* pages) {
+bool CheckProjectFile(const std::string& fileName) {
   if (!FileExists(fileName)) {
     WindowServices().ShowMessageBox(TMessageBoxKind::Error, "Project " + fileName + " does not exist");
     return false;
   }
+  // An empty or binary file, or any other file that is not a project, would load as an empty
+  // project and be written over with one.
+  bool project = false;
+  try {
+    const TIniFile ini(fileName);
+    project = ini.SectionExists("General") || ini.SectionExists("Sources") || ini.SectionExists("Editor");
+  } catch (const std::exception&) {
+  }
+  if (!project)
+    WindowServices().ShowMessageBox(TMessageBoxKind::Error,
+                                    fileName + " is not a project file (it has no [General], [Sources] or "
+                                               "[Editor] section); it was not opened");
+  return project;
+}
+
+bool LoadProject(const std::string& fileName, TProjectPages* pages) {
+  if (!CheckProjectFile(fileName))
+    return false;
   const TIniFile ini(fileName);
   std::vector<std::string>& list = Globals.ProjectList;
   list.clear();
@@ -150,7 +235,7 @@ bool LoadProject(const std::string& fileName, TProjectPages* pages) {
     const std::string source = ini.ReadString("Sources", NumberedKey("Source", n), ProjectEndMarker);
     if (source == ProjectEndMarker)
       break;
-    list.push_back(source);
+    list.push_back(LoadedSourceEntry(source));
   }
   if (pages != nullptr)
     ReadEditorPages(ini, *pages);
@@ -184,7 +269,8 @@ bool SaveProject(const std::vector<TEditorPageEntry>& openPages, int activePage)
 }
 
 void StartNewProject() {
-  Globals.ProjectList = {"Project1", ExeDir(), "No target device", ProjectState.CpuType};
+  // Every compiled program needs the runtime library, so a new project links it from the start.
+  Globals.ProjectList = {"Project1", ExeDir(), "No target device", ProjectState.CpuType, RuntimeModuleName};
   ProjectState.MainFileName.clear();
 }
 
@@ -211,7 +297,24 @@ bool DeviceHasCallAndJmp(const std::string& deviceFile) {
   return false;
 }
 
-void SetProjectFileName(const std::string& fileName) { NameProjectAfter(fileName); }
+void SetProjectFileName(const std::string& fileName) {
+  // Names stored relative to the old folder keep meaning the same files in the new one.
+  std::vector<std::string>& list = Globals.ProjectList;
+  const auto fullName = [](const std::string& name) {
+    const std::string inFolder = InProjectFolder(NormalizeSeparators(name));
+    // A module is also found as its .Asm or .RSL file.
+    const bool exists = !inFolder.empty() && (FileExists(inFolder) || FileExists(ChangeFileExt(inFolder, ".Asm")) ||
+                                              FileExists(ChangeFileExt(inFolder, ".RSL")));
+    return exists ? ExpandFileName(inFolder) : name;
+  };
+  for (size_t i = FirstSourceEntry; i < list.size(); ++i)
+    list[i] = fullName(list[i]);
+  if (!ProjectState.MainFileName.empty())
+    ProjectState.MainFileName = fullName(ProjectState.MainFileName);
+  NameProjectAfter(fileName);
+  for (size_t i = FirstSourceEntry; i < list.size(); ++i)
+    list[i] = StoredName(list[i], true);
+}
 
 bool SetMainFile(const std::string& fileName) {
   if (UpperCase(ExtractFileExt(fileName)) != ".PAS") {
@@ -220,19 +323,49 @@ bool SetMainFile(const std::string& fileName) {
     return false;
   }
   ProjectState.MainFileName = fileName;
+  // Only the sources are linked: a main file the list lacks (as its .PAS, .ASM or .RSL) goes
+  // first, where the program's start belongs.
+  if (!ProjectLoaded())
+    return true;
+  std::vector<std::string>& list = Globals.ProjectList;
+  const std::string key = ModuleKey(fileName);
+  for (size_t i = FirstSourceEntry; i < list.size(); ++i) {
+    const std::string ext = UpperCase(ExtractFileExt(list[i]));
+    if ((ext.empty() || ext == ".PAS" || ext == ".ASM" || ext == ".RSL") && ModuleKey(list[i]) == key)
+      return true;
+  }
+  list.insert(list.begin() + FirstSourceEntry, StoredName(fileName, false));
   return true;
+}
+
+// Past the name itself: a shorter name in the project folder, then its file name in Lib and in
+// Default (a library module stored by name, or one of a program installed elsewhere).
+std::string FindProjectFile(const std::string& name) {
+  const std::string normal = NormalizeSeparators(name);
+  if (normal.empty())
+    return std::string();
+  const std::string asGiven = InProjectFolder(normal);
+  if (!asGiven.empty() && FileExists(asGiven))
+    return ResolveFileName(asGiven);
+  const std::string inFolder = InProjectFolderFound(normal);
+  if (!inFolder.empty())
+    return ResolveFileName(InProjectFolder(inFolder));
+  const std::string fileName = ExtractFileName(normal);
+  for (const char* library : {"Lib/", "Default/"})
+    if (FileExists(ExeDir() + library + fileName))
+      return ResolveFileName(ExeDir() + library + fileName);
+  return std::string();
 }
 
 std::string FindMainFile() {
   const std::string& name = ProjectState.MainFileName;
   if (name.empty())
     return std::string();
-  const std::string candidates[] = {InProjectFolder(name), InProjectFolder(ExtractFileName(name))};
-  for (const std::string& candidate : candidates) {
-    if (!candidate.empty() && FileExists(candidate))
-      return ResolveFileName(candidate);
-  }
-  return std::string();
+  const std::string asGiven = InProjectFolder(name);
+  if (!asGiven.empty() && FileExists(asGiven))
+    return ResolveFileName(asGiven);
+  const std::string inFolder = InProjectFolderFound(NormalizeSeparators(name));
+  return inFolder.empty() ? std::string() : ResolveFileName(InProjectFolder(inFolder));
 }
 
 void ApplyProjectOptions() {
@@ -248,7 +381,7 @@ void ApplyProjectOptions() {
 bool AddProjectSource(const std::string& fileName) {
   if (!ProjectLoaded())
     return false;
-  Globals.ProjectList.push_back(fileName);
+  Globals.ProjectList.push_back(StoredName(fileName, true));
   return true;
 }
 

@@ -15,6 +15,8 @@
 
 // The value that ends the Sources and Editor lists of the project file.
 extern const char* const ProjectEndMarker;
+// The runtime library's first module, which every compiled program needs: "Runtime.Asm".
+extern const char* const RuntimeModuleName;
 
 // The project's settings besides ProjectList. One instance, ProjectState.
 struct TProjectState {
@@ -55,21 +57,32 @@ bool ProjectLoaded();
 // when ProjectList has fewer than two entries.
 std::string ProjectFileName();
 
+// Whether fileName can be loaded as a project: a missing file shows "Project <name> does not
+// exist", a file without any of the sections General, Sources and Editor (empty, binary, not a
+// project) shows that it is not a project file.
+bool CheckProjectFile(const std::string& fileName);
+
 // Reads a project file into ProjectList and ProjectState. The pages listed in its Editor section
-// whose files exist come back in `pages` (relative names taken from the project folder). A
-// missing file shows "Project <name> does not exist" and changes nothing (false).
+// whose files exist come back in `pages` (relative names taken from the project folder, names
+// that lead nowhere looked up by their file name in the project folder, Lib and Default). A
+// file that CheckProjectFile refuses changes nothing (false). Stored names have "\" read as "/";
+// a source whose name leads nowhere but whose file name is in the project folder, Lib or Default
+// is taken by its file name (a moved project, a program installed elsewhere).
 bool LoadProject(const std::string& fileName, TProjectPages* pages = nullptr);
 
 // Loads ProjectList entry 1 + entry 0 + ".prj" (any case) when that file exists.
 bool LoadLastProject(TProjectPages* pages = nullptr);
 
 // Writes the project file with the open editor pages and the active page's index. Keys are
-// updated in place, so lines the program does not know stay in the file. The file is replaced
-// whole or not at all; a failure shows "Cannot write to <file>" and returns false.
+// updated in place, so lines the program does not know stay in the file; list entries behind an
+// end marker go. Files inside the project folder are stored relative to it, modules of Lib and
+// Default by name (unless the project folder has a file of that name), others in full. The file
+// is replaced whole or not at all; a failure shows "Cannot write to <file>" and returns false.
 bool SaveProject(const std::vector<TEditorPageEntry>& openPages = {}, int activePage = 0);
 
 // A new, not yet saved project: "Project1" in the program folder, labelled "No target device",
-// with the device currently chosen (CpuType, which may be empty), no sources and no main file.
+// with the device currently chosen (CpuType, which may be empty), the runtime library as its
+// one source and no main file.
 void StartNewProject();
 
 // Whether the device definition file in Lib/ (name as in the project, any case) describes a chip
@@ -77,23 +90,32 @@ void StartNewProject();
 // none of the smaller ones does. False when the file or its FLASHEND cannot be read.
 bool DeviceHasCallAndJmp(const std::string& deviceFile);
 
-// Names the project after a project file (entries 0 and 1), as New and Save As do.
+// Names the project after a project file (entries 0 and 1), as New and Save As do. Sources and
+// the main file stored relative to the old folder keep naming the same files.
 void SetProjectFileName(const std::string& fileName);
 
-// Takes fileName as the main file when its extension is ".PAS" (any case); otherwise shows
-// "The main file type must be of type ".PAS"" and returns false.
+// Takes fileName as the main file when its extension is ".PAS" (any case), and puts it first in
+// the sources when they do not list it (as its .PAS, .ASM or .RSL); otherwise shows "The main
+// file type must be of type ".PAS"" and returns false.
 bool SetMainFile(const std::string& fileName);
 
 // The existing main file: MainFileName itself when it is an absolute name, else taken from the
-// project folder, and failing that its file name part in the project folder; empty when none
-// exists. The process's current folder plays no part.
+// project folder, and failing that the name without its leading folders, one by one, in the
+// project folder (down to its file name part); empty when none exists. The process's current
+// folder plays no part.
 std::string FindMainFile();
+
+// The existing file a name of the project file stands for: the name itself (within the project
+// folder when relative), else the name without its leading folders in the project folder, else
+// its file name in Lib and in Default; empty when there is none.
+std::string FindProjectFile(const std::string& name);
 
 // Copies the project's settings into the shared option flags, OutputFileName and, when a device
 // is chosen, ProjectList entry 3, so every compile and build uses the project as it stands.
 void ApplyProjectOptions();
 
-// The source-list operations (only once a project is loaded): append, remove the first entry equal to a name, and swap entry
+// The source-list operations (only once a project is loaded): append (stored as the project
+// file stores it), remove the first entry equal to a name, and swap entry
 // `index` (counted from the first source) with its neighbour; false when nothing changed.
 bool AddProjectSource(const std::string& fileName);
 bool RemoveProjectSource(const std::string& fileName);

@@ -12,7 +12,7 @@ TSettingsState Settings;
 
 const char* const SettingsFileName = "Vantorix.ini";
 const char* const NoStyleName = "NoStyle";
-const char* const UserSettingsFolder = "quillon";
+const char* const UserSettingsFolder = ProgramFolderName;
 
 namespace {
 
@@ -151,7 +151,10 @@ void WriteShutdownSettings(const TWindowPlacement& placement, const std::string&
   for (size_t i = 4; i < list.size(); ++i)
     ini.WriteString("Sources", NumberedKey("Source", number++), list[i]);
   ini.WriteString("Sources", NumberedKey("Source", number), ProjectEndMarker);
+  // The copy ends at its marker: what a longer list of an earlier project left behind it goes.
+  DeleteNumberedKeys(ini, "Sources", "Source", number);
   ini.WriteString("Editor", "Source1", ProjectEndMarker);
+  DeleteNumberedKeys(ini, "Editor", "Source", 1);
   ini.Save();
 }
 

@@ -2,6 +2,7 @@
 // not after every fitting attempt; a branch that a conditional block may still bring in reach,
 // or take away, waits for the labels to settle as before.
 #include "asm_build_harness.h"
+#include "platform/window_services.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(BranchReach, BranchOutOfReachIsReportedBeforeTheJumpsAroundItSettle) {
     const std::vector<std::string> error = BranchOutOfReachLines(built);
     ASSERT_EQ(error.size(), 3u) << MessagesText(built);
     EXPECT_EQ(error[1], "File: M1.RSL   Line #" + std::to_string(c.BranchLine + 1));
-    EXPECT_EQ(error[2].rfind("<\\D9><\\F1><\\S" + std::to_string(c.BranchLine) + ">", 0), 0u) << error[2];
+    EXPECT_EQ(error[2], ExpandTabs(c.Lines[c.BranchLine]));
     EXPECT_EQ(CountStartingWith(built, "Code creation not completed"), 1);
     EXPECT_TRUE(built.HexFile.empty());
   }

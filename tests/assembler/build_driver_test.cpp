@@ -122,7 +122,7 @@ TEST_F(TBuildDriver, LibraryLinesAppendModulesAssembledAfterTheProjectModulesInE
   EXPECT_GE(MessageIndex("RUNTIME.ASM at end Code 0008H Data 00H"), 0);
   // The library module's intermediate module goes to the user's cache, not the program folder.
   EXPECT_FALSE(FileExists(Dir / "exe/Lib/RUNTIME.RSL"));
-  EXPECT_EQ(AssemblerPass.CurrentModuleFile.rfind(Dir / "cache/quillon-avr/rsl/", 0), 0u)
+  EXPECT_EQ(AssemblerPass.CurrentModuleFile.rfind(Dir / "cache/quillon/rsl/", 0), 0u)
       << AssemblerPass.CurrentModuleFile;
   EXPECT_TRUE(FileExists(AssemblerPass.CurrentModuleFile));
 }
@@ -292,7 +292,8 @@ TEST_F(TBuildDriver, IncludedLinesCarryTheirOwnFileAndLineThroughEveryPass) {
   EXPECT_GE(MessageIndex("ROM size  : 4 bytes"), 0);
 }
 
-TEST_F(TBuildDriver, ErrorInALaterPassShowsTheIntermediateModuleLine) {
+// The record the error is in names the module's line; the panel shows the source line itself.
+TEST_F(TBuildDriver, ErrorInALaterPassShowsTheSourceLineOfItsRecord) {
   SetProject({"MAIN.ASM"});
   WriteLines("MAIN.ASM", {"\tNOP", "\tNOP", "\tLDI R16,NOWHERE", "\tNOP", "\tNOP"});
   Recorder.OpenPages = {Dir / "MAIN.ASM"};
@@ -303,8 +304,7 @@ TEST_F(TBuildDriver, ErrorInALaterPassShowsTheIntermediateModuleLine) {
       "Validation and mapping phase",
       "Identifier not defined: NOWHERE",
       "File: MAIN.RSL   Line #3",
-      ExpandTabs("<\\D9><\\F1><\\S2><\\D2>" + MnemonicField(mnLDI) +
-                 "<\\D3><\\TR16><\\D4><\\TNOWHERE><\\N><\\O\tLDI R16,NOWHERE>"),
+      ExpandTabs("\tLDI R16,NOWHERE"),
       "Code creation not completed",
   };
   EXPECT_EQ(Recorder.Messages, expected);

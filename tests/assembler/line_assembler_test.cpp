@@ -201,9 +201,8 @@ TEST_F(TLineAssembler, AssembleFileRunsTwoPassesAndWritesOnlyTheIntermediateModu
   WriteLines("TWO.ASM", {"\tNOP", "\tLDI R16,MISSING"});
   AssembleFile(Dir / "TWO.ASM");
   EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
-  EXPECT_EQ(Recorder.Messages.back(),
-            ExpandTabs("<\\D9><\\F1><\\S1><\\D2>" + MnemonicField(mnLDI) +
-                       "<\\D3><\\TR16><\\D4><\\TMISSING><\\N><\\O\tLDI R16,MISSING>"));
+  // The error of the second pass shows the source line its record was assembled from.
+  EXPECT_EQ(Recorder.Messages.back(), ExpandTabs("\tLDI R16,MISSING"));
   ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
   EXPECT_EQ(Recorder.ErrorMarks[0].Line, 2);
 }

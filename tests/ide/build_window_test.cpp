@@ -4,12 +4,15 @@
 
 #include "ide/core/ini_file.h"
 #include "ide/status_window.h"
+#include "platform/text_file.h"
+#include "support/simavr_harness.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 
 #include <algorithm>
@@ -293,9 +296,10 @@ TEST_F(WindowTest, BuildWithoutAMainFileAsksForOne) {
   EXPECT_EQ(w.ebMainFile->text().toStdString(), "M.pas");
   EXPECT_TRUE(HasMessage("Code merging complete. No Errors")) << w.MessageMemo->toPlainText().toStdString();
 
-  // The project keeps the choice.
+  // The project keeps the choice, relative to its folder; the sources listed the file already.
   w.SaveProject1Click();
-  EXPECT_EQ(TIniFile(project).ReadString("General", "MainFileName", ""), dir / "M.pas");
+  EXPECT_EQ(TIniFile(project).ReadString("General", "MainFileName", ""), "M.pas");
+  EXPECT_EQ(TIniFile(project).ReadString("Sources", "Source3", ""), "Undefined");
 }
 
 namespace {
@@ -338,3 +342,91 @@ TEST_F(WindowTest, AWindowCloseArrivingDuringABuildIsRefused) {
   EXPECT_FALSE(FileExists(exeDir / "Vantorix.ini")); // no shut-down ran
 }
 
+
+// What a new user does with an empty home folder: New Project, the device on the Project tab,
+// New File with a program, Project Main File, Shift+F9. The project builds with no hand edit of
+// its file, and the HEX file runs.
+TEST_F(WindowTest, ANewUsersFirstProjectBuildsAndRuns) {
+  TfmNewEditor& w = Open();
+  dialogs.Files = {dir / "First.prj"};
+  w.acNewProject->trigger();
+  ASSERT_TRUE(FileExists(dir / "First.Prj"));
+  w.cbCpuType->setCurrentIndex(w.cbCpuType->findText("ATmega328P.inc"));
+
+  dialogs.Files = {dir / "First.pas"};
+  w.acNewFile->trigger();
+  ASSERT_EQ(w.PageCount(), 1);
+  w.Page(0)->SynEdit()->setText("LINK $0068, $0100\r\nPROGRAM First;\r\nVECTOR LONGJMP RESET;\r\n"
+                                "VAR Count: BYTE;\r\nBEGIN\r\n  Count := 41;\r\n  Count := Count + 1;\r\n"
+                                "  {#P  cli}\r\n  {#P  sleep}\r\nEND.\r\n");
+  dialogs.Files = {dir / "First.pas"};
+  w.miProjectMainFile->trigger();
+  EXPECT_EQ(w.ebMainFile->text().toStdString(), "First.pas");
+
+  ASSERT_EQ(w.acBuildProject->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F9));
+  w.acBuildProject->trigger();
+  EXPECT_TRUE(HasMessage("Code merging complete. No Errors")) << w.MessageMemo->toPlainText().toStdString();
+  for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
+    EXPECT_NE(box.Kind, TMessageBoxKind::Error) << box.Text;
+  TSimulatedAvr avr("atmega328p");
+  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "First.hex"))) << avr.Error();
+  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  EXPECT_EQ(avr.Data(0x100), 42); // Count, the first variable at the data start the LINK line gives
+
+  // The project file names its files so that the folder can move.
+  ASSERT_TRUE(Close());
+  const std::string text = dir.Read("First.Prj");
+  EXPECT_EQ(text.substr(text.find("MainFileName=")),
+            "MainFileName=First.pas\r\nOutputFile=First\r\n[Sources]\r\nSource1=First.pas\r\n"
+            "Source2=Runtime.Asm\r\nSource3=Undefined\r\n[Editor]\r\nSource1=First.pas\r\nPosY1=1\r\n"
+            "Current=0\r\nSource2=Undefined\r\n");
+}
+
+// A project whose sources lack the runtime library says so in plain words: no raw intermediate
+// record in the panel and no box about a line that cannot be shown.
+TEST_F(WindowTest, ALinkWithoutTheRuntimeSaysTheProjectMustListIt) {
+  dir.Write("P.pas", "LINK $0068, $0100 PROGRAM P; VAR s: STRING[9]; BEGIN s := 'a' + s; END.\r\n");
+  const std::string project = WriteProject(
+      "P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "P.pas", 1, TEditorAction::eaLoadFile));
+  w.acBuildProject->trigger();
+  const std::string panel = w.MessageMemo->toPlainText().toStdString();
+  EXPECT_NE(panel.find("The project must list Runtime.Asm among its sources"), std::string::npos) << panel;
+  EXPECT_EQ(panel.find("<\\"), std::string::npos) << panel;
+  EXPECT_TRUE(HasMessage("Code creation not completed")) << panel;
+  for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
+    EXPECT_EQ(box.Text.find("position"), std::string::npos) << box.Text;
+  EXPECT_EQ(w.PageCount(), 1);
+}
+
+// An assembly error in a file that no page shows (here the compiler's assembly text of the
+// program) opens that file and marks the line, with the line itself in the panel.
+TEST_F(WindowTest, AnAssemblyErrorInAFileNoPageShowsOpensItAtTheLine) {
+  dir.Write("P.pas", "LINK $0068, $0100\r\nPROGRAM P;\r\nPROCEDURE Beep; EXTERNAL;\r\nBEGIN\r\n  Beep;\r\nEND.\r\n");
+  const std::string project = WriteProject(
+      "P.prj", {"MainFileName=P.pas", "[Sources]", "Source1=P.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  w.acBuildProject->trigger();
+  const std::string panel = w.MessageMemo->toPlainText().toStdString();
+  EXPECT_TRUE(HasMessage("Code creation not completed")) << panel;
+  EXPECT_EQ(panel.find("<\\"), std::string::npos) << panel;
+  for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
+    EXPECT_EQ(box.Text.find("position"), std::string::npos) << box.Text;
+
+  // The marked line is the first line of the assembly text that uses the routine's label.
+  const std::string asmFile = ResolveFileName(dir / "P.ASM");
+  const std::vector<std::string> lines = LoadTextFile(asmFile);
+  int useLine = 0;
+  for (size_t i = 0; i < lines.size() && useLine == 0; ++i)
+    if (UpperCase(lines[i]).find("@BEEP") != std::string::npos && UpperCase(lines[i]).find("EXTERN") == std::string::npos)
+      useLine = static_cast<int>(i) + 1;
+  ASSERT_GT(useLine, 0);
+  ASSERT_EQ(w.PageCount(), 1);
+  EXPECT_EQ(w.Page(0)->GetFilename(), asmFile);
+  EXPECT_EQ(w.Page(0)->ErrorLine(), useLine);
+  EXPECT_TRUE(HasMessage(ExpandTabs(UpperCase(lines[static_cast<size_t>(useLine - 1)])))) << panel;
+  EXPECT_FALSE(w.Page(0)->IsModified());
+}

@@ -4,6 +4,9 @@
 #include "ide/core/ini_file.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QDir>
+
+#include <filesystem>
 
 namespace {
 
@@ -60,16 +63,17 @@ TEST_F(WindowTest, NewProjectSavesAndClosesTheOldOneAndNamesTheOutputAfterTheNew
   EXPECT_EQ(w.PageCount(), 0);
   EXPECT_TRUE(dialogs.Questions.empty());
   EXPECT_EQ(dir.Read("A.pas"), "edited");
-  EXPECT_EQ(TIniFile(old).ReadString("Editor", "Source1", ""), dir / "A.pas");
+  EXPECT_EQ(TIniFile(old).ReadString("Editor", "Source1", ""), "A.pas");
   EXPECT_EQ(w.edProjectName->text().toStdString(), "Fresh");
   EXPECT_EQ(w.edProjectPath->text().toStdString(), dir.Path());
-  EXPECT_EQ(w.FileListBox->count(), 0);
+  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"Runtime.Asm"}));
   EXPECT_EQ(w.ebOutputFile->text().toStdString(), "Fresh");
   ASSERT_TRUE(FileExists(dir / "Fresh.Prj"));
   const TIniFile fresh(dir / "Fresh.Prj");
   EXPECT_EQ(fresh.ReadString("General", "CPU", ""), "ATmega328P.inc"); // the device chosen stays
   EXPECT_EQ(fresh.ReadString("General", "OutputFile", ""), "Fresh");
-  EXPECT_EQ(fresh.ReadString("Sources", "Source1", ""), "Undefined");
+  EXPECT_EQ(fresh.ReadString("Sources", "Source1", ""), "Runtime.Asm");
+  EXPECT_EQ(fresh.ReadString("Sources", "Source2", ""), "Undefined");
   EXPECT_TRUE(fresh.ReadBool("General", "HasFarCall", false)); // the ATmega328P has CALL and JMP
 }
 
@@ -130,12 +134,12 @@ TEST_F(WindowTest, TheSourceListButtonsChangeTheLinkOrder) {
   w.AddToProject1Click();
   EXPECT_EQ(dialogs.Boxes.back().Text, "You must select an existing file...");
   w.AddToProject1Click();
-  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"A.pas", dir / "B.asm"}));
+  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"A.pas", "B.asm"}));
   EXPECT_EQ(w.PageCount(), 1); // the added file opens in a page
 
   w.FileListBox->setCurrentRow(1);
   w.MoveFileUp();
-  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{dir / "B.asm", "A.pas"}));
+  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"B.asm", "A.pas"}));
   EXPECT_EQ(w.FileListBox->currentRow(), 0);
   w.MoveFileUp(); // the first stays first
   EXPECT_EQ(w.FileListBox->currentRow(), 0);
@@ -167,4 +171,111 @@ TEST_F(WindowTest, ADeviceFileMissingFromLibStaysInTheProject) {
   again.cbCpuType->setCurrentIndex(0);
   again.SaveProject1Click();
   EXPECT_EQ(TIniFile(project).ReadString("General", "CPU", ""), "ATmega328P.inc");
+}
+
+// An empty or binary file chosen as a project, or named as the last project at start-up, is
+// refused with a message; the window keeps what it had and never writes the file.
+TEST_F(WindowTest, AFileThatIsNoProjectIsRefusedAndNeverWritten) {
+  dir.Write("A.pas", "a\r\n");
+  dir.Write("Empty.prj", "");
+  const std::string binary("\x00\x01\xfe\xff[G\r\n\x00", 9);
+  dir.Write("Bin.prj", binary);
+  const std::string old = WriteProject("Old.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(old);
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  for (const char* name : {"Empty.prj", "Bin.prj"}) {
+    dialogs.Files = {dir / name};
+    w.OpenProject1Click();
+    ASSERT_FALSE(dialogs.Boxes.empty()) << name;
+    EXPECT_EQ(dialogs.Boxes.back().Text, dir / name + " is not a project file (it has no [General], [Sources] or "
+                                                      "[Editor] section); it was not opened");
+    EXPECT_EQ(w.edProjectName->text().toStdString(), "Old");
+    EXPECT_EQ(w.PageCount(), 1);
+  }
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(dir.Read("Empty.prj"), "");
+  EXPECT_EQ(dir.Read("Bin.prj"), binary);
+
+  // The settings name the empty file as the last project: the next start refuses it too, and
+  // shut-down writes no project file.
+  config.Write("quillon/Vantorix.ini", "[General]\r\nLastProject=Empty\r\nLastPath=" + dir.Path() + "\r\n");
+  window.reset();
+  ResetShared();
+  dialogs.Boxes.clear();
+  TfmNewEditor& again = Open();
+  again.LoadLastProject();
+  ASSERT_EQ(dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(dialogs.Boxes[0].Kind, TMessageBoxKind::Error);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(dir.Read("Empty.prj"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "Empty.Prj"));
+}
+
+// New Project (or Save Project As) into a folder that cannot be written says so and changes
+// nothing: the previous project stays open with its pages, and the settings keep naming it.
+TEST_F(WindowTest, AProjectFileThatCannotBeWrittenKeepsThePreviousProject) {
+  dir.Write("A.pas", "a\r\n");
+  dir.Write("NotAFolder", "");
+  const std::string old =
+      WriteProject("Old.prj", {"OutputFile=OldOut", "[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(old);
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  const std::vector<std::string> list = Globals.ProjectList;
+  for (const std::string& target : {dir / "missing/New.prj", dir / "NotAFolder/New.prj"}) {
+    dialogs.Files = {target};
+    w.NewProject1Click();
+    ASSERT_FALSE(dialogs.Boxes.empty()) << target;
+    EXPECT_EQ(dialogs.Boxes.back().Text, "Cannot write to " + ChangeFileExt(target, ".Prj"));
+    EXPECT_EQ(Globals.ProjectList, list);
+    EXPECT_EQ(w.edProjectName->text().toStdString(), "Old");
+    EXPECT_EQ(w.edProjectPath->text().toStdString(), dir.Path());
+    EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"A.pas"}));
+    EXPECT_EQ(w.ebOutputFile->text().toStdString(), "OldOut");
+    EXPECT_EQ(w.PageCount(), 1);
+  }
+  // Save Project As there fails the same way and keeps the project's name.
+  dialogs.Files = {dir / "missing/Other.prj"};
+  w.SaveProjectAs1Click();
+  EXPECT_EQ(dialogs.Boxes.back().Text, "Cannot write to " + dir / "missing/Other.Prj");
+  EXPECT_EQ(Globals.ProjectList, list);
+  EXPECT_EQ(w.edProjectName->text().toStdString(), "Old");
+
+  ASSERT_TRUE(Close());
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  const TIniFile settings(UserIni());
+  EXPECT_EQ(settings.ReadString("General", "LastProject", ""), "Old");
+  EXPECT_EQ(settings.ReadString("General", "LastPath", ""), dir.Path());
+  EXPECT_EQ(TIniFile(old).ReadString("Editor", "Source1", ""), "A.pas");
+}
+
+// The file dialogs start in the last project's folder; without one in the program folder, or
+// in the home folder when the program folder cannot be written (an installed program).
+TEST_F(WindowTest, FileDialogsStartWhereTheUserCanWork) {
+  dir.Write("NotAFolder", "");
+  SetExeDir(dir / "NotAFolder/program/");
+  TfmNewEditor& w = Open();
+  w.NewProject1Click();
+  w.NewFile1Click();
+  w.OpenProject1Click();
+  const std::string home = IncludeTrailingSeparator(QDir::homePath().toStdString());
+  EXPECT_EQ(dialogs.Folders, (std::vector<std::string>{home, home, home}));
+
+  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=Undefined"});
+  w.LoadProject(project);
+  dialogs.Folders.clear();
+  w.NewProject1Click();
+  w.OpenFile1Click();
+  w.Mainfile1Click();
+  EXPECT_EQ(dialogs.Folders, (std::vector<std::string>{dir.Path(), dir.Path(), dir.Path()}));
+
+  // A writable program folder is where a first start begins.
+  window.reset();
+  ResetShared();
+  SetExeDir(exeDir.Path());
+  dialogs.Folders.clear();
+  TfmNewEditor& writable = Open();
+  writable.NewProject1Click();
+  EXPECT_EQ(dialogs.Folders, (std::vector<std::string>{exeDir.Path()}));
 }

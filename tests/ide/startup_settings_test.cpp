@@ -312,8 +312,8 @@ TEST_F(WindowTest, ClosingSavesModifiedPagesWithoutAQuestion) {
   EXPECT_EQ(dir.Read("A.pas"), "changed one");
   EXPECT_EQ(dir.Read("B.pas"), "changed two");
   const TIniFile ini(project);
-  EXPECT_EQ(ini.ReadString("Editor", "Source1", ""), dir / "A.pas");
-  EXPECT_EQ(ini.ReadString("Editor", "Source2", ""), dir / "B.pas");
+  EXPECT_EQ(ini.ReadString("Editor", "Source1", ""), "A.pas");
+  EXPECT_EQ(ini.ReadString("Editor", "Source2", ""), "B.pas");
   EXPECT_EQ(ini.ReadInteger("Editor", "Current", -1), 1);
   EXPECT_EQ(ini.ReadString("Editor", "Source3", ""), "Undefined");
 }

@@ -38,6 +38,7 @@ public:
   std::deque<bool> Answers;         // replies to questions in turn; No when none is left
   std::deque<std::string> Files;    // names chosen in file dialogs in turn; Cancel when none is left
   std::vector<std::string> Filters; // filter of every file dialog shown
+  std::vector<std::string> Folders; // folder every file dialog starts in
 
   void ShowMessageBox(QWidget*, TMessageBoxKind kind, const QString& text) override {
     Boxes.push_back(TBox{kind, text.toStdString()});
@@ -50,10 +51,12 @@ public:
     Answers.pop_front();
     return answer;
   }
-  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+  QString ChooseOpenFile(QWidget*, const QString& folder, const QString&, const QString& filter) override {
+    Folders.push_back(folder.toStdString());
     return Choose(filter);
   }
-  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+  QString ChooseSaveFile(QWidget*, const QString& folder, const QString&, const QString& filter) override {
+    Folders.push_back(folder.toStdString());
     return Choose(filter);
   }
 

@@ -8,6 +8,7 @@
 #include "compiler/compile_entry.h"
 #include "compiler/compiler_tables.h"
 #include "ide/core/project_file.h"
+#include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
 #include "support/recording_window_services.h"
@@ -219,6 +220,27 @@ TEST_F(BuildActionsTest, MainFileProblemsAreReportedBeforeAnythingRuns) {
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].find("start.asm is not a Pascal source"), std::string::npos);
   EXPECT_TRUE(StandIn.Calls.empty());
+}
+
+// "Invalid device definition file" alone does not say which file the compiler looked for.
+TEST_F(BuildActionsTest, AMissingDeviceFileIsNamedAndNothingIsCompiled) {
+  const struct {
+    const char* Device;
+    std::string Box;
+  } cases[] = {
+      {"ATmega999.inc", "Invalid device definition file " + ExeDir() + "Lib/ATmega999.inc: the file does not exist"},
+      {"", "Invalid device definition file: the project names none"},
+  };
+  for (const auto& c : cases) {
+    Globals.ProjectList[3] = c.Device;
+    window.Recorder.MessageBoxes.clear();
+    EXPECT_FALSE(BuildProject(noHooks, StandInSteps)) << c.Device;
+    EXPECT_EQ(LastBox(), c.Box);
+    window.Recorder.MessageBoxes.clear();
+    EXPECT_FALSE(CompileCurrentFile(dir / "main.pas", noHooks, StandInSteps)) << c.Device;
+    EXPECT_EQ(LastBox(), c.Box);
+    EXPECT_TRUE(StandIn.Calls.empty()) << c.Device;
+  }
 }
 
 TEST_F(BuildActionsTest, APageThatCannotBeSavedIsNamedAndStopsTheRun) {

@@ -206,3 +206,46 @@ TEST_F(HeadlessBuild, ErrorsAreReportedWithoutAskingForAnEditor) {
     EXPECT_EQ(run.Text().find("Cannot position"), std::string::npos) << run.Text();
   }
 }
+
+// A compiled program needs the runtime library; a project that does not list it is told so in
+// plain words, whichever of the library's names the program happens to use first.
+TEST_F(HeadlessBuild, AProjectWithoutTheRuntimeLibraryIsToldToListIt) {
+  const struct {
+    const char* Name;
+    const char* Body;
+  } cases[] = {
+      {"Empty", "BEGIN END."},
+      {"Strings", "VAR s: STRING[9]; BEGIN s := 'a' + s; END."},
+  };
+  for (const auto& c : cases) {
+    dir.Write(std::string(c.Name) + ".pas", "LINK $0068, $0100 PROGRAM " + std::string(c.Name) + "; " + c.Body + "\r\n");
+    dir.Write("P.Prj", ProjectText(std::string(c.Name) + ".pas", {std::string(c.Name) + ".pas"}));
+    const TDriverRun run = RunDriver("build " + Quoted(dir / "P.Prj"));
+    EXPECT_EQ(run.ExitCode, 1) << run.Text();
+    EXPECT_TRUE(run.HasPrefix("The project must list Runtime.Asm among its sources: compiled programs need the "
+                              "runtime library, which defines "))
+        << run.Text();
+    EXPECT_EQ(run.Text().find("<\\"), std::string::npos) << run.Text();
+    EXPECT_FALSE(run.HasPrefix("External identifier not defined global")) << run.Text();
+    EXPECT_TRUE(run.Has("Code creation not completed")) << run.Text();
+  }
+}
+
+// A project file of an older version names every file in full: copied to another folder, and
+// built by a program installed elsewhere, it still builds what it built there.
+TEST_F(HeadlessBuild, AMovedProjectWithFullNamesStillBuilds) {
+  dir.Write("Main.pas", CrLf({"LINK $0068, $0100", "PROGRAM Main;", "VECTOR LONGJMP RESET;", "BEGIN",
+                              "{#P  EXT SetCell}", "{#P  ldi r24,7}", "{#P  .call SetCell}", "{#P  cli}",
+                              "{#P  sleep}", "END."}));
+  dir.Write("sub/Cell.asm", CrLf({"\tGLOBAL\tSetCell", "\tCODE", "SetCell:", "\tSTS\t$0300,R24", "\tRET", "\tEND"}));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=/home/old/Blink/Main.pas",
+                              "OutputFile=OUT", "[Sources]", "Source1=/home/old/Blink/Main.pas",
+                              "Source2=C:\\Old\\Blink\\sub\\Cell.asm",
+                              "Source3=C:\\Program Files\\Old\\Lib\\Runtime.Asm", "Source4=Undefined"}));
+  const TDriverRun run = RunDriver("build " + Quoted(dir / "Main.Prj"));
+  ASSERT_EQ(run.ExitCode, 0) << run.Text();
+  ExpectStatistics(run, dir / "Main.pas");
+  TSimulatedAvr avr("atmega328p");
+  RunToSleep(avr, ResolveFileName(dir / "OUT.hex"));
+  EXPECT_EQ(avr.Data(0x300), 7);
+}

@@ -74,10 +74,10 @@ protected:
     }
   }
 
-  int Build(std::string& output) {
-    const std::string command = runAs + "env HOME=" + Quoted(cache) + " XDG_CACHE_HOME= " +
-                                Quoted(program + "headless_build") + " build " + Quoted(project + "Blink.Prj") +
-                                " 2>&1";
+  int Build(std::string& output, const std::string& home = std::string(), const std::string& temporary = "/tmp") {
+    const std::string command = runAs + "env HOME=" + Quoted(home.empty() ? cache : home) + " XDG_CACHE_HOME= TMPDIR=" +
+                                Quoted(temporary) + " " + Quoted(program + "headless_build") + " build " +
+                                Quoted(project + "Blink.Prj") + " 2>&1";
     return RunCommand(command, output);
   }
 
@@ -113,7 +113,7 @@ TEST_F(InstalledUse, ABuildWritesNothingInTheProgramFolder) {
   // The library module's intermediate file went to the user's cache.
   bool cached = false;
   for (const auto& [name, bytes] : TreeFiles(cache))
-    cached = cached || (name.rfind(".cache/quillon-avr/rsl/", 0) == 0 && ExtractFileName(name) == "Runtime.RSL");
+    cached = cached || (name.rfind(".cache/quillon/rsl/", 0) == 0 && ExtractFileName(name) == "Runtime.RSL");
   EXPECT_TRUE(cached);
 }
 
@@ -162,4 +162,35 @@ TEST_F(InstalledUse, TheLibraryIncludesItsOwnMacrosNotTheProjectsFileOfThatName)
   output.clear();
   ASSERT_EQ(Build(output), 0) << output;
   EXPECT_EQ(ReadFileBytes(project + "OUT.hex"), hex);
+}
+
+// A user whose cache folder cannot be made (a service account whose home does not exist, a
+// read-only home) still builds: the library's intermediate files go to a private temporary
+// folder that is gone afterwards, and the build says once where the cache could not be made.
+TEST_F(InstalledUse, ABuildWithoutACacheFolderKeepsTheLibrarysFilesInATemporaryOne) {
+  WriteProject(1, "OUT");
+  std::string output;
+  ASSERT_EQ(Build(output), 0) << output;
+  const std::string hex = ReadFileBytes(project + "OUT.hex");
+  const std::string readOnlyHome = base / "home/";
+  const std::string temporary = base / "tmp/";
+  fs::create_directories(readOnlyHome);
+  fs::create_directories(temporary);
+  chmod(readOnlyHome.c_str(), 0555);
+  chmod(temporary.c_str(), 0777);
+  for (const std::string& home : {std::string("/nonexistent"), readOnlyHome}) {
+    fs::remove(project + "OUT.hex");
+    output.clear();
+    ASSERT_EQ(Build(output, home, temporary), 0) << output;
+    const std::string said = "The cache folder " + home + (home.back() == '/' ? "" : "/") +
+                             ".cache/quillon/ cannot be made: the library's intermediate files of this build are "
+                             "kept in a temporary folder\n";
+    const size_t at = output.find(said);
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find(said, at + 1), std::string::npos) << output;
+    EXPECT_EQ(ReadFileBytes(project + "OUT.hex"), hex);
+    EXPECT_TRUE(fs::is_empty(temporary)) << home;
+  }
+  EXPECT_TRUE(fs::is_empty(readOnlyHome));
+  EXPECT_FALSE(fs::exists("/nonexistent"));
 }

@@ -1,4 +1,5 @@
 #include "ide/core/project_file.h"
+#include "ide/core/ini_file.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/recording_window_services.h"
@@ -148,30 +149,78 @@ TEST_F(ProjectFileTest, ListsEndAtTheFirstEndMarker) {
   EXPECT_EQ(Globals.ProjectList.size(), 4u);
 }
 
-TEST_F(ProjectFileTest, SavingWithoutPagesKeepsStaleKeysBehindTheMarker) {
+// Reading stops at a list's end marker, and a rewritten list ends there too: what an earlier,
+// longer list (or a hand edit) left behind the marker goes.
+TEST_F(ProjectFileTest, SavingDropsEntriesLeftBehindTheEndMarkers) {
   dir.Write("a.pas", "");
+  dir.Write("b.pas", "");
   dir.Write("S.prj", CrLf({
+                         "[General]",
                          "[Sources]",
                          "Source1=x.pas",
                          "Source2=y.pas",
-                         "Source3=Undefined",
+                         "Source3=z.pas",
+                         "Source4=Undefined",
+                         "Source5=Gap.pas",
+                         "; a note",
                          "[Editor]",
-                         "Source1=" + dir / "a.pas",
+                         "Source1=a.pas",
                          "PosY1=7",
                          "Source2=Undefined",
+                         "PosY2=3",
+                         "source3=old.pas",
+                         "Current=0",
                      }));
   ASSERT_TRUE(LoadProject(dir / "S.prj"));
+  EXPECT_EQ(Globals.ProjectList.size(), 7u);
   Globals.ProjectList.pop_back(); // one source fewer
   ASSERT_TRUE(SaveProject({}, 0));
+  const std::string saved = dir.Read("S.prj");
+  EXPECT_EQ(saved.substr(saved.find("[Sources]")), CrLf({
+                                             "[Sources]",
+                                             "Source1=x.pas",
+                                             "Source2=y.pas",
+                                             "Source3=Undefined",
+                                             "; a note",
+                                             "[Editor]",
+                                             "Source1=Undefined",
+                                             "Current=0",
+                                         }));
+
+  // With two pages the Editor list holds them and its marker, and nothing after.
+  ASSERT_TRUE(SaveProject({{dir / "a.pas", 4}, {dir / "b.pas", 9}}, 1));
   const std::string text = dir.Read("S.prj");
-  EXPECT_NE(text.find("[Sources]\r\nSource1=x.pas\r\nSource2=Undefined\r\nSource3=Undefined\r\n"),
-            std::string::npos);
-  EXPECT_NE(text.find("[Editor]\r\nSource1=Undefined\r\nPosY1=7\r\nSource2=Undefined\r\n"), std::string::npos);
-  EXPECT_EQ(text.find("Current"), std::string::npos);
-  TProjectPages pages;
-  ASSERT_TRUE(LoadProject(dir / "S.prj", &pages));
-  EXPECT_TRUE(pages.Pages.empty());
-  EXPECT_EQ(Globals.ProjectList.size(), 5u);
+  EXPECT_EQ(text.substr(text.find("[Editor]")), CrLf({"[Editor]", "Source1=a.pas", "Current=1", "PosY1=4",
+                                                      "Source2=b.pas", "PosY2=9", "Source3=Undefined"}));
+}
+
+// A file without the project's sections (empty, binary, any other file) would load as an empty
+// project and be written over with one: it is refused and left as it is.
+TEST_F(ProjectFileTest, AFileThatIsNoProjectIsRefusedAndLeftAlone) {
+  const struct {
+    const char* Name;
+    std::string Bytes;
+  } cases[] = {
+      {"Empty.prj", ""},
+      {"Binary.prj", std::string("\x7f" "ELF\x02\x01\x00\x00\xff\xfe\r\n\x00[", 14)},
+      {"Text.prj", "CPU=ATmega8.inc\r\nSource1=Main.pas\r\n"},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.Name, c.Bytes);
+    Globals.ProjectList = {"Keep", dir.Path(), "Standard Targets", "m8.inc", "k.pas"};
+    window.Recorder.MessageBoxes.clear();
+    EXPECT_FALSE(LoadProject(dir / c.Name)) << c.Name;
+    EXPECT_EQ(Globals.ProjectList, (std::vector<std::string>{"Keep", dir.Path(), "Standard Targets", "m8.inc", "k.pas"}));
+    ASSERT_EQ(window.Recorder.MessageBoxes.size(), 1u) << c.Name;
+    EXPECT_EQ(window.Recorder.MessageBoxes[0].Text,
+              dir / c.Name + " is not a project file (it has no [General], [Sources] or [Editor] section); it "
+                             "was not opened");
+    EXPECT_EQ(dir.Read(c.Name), c.Bytes) << c.Name;
+  }
+  // At start-up the last project's file is refused the same way and nothing is loaded.
+  Globals.ProjectList = {"Empty", dir.Path()};
+  EXPECT_FALSE(LoadLastProject());
+  EXPECT_FALSE(ProjectLoaded());
 }
 
 TEST_F(ProjectFileTest, RoundTripKeepsUnknownLines) {
@@ -200,7 +249,6 @@ TEST_F(ProjectFileTest, RoundTripKeepsUnknownLines) {
       "[Sources]",
       "Source1=/elsewhere/Main.pas",
       "Source2=Undefined",
-      "Source3=old.asm",
       "[Tools]",
       "Programmer=avrdude -c usbasp",
       "[Editor]",
@@ -348,7 +396,7 @@ TEST_F(ProjectFileTest, NewProjectKeepsTheChosenDevice) {
   ProjectState.MainFileName = "/old/a.pas";
   StartNewProject();
   EXPECT_EQ(Globals.ProjectList,
-            (std::vector<std::string>{"Project1", ExeDir(), "No target device", "m16.inc"}));
+            (std::vector<std::string>{"Project1", ExeDir(), "No target device", "m16.inc", "Runtime.Asm"}));
   EXPECT_EQ(ProjectState.MainFileName, "");
   ProjectState.CpuType.clear();
   StartNewProject();
@@ -358,25 +406,120 @@ TEST_F(ProjectFileTest, NewProjectKeepsTheChosenDevice) {
   EXPECT_EQ(Globals.ProjectList[0], "Fresh");
   EXPECT_EQ(Globals.ProjectList[1], dir.Path());
   ASSERT_TRUE(SaveProject());
-  EXPECT_TRUE(std::filesystem::exists(dir / "Fresh.Prj"));
+  EXPECT_EQ(TIniFile(dir / "Fresh.Prj").ReadString("Sources", "Source1", ""), "Runtime.Asm");
 }
 
-TEST_F(ProjectFileTest, MainFileAndSourceListOperations) {
+TEST_F(ProjectFileTest, SourceListOperations) {
   Globals.ProjectList = {"P", "/p/", "Standard Targets", "m8.inc", "a.pas", "b.asm", "c.asm"};
-  EXPECT_TRUE(SetMainFile("/p/prog.pas"));
-  EXPECT_FALSE(SetMainFile("/p/lib.asm"));
-  EXPECT_EQ(ProjectState.MainFileName, "/p/prog.pas");
-  ASSERT_EQ(window.Recorder.MessageBoxes.size(), 1u);
-  EXPECT_EQ(window.Recorder.MessageBoxes[0].Text, "The main file type must be of type \".PAS\"");
-
   EXPECT_TRUE(MoveProjectSource(2, -1));  // c before b
   EXPECT_FALSE(MoveProjectSource(0, -1)); // the first cannot move up
   EXPECT_FALSE(MoveProjectSource(2, 1));  // the last cannot move down
   EXPECT_TRUE(RemoveProjectSource("a.pas"));
   EXPECT_FALSE(RemoveProjectSource("m8.inc")); // only sources are removed
   EXPECT_TRUE(AddProjectSource("d.asm"));
-  EXPECT_EQ(Globals.ProjectList,
-            (std::vector<std::string>{"P", "/p/", "Standard Targets", "m8.inc", "c.asm", "b.asm", "d.asm"}));
+  EXPECT_TRUE(AddProjectSource("/p/sub/e.asm")); // inside the project folder: stored relative
+  EXPECT_EQ(Globals.ProjectList, (std::vector<std::string>{"P", "/p/", "Standard Targets", "m8.inc", "c.asm",
+                                                           "b.asm", "d.asm", "sub/e.asm"}));
   Globals.ProjectList = {"P", "/p/"};
   EXPECT_FALSE(AddProjectSource("x.pas"));
+}
+
+// Only the sources are linked: the main file chosen goes first into them unless they list that
+// module already (as its .PAS, .ASM or .RSL, in any case).
+TEST_F(ProjectFileTest, TheMainFileChosenIsAddedToTheSourcesWhenMissing) {
+  const std::string main = dir / "Main.pas";
+  const struct {
+    std::vector<std::string> Sources;
+    std::vector<std::string> After;
+  } cases[] = {
+      {{"Runtime.Asm"}, {"Main.pas", "Runtime.Asm"}},
+      {{}, {"Main.pas"}},
+      {{"Runtime.Asm", "MAIN.PAS"}, {"Runtime.Asm", "MAIN.PAS"}},
+      {{"main.asm", "Runtime.Asm"}, {"main.asm", "Runtime.Asm"}},
+      {{dir / "Main.RSL"}, {dir / "Main.RSL"}},
+      {{"sub/Main.pas"}, {"Main.pas", "sub/Main.pas"}},
+      {{"Main.inc"}, {"Main.pas", "Main.inc"}},
+  };
+  for (const auto& c : cases) {
+    Globals.ProjectList = {"P", dir.Path(), "Standard Targets", "m8.inc"};
+    Globals.ProjectList.insert(Globals.ProjectList.end(), c.Sources.begin(), c.Sources.end());
+    ASSERT_TRUE(SetMainFile(main));
+    EXPECT_EQ(ProjectState.MainFileName, main);
+    EXPECT_EQ(std::vector<std::string>(Globals.ProjectList.begin() + 4, Globals.ProjectList.end()), c.After)
+        << c.Sources.size();
+  }
+  EXPECT_FALSE(SetMainFile(dir / "lib.asm"));
+  EXPECT_EQ(ProjectState.MainFileName, main);
+  ASSERT_EQ(window.Recorder.MessageBoxes.size(), 1u);
+  EXPECT_EQ(window.Recorder.MessageBoxes[0].Text, "The main file type must be of type \".PAS\"");
+}
+
+// Files inside the project folder are stored relative to it and the program's library modules
+// by name, so a project folder copied elsewhere, or opened by a program installed elsewhere,
+// still names its files.
+TEST_F(ProjectFileTest, AProjectStoresItsFilesSoThatItCanMove) {
+  TTempDir program;
+  program.Write("Lib/Runtime.Asm", "");
+  program.Write("Default/Extra.Asm", "");
+  const std::string savedExeDir = ExeDir();
+  SetExeDir(program.Path());
+  dir.Write("proj/Main.pas", "");
+  dir.Write("proj/sub/Io.asm", "");
+  dir.Write("proj/Extra.Asm", ""); // the project's own file of a library module's name
+  Globals.ProjectList = {"P", dir / "proj/", "Standard Targets", "m8.inc", dir / "proj/Main.pas",
+                         dir / "proj/sub/Io.asm", program / "Lib/Runtime.Asm", program / "Default/Extra.Asm",
+                         "/other/place/x.asm"};
+  ProjectState.MainFileName = dir / "proj/Main.pas";
+  ASSERT_TRUE(SaveProject({{dir / "proj/sub/Io.asm", 3}, {program / "Lib/Runtime.Asm", 5}}, 0));
+  const TIniFile saved(dir / "proj/P.Prj");
+  EXPECT_EQ(saved.ReadString("General", "MainFileName", ""), "Main.pas");
+  const std::vector<std::string> sources = {"Main.pas", "sub/Io.asm", "Runtime.Asm", program / "Default/Extra.Asm",
+                                            "/other/place/x.asm", "Undefined"};
+  for (size_t i = 0; i < sources.size(); ++i)
+    EXPECT_EQ(saved.ReadString("Sources", "Source" + std::to_string(i + 1), ""), sources[i]);
+  EXPECT_EQ(saved.ReadString("Editor", "Source1", ""), "sub/Io.asm");
+  EXPECT_EQ(saved.ReadString("Editor", "Source2", ""), "Runtime.Asm");
+
+  // The folder moved: every name leads to the files in the new place.
+  std::filesystem::rename(dir / "proj", dir / "moved");
+  TProjectPages pages;
+  ASSERT_TRUE(LoadProject(dir / "moved/P.Prj", &pages));
+  ASSERT_EQ(pages.Pages.size(), 2u);
+  EXPECT_EQ(pages.Pages[0].FileName, dir / "moved/sub/Io.asm");
+  EXPECT_EQ(pages.Pages[1].FileName, program / "Lib/Runtime.Asm");
+  EXPECT_EQ(FindMainFile(), dir / "moved/Main.pas");
+  EXPECT_EQ(FindProjectFile(Globals.ProjectList[5]), dir / "moved/sub/Io.asm");
+
+  // Save As into another folder keeps naming the same files.
+  SetProjectFileName(dir / "copy/P.prj");
+  EXPECT_EQ(Globals.ProjectList[4], dir / "moved/Main.pas");
+  EXPECT_EQ(Globals.ProjectList[6], "Runtime.Asm");
+  EXPECT_EQ(ProjectState.MainFileName, dir / "moved/Main.pas");
+  SetExeDir(savedExeDir);
+}
+
+// Project files written with full names, on another system or by a program installed in another
+// folder, still load: "\\" is a separator, and a name that leads nowhere is taken by its file
+// name from the project folder or the library.
+TEST_F(ProjectFileTest, OldProjectFilesWithFullNamesStillLoad) {
+  TTempDir program;
+  program.Write("Lib/Runtime.Asm", "");
+  const std::string savedExeDir = ExeDir();
+  SetExeDir(program.Path());
+  dir.Write("Main.pas", "");
+  dir.Write("sub/Io.asm", "");
+  dir.Write("Old.prj", CrLf({"[General]", "MainFileName=C:\\Work\\Old\\MAIN.PAS", "[Sources]",
+                             "Source1=C:\\Work\\Old\\Main.pas", "Source2=sub\\Io.asm",
+                             "Source3=/usr/share/old-install/Lib/Runtime.Asm", "Source4=/gone/Unknown.asm",
+                             "Source5=Undefined", "[Editor]", "Source1=/home/someone/Old/Main.pas",
+                             "Source2=C:\\Work\\Old\\sub\\Io.asm", "Source3=Undefined"}));
+  TProjectPages pages;
+  ASSERT_TRUE(LoadProject(dir / "Old.prj", &pages));
+  EXPECT_EQ(std::vector<std::string>(Globals.ProjectList.begin() + 4, Globals.ProjectList.end()),
+            (std::vector<std::string>{"Main.pas", "sub/Io.asm", "Runtime.Asm", "/gone/Unknown.asm"}));
+  ASSERT_EQ(pages.Pages.size(), 2u);
+  EXPECT_EQ(pages.Pages[0].FileName, dir / "Main.pas");
+  EXPECT_EQ(pages.Pages[1].FileName, dir / "sub/Io.asm");
+  EXPECT_EQ(FindMainFile(), dir / "Main.pas");
+  SetExeDir(savedExeDir);
 }

@@ -136,6 +136,14 @@ TEST_F(SettingsFile, ShutDownWritesTheKeysInPlaceAndLeavesColoursAlone) {
   EXPECT_EQ(back.FontName, "Mono");
   EXPECT_EQ(back.FontSize, 12);
   EXPECT_EQ(TIniFile(UserIni()).ReadString("General", "LastProject", ""), "Blink");
+
+  // A later project with fewer sources leaves nothing of the longer list behind the marker.
+  Globals.ProjectList = {"Tiny", "/home/u/", "Standard Targets", "m8.inc", "t.pas"};
+  WriteShutdownSettings(TWindowPlacement{11, 22, 1000, 900}, "Fusion");
+  const std::string text = ReadFileBytes(UserIni());
+  EXPECT_NE(text.find("[Sources]\r\nSource1=t.pas\r\nSource2=Undefined\r\n[Editor]\r\nSource1=Undefined\r\n"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(SettingsFile, TheUsersFileOverridesTheProgramFoldersKeyByKeyAndTakesEveryWrite) {
