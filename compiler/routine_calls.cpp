@@ -236,10 +236,14 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
   if (v.Obj != ikVariable)
     ReportError(Err::ExpectedVariable);
   // A routine reads its VAR parameters from data memory unless they were declared under
-  // {#X CODE}: given the program-memory address of a typed constant it would read whatever
-  // RAM lies there.
-  if (!field && v.InFlash && !Entry(formal).VarParamInFlash)
+  // {#X CODE}, and then from program memory: given an address in the other memory it would
+  // read (or write) whatever lies at that address there. What lies in program memory (a typed
+  // constant, such a parameter passed on, a field of a record there) cannot be written.
+  const bool argumentInFlash = field ? OperandStack.ExprInFlash : DesignatesProgramMemory(variable);
+  if (argumentInFlash && !Entry(formal).VarParamInFlash)
     ReportError(Err::DestinationInProgramMemory);
+  if (!argumentInFlash && Entry(formal).VarParamInFlash)
+    ReportError(Err::ParameterTypesDiffer);
   TItem y{v.Typ, static_cast<uint8_t>(v.IsPointer ? 1 : 0), v.Ref};
   uint16_t sizeIdent = variable;
   MarkAddressCode();
