@@ -144,6 +144,7 @@ TEST_F(RefusedSources, WritesToProgramMemoryAndRamArgumentsForItAreRefused) {
       {true, "DELETE(s, 1, 1);", Err::DestinationInProgramMemory, "DELETE(s,"},
       {true, "TOGGLEBIT(x, 1);", Err::DestinationInProgramMemory, "TOGGLEBIT(x,"},
       {true, "NEW(p);", Err::DestinationInProgramMemory, "NEW(p)"},
+      {true, "p^ := 5;", Err::DestinationInProgramMemory, "p^ :="}, // under {#X CODE} targets are there
       {true, "RamW(x);", Err::DestinationInProgramMemory, "RamW(x)"},
       {false, "GetW(V);", Err::ParameterTypesDiffer, "GetW(V)"},
       {false, "WITH Q DO GetW(w);", Err::ParameterTypesDiffer, "GetW(w)"},
