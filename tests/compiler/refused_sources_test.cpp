@@ -114,6 +114,7 @@ TEST_F(RefusedSources, WritesToProgramMemoryAndRamArgumentsForItAreRefused) {
         "TYPE TA = ARRAY[1..4] OF BYTE; TR = RECORD b: BYTE; w: WORD END; TS = STRING[10]; PB = ^BYTE;",
         "CONST W: WORD = 5; T: TA = (1, 2, 3, 4); R: TR = (b: 1; w: 2);",
         "VAR V: WORD; A: TA; U: TS; Q: TR;",
+        "E2VAR EA: TA;",
         "PROCEDURE RamW(VAR x: WORD); BEGIN x := 1 END;",
         "{#X CODE}",
         "PROCEDURE GetW(VAR x: WORD); BEGIN V := x END;",
@@ -142,6 +143,7 @@ TEST_F(RefusedSources, WritesToProgramMemoryAndRamArgumentsForItAreRefused) {
       {true, "FILLCHAR(y, 4, 0);", Err::DestinationInProgramMemory, "FILLCHAR(y,"},
       {true, "MOVE(A, y, 4);", Err::DestinationInProgramMemory, "MOVE(A, y,"},
       {true, "DELETE(s, 1, 1);", Err::DestinationInProgramMemory, "DELETE(s,"},
+      {true, "E2BLOCKREAD(EA, y, 4);", Err::DestinationInProgramMemory, "E2BLOCKREAD(EA, y,"},
       {true, "TOGGLEBIT(x, 1);", Err::DestinationInProgramMemory, "TOGGLEBIT(x,"},
       {true, "NEW(p);", Err::DestinationInProgramMemory, "NEW(p)"},
       {true, "p^ := 5;", Err::DestinationInProgramMemory, "p^ :="}, // under {#X CODE} targets are there
