@@ -296,12 +296,15 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
       const uint16_t operandCount = OperandStack.Count;
       const size_t start = CodeGen.AsmOutput.Count();
       {
-        const TArgumentGuard guard(routine, filled);
+        // An argument pushed into a frame stays on the run-time stack, over anything kept
+        // beneath its code: only one that goes into a cell lets the kept cells be taken back.
+        const std::vector<uint16_t> kept = p.IsDynamic ? std::vector<uint16_t>{} : filled;
+        const TArgumentGuard guard(routine, kept);
         if (p.Normal == 1)
           PassValueArgument(fsys, formal, a, site);
         else
           PassVarArgument(fsys, formal, site);
-        KeepFilledCells(site, start, filled, guard.Watch());
+        KeepFilledCells(site, start, kept, guard.Watch());
       }
       if (!Entry(formal).IsDynamic)
         filled.push_back(formal);
