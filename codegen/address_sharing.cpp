@@ -10,6 +10,7 @@
 #include "platform/globals.h"
 
 #include <cctype>
+#include <string>
 
 TAddressMark AddressMark;
 TAddressCache AddressCache;
@@ -187,6 +188,32 @@ void CopyBackInLine(size_t at, const TAddressSequence& s, bool shortMode) {
     text.Insert(at + i, lines[i]);
 }
 
+bool IsLoadLeftOut(const std::string& line) {
+  for (const char* load : {"\t;ldi ", "\t;.ldw ", "\t;.ldwi "})
+    if (line.compare(0, std::char_traits<char>::length(load), load) == 0)
+      return true;
+  return false;
+}
+
+// Line i of a sequence as its routine holds it. A load left out because the register already
+// held its value when the sequence was first written relies on that register at the call:
+// unless the load was done earlier in the sequence itself, the routine does it, since the call
+// may take a form that changes Z on the way (the far .call of a device without CALL) and the
+// register holds nothing the routine can count on.
+std::string RoutineLine(const TAddressSequence& s, int32_t i) {
+  const TTextLines& list = AddressCodeList();
+  const std::string& line = list[static_cast<size_t>(i)];
+  if (!IsLoadLeftOut(line))
+    return line;
+  const std::string load = "\t" + line.substr(2);
+  for (int32_t j = s.First; j < i; ++j) {
+    const std::string& earlier = list[static_cast<size_t>(j)];
+    if (earlier == load || earlier == line)
+      return line;
+  }
+  return load;
+}
+
 // The end of a routine. The common exit takes the address from R16, and from R17 unless the
 // module works with 8-bit addresses; a sequence whose address is elsewhere or wider hands it
 // over, or keeps it in the cell and returns itself.
@@ -290,7 +317,6 @@ void ShareAddressCode(bool force) {
 
 bool EmitSharedAddressRoutines() {
   const TAddressSharingState& sharing = AddressSharing;
-  const TTextLines& list = AddressCodeList();
   const bool shortMode = IsShortAddress();
   bool madeRoutine = false;
   for (uint16_t k = 0; k < sharing.SequenceCount; ++k) {
@@ -300,7 +326,7 @@ bool EmitSharedAddressRoutines() {
     EmitRawLine(RoutineName(k) + ":");
     EmitLine("RegUse " + RoutineName(k));
     for (int32_t i = s.First; i < s.Last; ++i)
-      EmitRawLine(list[static_cast<size_t>(i)]);
+      EmitRawLine(RoutineLine(s, i));
     EndRoutine(s, shortMode);
     EmitLine("RegEnd");
     madeRoutine = true;

@@ -236,7 +236,9 @@ void PushVarParam(TTypeCode typ, uint16_t id) {
     } else {
       EmitLine(".ldw Z," + SymbolAsmName(id));
     }
-    if (entry.InFlash || !Directives.ConstInData)
+    // The memory the parameter was declared for, which its arguments were checked against,
+    // whatever {#X} says where it is read.
+    if (inFlash)
       EmitRuntimeCall(Runtime::PushCStringUpper);
     else
       EmitRuntimeCall(Runtime::PushStringUpper);

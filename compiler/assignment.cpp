@@ -105,6 +105,10 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
   bool caret = false;
   if (t.IsPointer)
     CheckCaretInAssignment(t, caret);
+  // What lies in program memory cannot be assigned: a typed constant, what a VAR parameter
+  // declared under {#X CODE} refers to, a pointer's target under {#X CODE}.
+  if (!indirect && (caret ? OperandStack.CodePointerFlag != 0 : DesignatesProgramMemory(index)))
+    ReportError(Err::DestinationInProgramMemory);
   // A pointer field of a WITH record followed by "^": its target's address replaces the field's.
   const bool fieldDereferenced = indirect && caret;
   if (fieldDereferenced) {
@@ -142,6 +146,10 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
       ReportError(Err::ExpectedClosingParenthesis);
     GetSymbol();
   }
+  // A target reached through its address (a WITH field, selectors) is refused at its
+  // designator, not only once the value is stored, which may be on a later line.
+  if (indirect && OperandAt(1).InFlash != 0)
+    ReportError(Err::DestinationInProgramMemory);
   if (Scanner.CurrentSymbol != syBecomes)
     ReportError(Err::ExpectedBecomes);
   GetSymbol();

@@ -53,8 +53,11 @@ std::string CaretLine() {
 
 } // namespace
 
-void ReportError(Err error) {
-  const int n = static_cast<int>(error);
+namespace {
+
+// The first lines of every compile error and the editor marking: the file, the previous and
+// the current source line with a caret under the error, and that line marked in its file.
+void ReportErrorPlace() {
   if (Module.CompilingUnit && UnitInterface.InterfaceOpen)
     CloseInterfaceFile();
   const TIncludeFile* include = TopIncludeFile();
@@ -73,15 +76,21 @@ void ReportError(Err error) {
   ShowAsmLine(Reader.PreviousLine);
   ShowAsmLine(Globals.CurrentLine);
   ShowAsmLine(CaretLine());
+  if (UpperCase(ExtractFileExt(errorFile)) != ".QBS")
+    PositionErrorLine(errorFile, std::max(line, 0), std::max(Reader.CharIndex - 1, 0));
+}
+
+} // namespace
+
+void ReportError(Err error) {
+  const int n = static_cast<int>(error);
+  ReportErrorPlace();
   if (n == 126)
     ShowAsmLine(CustomErrorText);
   else if (n >= 0 && n < ErrorMessageCount)
     ShowAsmLine(ErrorMessages[static_cast<size_t>(n)]);
   else
     ShowAsmLine("Error " + std::to_string(n));
-
-  if (UpperCase(ExtractFileExt(errorFile)) != ".QBS")
-    PositionErrorLine(errorFile, std::max(line, 0), std::max(Reader.CharIndex - 1, 0));
 
   // The user's error stays the one reported: a dump that cannot be written only adds a line.
   try {
@@ -92,8 +101,11 @@ void ReportError(Err error) {
   throw ECompileError();
 }
 
+// A full table is reported where the source overflowed it, as any other compile error is; the
+// tables are not dumped.
 void Fatal(int n) {
   const char* name = n >= 1 && n <= 7 ? FatalTableNames[n] : "";
+  ReportErrorPlace();
   ShowAsmLine(std::string("Compiler table for ") + name + " overflowed");
   ShowAsmLine(" Fatal termination of Quillon");
   WindowServices().ShowAssemblerStatus();

@@ -1,7 +1,7 @@
 #pragma once
 // How the compiler stops: ReportError shows the first error (file, the previous and current
 // source line, a caret, the message), brings the editor to the line, writes the table dump and
-// raises ECompileError; Fatal does the same for a full table, without dump or positioning.
+// raises ECompileError; Fatal does the same for a full table, without the dump.
 
 #include <array>
 #include <string>
@@ -177,7 +177,8 @@ extern std::string CustomErrorText;
 [[noreturn]] void ReportError(Err error);
 
 // Table overflow n: 1 IDENTIFIER, 2 PROCEDURES, 3 REALS, 4 ARRAYS, 5 LEVELS, 6 CODE, 7 STRINGS.
-// Prints the two fatal lines, shows the assembler status window and raises ECompileError.
+// Prints the error's file and source lines with the caret, then the two fatal lines; positions
+// the editor; shows the assembler status window and raises ECompileError (no .TBL file).
 [[noreturn]] void Fatal(int n);
 
 // One level of the parser's recursion (an expression, a factor, a statement, a type, a

@@ -7,6 +7,7 @@
 #include "codegen/debug_markers.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
+#include "codegen/parameter_cells.h"
 #include "codegen/routine_entry.h"
 #include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
@@ -44,11 +45,115 @@ TCallSite CurrentCallSite() {
 
 // The caller's run-time stack need covers the callee's need, its own frame and the return
 // address; over all its calls it keeps the largest.
-void EstimateStackNeed(const TCallSite& site, uint16_t callee, uint16_t savedBytes) {
+uint16_t EstimateStackNeed(const TCallSite& site, uint16_t callee, uint16_t savedBytes) {
   if (site.Caller == 0)
-    return;
+    return 0;
   const uint16_t need = static_cast<uint16_t>(Entry(callee).StackNeed + site.OwnStackNeed + 2 + savedBytes);
   TIdentifierEntry& caller = Entry(site.Caller);
+  if (need > caller.StackNeed)
+    caller.StackNeed = need;
+  return need;
+}
+
+// An argument being compiled while static cells of its routine already hold the arguments
+// before it: whether a call made in it may overwrite them.
+struct TArgumentWatch {
+  uint16_t Routine = 0;
+  bool SharedCells = false; // the cells overlay memory that other routines use too (SHARE)
+  bool Reached = false;
+  uint16_t LargestNeed = 0; // the stack need of the calls that reach
+};
+
+struct TRoutineCallState {
+  std::vector<TArgumentWatch> Watches; // innermost last
+};
+
+TRoutineCallState RoutineCalls;
+
+// The routine that a name stands for: another name of a routine stands for that routine.
+uint16_t NamedRoutine(uint16_t id) {
+  const TIdentifierEntry& entry = Entry(id);
+  return entry.AbsKind == 2 ? entry.AbsTarget : id;
+}
+
+bool BeingCompiled(const TIdentifierEntry& routine) {
+  const auto& tables = CompilerTables;
+  for (int level = 2; level <= tables.CurrentLevel && level <= MaxLevel; ++level)
+    if (tables.Display[static_cast<size_t>(level)] == routine.BlockIndex)
+      return true;
+  return false;
+}
+
+// Whether running the callee may call the routine (or write its cells). Only a module-level
+// routine whose body was complete before the routine was declared cannot: it knew neither the
+// routine nor anything declared after it, unless a forward heading, another module or a
+// routine around it leads back.
+bool MayReach(uint16_t callee, const TArgumentWatch& watch) {
+  const uint16_t id = NamedRoutine(callee);
+  const uint16_t routine = NamedRoutine(watch.Routine);
+  if (watch.SharedCells || id == routine)
+    return true;
+  const TIdentifierEntry& f = Entry(id);
+  if (f.IsExternal || Entry(routine).IsGlobal || !RoutineDeclarations.ForwardNames.empty())
+    return true;
+  // A function's entry holds its own level, a procedure's the level it was declared at.
+  const int declaredLevel = f.Obj == ikFunction ? f.Lev - 1 : f.Lev;
+  if (declaredLevel >= 2 || BeingCompiled(f))
+    return true;
+  return id > routine;
+}
+
+void NoteCallInArguments(uint16_t callee, uint16_t need) {
+  for (TArgumentWatch& watch : RoutineCalls.Watches)
+    if (MayReach(callee, watch)) {
+      watch.Reached = true;
+      if (need > watch.LargestNeed)
+        watch.LargestNeed = need;
+    }
+}
+
+// Watches one argument while cells of its routine are filled.
+class TArgumentGuard {
+public:
+  TArgumentGuard(uint16_t routine, const std::vector<uint16_t>& filled) : active_(!filled.empty()) {
+    if (!active_)
+      return;
+    TArgumentWatch watch;
+    watch.Routine = routine;
+    for (const uint16_t formal : filled)
+      watch.SharedCells = watch.SharedCells || Entry(formal).ShareVar != 0;
+    index_ = RoutineCalls.Watches.size();
+    RoutineCalls.Watches.push_back(watch);
+  }
+  ~TArgumentGuard() {
+    if (active_)
+      RoutineCalls.Watches.resize(index_);
+  }
+  TArgumentGuard(const TArgumentGuard&) = delete;
+  TArgumentGuard& operator=(const TArgumentGuard&) = delete;
+
+  TArgumentWatch Watch() const { return active_ ? RoutineCalls.Watches[index_] : TArgumentWatch{}; }
+
+private:
+  bool active_;
+  size_t index_ = 0;
+};
+
+// The argument's code from line `start` on made a call that may overwrite the cells filled
+// before it: they are pushed before that code and filled again after the argument is passed.
+void KeepFilledCells(const TCallSite& site, size_t start, const std::vector<uint16_t>& filled,
+                     const TArgumentWatch& watch) {
+  if (!watch.Reached)
+    return;
+  InsertParameterCellSave(start, filled);
+  EmitParameterCellRestore(filled);
+  uint16_t saved = 0;
+  for (const uint16_t formal : filled)
+    saved = static_cast<uint16_t>(saved + ParameterCellBytes(formal));
+  if (site.Caller == 0)
+    return;
+  TIdentifierEntry& caller = Entry(site.Caller);
+  const uint16_t need = static_cast<uint16_t>(watch.LargestNeed + saved);
   if (need > caller.StackNeed)
     caller.StackNeed = need;
 }
@@ -131,10 +236,14 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
   if (v.Obj != ikVariable)
     ReportError(Err::ExpectedVariable);
   // A routine reads its VAR parameters from data memory unless they were declared under
-  // {#X CODE}: given the program-memory address of a typed constant it would read whatever
-  // RAM lies there.
-  if (!field && v.InFlash && !Entry(formal).VarParamInFlash)
+  // {#X CODE}, and then from program memory: given an address in the other memory it would
+  // read (or write) whatever lies at that address there. What lies in program memory (a typed
+  // constant, such a parameter passed on, a field of a record there) cannot be written.
+  const bool argumentInFlash = field ? OperandStack.ExprInFlash : DesignatesProgramMemory(variable);
+  if (argumentInFlash && !Entry(formal).VarParamInFlash)
     ReportError(Err::DestinationInProgramMemory);
+  if (!argumentInFlash && Entry(formal).VarParamInFlash)
+    ReportError(Err::ParameterTypesDiffer);
   TItem y{v.Typ, static_cast<uint8_t>(v.IsPointer ? 1 : 0), v.Ref};
   uint16_t sizeIdent = variable;
   MarkAddressCode();
@@ -173,6 +282,7 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
   const uint16_t last = LastParameter(routine);
   if (Scanner.CurrentSymbol == syLParent) {
     GetSymbol();
+    std::vector<uint16_t> filled; // formals whose static cells hold their argument
     for (;;) {
       if (next > last)
         ReportError(Err::ParameterCountDiffers);
@@ -184,10 +294,20 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
       // Once passed, an argument is the callee's: its operand goes, so that no number of
       // arguments can fill the operand stack.
       const uint16_t operandCount = OperandStack.Count;
-      if (p.Normal == 1)
-        PassValueArgument(fsys, formal, a, site);
-      else
-        PassVarArgument(fsys, formal, site);
+      const size_t start = CodeGen.AsmOutput.Count();
+      {
+        // An argument pushed into a frame stays on the run-time stack, over anything kept
+        // beneath its code: only one that goes into a cell lets the kept cells be taken back.
+        const std::vector<uint16_t> kept = p.IsDynamic ? std::vector<uint16_t>{} : filled;
+        const TArgumentGuard guard(routine, kept);
+        if (p.Normal == 1)
+          PassValueArgument(fsys, formal, a, site);
+        else
+          PassVarArgument(fsys, formal, site);
+        KeepFilledCells(site, start, kept, guard.Watch());
+      }
+      if (!Entry(formal).IsDynamic)
+        filled.push_back(formal);
       OperandStack.Count = operandCount;
       TestSymbol(TSymbolSet{syComma, syRParent}, fsys, Err::IncorrectlyUsedSymbol);
       if (Scanner.CurrentSymbol != syComma)
@@ -249,7 +369,7 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   std::vector<uint16_t> cells = CellsToKeep(site, index);
   if (stackResult > 4)
     cells.clear();
-  EstimateStackNeed(site, index, static_cast<uint16_t>(2 * cells.size()));
+  NoteCallInArguments(index, EstimateStackNeed(site, index, static_cast<uint16_t>(2 * cells.size())));
   SaveWithCells(cells);
   if (isFunction && routine.IsDynamic)
     EmitSubStack(routine.Size, "function return value");

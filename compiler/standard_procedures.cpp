@@ -5,6 +5,7 @@
 #include "codegen/debug_markers.h"
 #include "codegen/device_routines.h"
 #include "codegen/operand_loaders.h"
+#include "codegen/operand_stack.h"
 #include "codegen/ordinal_functions.h"
 #include "codegen/routine_entry.h"
 #include "codegen/standard_routines.h"
@@ -82,10 +83,18 @@ TItem Designator(bool allowE2) {
   return x;
 }
 
-// The designator of a string, whose declared size (length byte included) is returned.
+// A designator the procedure writes to: it must not lie in program memory.
+TItem WrittenDesignator() {
+  const TItem x = Designator(false);
+  CheckWritableVariableRef();
+  return x;
+}
+
+// The designator of a string the procedure changes, whose declared size (length byte included)
+// is returned.
 // string-designator = designator   (of a string variable)
 int32_t StringDesignator() {
-  const TItem x = Designator(false);
+  const TItem x = WrittenDesignator();
   if (!IsString(x))
     ReportError(Err::ExpectedStringType);
   return CompilerTables.ArrayTable[x.Ref].Size;
@@ -141,6 +150,7 @@ int32_t EepromDesignator() {
 struct THeapPointer {
   uint16_t Index = 0;
   bool Field = false;
+  bool InFlash = false; // the pointer itself lies in program memory
 };
 
 // pointer-var = ident   (a pointer variable, or a pointer field of an open WITH record)
@@ -156,7 +166,7 @@ THeapPointer PointerVariable(const TProcedureCall& call) {
     // The field's address is complete: a count that follows marks its own address code.
     AddressMark.AddressMarkLocked = false;
     GetSymbol();
-    return THeapPointer{field, true};
+    return THeapPointer{field, true, OperandStack.ExprInFlash};
   }
   const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, call.Level);
   const TIdentifierEntry& entry = Entry(index);
@@ -165,7 +175,7 @@ THeapPointer PointerVariable(const TProcedureCall& call) {
   if (!entry.IsPointer)
     ReportError(Err::ExpectedPointerVariable);
   GetSymbol();
-  return THeapPointer{index, false};
+  return THeapPointer{index, false, DesignatesProgramMemory(index)};
 }
 
 // The word on top goes into the pointer.
@@ -181,7 +191,7 @@ void IncDec(bool isDec) {
   OpenArguments();
   if (Scanner.CurrentSymbol != syIdent)
     ReportError(Err::UndefinedIdentifier);
-  const TItem x = Designator(false);
+  const TItem x = WrittenDesignator();
   const uint16_t index = VariableRefs.NamedEntry;
   if (!IsOrdinalOrChar(x.Typ))
     ReportError(Err::InvalidIncDecTarget);
@@ -196,7 +206,7 @@ void Move(const TProcedureCall& call) {
   Designator(false);
   const bool sourceInFlash = VariableRefs.VarRefInFlash != 0;
   ExpectComma();
-  Designator(false);
+  WrittenDesignator();
   ExpectComma();
   const TTypeCode countTyp = CountArgument(call, false, true, Err::IllegalExpressionType);
   ExpectClosing();
@@ -207,7 +217,7 @@ void Move(const TProcedureCall& call) {
 // fillchar = "FILLCHAR" "(" designator "," count "," count ")"
 void FillChar(const TProcedureCall& call) {
   OpenArguments();
-  Designator(false);
+  WrittenDesignator();
   ExpectComma();
   const TTypeCode countTyp = CountArgument(call, true, true, Err::IllegalExpressionType);
   ExpectComma();
@@ -233,7 +243,10 @@ void E2Block(const TProcedureCall& call, bool isWrite) {
   OpenArguments();
   EepromDesignator();
   ExpectComma();
-  Designator(false);
+  if (isWrite)
+    Designator(false);
+  else
+    WrittenDesignator();
   ExpectComma();
   const TTypeCode countTyp = CountArgument(call, false, false, Err::ExpectedNumericOperand);
   ExpectClosing();
@@ -289,6 +302,9 @@ void StrAdd(const TProcedureCall& call) {
 void HeapProcedure(const TProcedureCall& call, uint16_t number) {
   OpenArguments();
   const THeapPointer pointer = PointerVariable(call);
+  // All but RELEASE store a new value into the pointer.
+  if (pointer.InFlash && number != Proc::Release)
+    ReportError(Err::DestinationInProgramMemory);
   if (number == Proc::GetMem) {
     ExpectComma();
     CountArgument(call, false, false, Err::ExpectedNumericOperand);
@@ -355,7 +371,7 @@ void IoBitProcedure(bool set) {
 // togglebit = "TOGGLEBIT" "(" designator "," count ")"
 void ToggleBit(const TProcedureCall& call) {
   OpenArguments();
-  Designator(false);
+  WrittenDesignator();
   ExpectComma();
   CountArgument(call, false, false, Err::ExpectedNumericOperand);
   ExpectClosing();

@@ -130,6 +130,16 @@ void WithFieldRef(bool allowSelectors, bool forceShare, uint16_t field, int with
 
 } // namespace
 
+bool DesignatesProgramMemory(uint16_t variable) {
+  const TIdentifierEntry& entry = Entry(variable);
+  return entry.InFlash || (entry.Normal == 0 && entry.VarParamInFlash);
+}
+
+void CheckWritableVariableRef() {
+  if (VariableRefs.VarRefInFlash != 0)
+    ReportError(Err::DestinationInProgramMemory);
+}
+
 // selector = (field-selector | index-selector)*
 void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
   while (SelectorFollows()) {
@@ -157,7 +167,7 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
   const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, !allowE2, CompilerTables.CurrentLevel);
   const TIdentifierEntry& entry = Entry(index);
   VariableRefs.NamedEntry = index;
-  VariableRefs.VarRefInFlash = entry.InFlash ? 1 : 0;
+  VariableRefs.VarRefInFlash = DesignatesProgramMemory(index) ? 1 : 0;
   sizeIdent = entry.Ptr;
   GetSymbol();
   const bool routine = entry.Obj == ikProcedure || entry.Obj == ikFunction;

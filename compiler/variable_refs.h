@@ -18,6 +18,13 @@ struct TVariableRefState {
 
 extern TVariableRefState VariableRefs;
 
+// Whether the variable's own storage lies in program memory: a typed constant, or what a VAR
+// parameter declared under {#X CODE} refers to.
+bool DesignatesProgramMemory(uint16_t variable);
+// What the last ParseVariableRef designated is to be written: an object in program memory stops
+// the compile with "Destination cannot be code memory".
+void CheckWritableVariableRef();
+
 // The selectors that follow a variable whose address (or, for a VAR parameter or a dereferenced
 // pointer, whose value) is the operand on top. x: the type selected so far, then the selected
 // object's; sizeIdent: the identifier whose Size is the selected object's.

@@ -68,8 +68,9 @@ TEST_F(OperandStackTest, TooManyPendingOperandsOrAMissingOneStopAsAFullCodeTable
     ResetOperandStack();
     TScopedRecorder recorder;
     EXPECT_THROW(fault(), ECompileError);
-    ASSERT_FALSE(recorder.Recorder.Messages.empty());
-    EXPECT_EQ(recorder.Recorder.Messages[0], "Compiler table for CODE overflowed");
+    const auto& messages = recorder.Recorder.Messages;
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], "Compiler table for CODE overflowed");
     EXPECT_LE(OperandStack.Count, MaxOperands);
   }
 }

@@ -7,6 +7,7 @@
 #include "compiler/compiler_tables.h"
 #include "compiler/source_reader.h"
 #include "compiler/unit_interface.h"
+#include "compile_fixture.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/recording_window_services.h"
@@ -147,3 +148,59 @@ TEST(ReportError, ClosesTheInterfaceOfAUnit) {
   Module.CompilingUnit = false;
   ResetUnitInterface();
 }
+
+namespace {
+
+class TableOverflowInSource : public TCompileFixture {};
+
+// A full table stops the compile where the source filled it: the message names the file and
+// shows the line with its caret, and the editor marks that line, in the main source and in an
+// include file alike.
+TEST_F(TableOverflowInSource, IsReportedAtItsLineAndMarkedInTheEditor) {
+  std::string labels = "0";
+  for (int i = 1; i <= 100; ++i)
+    labels += "," + std::to_string(i);
+  const std::string main = project / "MAIN.PAS";
+  const std::string include = project / "SETS.INC";
+  struct TCase {
+    std::string Source;
+    std::string Included;
+    std::string ShownFile;
+    std::string Line;
+    int MarkedPage;
+    int MarkedLine; // 1-based, as the editor counts
+    std::string Table;
+  } cases[] = {
+      {"PROGRAM P; VAR B: BYTE;\r\nBEGIN\r\n\r\n  CASE B OF " + labels + ": B := 1 END\r\nEND.\r\n", "", main,
+       "  CASE B OF " + labels + ": B := 1 END", 0, 4, "CODE"},
+      {"PROGRAM P; VAR B: BYTE;\r\nBEGIN\r\n{#I SETS.INC}\r\nEND.\r\n",
+       "  B := 1;\r\n  IF B IN [" + labels + "] THEN B := 2\r\n", "SETS.INC", "  IF B IN [" + labels + "] THEN B := 2",
+       1, 2, "CODE"},
+      {"PROGRAM P;\r\nPROCEDURE A1; PROCEDURE A2; PROCEDURE A3; PROCEDURE A4; PROCEDURE A5; PROCEDURE A6;\r\n"
+       "PROCEDURE A7; PROCEDURE A8;\r\nBEGIN END; BEGIN END; BEGIN END; BEGIN END; BEGIN END; BEGIN END; BEGIN END;"
+       " BEGIN END;\r\nBEGIN\r\nEND.\r\n",
+       "", main, "PROCEDURE A7; PROCEDURE A8;", 0, 3, "LEVELS"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Table + " " + c.ShownFile);
+    auto& recorder = this->recorder.Recorder;
+    recorder = TRecordingWindowServices{};
+    recorder.OpenPages = {main, include};
+    if (!c.Included.empty())
+      project.Write("SETS.INC", c.Included);
+    EXPECT_EQ(ErrorOf("MAIN.PAS", c.Source), " Fatal termination of Quillon");
+    ASSERT_GE(recorder.Messages.size(), 7u);
+    const std::vector<std::string> lines(recorder.Messages.end() - 7, recorder.Messages.end());
+    EXPECT_EQ(lines[0], c.ShownFile);
+    EXPECT_EQ(lines[3], c.Line);
+    EXPECT_NE(lines[4].find('^'), std::string::npos);
+    EXPECT_EQ(lines[5], "Compiler table for " + c.Table + " overflowed");
+    ASSERT_EQ(recorder.ErrorMarks.size(), 1u);
+    EXPECT_EQ(recorder.ErrorMarks[0].Page, c.MarkedPage);
+    EXPECT_EQ(recorder.ErrorMarks[0].Line, c.MarkedLine);
+    EXPECT_EQ(recorder.AssemblerStatusShown, 1);
+    EXPECT_FALSE(FileExists(project / "MAIN.TBL"));
+  }
+}
+
+} // namespace

@@ -210,9 +210,10 @@ TEST(TableOverflow, EveryFullTableEndsInFatalWithItsName) {
     Reader.SourceFileName = dir / "prog.pas";
     int statusShown = 0;
     const auto lines = CompileErrorLines(c.fill, &statusShown);
-    ASSERT_EQ(lines.size(), 2u) << c.table;
-    EXPECT_EQ(lines[0], std::string("Compiler table for ") + c.table + " overflowed");
-    EXPECT_EQ(lines[1], " Fatal termination of Quillon");
+    ASSERT_EQ(lines.size(), 7u) << c.table; // after the file, the source lines and the caret
+    EXPECT_EQ(lines[0], dir / "prog.pas");
+    EXPECT_EQ(lines[5], std::string("Compiler table for ") + c.table + " overflowed");
+    EXPECT_EQ(lines[6], " Fatal termination of Quillon");
     EXPECT_EQ(statusShown, 1);
     EXPECT_FALSE(FileExists(dir / "prog.TBL")) << c.table;
   }

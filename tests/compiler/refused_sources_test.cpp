@@ -104,4 +104,72 @@ TEST_F(RefusedSources, LabelsOverlongStringsAndConstantsAsVarArgumentsAreRefused
   EXPECT_EQ(ReportOf({"PROGRAM P;", "VAR S: STRING[255];", "BEGIN", "  S := '" + fits + "';", "END."}).Message, "");
 }
 
+// What lies in program memory cannot be written: a typed constant, and what a VAR parameter
+// declared under {#X CODE} refers to (such a parameter is read from program memory, so its
+// argument must lie there too). Each write is refused at its designator, whatever writes.
+TEST_F(RefusedSources, WritesToProgramMemoryAndRamArgumentsForItAreRefused) {
+  const auto program = [](const std::string& body, const std::string& main) {
+    return std::vector<std::string>{
+        "PROGRAM P;",
+        "TYPE TA = ARRAY[1..4] OF BYTE; TR = RECORD b: BYTE; w: WORD END; TS = STRING[10]; PB = ^BYTE;",
+        "CONST W: WORD = 5; T: TA = (1, 2, 3, 4); R: TR = (b: 1; w: 2);",
+        "VAR V: WORD; A: TA; U: TS; Q: TR;",
+        "E2VAR EA: TA;",
+        "PROCEDURE RamW(VAR x: WORD); BEGIN x := 1 END;",
+        "{#X CODE}",
+        "PROCEDURE GetW(VAR x: WORD); BEGIN V := x END;",
+        "PROCEDURE Body(VAR x: WORD; VAR y: TA; VAR s: TS; VAR r: TR; VAR p: PB);",
+        "BEGIN",
+        "  " + body,
+        "END;",
+        "{#X PREV}",
+        "BEGIN",
+        "  " + main,
+        "END."};
+  };
+  const struct {
+    bool InBody; // the statement stands in Body, else in the main program
+    const char* Statement;
+    Err Error;
+    const char* CaretAfter;
+  } cases[] = {
+      {true, "x := 3;", Err::DestinationInProgramMemory, "x :="},
+      {true, "y[1] := 4;", Err::DestinationInProgramMemory, "y["},
+      {true, "r.w := 3;", Err::DestinationInProgramMemory, "r."},
+      {true, "s := 'q';", Err::DestinationInProgramMemory, "s :="},
+      {true, "WITH r DO b := 3;", Err::DestinationInProgramMemory, "b :="},
+      {true, "INC(x);", Err::DestinationInProgramMemory, "INC(x)"},
+      {true, "DEC(y[2]);", Err::DestinationInProgramMemory, "DEC(y[2])"},
+      {true, "FILLCHAR(y, 4, 0);", Err::DestinationInProgramMemory, "FILLCHAR(y,"},
+      {true, "MOVE(A, y, 4);", Err::DestinationInProgramMemory, "MOVE(A, y,"},
+      {true, "DELETE(s, 1, 1);", Err::DestinationInProgramMemory, "DELETE(s,"},
+      {true, "E2BLOCKREAD(EA, y, 4);", Err::DestinationInProgramMemory, "E2BLOCKREAD(EA, y,"},
+      {true, "TOGGLEBIT(x, 1);", Err::DestinationInProgramMemory, "TOGGLEBIT(x,"},
+      {true, "NEW(p);", Err::DestinationInProgramMemory, "NEW(p)"},
+      {true, "p^ := 5;", Err::DestinationInProgramMemory, "p^ :="}, // under {#X CODE} targets are there
+      {true, "RamW(x);", Err::DestinationInProgramMemory, "RamW(x)"},
+      {false, "GetW(V);", Err::ParameterTypesDiffer, "GetW(V)"},
+      {false, "WITH Q DO GetW(w);", Err::ParameterTypesDiffer, "GetW(w)"},
+      {false, "W := 3;", Err::DestinationInProgramMemory, "W :="},
+      {false, "INC(W);", Err::DestinationInProgramMemory, "INC(W)"},
+      {false, "FILLCHAR(T, 4, 0);", Err::DestinationInProgramMemory, "FILLCHAR(T,"},
+      {false, "FOR W := 1 TO 2 DO;", Err::DestinationInProgramMemory, "W :="},
+      {false, "WITH R DO b := 3;", Err::DestinationInProgramMemory, "b :="},
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::string("  ") + c.Statement;
+    const TReport report = ReportOf(c.InBody ? program(c.Statement, "") : program("", c.Statement));
+    EXPECT_EQ(report.Message, Message(c.Error)) << c.Statement;
+    EXPECT_EQ(report.Line, line);
+    const size_t end = line.find(c.CaretAfter) + std::string(c.CaretAfter).size();
+    EXPECT_GE(report.Caret + 1, end) << c.Statement;
+    EXPECT_LE(report.Caret, end + 1) << c.Statement;
+  }
+  // Reads, and arguments in the memory the parameter was declared for.
+  EXPECT_EQ(ReportOf(program("V := x + y[2] + r.w; GetW(x); MOVE(y, A, 4); WITH r DO V := w; U := s;",
+                             "GetW(W); WITH R DO GetW(w); RamW(V); MOVE(T, A, 4);"))
+                .Message,
+            "");
+}
+
 } // namespace

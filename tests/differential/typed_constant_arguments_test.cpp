@@ -57,9 +57,15 @@ TEST(TypedConstantArguments, CodeMemoryVarParametersReadTheConstant) {
             "BEGIN s := 0; FOR i := 0 TO 2 DO s := s + A[i]; WrI(s) END;",
             "PROCEDURE ShowR(VAR x: TR); BEGIN WrB(x.b); WrW(x.w); WrS(x.s) END;",
             "PROCEDURE PassOn(VAR A: TA); BEGIN SumA(A); WrB(A[2]) END;",
+            // Copied, opened with WITH, and a string read where {#X} says DATA: the parameter's
+            // memory is the one it was declared for.
+            "PROCEDURE CopyA(VAR A: TA); VAR B: TA; BEGIN MOVE(A, B, 4); WrB(B[3]) END;",
+            "PROCEDURE WithR(VAR x: TR); BEGIN WITH x DO BEGIN WrB(b); WrW(w); WrS(s) END END;",
+            "PROCEDURE ShowS(VAR x: TS); {#X DATA} BEGIN WrS(x) END; {#X CODE}",
             "{#X PREV}",
         });
-    program.Statements = {"  SumA(T); SumW(TWs); ShowR(R); ShowR(RA[1]); Scalars(W, L, C); PassOn(T);"};
+    program.Statements = {"  SumA(T); SumW(TWs); ShowR(R); ShowR(RA[1]); Scalars(W, L, C); PassOn(T);",
+                          "  CopyA(T); WithR(RA[2]); ShowS(S);"};
     ExpectSameOutput(program);
   }
 }
