@@ -1,13 +1,13 @@
 #include "codegen/address_arithmetic.h"
 
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/constant_operands.h"
 #include "codegen/runtime_names.h"
-#include "compiler/device_state.h"
-#include "compiler/directives.h"
+#include "front/device_state.h"
+#include "front/directives.h"
 #include "platform/globals.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 // The type of an expression or designator as the parsers pass it along.
 struct TItem {

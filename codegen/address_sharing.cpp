@@ -2,7 +2,7 @@
 
 #include "base/macro_store.h"
 #include "codegen/address_arithmetic.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_interface.h"

@@ -1,7 +1,7 @@
 #include "codegen/arithmetic_operators.h"
 
 #include "base/string_conversion.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/constant_operands.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"

@@ -6,8 +6,8 @@
 // operand. leftTyp and rightTyp are the operands' own type codes; they only select sign
 // extension.
 
-#include "compiler/compiler_tables.h"
-#include "compiler/symbol_reader.h"
+#include "front/compiler_tables.h"
+#include "front/symbol_reader.h"
 
 bool EmitAddByte();
 bool EmitSubByte();

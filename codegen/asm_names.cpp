@@ -1,9 +1,9 @@
 #include "codegen/asm_names.h"
 
-#include "codegen/asm_output.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/directives.h"
-#include "compiler/module_state.h"
+#include "front/asm_output.h"
+#include "front/compiler_tables.h"
+#include "front/directives.h"
+#include "front/module_state.h"
 #include "platform/file_names.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "codegen/address_arithmetic.h"
 #include "codegen/asm_names.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 // The selector on top of the operand stack into R16, or into WA for a WORD or INTEGER selector,
 // whose high byte must be checked before the dispatch (EmitSelectorHighByteTest); drops it.

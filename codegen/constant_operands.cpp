@@ -1,10 +1,10 @@
 #include "codegen/constant_operands.h"
 
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"
 #include "codegen/runtime_names.h"
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 TStringPushState StringPush;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 struct TStringPushState {
   std::string LastStringLabel;    // "@@<n>" of the last constant, or a string variable's name

@@ -1,9 +1,9 @@
 #include "codegen/debug_markers.h"
 
 #include "codegen/asm_names.h"
-#include "codegen/asm_output.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/source_reader.h"
+#include "front/asm_output.h"
+#include "front/compiler_tables.h"
+#include "front/source_reader.h"
 #include "platform/globals.h"
 
 namespace {

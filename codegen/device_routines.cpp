@@ -1,12 +1,12 @@
 #include "codegen/device_routines.h"
 
 #include "base/string_conversion.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_interface.h"
 #include "codegen/standard_routines.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 struct TDeviceRoutineState {
   uint8_t IoPort = 0; // the I/O register number: the data-space address minus 32

@@ -2,10 +2,10 @@
 
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/routine_entry.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/device_state.h"
+#include "front/compiler_tables.h"
+#include "front/device_state.h"
 #include "platform/globals.h"
 
 #include <cstdio>

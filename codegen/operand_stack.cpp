@@ -1,9 +1,9 @@
 #include "codegen/operand_stack.h"
 
 #include "codegen/address_sharing.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/constant_operands.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 
 TOperandState OperandStack;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 // Where an operand is and how the loaders reach it.
 using TOperandKind = uint8_t;

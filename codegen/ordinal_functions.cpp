@@ -1,6 +1,6 @@
 #include "codegen/ordinal_functions.h"
 
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 // The predeclared function numbers that EmitOrdinalFunction serves.
 namespace OrdinalFunction {

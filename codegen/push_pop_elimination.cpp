@@ -1,6 +1,6 @@
 #include "codegen/push_pop_elimination.h"
 
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/line_registers.h"
 #include "codegen/runtime_names.h"
 

@@ -1,6 +1,6 @@
 #include "codegen/relational_operators.h"
 
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_names.h"

@@ -8,7 +8,7 @@
 // the family; they only select sign extension. The equality emitters take them too, so that a
 // SHORTINT or INTEGER meets a wider operand with its sign (callers without types pass none).
 
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 // BYTE, BOOLEAN and CHAR: R16 with R20, unsigned.
 void EmitCompareByteEqual();

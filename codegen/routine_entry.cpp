@@ -2,10 +2,10 @@
 
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/runtime_interface.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/directives.h"
+#include "front/compiler_tables.h"
+#include "front/directives.h"
 
 #include <vector>
 

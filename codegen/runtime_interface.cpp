@@ -1,6 +1,6 @@
 #include "codegen/runtime_interface.h"
 
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 
 void EmitRuntimeDotCall(const std::string& name) {
   EmitLine(".call " + name);

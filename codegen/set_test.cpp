@@ -1,6 +1,6 @@
 #include "codegen/set_test.h"
 
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"

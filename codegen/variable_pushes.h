@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 // The variable's address as an operand; no code.
 void PushAddress(uint16_t id);

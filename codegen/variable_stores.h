@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 // The value at depth 1 through the address at depth 2. The caller drops both.
 void StoreIndirect(TTypeCode typ);

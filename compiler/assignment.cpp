@@ -5,9 +5,9 @@
 #include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
 #include "codegen/variable_stores.h"
-#include "compiler/compile_errors.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/directives.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
+#include "front/directives.h"
 #include "compiler/expression_parser.h"
 #include "compiler/variable_refs.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "codegen/address_arithmetic.h"
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 // The target is the identifier at index (a variable, or the function whose result is assigned);
 // the current symbol is the one after its name. indirect: the target's address is already on

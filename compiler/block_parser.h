@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "compiler/compile_errors.h"
-#include "compiler/symbol_reader.h"
+#include "front/compile_errors.h"
+#include "front/symbol_reader.h"
 
 // The state of one Block invocation; the declaration and statement parsers receive it by
 // reference.

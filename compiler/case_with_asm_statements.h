@@ -7,7 +7,7 @@
 
 #include "codegen/address_arithmetic.h"
 #include "compiler/block_parser.h"
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 // CASE selector OF branches [ELSE statement [";"]] END, from the word CASE on.
 void ParseCaseStatement(TBlockContext& context, const TSymbolSet& fsys);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/module_state.h"
+#include "front/module_state.h"
 
 // Compiles one source file. Raises ECompileError after the first compile error has been
 // reported; other exceptions (a file that cannot be read) pass out unchanged. CodeSize and

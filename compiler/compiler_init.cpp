@@ -2,14 +2,14 @@
 
 #include "codegen/operand_stack.h"
 #include "compiler/block_parser.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/declarations.h"
 #include "compiler/device_definition.h"
-#include "compiler/directives.h"
+#include "front/directives.h"
 #include "compiler/expression_parser.h"
 #include "compiler/routine_declarations.h"
-#include "compiler/source_reader.h"
-#include "compiler/unit_interface.h"
+#include "front/source_reader.h"
+#include "front/unit_interface.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "compiler/compiler_tables.h"
-#include "compiler/symbol_reader.h"
+#include "front/compiler_tables.h"
+#include "front/symbol_reader.h"
 
 // The symbol sets the parser passes around as follower sets; constant for the whole compile.
 inline constexpr TSymbolSet ConstBegSys{syByteConst, syIntConst,  syWordConst,   syLongConst,

@@ -1,13 +1,13 @@
 #include "compiler/declarations.h"
 
 #include "codegen/asm_names.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "compiler/compile_entry.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
-#include "compiler/source_reader.h"
+#include "front/source_reader.h"
 #include "compiler/typed_constants.h"
-#include "compiler/unit_interface.h"
+#include "front/unit_interface.h"
 #include "platform/globals.h"
 
 #include <algorithm>

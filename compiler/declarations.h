@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "compiler/block_parser.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/symbol_reader.h"
+#include "front/compiler_tables.h"
+#include "front/symbol_reader.h"
 
 // A constant as ParseConstant reads it. Value: the number for ordinal types, the code of a
 // CHAR, 0 or 1 for a BOOLEAN, the IEEE single bits for a REAL, the StringPool index for a string.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assembler/operands.h"
-#include "compiler/compile_errors.h"
-#include "compiler/compiler_tables.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"

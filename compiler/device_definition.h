@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/device_state.h"
+#include "front/device_state.h"
 
 // The device definition file of the project: ExeDir + "Lib/" + the file name of ProjectList[3];
 // "" when the project names none.

@@ -1,13 +1,13 @@
 #include "compiler/expression_parser.h"
 
 #include "codegen/arithmetic_operators.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/debug_markers.h"
 #include "codegen/operand_stack.h"
 #include "codegen/relational_operators.h"
 #include "codegen/routine_entry.h"
 #include "codegen/set_test.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/declarations.h"
 #include "platform/globals.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "codegen/address_arithmetic.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/symbol_reader.h"
+#include "front/compiler_tables.h"
+#include "front/symbol_reader.h"
 
 // State shared by the factor parser and the call and assignment parsers.
 struct TExpressionState {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 // From the symbol after the routine's name (at index, level 1 or deeper) to the end of its
 // argument list. Errors end the compile.

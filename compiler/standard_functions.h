@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "codegen/address_arithmetic.h"
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 // A call of the predeclared function with that number, from the symbol after its name. x is the
 // factor's item: the arguments are parsed into it, and on exit it holds the result's type, whose

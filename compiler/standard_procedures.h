@@ -8,7 +8,7 @@
 
 #include "codegen/address_arithmetic.h"
 #include "compiler/block_parser.h"
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 // The numbers of the predeclared procedures, as the initialisation enters them.
 namespace StandardProcedureNumber {

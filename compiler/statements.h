@@ -8,7 +8,7 @@
 #include <string>
 
 #include "compiler/block_parser.h"
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 // One statement, possibly empty; the symbol after it must be in fsys (ExpectedSemicolon).
 void Statement(TBlockContext& context, const TSymbolSet& fsys, uint16_t breakLabel, uint16_t continueLabel);

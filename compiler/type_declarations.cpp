@@ -1,9 +1,9 @@
 #include "compiler/declarations.h"
 
-#include "codegen/asm_output.h"
-#include "compiler/compile_errors.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
-#include "compiler/unit_interface.h"
+#include "front/unit_interface.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 #include "codegen/module_epilogue.h"
 #include "compiler/compile_entry.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/declarations.h"
-#include "compiler/source_reader.h"
-#include "compiler/unit_interface.h"
+#include "front/source_reader.h"
+#include "front/unit_interface.h"
 
 #include <algorithm>
 #include <cstring>

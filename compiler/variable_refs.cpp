@@ -1,14 +1,14 @@
 #include "compiler/variable_refs.h"
 
 #include "codegen/address_sharing.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/case_with_asm_statements.h"
-#include "compiler/compile_errors.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/directives.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
+#include "front/directives.h"
 #include "compiler/expression_parser.h"
 
 TVariableRefState VariableRefs;

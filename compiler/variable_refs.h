@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "codegen/address_arithmetic.h"
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 struct TVariableRefState {
   // The object of the last ParseVariableRef lies in program memory.

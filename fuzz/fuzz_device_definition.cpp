@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/device_definition.h"
 #include "platform/text_file.h"

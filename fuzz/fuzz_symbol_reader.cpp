@@ -1,11 +1,11 @@
 // Arbitrary source text through the symbol reader (with its source reader, directives and
 // constant folding): every input must end in symbols or a compile error, never in a crash, an
 // out-of-bounds access, undefined behaviour or unbounded recursion.
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/source_reader.h"
-#include "compiler/symbol_reader.h"
+#include "front/compiler_tables.h"
+#include "front/source_reader.h"
+#include "front/symbol_reader.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"

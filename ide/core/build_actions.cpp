@@ -1,9 +1,9 @@
 #include "ide/core/build_actions.h"
 
 #include "assembler/assembler_state.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "compiler/compile_entry.h" // Module
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 #include "compiler/device_definition.h"
 #include "ide/core/project_file.h"
 #include "platform/file_names.h"

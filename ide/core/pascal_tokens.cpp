@@ -1,6 +1,6 @@
 #include "ide/core/pascal_tokens.h"
 
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 #include "platform/file_names.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/runtime_interface.h"
 #include "codegen_fixture.h"
 

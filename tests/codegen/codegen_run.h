@@ -6,7 +6,7 @@
 #include "assembler/assembler_reset.h"
 #include "assembler/assembler_state.h"
 #include "assembler/build_driver.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/recording_window_services.h"

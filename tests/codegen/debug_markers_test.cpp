@@ -1,6 +1,6 @@
 #include "codegen/debug_markers.h"
 #include "codegen_fixture.h"
-#include "compiler/source_reader.h"
+#include "front/source_reader.h"
 
 namespace {
 

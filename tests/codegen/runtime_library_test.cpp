@@ -3,7 +3,7 @@
 // SREG; the results are checked against the host's own arithmetic.
 #include "runtime_harness.h"
 
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 #include <gtest/gtest.h>
 

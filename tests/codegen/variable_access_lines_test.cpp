@@ -9,8 +9,8 @@
 #include "codegen/variable_pushes.h"
 #include "codegen/variable_stores.h"
 #include "codegen_fixture.h"
-#include "compiler/source_reader.h"
-#include "compiler/symbol_reader.h"
+#include "front/source_reader.h"
+#include "front/symbol_reader.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 

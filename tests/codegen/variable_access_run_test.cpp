@@ -13,7 +13,7 @@
 #include "codegen/variable_stores.h"
 #include "codegen_fixture.h"
 #include "codegen_run.h"
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 #include <cstdio>
 #include <functional>

@@ -3,10 +3,10 @@
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "compiler/compile_entry.h"
-#include "compiler/compile_errors.h"
-#include "compiler/compiler_tables.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"

@@ -1,12 +1,12 @@
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 
 #include <gtest/gtest.h>
 
 #include "compiler/compile_entry.h"
 #include "compiler/compiler_init.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/source_reader.h"
-#include "compiler/unit_interface.h"
+#include "front/compiler_tables.h"
+#include "front/source_reader.h"
+#include "front/unit_interface.h"
 #include "compile_fixture.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/device_definition.h"
-#include "compiler/source_reader.h"
+#include "front/source_reader.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/recording_window_services.h"

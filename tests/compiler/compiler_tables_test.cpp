@@ -1,14 +1,14 @@
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 #include <gtest/gtest.h>
 
 #include "compiler/compile_entry.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
-#include "compiler/directives.h"
-#include "compiler/source_reader.h"
-#include "compiler/symbol_reader.h"
-#include "compiler/unit_interface.h"
+#include "front/directives.h"
+#include "front/source_reader.h"
+#include "front/symbol_reader.h"
+#include "front/unit_interface.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 #include "platform/file_names.h"

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/source_reader.h"
+#include "front/compiler_tables.h"
+#include "front/source_reader.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"

@@ -2,14 +2,14 @@
 // Helpers for the reader tests: a fresh compiler state over a few source lines, symbols described
 // as short texts, declared names for the constant folding, and compile errors by number.
 
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_stack.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/directives.h"
-#include "compiler/source_reader.h"
-#include "compiler/symbol_reader.h"
+#include "front/compiler_tables.h"
+#include "front/directives.h"
+#include "front/source_reader.h"
+#include "front/symbol_reader.h"
 #include "platform/globals.h"
 #include "support/expected_error.h"
 #include "support/recording_window_services.h"

@@ -3,7 +3,7 @@
 // errors of bad statements.
 
 #include "compiler/compile_entry.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"

@@ -1,4 +1,4 @@
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
 #include <gtest/gtest.h>
 

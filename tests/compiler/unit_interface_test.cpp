@@ -1,6 +1,6 @@
 #include "compiler/compile_entry.h"
-#include "compiler/source_reader.h"
-#include "compiler/unit_interface.h"
+#include "front/source_reader.h"
+#include "front/unit_interface.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

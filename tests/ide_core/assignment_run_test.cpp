@@ -2,7 +2,7 @@
 // simulated ATmega328P: targets with field, index and pointer selectors, several dimensions,
 // stores that widen, narrow and convert, and the errors of bad targets.
 #include "compiler/compile_entry.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"

@@ -3,10 +3,10 @@
 #include "ide/core/build_actions.h"
 
 #include "assembler/assembler_state.h"
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 #include "codegen/operand_stack.h"
 #include "compiler/compile_entry.h"
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 #include "ide/core/project_file.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"

@@ -3,7 +3,7 @@
 // dimensions, arrays of records, record fields, pointer targets and pointer fields, with the
 // same designator used several times in a statement so that its address code is shared.
 #include "compiler/compile_entry.h"
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/expected_error.h"

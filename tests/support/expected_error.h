@@ -1,7 +1,7 @@
 #pragma once
 // The compile error a test expects, by name, and the message line the compile shows for it last.
 
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 
 #include <cstddef>
 #include <optional>

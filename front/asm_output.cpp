@@ -1,6 +1,6 @@
-#include "codegen/asm_output.h"
+#include "front/asm_output.h"
 
-#include "compiler/directives.h"
+#include "front/directives.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 

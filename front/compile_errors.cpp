@@ -1,4 +1,4 @@
-#include "compiler/compile_errors.h"
+#include "front/compile_errors.h"
 
 #include <pthread.h>
 
@@ -7,10 +7,10 @@
 #include <exception>
 
 #include "base/error_position.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/module_state.h"
-#include "compiler/source_reader.h"
-#include "compiler/unit_interface.h"
+#include "front/compiler_tables.h"
+#include "front/module_state.h"
+#include "front/source_reader.h"
+#include "front/unit_interface.h"
 #include "platform/file_names.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"

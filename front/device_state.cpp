@@ -1,3 +1,3 @@
-#include "compiler/device_state.h"
+#include "front/device_state.h"
 
 TDeviceDefinitionState DeviceDefinition;

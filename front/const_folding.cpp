@@ -1,4 +1,4 @@
-#include "compiler/const_folding.h"
+#include "front/const_folding.h"
 
 #include <algorithm>
 

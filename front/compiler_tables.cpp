@@ -1,12 +1,12 @@
-#include "compiler/compiler_tables.h"
+#include "front/compiler_tables.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "compiler/compile_errors.h"
-#include "compiler/directives.h"
-#include "compiler/symbol_reader.h"
-#include "compiler/unit_interface.h"
+#include "front/compile_errors.h"
+#include "front/directives.h"
+#include "front/symbol_reader.h"
+#include "front/unit_interface.h"
 
 constinit TIdentifierTable IdentifierTableRoom{};
 constinit TCompilerTables CompilerTables;

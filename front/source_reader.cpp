@@ -1,10 +1,10 @@
-#include "compiler/source_reader.h"
+#include "front/source_reader.h"
 
 #include <algorithm>
 
-#include "codegen/asm_output.h"
-#include "compiler/compile_errors.h"
-#include "compiler/directives.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
+#include "front/directives.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"

@@ -1,10 +1,10 @@
-#include "compiler/symbol_reader.h"
+#include "front/symbol_reader.h"
 
-#include "compiler/compile_errors.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/directives.h"
-#include "compiler/const_folding.h"
-#include "compiler/source_reader.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
+#include "front/directives.h"
+#include "front/const_folding.h"
+#include "front/source_reader.h"
 #include "platform/file_names.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "compiler/unit_interface.h"
+#include "front/unit_interface.h"
 
-#include "compiler/module_state.h"
-#include "compiler/source_reader.h"
+#include "front/module_state.h"
+#include "front/source_reader.h"
 #include "platform/file_names.h"
 #include "platform/text_file.h"
 

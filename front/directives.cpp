@@ -1,10 +1,10 @@
-#include "compiler/directives.h"
+#include "front/directives.h"
 
-#include "codegen/asm_output.h"
-#include "compiler/compile_errors.h"
-#include "compiler/compiler_tables.h"
-#include "compiler/source_reader.h"
-#include "compiler/symbol_reader.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
+#include "front/source_reader.h"
+#include "front/symbol_reader.h"
 #include "platform/file_names.h"
 
 TDirectiveState Directives;

@@ -1,3 +1,0 @@
-#include "compiler/module_state.h"
-
-TModuleState Module;

@@ -1,0 +1,3 @@
+#include "front/module_state.h"
+
+TModuleState Module;
