@@ -3,6 +3,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/labels.h"
 #include "assembler/rsl_format.h"
+#include "base/line_text.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/window_services.h"
@@ -56,11 +57,11 @@ std::string AsmErrorMessage(AsmErr error) {
   case AsmErr::MultipleLabel:
     return ListedText(error) + AsmLine.LineLabel;
   case AsmErr::BadRslSource:
-    return ListedText(error) + Globals.CurrentLine;
+    return ListedText(error) + LineText.CurrentLine;
   case AsmErr::Detail:
-    return Globals.AsmErrorText;
+    return LineText.AsmErrorText;
   case AsmErr::BadRslLine:
-    return ListedText(error) + std::to_string(AsmModule.LineIndex) + ": " + Globals.AsmErrorText;
+    return ListedText(error) + std::to_string(AsmModule.LineIndex) + ": " + LineText.AsmErrorText;
   default:
     return ListedText(error);
   }
@@ -85,7 +86,7 @@ void AsmError(AsmErr error) {
     text = AsmModule.AsmIncludeFileName + ": " + text;
   ShowAsmLine(text);
   if (AssemblerPass.SourceMode && AssemblerPass.PassNumber == 1) {
-    ShowAsmLine(Globals.CurrentLine);
+    ShowAsmLine(LineText.CurrentLine);
     return;
   }
   ShowAsmLine("File: " + ExtractFileName(AssemblerPass.CurrentModuleFile) + "   Line #" +
@@ -93,5 +94,5 @@ void AsmError(AsmErr error) {
   // A broken record is shown as it stands; any other error shows the source line the record
   // was assembled from.
   const bool recordFault = error == AsmErr::BadRslLine || error == AsmErr::BadRslSource;
-  ShowAsmLine(recordFault ? Globals.CurrentLine : RecordSourceLine(Globals.CurrentLine));
+  ShowAsmLine(recordFault ? LineText.CurrentLine : RecordSourceLine(LineText.CurrentLine));
 }

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "base/line_text.h"
+
 // Every assembler error once: its number, its name for the call sites and the fixed part of its
 // message. UndefinedIdentifier and ExternalNotGlobal add the last term read, MultipleLabel the
-// line's label, BadRslSource the line; Detail is Globals.AsmErrorText alone, and BadRslLine adds
-// the line index, ": " and Globals.AsmErrorText.
+// line's label, BadRslSource the line; Detail is LineText.AsmErrorText alone, and BadRslLine adds
+// the line index, ": " and LineText.AsmErrorText.
 #define ASM_ERROR_LIST(X)                                                                                    \
   X(0, SyntaxError, "Syntax error")                                                                          \
   X(1, UnknownMnemonic, "Not a Mnemonic or Directive")                                                       \

@@ -4,6 +4,7 @@
 // these plain structs; each is reset in one place (LinkProject, ResetPass, AssembleModuleLines,
 // AssembleFile), and the routines over a struct live in the unit that owns it.
 
+#include "base/line_text.h"
 #include "base/macro_store.h"
 #include "platform/text_file.h"
 
@@ -304,7 +305,7 @@ struct TAssemblerPass {
 extern TAssemblerPass AssemblerPass;
 
 // ---------------------------------------------------------------------------------------------
-// The line being assembled. CurrentLine itself is Globals.CurrentLine (shared with the compiler).
+// The line being assembled. CurrentLine itself is LineText.CurrentLine (shared with the compiler).
 struct TAsmLineState {
   std::string RawLine;                 // the source line before upper-casing (quoted text)
   int32_t LineStartAddress = 0;        // LocationCounter at the start of the line

@@ -8,6 +8,7 @@
 #include "assembler/line_assembler.h"
 #include "assembler/output_images.h"
 #include "assembler/register_tracking.h"
+#include "base/line_text.h"
 #include "platform/file_names.h"
 #include "platform/file_writer.h"
 #include "platform/globals.h"
@@ -565,7 +566,7 @@ void ResetPass() {
 bool AddSourceFile(const std::string& name) {
   TTextLines& files = AssemblerPass.SourceFileList;
   if (files.size() >= UINT8_MAX) {
-    Globals.AsmErrorText = "Too many source files in project (at most " + std::to_string(UINT8_MAX) + ")";
+    LineText.AsmErrorText = "Too many source files in project (at most " + std::to_string(UINT8_MAX) + ")";
     AsmError(AsmErr::Detail);
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "assembler/asm_errors.h"
 #include "assembler/assembler_state.h"
+#include "base/line_text.h"
 #include "base/string_conversion.h"
 #include "platform/globals.h"
 
@@ -115,7 +116,7 @@ int32_t AddCoffAux(int32_t line, int32_t filePos, uint16_t number) {
 
 void AddCoffFileAux(const std::string& name) {
   if (name.size() >= 13) {
-    Globals.AsmErrorText = "Filename too long for COFF file: " + name;
+    LineText.AsmErrorText = "Filename too long for COFF file: " + name;
     AsmError(AsmErr::Detail);
     return;
   }

@@ -7,6 +7,7 @@
 #include "assembler/labels.h"
 #include "assembler/operands.h"
 #include "assembler/register_tracking.h"
+#include "base/line_text.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
@@ -344,13 +345,13 @@ void AsmDirectiveLOAD() {
   try {
     bytes = LoadBinaryFile(ResolveFileName(name));
   } catch (const EFileError&) {
-    Globals.AsmErrorText = "Cannot load " + name;
+    LineText.AsmErrorText = "Cannot load " + name;
     AsmError(AsmErr::Detail);
     return;
   }
   const int64_t position = int64_t{address} + AsmSegments.ModuleCodeOffset;
   if (position < 0 || position + static_cast<int64_t>(bytes.size()) > CodeImageSize) {
-    Globals.AsmErrorText = "Load file does not fit the code image: " + name;
+    LineText.AsmErrorText = "Load file does not fit the code image: " + name;
     AsmError(AsmErr::Detail);
     return;
   }
@@ -402,7 +403,7 @@ void AsmDirectiveMEMERR() {
   if (!ReadValue(true, address) || !ReadText(text)) return;
   Accept();
   if (AssemblerPass.IsFinalPass && AsmSegments.LocationCounter > address) {
-    Globals.AsmErrorText = "MemErr: " + text;
+    LineText.AsmErrorText = "MemErr: " + text;
     AsmError(AsmErr::Detail);
   }
 }

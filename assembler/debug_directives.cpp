@@ -5,6 +5,7 @@
 #include "assembler/code_emission.h"
 #include "assembler/coff_file.h"
 #include "assembler/operands.h"
+#include "base/line_text.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 
@@ -91,7 +92,7 @@ void AddFileSymbol(const std::string& operand) {
   AddCoffSymbol(".file", 0, SectionDebug, 0, ClassFile, 1);
   const std::string projectFolder = Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
   if (!SameFolder(ExtractFilePath(name), projectFolder)) {
-    Globals.AsmErrorText = "Source path differs from project file - not permitted for COFF format";
+    LineText.AsmErrorText = "Source path differs from project file - not permitted for COFF format";
     AsmError(AsmErr::Detail);
   }
   AddCoffFileAux(ExtractFileName(name));

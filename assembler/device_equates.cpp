@@ -3,6 +3,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
+#include "base/line_text.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
@@ -15,7 +16,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 } // namespace
 
 bool DeviceEquateToken(uint16_t& pos) {
-  const std::string& line = Globals.CurrentLine;
+  const std::string& line = LineText.CurrentLine;
   std::string& token = AsmLine.CurrentToken;
   token.clear();
   size_t i = pos;
@@ -53,8 +54,8 @@ void ReadDeviceEquates() {
   // A name defined twice in the file simply takes the later value.
   const bool labelRedefined = AsmLabels.LabelRedefined;
   for (const std::string& text : lines) {
-    Globals.CurrentLine = UpperCase(text);
-    if (Globals.CurrentLine.empty()) continue;
+    LineText.CurrentLine = UpperCase(text);
+    if (LineText.CurrentLine.empty()) continue;
     uint16_t pos = 1;
     while (DeviceEquateToken(pos)) {
       if (AsmLine.CurrentToken == ".DEVICE") {

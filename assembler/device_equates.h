@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "base/line_text.h"
+
 // Reads ExeDir + "lib/" + the project's device definition file into labels of the current
 // module; a missing file only shows a message box.
 void ReadDeviceEquates();
-// The next token of Globals.CurrentLine from pos (1-based) into AsmLine.CurrentToken: blanks and
+// The next token of LineText.CurrentLine from pos (1-based) into AsmLine.CurrentToken: blanks and
 // TABs separate tokens, ";" ends one, "=" is a token by itself. False when none is left.
 bool DeviceEquateToken(uint16_t& pos);

@@ -3,6 +3,7 @@
 #include "assembler/asm_errors.h"
 #include "assembler/assembler_state.h"
 #include "assembler/operands.h"
+#include "base/line_text.h"
 #include "platform/globals.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ bool LabelNameAccepted(const std::string& name) {
     return false;
   }
   if (name == "$") {
-    Globals.AsmErrorText = "Label may not be $ (reserved)";
+    LineText.AsmErrorText = "Label may not be $ (reserved)";
     AsmError(AsmErr::Detail);
     return false;
   }
@@ -283,7 +284,7 @@ void DefineGlobalLabel(std::string name) {
   DropFinalColon(name);
   if (!LabelNameAccepted(name) || AsmModule.SkippingLines || LaterPass())
     return;
-  Globals.AsmErrorText = "Global label multiple definition - " + name;
+  LineText.AsmErrorText = "Global label multiple definition - " + name;
   if (AsmLabels.GlobalLabelList.count(name) != 0) {
     AsmError(AsmErr::Detail);
     return;
@@ -307,7 +308,7 @@ int32_t ResolveLabelValue(const std::string& name) {
   if (index < 0) {
     // Pass 1 reads a forward reference as 0; from pass 2 on every label is known.
     if (LaterPass()) {
-      Globals.AsmErrorText = "Identifier not defined: " + fullName;
+      LineText.AsmErrorText = "Identifier not defined: " + fullName;
       AsmLine.UndefinedPending = true;
     }
     return 0;

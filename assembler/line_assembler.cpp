@@ -13,6 +13,7 @@
 #include "assembler/register_tracking.h"
 #include "assembler/rsl_format.h"
 #include "base/error_position.h"
+#include "base/line_text.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/window_services.h"
@@ -204,7 +205,7 @@ bool SubstituteMacroArguments(std::string& line) {
     }
     const std::string& arg = AsmModule.MacroArgs[static_cast<size_t>(n - 1)];
     if (line.size() - 2 + arg.size() > MaxMacroLineLength) {
-      Globals.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
+      LineText.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
       AsmError(AsmErr::Detail);
       return false;
     }
@@ -213,7 +214,7 @@ bool SubstituteMacroArguments(std::string& line) {
   }
   AsmModule.MacroExpansionBytes += line.size();
   if (AsmModule.MacroExpansionBytes > MaxMacroExpansionBytes) {
-    Globals.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
+    LineText.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
     AsmError(AsmErr::Detail);
     return false;
   }
@@ -252,12 +253,12 @@ void AssembleMacroBodyLine() {
   const int32_t next = AsmModule.MacroLineIndex + 1;
   const bool isLast = next >= size || ContainsEndMacro(MacroStore[static_cast<size_t>(next)]);
   ++AsmModule.MacroLineIndex;
-  Globals.CurrentLine = UpperCase(line);
+  LineText.CurrentLine = UpperCase(line);
   if (!SubstituteMacroArguments(line))
     return;
   AsmModule.InMacro = true;
   AsmLine.RawLine = line;
-  Globals.CurrentLine = UpperCase(line);
+  LineText.CurrentLine = UpperCase(line);
   const uint16_t counterBefore = AsmModule.MacroCounter;
   AssembleSourceLine();
   // A macro called from the body replaces the rest of this body.
@@ -270,7 +271,7 @@ void StartMacroExpansion(int32_t nameIndex, const std::string& labelSuffix) {
   // or through others) would expand for ever.
   if (AsmModule.InMacro) {
     if (++AsmModule.MacroChainLength > MaxMacroChain) {
-      Globals.AsmErrorText = "Macro expansion does not end: " + AsmLine.CurrentToken;
+      LineText.AsmErrorText = "Macro expansion does not end: " + AsmLine.CurrentToken;
       AsmError(AsmErr::Detail);
       return;
     }
@@ -333,7 +334,7 @@ void ShowPendingEventsEvery16(int32_t index) {
 
 void AssembleSourceLine() {
   AsmLine.ScanPosition = 1;
-  if (Globals.CurrentLine.empty())
+  if (LineText.CurrentLine.empty())
     return;
   AsmLine.LineStartAddress = AsmSegments.LocationCounter;
   AsmLine.LineHasLabel = false;
@@ -341,10 +342,10 @@ void AssembleSourceLine() {
   AsmLabels.LabelRedefined = false;
   AsmLine.RslLinePending = false;
   AsmLine.RslFieldText.clear();
-  if (Globals.CurrentLine[0] == ';')
+  if (LineText.CurrentLine[0] == ';')
     return;
   std::string suffix;
-  if (static_cast<unsigned char>(Globals.CurrentLine[0]) > ' ') {
+  if (static_cast<unsigned char>(LineText.CurrentLine[0]) > ' ') {
     NextOperandToken(false);
     std::string label = AsmLine.CurrentToken;
     const char llChar = AsmModule.LocalLabelChar;
@@ -438,7 +439,7 @@ void AssembleModuleLines() {
   if (AssemblerPass.PassNumber == 1) {
     if (AssemblerPass.ModuleNumber < 1 || AssemblerPass.ModuleNumber > MaxModules ||
         !CreateModuleLabelList(AssemblerPass.ModuleNumber)) {
-      Globals.AsmErrorText = "Too many modules in project (at most " +
+      LineText.AsmErrorText = "Too many modules in project (at most " +
                              std::to_string(MaxModules) + ")";
       AsmError(AsmErr::Detail);
       return;
@@ -516,7 +517,7 @@ void AssembleModuleLines() {
     } else {
       AsmLine.RawLine.assign(SourceLine(static_cast<size_t>(AsmLine.LineSourceIndex)));
       ShowPendingEventsEvery16(AsmLine.LineSourceIndex);
-      AssignUpperCase(Globals.CurrentLine, AsmLine.RawLine);
+      AssignUpperCase(LineText.CurrentLine, AsmLine.RawLine);
       AssembleSourceLine();
       // An INCLUDE line activates its file: the loop then moves the include index (from -1 to
       // the file's first line) and leaves LineIndex on the INCLUDE line until the file is done.

@@ -12,6 +12,7 @@
 // of every handler unit). An id whose handler is nullptr refuses its line with SyntaxError.
 
 #include "assembler/assembler_state.h"
+#include "base/line_text.h"
 
 #include <array>
 #include <cstdint>
@@ -252,7 +253,7 @@ void CallMnemonicHandler();
 
 // Assembles the current module's lines (AssemblerPass.ModuleLines) in the current pass.
 void AssembleModuleLines();
-// Assembles Globals.CurrentLine in source mode (pass 1 of a module with a source).
+// Assembles LineText.CurrentLine in source mode (pass 1 of a module with a source).
 void AssembleSourceLine();
 // The editor's entry for assembling one .ASM file alone (two passes, writes its .RSL only).
 void AssembleFile(const std::string& fileName);

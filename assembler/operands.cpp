@@ -5,6 +5,7 @@
 #include "assembler/labels.h"
 #include "assembler/rsl_format.h"
 #include "base/expression_evaluator.h"
+#include "base/line_text.h"
 #include "platform/globals.h"
 
 #include <string_view>
@@ -57,7 +58,7 @@ bool EndsRun(unsigned char c) {
 // quoted text; `spelling` then gets the token as the record field must carry it (a quote inside
 // quoted text doubled). Without quotes the spelling is the token itself.
 bool ReadSourceToken(bool wholeOperand, size_t pos, std::string& spelling, bool& quoted) {
-  const std::string& line = Globals.CurrentLine;
+  const std::string& line = LineText.CurrentLine;
   const std::string& raw = AsmLine.RawLine;
   std::string& token = AsmLine.CurrentToken;
   const size_t length = line.size();
@@ -128,7 +129,7 @@ bool ReadSourceToken(bool wholeOperand, size_t pos, std::string& spelling, bool&
 // Source mode: cuts the next token out of CurrentLine and, while a record is being built,
 // appends its field to the record.
 bool NextSourceToken(bool wholeOperand) {
-  const std::string& line = Globals.CurrentLine;
+  const std::string& line = LineText.CurrentLine;
   std::string& token = AsmLine.CurrentToken;
   const size_t length = line.size();
   size_t pos = AsmLine.ScanPosition;  // 1-based
@@ -186,7 +187,7 @@ bool NextRecordToken() {
   ++AsmLine.ScanPosition;
   field = fieldAt(AsmLine.ScanPosition);
   if (field == nullptr || field->DataType != 'T') {
-    Globals.AsmErrorText = "Data field not found";
+    LineText.AsmErrorText = "Data field not found";
     AsmError(AsmErr::BadRslLine);
     return false;
   }
@@ -433,7 +434,7 @@ bool NextTerm(uint32_t& pos, bool& hasValue) {
       return true;
     }
     if (!AsmLine.UndefinedPending)
-      Globals.AsmErrorText = "Identifier not defined: " + term;
+      LineText.AsmErrorText = "Identifier not defined: " + term;
     AsmLine.UndefinedPending = true;
     AsmOperands.OperandValue = 0;
     return true;

@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+#include "base/line_text.h"
+
 enum TOperandKind : uint8_t {
   okNone = 0,
   okRegister = 1,
@@ -58,7 +60,7 @@ bool EvalAsmExpression(int32_t& value);
 
 // The compiler's device reader: evaluates a value token of a device definition file outside an
 // assembly, with the assembler's numbers and operators and the names in `names`. An unknown
-// name gives False with "Identifier not defined: " + the name in Globals.AsmErrorText.
+// name gives False with "Identifier not defined: " + the name in LineText.AsmErrorText.
 bool EvalDeviceValue(const std::string& text, const std::map<std::string, int32_t>& names,
                      int32_t& value);
 

@@ -5,6 +5,7 @@
 #include "assembler/labels.h"
 #include "assembler/line_assembler.h"
 #include "assembler/register_tracking.h"
+#include "base/line_text.h"
 #include "platform/file_writer.h"
 #include "platform/globals.h"
 
@@ -172,7 +173,7 @@ std::string RecordSourceText() {
 }
 
 void RslError(const char* detail) {
-  Globals.AsmErrorText = detail;
+  LineText.AsmErrorText = detail;
   AsmError(AsmErr::BadRslLine);
 }
 
@@ -287,7 +288,7 @@ void FillKeptFields(const TRslFieldCache& cache, const TRslFieldCache::TRecord& 
 // Fills RslFields for record `index` of the module (its text in CurrentLine): from the kept
 // fields when an earlier pass read it, else from the text, keeping them for the next pass.
 bool ReadModuleRecord(size_t index) {
-  const std::string& line = Globals.CurrentLine;
+  const std::string& line = LineText.CurrentLine;
   size_t endSlot = 0;
   if (!AssemblerPass.ModuleFieldsKept)
     return SplitFields(line, endSlot);
@@ -801,11 +802,11 @@ size_t TRslRecords::RepeatLines(size_t first, size_t end) const {
 }
 
 void WriteRslLine(const std::string& fields) {
-  AssemblerPass.RslLines.push_back({fields, "<\\N><\\O", Globals.CurrentLine, ">"});
+  AssemblerPass.RslLines.push_back({fields, "<\\N><\\O", LineText.CurrentLine, ">"});
 }
 
 void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields) {
-  WriteRslRecord(fileNumber, lineIndex, fields, Globals.CurrentLine);
+  WriteRslRecord(fileNumber, lineIndex, fields, LineText.CurrentLine);
 }
 
 void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields,
@@ -920,7 +921,7 @@ void StartRslRecord(int32_t id, bool hasLabel, std::string_view label) {
 }
 
 void WritePendingRslRecord(uint8_t fileNumber, uint16_t lineIndex) {
-  WriteLineRecord(fileNumber, lineIndex, Globals.CurrentLine);
+  WriteLineRecord(fileNumber, lineIndex, LineText.CurrentLine);
 }
 
 void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
@@ -958,7 +959,7 @@ void AssembleRecordFields(bool complete) {
   AsmLine.LineHasLabel = false;
   AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
   if (!complete) {
-    Globals.AsmErrorText = "Too many fields in record" + RecordSourceText();
+    LineText.AsmErrorText = "Too many fields in record" + RecordSourceText();
     AsmError(AsmErr::BadRslLine);
     return;
   }
@@ -1039,13 +1040,13 @@ void AssembleRecordFields(bool complete) {
 
 } // namespace
 
-void AssembleRslLine() { AssembleRecordFields(SplitRslFields(Globals.CurrentLine)); }
+void AssembleRslLine() { AssembleRecordFields(SplitRslFields(LineText.CurrentLine)); }
 
 void FillCurrentRecordText() {
   if (!AsmLine.RecordTextPending)
     return;
   AsmLine.RecordTextPending = false;
-  Globals.CurrentLine = AssemblerPass.ModuleRecords[AsmLine.PendingRecordIndex];
+  LineText.CurrentLine = AssemblerPass.ModuleRecords[AsmLine.PendingRecordIndex];
 }
 
 void AssembleRslRecord(size_t index) {
@@ -1063,12 +1064,12 @@ void AssembleRslRecord(size_t index) {
       AssembleRecordFields(true);
       return;
     }
-    Globals.CurrentLine = AssemblerPass.ModuleRecords[index];
-    AssembleRecordFields(SplitRslFields(Globals.CurrentLine));
+    LineText.CurrentLine = AssemblerPass.ModuleRecords[index];
+    AssembleRecordFields(SplitRslFields(LineText.CurrentLine));
     return;
   }
   // Appending to the emptied line is the cheapest copy of it.
-  Globals.CurrentLine.clear();
-  Globals.CurrentLine.append(AssemblerPass.ModuleLines[index]);
+  LineText.CurrentLine.clear();
+  LineText.CurrentLine.append(AssemblerPass.ModuleLines[index]);
   AssembleRecordFields(ReadModuleRecord(index));
 }

@@ -3,6 +3,7 @@
 // "<\" tag value ">". Pass 1 writes them; every later pass assembles from them.
 
 #include "assembler/assembler_state.h"
+#include "base/line_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ void ParseXMLField(std::string_view line, uint16_t& pos, TXMLField& field, std::
 // view line, which must stay as it is while they are read.
 // Returns false when the line holds more fields before its "N" field than there are slots.
 bool SplitRslFields(const std::string& line);
-// Appends fields + "<\N><\O" + Globals.CurrentLine + ">" to AssemblerPass.RslLines.
+// Appends fields + "<\N><\O" + LineText.CurrentLine + ">" to AssemblerPass.RslLines.
 void WriteRslLine(const std::string& fields);
 // The record of an assembled line: "<\D9><\F" fileNumber "><\S" lineIndex ">" + fields, then as
 // WriteRslLine.
@@ -35,14 +36,14 @@ void AppendRslOperandField(const std::string& spelling, bool commaFollows);
 // hasLabel, the label field with `label` (a final ":" included). Operands are added by
 // AppendRslOperandField.
 void StartRslRecord(int32_t id, bool hasLabel, std::string_view label);
-// Writes the record started by StartRslRecord, with Globals.CurrentLine as its source text.
+// Writes the record started by StartRslRecord, with LineText.CurrentLine as its source text.
 void WritePendingRslRecord(uint8_t fileNumber, uint16_t lineIndex);
-// Assembles Globals.CurrentLine as a record.
+// Assembles LineText.CurrentLine as a record.
 void AssembleRslLine();
-// Assembles record `index` of AssemblerPass.ModuleLines (copied to Globals.CurrentLine). While
+// Assembles record `index` of AssemblerPass.ModuleLines (copied to LineText.CurrentLine). While
 // the lines are lent from the build's copy of their file, the fields read in the first pass
 // that reads the record are kept with them and serve the later passes.
 void AssembleRslRecord(size_t index);
-// Gives Globals.CurrentLine the text of the record being assembled when it was read decoded
+// Gives LineText.CurrentLine the text of the record being assembled when it was read decoded
 // (error messages show it).
 void FillCurrentRecordText();

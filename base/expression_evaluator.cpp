@@ -1,5 +1,6 @@
 #include "base/expression_evaluator.h"
 
+#include "base/line_text.h"
 #include "platform/globals.h"
 
 #include <array>
@@ -487,7 +488,7 @@ bool EvaluateExpression(int32_t& value, const std::string& expr) {
     value = 0;
     return true;
   }
-  Globals.AsmErrorText = "Error at " + eval.ErrorDetail;
+  LineText.AsmErrorText = "Error at " + eval.ErrorDetail;
   value = 0;
   return false;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/line_text.h"
+
 // True with `value` set when the text was evaluated (an arithmetic fault gives 0 and True);
-// False with `value` 0 and Globals.AsmErrorText = "Error at " + detail on a syntax error.
+// False with `value` 0 and LineText.AsmErrorText = "Error at " + detail on a syntax error.
 bool EvaluateExpression(int32_t& value, const std::string& expr);

@@ -1,11 +1,11 @@
 #include "codegen/address_arithmetic.h"
 
-#include "front/asm_output.h"
+#include "codegen/constant_operands.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
-#include "codegen/constant_operands.h"
 #include "codegen/runtime_names.h"
+#include "front/asm_output.h"
 #include "front/device_state.h"
 #include "front/directives.h"
 #include "platform/globals.h"

@@ -2,10 +2,10 @@
 
 #include "base/macro_store.h"
 #include "codegen/address_arithmetic.h"
-#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_interface.h"
+#include "front/asm_output.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 

@@ -1,12 +1,12 @@
 #include "codegen/arithmetic_operators.h"
 
 #include "base/string_conversion.h"
-#include "front/asm_output.h"
 #include "codegen/constant_operands.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/relational_operators.h"
 #include "codegen/runtime_interface.h"
+#include "front/asm_output.h"
 #include "platform/globals.h"
 
 #include <cmath>

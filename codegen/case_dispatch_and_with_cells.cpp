@@ -2,12 +2,12 @@
 
 #include "codegen/address_arithmetic.h"
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/routine_entry.h"
 #include "codegen/runtime_names.h"
+#include "front/asm_output.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "codegen/constant_operands.h"
 
-#include "front/asm_output.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"
 #include "codegen/runtime_names.h"
+#include "front/asm_output.h"
 #include "front/symbol_reader.h"
 
 TStringPushState StringPush;

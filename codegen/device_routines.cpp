@@ -1,11 +1,11 @@
 #include "codegen/device_routines.h"
 
 #include "base/string_conversion.h"
-#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_interface.h"
 #include "codegen/standard_routines.h"
+#include "front/asm_output.h"
 #include "front/compile_errors.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "codegen/not_operators.h"
 
-#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_interface.h"
+#include "front/asm_output.h"
 
 void EmitNotBoolean() {
   LoadOperandByte(1, TByteRegister::R16);

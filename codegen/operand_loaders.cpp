@@ -2,11 +2,11 @@
 
 #include "base/string_conversion.h"
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "codegen/line_registers.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/runtime_interface.h"
+#include "front/asm_output.h"
 #include "front/device_state.h"
 
 namespace {

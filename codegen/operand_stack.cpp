@@ -1,8 +1,8 @@
 #include "codegen/operand_stack.h"
 
 #include "codegen/address_sharing.h"
-#include "front/asm_output.h"
 #include "codegen/constant_operands.h"
+#include "front/asm_output.h"
 #include "front/compile_errors.h"
 
 TOperandState OperandStack;

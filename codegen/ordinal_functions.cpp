@@ -1,10 +1,10 @@
 #include "codegen/ordinal_functions.h"
 
-#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/runtime_interface.h"
+#include "front/asm_output.h"
 
 namespace {
 

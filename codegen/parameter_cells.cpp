@@ -2,8 +2,8 @@
 
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "codegen/routine_entry.h"
+#include "front/asm_output.h"
 #include "front/compiler_tables.h"
 
 #include <string>

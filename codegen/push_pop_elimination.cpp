@@ -1,8 +1,8 @@
 #include "codegen/push_pop_elimination.h"
 
-#include "front/asm_output.h"
 #include "codegen/line_registers.h"
 #include "codegen/runtime_names.h"
+#include "front/asm_output.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "codegen/relational_operators.h"
 
-#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_names.h"
+#include "front/asm_output.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "codegen/runtime_interface.h"
+#include "front/asm_output.h"
 #include "front/compiler_tables.h"
 #include "front/directives.h"
 

@@ -1,10 +1,10 @@
 #include "codegen/set_test.h"
 
-#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"
 #include "codegen/runtime_names.h"
+#include "front/asm_output.h"
 
 void EmitInConstSet(uint16_t& n) {
   LoadOperandByte(1, TByteRegister::R16);

@@ -1,6 +1,5 @@
 #include "codegen/standard_routines.h"
 
-#include "front/asm_output.h"
 #include "codegen/constant_operands.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
@@ -8,6 +7,7 @@
 #include "codegen/routine_entry.h"
 #include "codegen/runtime_interface.h"
 #include "codegen/variable_stores.h"
+#include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "front/device_state.h"

@@ -1,12 +1,12 @@
 #include "codegen/variable_pushes.h"
 
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "codegen/constant_operands.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/runtime_names.h"
 #include "codegen/variable_stores.h"
+#include "front/asm_output.h"
 #include "front/directives.h"
 #include "platform/globals.h"
 

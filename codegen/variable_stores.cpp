@@ -1,13 +1,13 @@
 #include "codegen/variable_stores.h"
 
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "codegen/constant_operands.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/relational_operators.h"
 #include "codegen/runtime_names.h"
+#include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/directives.h"
 

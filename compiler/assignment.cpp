@@ -5,11 +5,11 @@
 #include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
 #include "codegen/variable_stores.h"
+#include "compiler/expression_parser.h"
+#include "compiler/variable_refs.h"
 #include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "front/directives.h"
-#include "compiler/expression_parser.h"
-#include "compiler/variable_refs.h"
 
 namespace {
 

@@ -1,19 +1,20 @@
 #include "compiler/case_with_asm_statements.h"
 
+#include "base/line_text.h"
 #include "codegen/address_sharing.h"
-#include "front/asm_output.h"
 #include "codegen/case_dispatch_and_with_cells.h"
 #include "codegen/operand_stack.h"
 #include "codegen/routine_entry.h"
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
-#include "front/compiler_tables.h"
 #include "compiler/declarations.h"
-#include "front/directives.h"
 #include "compiler/expression_parser.h"
-#include "front/source_reader.h"
 #include "compiler/statements.h"
 #include "compiler/variable_refs.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
+#include "front/directives.h"
+#include "front/source_reader.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 
@@ -194,7 +195,7 @@ bool SelectorFollows() {
 }
 
 bool NextAsmLine(bool fromInclude) {
-  std::string& line = Globals.CurrentLine;
+  std::string& line = LineText.CurrentLine;
   Reader.PreviousLine = line;
   if (fromInclude) {
     if (!ReadIncludeLine(line))
@@ -283,9 +284,9 @@ void ParseAsmStatement() {
   // The block ends within the file the word ASM stands in.
   const bool fromInclude = Reader.IncludeDepth > 0;
   while (NextAsmLine(fromInclude)) {
-    if (UpperCase(Globals.CurrentLine).find("END;") != std::string::npos)
+    if (UpperCase(LineText.CurrentLine).find("END;") != std::string::npos)
       break;
-    EmitRawLine(Globals.CurrentLine);
+    EmitRawLine(LineText.CurrentLine);
   }
   // Nothing more of the line that ended the block is read, nor of the line of the word ASM.
   Reader.CharIndex = 0;

@@ -2,12 +2,12 @@
 
 #include "codegen/operand_stack.h"
 #include "compiler/block_parser.h"
-#include "front/compile_errors.h"
 #include "compiler/declarations.h"
 #include "compiler/device_definition.h"
-#include "front/directives.h"
 #include "compiler/expression_parser.h"
 #include "compiler/routine_declarations.h"
+#include "front/compile_errors.h"
+#include "front/directives.h"
 #include "front/source_reader.h"
 #include "front/unit_interface.h"
 

@@ -1,12 +1,12 @@
 #include "compiler/declarations.h"
 
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "compiler/compile_entry.h"
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
-#include "front/source_reader.h"
 #include "compiler/typed_constants.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
+#include "front/source_reader.h"
 #include "front/unit_interface.h"
 #include "platform/globals.h"
 

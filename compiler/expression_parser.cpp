@@ -1,14 +1,14 @@
 #include "compiler/expression_parser.h"
 
 #include "codegen/arithmetic_operators.h"
-#include "front/asm_output.h"
 #include "codegen/debug_markers.h"
 #include "codegen/operand_stack.h"
 #include "codegen/relational_operators.h"
 #include "codegen/routine_entry.h"
 #include "codegen/set_test.h"
-#include "front/compile_errors.h"
 #include "compiler/declarations.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
 #include "platform/globals.h"
 
 #include <algorithm>

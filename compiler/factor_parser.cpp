@@ -8,13 +8,13 @@
 #include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/case_with_asm_statements.h"
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/declarations.h"
-#include "front/directives.h"
 #include "compiler/routine_calls.h"
 #include "compiler/standard_functions.h"
 #include "compiler/variable_refs.h"
+#include "front/compile_errors.h"
+#include "front/directives.h"
 
 #include <cstring>
 

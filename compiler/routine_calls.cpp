@@ -2,7 +2,6 @@
 
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "codegen/case_dispatch_and_with_cells.h"
 #include "codegen/debug_markers.h"
 #include "codegen/operand_loaders.h"
@@ -14,12 +13,13 @@
 #include "codegen/variable_stores.h"
 #include "compiler/block_parser.h"
 #include "compiler/case_with_asm_statements.h"
-#include "front/compile_errors.h"
-#include "front/compiler_tables.h"
-#include "front/directives.h"
 #include "compiler/expression_parser.h"
 #include "compiler/routine_declarations.h"
 #include "compiler/variable_refs.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
+#include "front/directives.h"
 
 #include <vector>
 

@@ -5,10 +5,10 @@
 #include "codegen/operand_stack.h"
 #include "codegen/ordinal_functions.h"
 #include "codegen/standard_routines.h"
-#include "front/compile_errors.h"
-#include "front/compiler_tables.h"
 #include "compiler/expression_parser.h"
 #include "compiler/variable_refs.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
 
 #include <algorithm>
 #include <string>

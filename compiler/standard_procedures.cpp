@@ -13,11 +13,11 @@
 #include "codegen/variable_stores.h"
 #include "compiler/block_parser.h"
 #include "compiler/case_with_asm_statements.h"
-#include "front/compile_errors.h"
-#include "front/compiler_tables.h"
 #include "compiler/expression_parser.h"
 #include "compiler/standard_functions.h"
 #include "compiler/variable_refs.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
 
 #include <string>
 

@@ -2,7 +2,6 @@
 
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "codegen/conditional_jumps.h"
 #include "codegen/debug_markers.h"
 #include "codegen/operand_stack.h"
@@ -13,12 +12,13 @@
 #include "compiler/assignment.h"
 #include "compiler/block_parser.h"
 #include "compiler/case_with_asm_statements.h"
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
-#include "front/compiler_tables.h"
 #include "compiler/expression_parser.h"
 #include "compiler/routine_calls.h"
 #include "compiler/standard_procedures.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
+#include "front/compiler_tables.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #include "compiler/declarations.h"
 
+#include "compiler/compiler_init.h"
 #include "front/asm_output.h"
 #include "front/compile_errors.h"
-#include "compiler/compiler_init.h"
 #include "front/unit_interface.h"
 
 #include <algorithm>

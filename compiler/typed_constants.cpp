@@ -2,9 +2,9 @@
 
 #include "codegen/module_epilogue.h"
 #include "compiler/compile_entry.h"
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/declarations.h"
+#include "front/compile_errors.h"
 #include "front/source_reader.h"
 #include "front/unit_interface.h"
 

@@ -2,8 +2,8 @@
 
 #include "codegen/debug_markers.h"
 #include "compiler/compile_entry.h"
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
+#include "front/compile_errors.h"
 #include "front/directives.h"
 #include "front/source_reader.h"
 #include "front/unit_interface.h"

@@ -1,15 +1,15 @@
 #include "compiler/variable_refs.h"
 
 #include "codegen/address_sharing.h"
-#include "front/asm_output.h"
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/case_with_asm_statements.h"
+#include "compiler/expression_parser.h"
+#include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "front/directives.h"
-#include "compiler/expression_parser.h"
 
 TVariableRefState VariableRefs;
 

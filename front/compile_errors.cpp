@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "base/error_position.h"
+#include "base/line_text.h"
 #include "front/compiler_tables.h"
 #include "front/module_state.h"
 #include "front/source_reader.h"
@@ -74,7 +75,7 @@ void ReportErrorPlace() {
   ShowAsmLine(shownName);
   ShowAsmLine("");
   ShowAsmLine(Reader.PreviousLine);
-  ShowAsmLine(Globals.CurrentLine);
+  ShowAsmLine(LineText.CurrentLine);
   ShowAsmLine(CaretLine());
   if (UpperCase(ExtractFileExt(errorFile)) != ".QBS")
     PositionErrorLine(errorFile, std::max(line, 0), std::max(Reader.CharIndex - 1, 0));

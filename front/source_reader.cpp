@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/line_text.h"
 #include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/directives.h"
@@ -70,7 +71,7 @@ void PopIncludeFile() {
 // Fetches the next non-empty line of the file being read into CurrentLine. Returns false when
 // an include file ended instead (the caller then returns its end-of-line blank).
 bool FetchLine() {
-  std::string& line = Globals.CurrentLine;
+  std::string& line = LineText.CurrentLine;
   if (Reader.IncludeDepth == 0) {
     do {
       Reader.PreviousLine = line;
@@ -157,7 +158,7 @@ void ResetSourceReader() {
   Reader.UsesIndex = 0;
   Reader.UsesFed = false;
   Reader.PreviousLine.clear();
-  Globals.CurrentLine.clear();
+  LineText.CurrentLine.clear();
   for (TIncludeFile& entry : Reader.IncludeFiles) {
     entry.IncludeErrorLine = 0;
     entry.IncludeSource.clear();
@@ -189,7 +190,7 @@ bool ReadIncludeLine(std::string& line) {
 
 std::string PeekLineRest() {
   std::string rest = Reader.PushbackText;
-  const std::string& line = Globals.CurrentLine;
+  const std::string& line = LineText.CurrentLine;
   const size_t end = std::min(line.size(), static_cast<size_t>(std::max(Reader.LineLength, 0)));
   for (size_t i = static_cast<size_t>(std::max(Reader.CharIndex, 0)); i < end; ++i)
     rest += line[i] == '\t' ? ' ' : line[i];
@@ -207,7 +208,7 @@ void NextCh() {
   for (;;) {
     if (Reader.CharIndex != Reader.LineLength) {
       ++Reader.CharIndex;
-      const char c = Globals.CurrentLine[Reader.CharIndex - 1];
+      const char c = LineText.CurrentLine[Reader.CharIndex - 1];
       if (c == '\t') {
         Reader.CurrentChar = ' ';
       } else {
@@ -224,7 +225,7 @@ void NextCh() {
     }
     Reader.EolBlankPending = true;
     if (Reader.LineLength > 0 && Globals.Options.IncludePAS)
-      EmitRawLine(";" + Globals.CurrentLine);
+      EmitRawLine(";" + LineText.CurrentLine);
     if (Reader.IncludeDepth == 0) {
       if (Reader.SourceEnded)
         ReportError(Directives.CondSkipping ? Err::UnterminatedConditional : Err::UnexpectedEndOfSource);

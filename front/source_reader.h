@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/line_text.h"
+
 // One level of the include stack; include files and unit interface files share it.
 struct TIncludeFile {
   std::string IncludeFileName;    // file name part (no folder)
@@ -29,7 +31,7 @@ struct TReaderState {
   // Cleared at every compile; the symbol reader stops with CompileCanceled when it is set.
   bool CancelRequested = false;
 
-  char CurrentChar = ' ';      // the character last returned (Globals.CurrentLine holds its line)
+  char CurrentChar = ' ';      // the character last returned (LineText.CurrentLine holds its line)
   std::string PreviousLine;    // the line read before the current one
   int32_t CharIndex = 0;       // 1-based position of CurrentChar in the line; 0 before the first
   int32_t LineLength = 0;      // 0 forces the next line to be fetched

@@ -2,8 +2,8 @@
 
 #include "front/compile_errors.h"
 #include "front/compiler_tables.h"
-#include "front/directives.h"
 #include "front/const_folding.h"
+#include "front/directives.h"
 #include "front/source_reader.h"
 #include "platform/file_names.h"
 

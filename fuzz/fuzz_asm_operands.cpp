@@ -4,6 +4,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
+#include "base/line_text.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/window_services.h"
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string line(reinterpret_cast<const char*>(data), size);
   AsmLine.RawLine = line;
-  Globals.CurrentLine = UpperCase(line);
+  LineText.CurrentLine = UpperCase(line);
   AsmLine.ScanPosition = 1;
   std::vector<std::pair<std::string, bool>> tokens;
   for (int i = 0; i < 64 && GetOperand(); ++i)

@@ -1,9 +1,9 @@
 // Arbitrary text as a whole module through the compiler: heading, block parser, the code
 // generator's writers and the module end. Every input must end in a finished assembly text or
 // a compile error, never in a crash, an out-of-bounds access or undefined behaviour.
-#include "front/asm_output.h"
 #include "codegen/module_epilogue.h"
 #include "compiler/compile_entry.h"
+#include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/source_reader.h"
 #include "fuzz/fuzz_support.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
 #include "compiler/device_definition.h"
+#include "front/compile_errors.h"
 #include "platform/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

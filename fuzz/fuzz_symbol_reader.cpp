@@ -1,8 +1,8 @@
 // Arbitrary source text through the symbol reader (with its source reader, directives and
 // constant folding): every input must end in symbols or a compile error, never in a crash, an
 // out-of-bounds access, undefined behaviour or unbounded recursion.
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
+#include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "front/source_reader.h"
 #include "front/symbol_reader.h"

@@ -1,9 +1,9 @@
 // Arbitrary bytes as a unit's interface file, reached the way a program reaches it: through USES
 // in a small fixed program compiled from a temporary project folder. Every input must end in a
 // finished assembly text or a compile error, never in a crash or undefined behaviour.
-#include "front/asm_output.h"
 #include "codegen/module_epilogue.h"
 #include "compiler/compile_entry.h"
+#include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/source_reader.h"
 #include "fuzz/fuzz_support.h"

@@ -23,10 +23,6 @@ struct TOptionFlags {
 };
 
 struct TSharedGlobals {
-  // The line being scanned: the compiler's current source line or the assembler's current line.
-  std::string CurrentLine;
-  // Text of the last evaluation or assembly error.
-  std::string AsmErrorText;
   // Name on the ".DEVICE" line of the device definition file.
   std::string DeviceName;
   // Base name of the ROM and HEX files.

@@ -1,10 +1,10 @@
 #include "ide/core/build_actions.h"
 
 #include "assembler/assembler_state.h"
-#include "front/asm_output.h"
 #include "compiler/compile_entry.h" // Module
-#include "front/compiler_tables.h"
 #include "compiler/device_definition.h"
+#include "front/asm_output.h"
+#include "front/compiler_tables.h"
 #include "ide/core/project_file.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"

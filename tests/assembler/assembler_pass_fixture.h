@@ -4,6 +4,7 @@
 
 #include "assembler/assembler_state.h"
 #include "assembler/operands.h"
+#include "base/line_text.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/recording_window_services.h"
@@ -25,7 +26,7 @@ protected:
     std::fill(CodeImage.begin(), CodeImage.end(), 0xFF);
     std::fill(E2RomImage.begin(), E2RomImage.end(), 0xFF);
     Globals.Options = TOptionFlags{};
-    Globals.AsmErrorText.clear();
+    LineText.AsmErrorText.clear();
     AssemblerPass.MaxModuleNumber = 1;
     StartPass(1);
   }
@@ -58,7 +59,7 @@ protected:
   // The operands of a source line (pass 1), read from the first character on.
   void SourceOperands(const std::string& text) {
     AsmLine.RawLine = text;
-    Globals.CurrentLine = UpperCase(text);
+    LineText.CurrentLine = UpperCase(text);
     AsmLine.ScanPosition = 1;
     AsmLine.SyntaxPending = true;
     AsmLine.UndefinedPending = false;

@@ -5,6 +5,7 @@
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
+#include "base/line_text.h"
 #include "platform/globals.h"
 
 inline void ResetAssemblerForBuild() {
@@ -18,6 +19,6 @@ inline void ResetAssemblerForBuild() {
   AsmLabels = TAsmLabelState{};
   MacroStore.clear();
   Globals.Options = TOptionFlags{};
-  Globals.AsmErrorText.clear();
+  LineText.AsmErrorText.clear();
   Globals.OutputFileName = "OUT";
 }

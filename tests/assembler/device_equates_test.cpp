@@ -1,6 +1,7 @@
 #include "assembler/device_equates.h"
 #include "assembler/labels.h"
 #include "assembler_pass_fixture.h"
+#include "base/line_text.h"
 #include "platform/file_names.h"
 #include "support/temp_dir.h"
 
@@ -65,12 +66,12 @@ TEST_F(DeviceEquatesTest, EveryEquLineBecomesALabel) {
 }
 
 TEST_F(DeviceEquatesTest, TokensOfALine) {
-  Globals.CurrentLine = "  .EQU\tA=B ;C=D";
+  LineText.CurrentLine = "  .EQU\tA=B ;C=D";
   std::vector<std::string> tokens;
   uint16_t pos = 1;
   while (DeviceEquateToken(pos)) tokens.push_back(AsmLine.CurrentToken);
   EXPECT_EQ(tokens, (std::vector<std::string>{".EQU", "A", "=", "B"})) << "a comment ends the tokens";
-  Globals.CurrentLine = "; only a comment";
+  LineText.CurrentLine = "; only a comment";
   pos = 1;
   EXPECT_FALSE(DeviceEquateToken(pos));
 }

@@ -2,6 +2,7 @@
 
 #include "assembler/asm_errors.h"
 #include "assembler/labels.h"
+#include "base/line_text.h"
 
 #include <regex>
 
@@ -166,7 +167,7 @@ TEST_F(TLineAssembler, PendingEventsRunEvery16SourceLinesButNotForRecords) {
 TEST_F(TLineAssembler, OnlyTheFirstErrorIsShownWithThePassContext) {
   AssemblerPass.PassNumber = 1;
   AssemblerPass.SourceMode = true;
-  Globals.CurrentLine = "\tBAD";
+  LineText.CurrentLine = "\tBAD";
   AsmError(AsmErr::UnknownMnemonic);
   AsmError(AsmErr::SyntaxError);
   EXPECT_EQ(Recorder.Messages, (std::vector<std::string>{"Not a Mnemonic or Directive", "        BAD"}));
@@ -177,8 +178,8 @@ TEST_F(TLineAssembler, OnlyTheFirstErrorIsShownWithThePassContext) {
   AssemblerPass.CurrentModuleFile = "/some/where/LIB.RSL";
   AsmModule.LineIndex = 4;
   AsmModule.IncludeActive = false;
-  Globals.CurrentLine = "<\\D2><\\M1>";
-  Globals.AsmErrorText = "Missing Mnemonic ID";
+  LineText.CurrentLine = "<\\D2><\\M1>";
+  LineText.AsmErrorText = "Missing Mnemonic ID";
   AsmError(AsmErr::BadRslLine);
   EXPECT_EQ(Recorder.Messages,
             (std::vector<std::string>{"Error in RSL on line 4: Missing Mnemonic ID",

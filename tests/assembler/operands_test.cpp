@@ -1,8 +1,9 @@
 #include "assembler/asm_errors.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
-#include "base/expression_evaluator.h"
 #include "assembler_pass_fixture.h"
+#include "base/expression_evaluator.h"
+#include "base/line_text.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(OperandsTest, EveryOperandEvaluatesAsItsSubstitutedText) {
     for (const char* operand : operands) {
       // The substituted text, built as the general path builds it.
       AsmLine.UndefinedPending = false;
-      Globals.AsmErrorText.clear();
+      LineText.AsmErrorText.clear();
       AsmLine.CurrentToken = operand;
       std::string text;
       uint32_t pos = 1;
@@ -128,18 +129,18 @@ TEST_F(OperandsTest, EveryOperandEvaluatesAsItsSubstitutedText) {
       }
       int32_t expected = 0;
       const bool expectedOk = EvaluateExpression(expected, text) || pass == 1;
-      const std::string expectedError = Globals.AsmErrorText;
+      const std::string expectedError = LineText.AsmErrorText;
       const bool expectedUndefined = AsmLine.UndefinedPending;
 
       AsmLine.UndefinedPending = false;
-      Globals.AsmErrorText.clear();
+      LineText.AsmErrorText.clear();
       AsmLine.CurrentToken = operand;
       int32_t value = 0;
       const bool ok = EvalAsmExpression(value);
       const std::string where = std::string(operand) + " in pass " + std::to_string(pass);
       EXPECT_EQ(ok, expectedOk) << where;
       EXPECT_EQ(value, expected) << where;
-      EXPECT_EQ(Globals.AsmErrorText, expectedError) << where;
+      EXPECT_EQ(LineText.AsmErrorText, expectedError) << where;
       EXPECT_EQ(AsmLine.UndefinedPending, expectedUndefined) << where;
       EXPECT_TRUE(AsmLine.TermText.empty() && AsmLine.TermOperator.empty()) << where;
     }
@@ -159,7 +160,7 @@ TEST_F(OperandsTest, WhatIsNoRegisterIsReadAsAnExpression) {
   RecordOperands({{"R32", false}});
   EXPECT_TRUE(GetOperand());
   EXPECT_TRUE(AsmLine.UndefinedPending);
-  EXPECT_EQ(Globals.AsmErrorText, "Identifier not defined: R32");
+  EXPECT_EQ(LineText.AsmErrorText, "Identifier not defined: R32");
   RecordOperands({{"Z+", false}});
   EXPECT_FALSE(GetOperand());
 }
@@ -179,7 +180,7 @@ TEST_F(OperandsTest, ForwardReferencesAreZeroInPassOneAndErrorsLater) {
   RecordOperands({{"AHEAD+2", false}});
   EXPECT_TRUE(GetOperand());
   EXPECT_TRUE(AsmLine.UndefinedPending);
-  EXPECT_EQ(Globals.AsmErrorText, "Identifier not defined: AHEAD");
+  EXPECT_EQ(LineText.AsmErrorText, "Identifier not defined: AHEAD");
 }
 
 TEST_F(OperandsTest, SourceTokensSkipCommasStopAtCommentsAndKeepQuotedCase) {
@@ -291,7 +292,7 @@ TEST_F(OperandsTest, DeviceValuesUseTheGivenNamesAndRefuseOthers) {
   }
   int32_t value = 0;
   EvalDeviceValue("NOSUCH", names, value);
-  EXPECT_EQ(Globals.AsmErrorText, "Identifier not defined: NOSUCH");
+  EXPECT_EQ(LineText.AsmErrorText, "Identifier not defined: NOSUCH");
   EXPECT_FALSE(AsmLine.UndefinedPending) << "the assembler's line state is left alone";
 }
 

@@ -1,4 +1,5 @@
 #include "base/expression_evaluator.h"
+#include "base/line_text.h"
 #include "platform/globals.h"
 
 #include <gtest/gtest.h>
@@ -101,10 +102,10 @@ TEST(EvaluateExpression, ComputesValues) {
   };
   for (const Case& c : cases) {
     int32_t value = 12345;
-    Globals.AsmErrorText = "untouched";
+    LineText.AsmErrorText = "untouched";
     EXPECT_TRUE(EvaluateExpression(value, c.text)) << c.text;
     EXPECT_EQ(value, c.expected) << c.text;
-    EXPECT_EQ(Globals.AsmErrorText, "untouched") << c.text;
+    EXPECT_EQ(LineText.AsmErrorText, "untouched") << c.text;
   }
 }
 
@@ -124,10 +125,10 @@ TEST(EvaluateExpression, ArithmeticFaultsGiveZeroWithoutError) {
   };
   for (const char* text : cases) {
     int32_t value = 99;
-    Globals.AsmErrorText = "untouched";
+    LineText.AsmErrorText = "untouched";
     EXPECT_TRUE(EvaluateExpression(value, text)) << text;
     EXPECT_EQ(value, 0) << text;
-    EXPECT_EQ(Globals.AsmErrorText, "untouched") << text;
+    EXPECT_EQ(LineText.AsmErrorText, "untouched") << text;
   }
 }
 
@@ -171,22 +172,22 @@ TEST(EvaluateExpression, SyntaxErrorsReportTheirDetail) {
   };
   for (const Case& c : cases) {
     int32_t value = 77;
-    Globals.AsmErrorText.clear();
+    LineText.AsmErrorText.clear();
     EXPECT_FALSE(EvaluateExpression(value, c.text)) << c.text;
     EXPECT_EQ(value, 0) << c.text;
-    EXPECT_EQ(Globals.AsmErrorText, "Error at " + c.detail) << c.text;
+    EXPECT_EQ(LineText.AsmErrorText, "Error at " + c.detail) << c.text;
   }
 }
 
 TEST(EvaluateExpression, EmptyTextDependsOnTheValueOnEntry) {
-  Globals.AsmErrorText = "untouched";
+  LineText.AsmErrorText = "untouched";
   int32_t value = 0;
   EXPECT_FALSE(EvaluateExpression(value, ""));
   EXPECT_EQ(value, 0);
   value = 42;
   EXPECT_TRUE(EvaluateExpression(value, ""));
   EXPECT_EQ(value, 0);
-  EXPECT_EQ(Globals.AsmErrorText, "untouched");
+  EXPECT_EQ(LineText.AsmErrorText, "untouched");
 }
 
 TEST(EvaluateExpression, TokenListHoldsAtMost99Tokens) {
@@ -211,11 +212,11 @@ TEST(EvaluateExpression, TokenListHoldsAtMost99Tokens) {
   };
   for (const Case& c : cases) {
     int32_t value = 1;
-    Globals.AsmErrorText.clear();
+    LineText.AsmErrorText.clear();
     EXPECT_EQ(EvaluateExpression(value, c.text), c.ok) << c.name;
     EXPECT_EQ(value, c.expected) << c.name;
     if (!c.ok) {
-      EXPECT_EQ(Globals.AsmErrorText, tooLong) << c.name;
+      EXPECT_EQ(LineText.AsmErrorText, tooLong) << c.name;
     }
   }
 }

@@ -1,6 +1,6 @@
-#include "front/asm_output.h"
 #include "codegen/runtime_interface.h"
 #include "codegen_fixture.h"
+#include "front/asm_output.h"
 
 namespace {
 

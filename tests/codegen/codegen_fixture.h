@@ -3,12 +3,12 @@
 // straight into the table the way the declaration parsers leave them.
 
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "codegen/operand_stack.h"
 #include "compiler/block_parser.h"
 #include "compiler/compile_entry.h"
-#include "front/compiler_tables.h"
 #include "compiler/device_definition.h"
+#include "front/asm_output.h"
+#include "front/compiler_tables.h"
 #include "front/directives.h"
 #include "platform/globals.h"
 

@@ -3,8 +3,8 @@
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
-#include "front/asm_output.h"
 #include "compiler/compile_entry.h"
+#include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "platform/file_names.h"

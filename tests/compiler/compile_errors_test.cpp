@@ -1,13 +1,14 @@
+#include "base/line_text.h"
 #include "front/compile_errors.h"
 
 #include <gtest/gtest.h>
 
+#include "compile_fixture.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compiler_init.h"
 #include "front/compiler_tables.h"
 #include "front/source_reader.h"
 #include "front/unit_interface.h"
-#include "compile_fixture.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/recording_window_services.h"
@@ -21,7 +22,7 @@ void ReaderAt(const std::string& sourceFile, int lineIndex, int charIndex) {
   ClearBlockTable();
   Reader.SourceFileName = sourceFile;
   Reader.PreviousLine = "var A: BYTE;";
-  Globals.CurrentLine = "begin  A := B;";
+  LineText.CurrentLine = "begin  A := B;";
   Reader.CharIndex = charIndex;
   Reader.SourceLineIndex = lineIndex + 1;
   Reader.MainLineNumber = static_cast<uint16_t>(lineIndex); // fewer: empty lines skipped

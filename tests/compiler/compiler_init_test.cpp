@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "front/compile_errors.h"
 #include "compiler/device_definition.h"
+#include "front/compile_errors.h"
 #include "front/source_reader.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"

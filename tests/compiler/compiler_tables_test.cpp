@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "compiler/compile_entry.h"
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
+#include "front/compile_errors.h"
 #include "front/directives.h"
 #include "front/source_reader.h"
 #include "front/symbol_reader.h"
 #include "front/unit_interface.h"
+#include "platform/file_names.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
-#include "platform/file_names.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
+#include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "front/source_reader.h"
 #include "platform/file_names.h"

@@ -3,11 +3,11 @@
 // routine declarations make it, and Block parses from the symbol after the routine's name.
 
 #include "codegen/asm_names.h"
-#include "front/asm_output.h"
 #include "compiler/block_parser.h"
 #include "compiler/compile_entry.h"
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "front/directives.h"
 #include "front/source_reader.h"

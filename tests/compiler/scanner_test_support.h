@@ -2,10 +2,10 @@
 // Helpers for the reader tests: a fresh compiler state over a few source lines, symbols described
 // as short texts, declared names for the constant folding, and compile errors by number.
 
-#include "front/asm_output.h"
 #include "codegen/operand_stack.h"
-#include "front/compile_errors.h"
 #include "compiler/compiler_init.h"
+#include "front/asm_output.h"
+#include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "front/directives.h"
 #include "front/source_reader.h"

@@ -4,9 +4,9 @@
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
-#include "front/asm_output.h"
 #include "compile_fixture.h"
 #include "compiler/compile_entry.h"
+#include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "platform/file_names.h"

@@ -3,9 +3,9 @@
 #include "ide/core/build_actions.h"
 
 #include "assembler/assembler_state.h"
-#include "front/asm_output.h"
 #include "codegen/operand_stack.h"
 #include "compiler/compile_entry.h"
+#include "front/asm_output.h"
 #include "front/compiler_tables.h"
 #include "ide/core/project_file.h"
 #include "platform/file_names.h"

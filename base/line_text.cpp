@@ -1,0 +1,3 @@
+#include "base/line_text.h"
+
+TLineText LineText;
