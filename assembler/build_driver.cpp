@@ -35,16 +35,10 @@ std::string HexText(int32_t value, int minDigits) {
   return buffer;
 }
 
-// Folder and project name of the build (LinkList entries 1 and 0).
-std::string ProjectBase() {
-  const TTextLines& list = AssemblerPass.LinkList;
-  return (list.size() > 1 ? list[1] : std::string()) + (list.empty() ? std::string() : list[0]);
-}
+std::string LinkFolder() { return ProjectEntry(AssemblerPass.LinkList, ProjectFolderEntry); }
 
-std::string ProjectFolder() {
-  const TTextLines& list = AssemblerPass.LinkList;
-  return list.size() > 1 ? list[1] : std::string();
-}
+// Folder and project name of the build.
+std::string ProjectBase() { return LinkFolder() + ProjectEntry(AssemblerPass.LinkList, ProjectNameEntry); }
 
 // A full name; any other entry (a bare name, or one with folders: the project file stores the
 // files inside the project folder so) is taken from the project folder.
@@ -229,7 +223,7 @@ std::string LocateModule(const std::string& name) {
 // A folder name for the build's device and options: library modules assemble differently for
 // each, and builds for different ones may run at the same time.
 std::string BuildVariantKey() {
-  std::string text = ExeDir() + '\n' + UpperCase(AssemblerPass.LinkList.size() > 3 ? AssemblerPass.LinkList[3] : "") + '\n';
+  std::string text = ExeDir() + '\n' + UpperCase(ProjectEntry(AssemblerPass.LinkList, DeviceFileEntry)) + '\n';
   const TOptionFlags& o = Globals.Options;
   for (const bool flag : {o.IncludePAS, o.WriteSym, o.Tiny, o.LowStructures, o.SmallStack, o.HasMult,
                           o.HasFarCall, o.ROM4K, o.SwapBytes, o.NoConst, o.COFFEnabled, o.OBJEnabled})
@@ -433,7 +427,7 @@ void AssembleModules() {
     const bool finalPass = AssemblerPass.IsFinalPass;
     if (finalPass)
       ShowAsmLine(ExtractFileName(entry) + " at start " + CountersText());
-    AssembleModule(IsFullName(entry) ? entry : ProjectFolder() + entry);
+    AssembleModule(IsFullName(entry) ? entry : LinkFolder() + entry);
     if (finalPass)
       ShowAsmLine(ExtractFileName(entry) + " at end " + CountersText());
     ++AssemblerPass.ModuleNumber;
@@ -494,7 +488,7 @@ void RunPasses(std::optional<TFileBatch>& outputs) {
 
 void ShowSummary(bool objWritten) {
   const std::string base = ProjectBase();
-  const std::string folder = ProjectFolder();
+  const std::string folder = LinkFolder();
   if (AssemblerPass.AsmErrorRaised) {
     ShowAsmLine("Code creation not completed");
     return;
@@ -657,7 +651,7 @@ void LinkProject() {
   AssemblerPass.ExtendedLpm = false;
   AssemblerPass.TrimBytes = 0;
 
-  if (Globals.ProjectList.size() <= 4) {
+  if (Globals.ProjectList.size() <= FirstSourceEntry) {
     ShowAsmLine("No sources in project...");
     AssemblerPass.AsmErrorRaised = true;
     return;

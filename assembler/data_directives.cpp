@@ -28,10 +28,6 @@ int32_t WrappingSub(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-std::string ProjectFolder() {
-  return Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
-}
-
 std::string HexText(uint32_t value, int minDigits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", minDigits, value);

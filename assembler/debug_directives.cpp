@@ -90,7 +90,7 @@ std::string FileOperandName(const std::string& operand) {
 void AddFileSymbol(const std::string& operand) {
   const std::string name = FileOperandName(operand);
   AddCoffSymbol(".file", 0, SectionDebug, 0, ClassFile, 1);
-  const std::string projectFolder = Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
+  const std::string& projectFolder = ProjectFolder();
   if (!SameFolder(ExtractFilePath(name), projectFolder)) {
     LineText.AsmErrorText = "Source path differs from project file - not permitted for COFF format";
     AsmError(AsmErr::Detail);

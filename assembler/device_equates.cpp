@@ -42,7 +42,7 @@ bool DeviceEquateToken(uint16_t& pos) {
 }
 
 void ReadDeviceEquates() {
-  const std::string deviceFile = Globals.ProjectList.size() > 3 ? Globals.ProjectList[3] : std::string();
+  const std::string& deviceFile = ProjectDeviceFile();
   const std::string fileName = ExeDir() + "lib/" + deviceFile;
   if (deviceFile.empty() || !FileExists(fileName)) {
     WindowServices().ShowMessageBox(TMessageBoxKind::Warning,

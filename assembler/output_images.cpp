@@ -25,11 +25,6 @@ namespace {
 
 constexpr size_t kRomBufferSize = 0x40000;
 
-std::string ProjectFolder() {
-  return Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
-}
-
-std::string ProjectName() { return Globals.ProjectList.empty() ? std::string() : Globals.ProjectList[0]; }
 
 // The EEPROM image holds 65536 bytes; a size counted beyond it covers nothing more to write.
 size_t E2RomBytes() {

@@ -19,10 +19,6 @@ constexpr int32_t NoLineNumber = 0x0FFFFFFF;
 // Longest file name the include directive accepts.
 constexpr size_t MaxIncludeName = 250;
 
-std::string ProjectFolder() {
-  return Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
-}
-
 TIncludeFile& TopInclude() { return Reader.IncludeFiles[Reader.IncludeDepth]; }
 
 void ShowProgress() {

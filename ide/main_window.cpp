@@ -659,9 +659,9 @@ void TfmNewEditor::EditorPagesChange() {
 std::string TfmNewEditor::DialogFolder() const {
   // The last project's folder; without one the program folder, unless the user cannot write
   // there (an installed program): then the home folder, where new files can be made.
-  const std::vector<std::string>& list = Globals.ProjectList;
-  if (list.size() > 1 && !list[1].empty() && DirectoryExists(list[1]) && !SameText(list[1], ExeDir()))
-    return list[1];
+  const std::string& folder = ProjectFolder();
+  if (!folder.empty() && DirectoryExists(folder) && !SameText(folder, ExeDir()))
+    return folder;
   if (access(ExeDir().c_str(), W_OK | X_OK) == 0)
     return ExeDir();
   const QString home = QDir::homePath();
@@ -934,14 +934,14 @@ void TfmNewEditor::ShowProjectOptions() {
 
 void TfmNewEditor::ShowProjectInfo() {
   const std::vector<std::string>& list = Globals.ProjectList;
-  if (list.size() > 0)
-    edProjectName->setText(ToQt(list[0]));
-  if (list.size() > 1)
-    edProjectPath->setText(FileNameToQt(list[1]));
-  if (list.size() > 3)
-    Edit2->setText(ToQt(list[3]));
+  if (list.size() > ProjectNameEntry)
+    edProjectName->setText(ToQt(ProjectName()));
+  if (list.size() > ProjectFolderEntry)
+    edProjectPath->setText(FileNameToQt(ProjectFolder()));
+  if (list.size() > DeviceFileEntry)
+    Edit2->setText(ToQt(ProjectDeviceFile()));
   FileListBox->clear();
-  for (size_t i = 4; i < list.size(); ++i)
+  for (size_t i = FirstSourceEntry; i < list.size(); ++i)
     FileListBox->addItem(FileNameToQt(list[i]));
   ebMainFile->setText(FileNameToQt(ExtractFileName(ProjectState.MainFileName)));
   cbCpuType->setCurrentIndex(cbCpuType->findText(ToQt(ProjectState.CpuType), Qt::MatchFixedString));
@@ -975,10 +975,9 @@ void TfmNewEditor::LoadProject(const std::string& fileName) {
 }
 
 void TfmNewEditor::LoadLastProject() {
-  const std::vector<std::string>& list = Globals.ProjectList;
-  if (list.size() < 2)
+  if (Globals.ProjectList.size() <= ProjectFolderEntry)
     return;
-  const std::string fileName = list[1] + list[0] + ".prj";
+  const std::string fileName = ProjectFolder() + ProjectName() + ".prj";
   if (FileExists(fileName))
     LoadProject(ResolveFileName(fileName));
 }
@@ -1009,7 +1008,7 @@ void TfmNewEditor::NewProject1Click() {
   SetProjectFileName(name);
   // The ROM and HEX files are named after the project, as in a project file without a name
   // for them; an empty name would give hidden ".ROM" and ".hex" files.
-  ProjectState.OutputFile = Globals.ProjectList[0];
+  ProjectState.OutputFile = Globals.ProjectList[ProjectNameEntry];
   // Code for a chip with CALL and JMP is smaller and faster with them.
   ProjectState.Options.HasFarCall = DeviceHasCallAndJmp(ProjectState.CpuType);
   const std::vector<std::string> newList = Globals.ProjectList;
@@ -1048,9 +1047,8 @@ void TfmNewEditor::OpenProject1Click() {
 void TfmNewEditor::SaveCurrentProject() { SaveProject1Click(); }
 
 void TfmNewEditor::SaveProjectAs1Click() {
-  const std::vector<std::string>& list = Globals.ProjectList;
-  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(DialogFolder()),
-                                                  FileNameToQt(list.empty() ? std::string() : list[0]), ProjectFilter);
+  const QString chosen =
+      dialogs_->ChooseSaveFile(this, FileNameToQt(DialogFolder()), FileNameToQt(ProjectName()), ProjectFilter);
   if (chosen.isEmpty())
     return;
   const std::string name = FileNameFromQt(chosen);
@@ -1133,8 +1131,8 @@ void TfmNewEditor::FileListBoxDblClick() {
   // Entries are stored relative to the project folder, library modules by name.
   const std::string found = FindProjectFile(name);
   if (found.empty()) {
-    if (name[0] != '/' && Globals.ProjectList.size() > 1)
-      name = Globals.ProjectList[1] + name;
+    if (name[0] != '/' && Globals.ProjectList.size() > ProjectFolderEntry)
+      name = ProjectFolder() + name;
     ShowMessageBox(TMessageBoxKind::Information, "File " + name + " not found");
     return;
   }

@@ -27,13 +27,30 @@ struct TSharedGlobals {
   std::string DeviceName;
   // Base name of the ROM and HEX files.
   std::string OutputFileName;
-  // 0 project name, 1 project folder with trailing separator, 2 target label,
-  // 3 device definition file, 4.. sources in link order.
+  // The project's fixed entries (TProjectEntry), then its sources in link order.
   std::vector<std::string> ProjectList;
   TOptionFlags Options;
 };
 
 extern TSharedGlobals Globals;
+
+// The fixed entries of ProjectList and of the linker's working copy of it; the sources follow
+// in link order from FirstSourceEntry on.
+enum TProjectEntry : size_t {
+  ProjectNameEntry,   // the project's name, the project file's name without its extension
+  ProjectFolderEntry, // the project folder, with a trailing separator
+  TargetLabelEntry,   // shown on the project tab, read by nothing else
+  DeviceFileEntry,    // the device definition file's name
+  FirstSourceEntry,
+};
+
+// An entry of a project list; empty when the list does not reach it.
+const std::string& ProjectEntry(const std::vector<std::string>& list, TProjectEntry entry);
+
+// The entries of Globals.ProjectList by name.
+inline const std::string& ProjectName() { return ProjectEntry(Globals.ProjectList, ProjectNameEntry); }
+inline const std::string& ProjectFolder() { return ProjectEntry(Globals.ProjectList, ProjectFolderEntry); }
+inline const std::string& ProjectDeviceFile() { return ProjectEntry(Globals.ProjectList, DeviceFileEntry); }
 
 // Raised by the compiler after it has reported its first error.
 class ECompileError : public std::runtime_error {

@@ -33,7 +33,7 @@ std::string FullName(const std::string& name) {
 // left unchosen.
 void StartProjectFor(const std::string& fileName) {
   StartNewProject();
-  Globals.ProjectList[1] = ExtractFilePath(fileName);
+  Globals.ProjectList[ProjectFolderEntry] = ExtractFilePath(fileName);
 }
 
 int Run(int argc, char** argv) {

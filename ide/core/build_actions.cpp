@@ -145,7 +145,7 @@ bool BuildProject(const TActionHooks& hooks, const TBuildSteps& steps) {
   const std::string mainFile = FindMainFile();
   if (mainFile.empty()) {
     WindowServices().ShowMessageBox(TMessageBoxKind::Error,
-                                    Globals.ProjectList[1] + ExtractFileName(ProjectState.MainFileName) +
+                                    ProjectFolder() + ExtractFileName(ProjectState.MainFileName) +
                                         " not found");
     return false;
   }

@@ -14,8 +14,6 @@ const char* const RuntimeModuleName = "Runtime.Asm";
 
 namespace {
 
-constexpr size_t FirstSourceEntry = 4;
-
 TProjectState DefaultProjectState() {
   TProjectState state;
   state.Options.IncludePAS = true;
@@ -46,10 +44,6 @@ std::string NumberedKey(const char* prefix, size_t number) { return prefix + std
 
 bool IsAbsoluteName(const std::string& name) {
   return !name.empty() && (name[0] == '/' || name[0] == '\\');
-}
-
-std::string ProjectFolder() {
-  return Globals.ProjectList.size() > 1 ? Globals.ProjectList[1] : std::string();
 }
 
 // A name from the project file: absolute names as they are, others within the project folder.
@@ -123,10 +117,10 @@ std::string ModuleKey(const std::string& name) {
 
 void NameProjectAfter(const std::string& fileName) {
   const std::string full = IsAbsoluteName(fileName) ? fileName : ExpandFileName(fileName);
-  if (Globals.ProjectList.size() < 2)
-    Globals.ProjectList.resize(2);
-  Globals.ProjectList[0] = ChangeFileExt(ExtractFileName(full), "");
-  Globals.ProjectList[1] = ExtractFilePath(full);
+  if (Globals.ProjectList.size() <= ProjectFolderEntry)
+    Globals.ProjectList.resize(ProjectFolderEntry + 1);
+  Globals.ProjectList[ProjectNameEntry] = ChangeFileExt(ExtractFileName(full), "");
+  Globals.ProjectList[ProjectFolderEntry] = ExtractFilePath(full);
 }
 
 void ReadEditorPages(const TIniFile& ini, TProjectPages& pages) {
@@ -184,10 +178,9 @@ void ResetProjectState() { ProjectState = DefaultProjectState(); }
 bool ProjectLoaded() { return Globals.ProjectList.size() >= FirstSourceEntry; }
 
 std::string ProjectFileName() {
-  const std::vector<std::string>& list = Globals.ProjectList;
-  if (list.size() < 2)
+  if (Globals.ProjectList.size() <= ProjectFolderEntry)
     return std::string();
-  return ResolveFileName(list[1] + list[0] + ".Prj");
+  return ResolveFileName(ProjectFolder() + ProjectName() + ".Prj");
 }
 
 bool CheckProjectFile(const std::string& fileName) {
@@ -229,7 +222,7 @@ bool LoadProject(const std::string& fileName, TProjectPages* pages) {
   for (const TOptionKey& option : OptionKeysAfterAutoIndent)
     state.Options.*option.Flag = ini.ReadBool("General", option.Key, defaults.Options.*option.Flag);
   state.MainFileName = ini.ReadString("General", "MainFileName", "");
-  state.OutputFile = ini.ReadString("General", "OutputFile", list[0]);
+  state.OutputFile = ini.ReadString("General", "OutputFile", list[ProjectNameEntry]);
 
   for (size_t n = 1;; ++n) {
     const std::string source = ini.ReadString("Sources", NumberedKey("Source", n), ProjectEndMarker);
@@ -243,18 +236,16 @@ bool LoadProject(const std::string& fileName, TProjectPages* pages) {
 }
 
 bool LoadLastProject(TProjectPages* pages) {
-  const std::vector<std::string>& list = Globals.ProjectList;
-  if (list.size() < 2)
+  if (Globals.ProjectList.size() <= ProjectFolderEntry)
     return false;
-  const std::string fileName = list[1] + list[0] + ".prj";
+  const std::string fileName = ProjectFolder() + ProjectName() + ".prj";
   if (!FileExists(fileName))
     return false;
   return LoadProject(ResolveFileName(fileName), pages);
 }
 
 bool SaveProject(const std::vector<TEditorPageEntry>& openPages, int activePage) {
-  const std::vector<std::string>& list = Globals.ProjectList;
-  if (list.size() < 2)
+  if (Globals.ProjectList.size() <= ProjectFolderEntry)
     return false;
   const std::string fileName = ProjectFileName();
   try {
@@ -262,7 +253,7 @@ bool SaveProject(const std::vector<TEditorPageEntry>& openPages, int activePage)
     WriteProject(ini, openPages, activePage);
     ini.Save();
   } catch (const std::exception&) {
-    WindowServices().ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + list[1] + list[0] + ".Prj");
+    WindowServices().ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + ProjectFolder() + ProjectName() + ".Prj");
     return false;
   }
   return true;
@@ -372,10 +363,10 @@ void ApplyProjectOptions() {
   Globals.Options = ProjectState.Options;
   // The device chosen now is the one compiled for, without a save and reload in between.
   if (!ProjectState.CpuType.empty() && ProjectLoaded())
-    Globals.ProjectList[3] = ProjectState.CpuType;
+    Globals.ProjectList[DeviceFileEntry] = ProjectState.CpuType;
   // An empty output name would write hidden files named ".ROM" and ".hex".
   const std::string& output = ProjectState.OutputFile;
-  Globals.OutputFileName = output.empty() && !Globals.ProjectList.empty() ? Globals.ProjectList[0] : output;
+  Globals.OutputFileName = output.empty() && !Globals.ProjectList.empty() ? ProjectName() : output;
 }
 
 bool AddProjectSource(const std::string& fileName) {

@@ -2,10 +2,8 @@
 // The project: ProjectList (Globals.ProjectList) with the globals that go with it, and the
 // project file that holds them on disk. This is the model behind the project tab: the window
 // shows it and changes it, and compile and build take their settings from it.
-//
-// ProjectList entries: 0 project name, 1 project folder with a trailing separator, 2 target
-// label ("Standard Targets" after a load, "No target device" for a new project), 3 device
-// definition file in Lib/, 4.. source files in link order.
+// ProjectList's entries are named by TProjectEntry; the target label is "Standard Targets" after
+// a load and "No target device" for a new project, the device file lies in Lib/.
 
 #include "platform/globals.h"
 
@@ -53,7 +51,7 @@ struct TProjectPages {
 // True once a project has been loaded or created (ProjectList has its four fixed entries).
 bool ProjectLoaded();
 
-// ProjectList entry 1 + entry 0 + ".Prj", or the existing file of that name in any case; empty
+// The project folder + the project name + ".Prj", or the existing file of that name in any case; empty
 // when ProjectList has fewer than two entries.
 std::string ProjectFileName();
 
@@ -70,7 +68,7 @@ bool CheckProjectFile(const std::string& fileName);
 // is taken by its file name (a moved project, a program installed elsewhere).
 bool LoadProject(const std::string& fileName, TProjectPages* pages = nullptr);
 
-// Loads ProjectList entry 1 + entry 0 + ".prj" (any case) when that file exists.
+// Loads the project folder + the project name + ".prj" (any case) when that file exists.
 bool LoadLastProject(TProjectPages* pages = nullptr);
 
 // Writes the project file with the open editor pages and the active page's index. Keys are
@@ -90,7 +88,7 @@ void StartNewProject();
 // none of the smaller ones does. False when the file or its FLASHEND cannot be read.
 bool DeviceHasCallAndJmp(const std::string& deviceFile);
 
-// Names the project after a project file (entries 0 and 1), as New and Save As do. Sources and
+// Names the project after a project file (its name and folder), as New and Save As do. Sources and
 // the main file stored relative to the old folder keep naming the same files.
 void SetProjectFileName(const std::string& fileName);
 
@@ -111,7 +109,7 @@ std::string FindMainFile();
 std::string FindProjectFile(const std::string& name);
 
 // Copies the project's settings into the shared option flags, OutputFileName and, when a device
-// is chosen, ProjectList entry 3, so every compile and build uses the project as it stands.
+// is chosen, the project's device file, so every compile and build uses the project as it stands.
 void ApplyProjectOptions();
 
 // The source-list operations (only once a project is loaded): append (stored as the project

@@ -137,8 +137,8 @@ TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight) 
 void WriteShutdownSettings(const TWindowPlacement& placement, const std::string& styleName) {
   TIniFile ini = OpenUserSettings();
   const std::vector<std::string>& list = Globals.ProjectList;
-  ini.WriteString("General", "LastProject", list.size() > 0 ? list[0] : std::string());
-  ini.WriteString("General", "LastPath", list.size() > 1 ? list[1] : std::string());
+  ini.WriteString("General", "LastProject", ProjectName());
+  ini.WriteString("General", "LastPath", ProjectFolder());
   ini.WriteString("General", "Style", styleName);
   ini.WriteInteger("Main", "Top", placement.Top);
   ini.WriteInteger("Main", "Left", placement.Left);
@@ -148,7 +148,7 @@ void WriteShutdownSettings(const TWindowPlacement& placement, const std::string&
   ini.WriteString("PrinterFont", "Name", Settings.PrinterFontName);
   ini.WriteInteger("PrinterFont", "Size", Settings.PrinterFontSize);
   size_t number = 1;
-  for (size_t i = 4; i < list.size(); ++i)
+  for (size_t i = FirstSourceEntry; i < list.size(); ++i)
     ini.WriteString("Sources", NumberedKey("Source", number++), list[i]);
   ini.WriteString("Sources", NumberedKey("Source", number), ProjectEndMarker);
   // The copy ends at its marker: what a longer list of an earlier project left behind it goes.

@@ -52,7 +52,7 @@ constexpr int32_t MinimumFontSize = 6;
 constexpr int32_t MaximumFontSize = 72;
 inline int32_t ClampFontSize(int32_t size) { return std::clamp(size, MinimumFontSize, MaximumFontSize); }
 
-// What the settings file holds besides ProjectList entries 0 and 1. One instance, Settings.
+// What the settings file holds besides the project's name and folder. One instance, Settings.
 struct TSettingsState {
   std::string IniFileName;     // the user's settings file, UserSettingsFileName()
   std::string PrinterFontName; // read and written back; nothing else uses it
@@ -71,7 +71,7 @@ extern const char* const UserSettingsFolder; // the program's folder in the conf
 std::string UserSettingsFileName();
 
 // Start-up: sets IniFileName to the user's file, reads General, Main and PrinterFont, appends
-// the last project's name and folder to ProjectList (entries 0 and 1) and returns the window's
+// the last project's name and folder to ProjectList and returns the window's
 // placement. Missing keys take their defaults: 900 by 800, centred on a screen of the given
 // size; the window is never made smaller than 900 by 800 nor larger than the screen, and keeps
 // part of itself on the screen.
