@@ -193,6 +193,10 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
     x.Typ = tyWord;
   } else {
     PushVariable(entry.Typ, index);
+    // A VAR parameter of a pointer type holds the address of the pointer variable, whose value
+    // is the address designated.
+    if (caret && entry.IsPointer && entry.Normal != 1)
+      PushDerefWord();
     if (entry.IsPointer)
       VariableRefs.VarRefInFlash = Directives.ConstInData ? 0 : 1;
   }
