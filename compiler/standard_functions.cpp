@@ -271,6 +271,7 @@ void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
 void BitFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   Designator(false, false, x);
+  CheckDataMemoryVariableRef();
   ExpectComma();
   LastArgument(fsys, x); // any type counts as a bit number
   ExpectClosing();

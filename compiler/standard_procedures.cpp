@@ -90,6 +90,13 @@ TItem WrittenDesignator() {
   return x;
 }
 
+// A designator the procedure reads from data memory only: it must not lie in program memory.
+TItem DataMemoryDesignator() {
+  const TItem x = Designator(false);
+  CheckDataMemoryVariableRef();
+  return x;
+}
+
 // The designator of a string the procedure changes, whose declared size (length byte included)
 // is returned.
 // string-designator = designator   (of a string variable)
@@ -232,7 +239,7 @@ void E2Write() {
   OpenArguments();
   const int32_t size = EepromDesignator();
   ExpectComma();
-  Designator(false);
+  DataMemoryDesignator();
   ExpectClosing();
   EmitE2Write(size);
   CloseArguments();
@@ -244,7 +251,7 @@ void E2Block(const TProcedureCall& call, bool isWrite) {
   EepromDesignator();
   ExpectComma();
   if (isWrite)
-    Designator(false);
+    DataMemoryDesignator();
   else
     WrittenDesignator();
   ExpectComma();

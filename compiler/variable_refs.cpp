@@ -140,6 +140,11 @@ void CheckWritableVariableRef() {
     ReportError(Err::DestinationInProgramMemory);
 }
 
+void CheckDataMemoryVariableRef() {
+  if (VariableRefs.VarRefInFlash != 0)
+    ReportError(Err::ExpectedVariable);
+}
+
 // selector = (field-selector | index-selector)*
 void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
   while (SelectorFollows()) {

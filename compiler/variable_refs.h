@@ -24,6 +24,10 @@ bool DesignatesProgramMemory(uint16_t variable);
 // What the last ParseVariableRef designated is to be written: an object in program memory stops
 // the compile with "Destination cannot be code memory".
 void CheckWritableVariableRef();
+// What the last ParseVariableRef designated is read by a routine that reads data memory only:
+// an object in program memory stops the compile with "Expected a variable", since the routine
+// would read whatever lies at its address in data memory.
+void CheckDataMemoryVariableRef();
 
 // The selectors that follow a variable whose address (or, for a VAR parameter or a dereferenced
 // pointer, whose value) is the operand on top. x: the type selected so far, then the selected

@@ -172,4 +172,55 @@ TEST_F(RefusedSources, WritesToProgramMemoryAndRamArgumentsForItAreRefused) {
             "");
 }
 
+// A source read from data memory only (E2WRITE and E2BLOCKWRITE copy from RAM, BITHI and BITLOW
+// test bits there) given something in program memory would read whatever RAM lies at its address.
+TEST_F(RefusedSources, ProgramMemoryGivenToRoutinesThatReadRamIsRefused) {
+  const auto program = [](const std::string& body, const std::string& main) {
+    return std::vector<std::string>{
+        "PROGRAM P;",
+        "TYPE TA = ARRAY[1..4] OF BYTE; TR = RECORD b: BYTE; w: WORD END; PW = ^WORD;",
+        "CONST W: WORD = 5; T: TA = (1, 2, 3, 4); R: TR = (b: 1; w: 2);",
+        "VAR V: WORD; A: TA; F: BOOLEAN; P: PW;",
+        "E2VAR EW: WORD; EA: TA;",
+        "{#X CODE}",
+        "PROCEDURE Body(VAR x: WORD; VAR y: TA);",
+        "BEGIN",
+        "  " + body,
+        "END;",
+        "{#X PREV}",
+        "BEGIN",
+        "  " + main,
+        "END."};
+  };
+  const struct {
+    bool InBody; // the statement stands in Body, else in the main program
+    const char* Statement;
+    const char* CaretAfter;
+  } cases[] = {
+      {false, "E2WRITE(EW, W);", "E2WRITE(EW, W"},
+      {false, "E2WRITE(EW, R.w);", "E2WRITE(EW, R.w"},
+      {false, "WITH R DO E2WRITE(EW, w);", "E2WRITE(EW, w"},
+      {false, "E2BLOCKWRITE(EA, T, 4);", "E2BLOCKWRITE(EA, T"},
+      {false, "F := BITHI(T, 9);", "BITHI(T"},
+      {false, "F := BITLOW(R, 1);", "BITLOW(R"},
+      {true, "E2WRITE(EA, y);", "E2WRITE(EA, y"},
+      {true, "E2BLOCKWRITE(EA, y, 4);", "E2BLOCKWRITE(EA, y"},
+      {true, "F := BITHI(x, 3);", "BITHI(x"},
+      {true, "F := BITLOW(P^, 3);", "BITLOW(P^"}, // under {#X CODE} pointer targets are there
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::string("  ") + c.Statement;
+    const TReport report = ReportOf(c.InBody ? program(c.Statement, "") : program("", c.Statement));
+    EXPECT_EQ(report.Message, Message(Err::ExpectedVariable)) << c.Statement;
+    EXPECT_EQ(report.Line, line);
+    const size_t end = line.find(c.CaretAfter) + std::string(c.CaretAfter).size();
+    EXPECT_GE(report.Caret + 1, end) << c.Statement;
+    EXPECT_LE(report.Caret, end + 1) << c.Statement;
+  }
+  EXPECT_EQ(ReportOf(program("MOVE(y, A, 4); V := x;",
+                             "E2WRITE(EW, V); E2BLOCKWRITE(EA, A, 4); F := BITHI(A, 9); E2WRITE(EW, P^); Body(W, T);"))
+                .Message,
+            "");
+}
+
 } // namespace
