@@ -29,6 +29,10 @@ void CheckWritableVariableRef();
 // would read whatever lies at its address in data memory.
 void CheckDataMemoryVariableRef();
 
+// The bytes of the object the last ParseVariableRef designated, from the item and size identifier
+// it left; 0 where no table holds it.
+int32_t DesignatedSize(const TItem& x, uint16_t sizeIdent);
+
 // The selectors that follow a variable whose address (or, for a VAR parameter or a dereferenced
 // pointer, whose value) is the operand on top. x: the type selected so far, then the selected
 // object's; sizeIdent: the identifier whose Size is the selected object's.

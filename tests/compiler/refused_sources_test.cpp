@@ -223,4 +223,49 @@ TEST_F(RefusedSources, ProgramMemoryGivenToRoutinesThatReadRamIsRefused) {
             "");
 }
 
+// A constant bit number beyond the designated object would test or flip a bit of whatever lies
+// after it; OUT and SWAP take one byte, and E2WRITE copies the EEPROM object's bytes from its
+// source, which must hold as many.
+TEST_F(RefusedSources, ArgumentsBeyondWhatTheRoutineTakesAreRefused) {
+  const auto program = [](const std::string& statement) {
+    return std::vector<std::string>{
+        "PROGRAM P;",
+        "TYPE TR = RECORD b: BYTE; w: WORD END;",
+        "VAR B: BYTE; W: WORD; F: BOOLEAN; C: CHAR; M: ARRAY[0..63] OF BYTE; R: TR; S: STRING[3];",
+        "  Q: RECORD x: BYTE; y: WORD END; PB: BYTE ABSOLUTE $38;",
+        "E2VAR EB: BYTE; EW: WORD; ER: TR; ES: STRING[10];",
+        "BEGIN",
+        "  " + statement,
+        "END."};
+  };
+  const TRefusedCase cases[] = {
+      {"F := BITHI(B, 8);", Err::ConstantOutOfRange, "BITHI(B, 8"},
+      {"F := BITLOW(W, 16);", Err::ConstantOutOfRange, "BITLOW(W, 16"},
+      {"F := BITHI(M[2], 8);", Err::ConstantOutOfRange, "BITHI(M[2], 8"},
+      {"F := BITHI(Q, 24);", Err::ConstantOutOfRange, "BITHI(Q, 24"},
+      {"F := BITHI(R.w, 16);", Err::ConstantOutOfRange, "BITHI(R.w, 16"},
+      {"TOGGLEBIT(M, 512);", Err::ConstantOutOfRange, "TOGGLEBIT(M, 512"},
+      {"TOGGLEBIT(B, -1);", Err::ConstantOutOfRange, "TOGGLEBIT(B, -1"},
+      {"OUT(PB, 256);", Err::ConstantOutOfRange, "OUT(PB, 256"},
+      {"B := SWAP(300);", Err::ConstantOutOfRange, "SWAP(300"},
+      {"E2WRITE(EW, B);", Err::ParameterTypesDiffer, "E2WRITE(EW, B"},
+      {"E2WRITE(ER, R.w);", Err::ParameterTypesDiffer, "E2WRITE(ER, R.w"},
+      {"E2WRITE(ES, C);", Err::ParameterTypesDiffer, "E2WRITE(ES, C"},
+  };
+  for (const TRefusedCase& c : cases) {
+    const std::string line = std::string("  ") + c.Statement;
+    const TReport report = ReportOf(program(c.Statement));
+    EXPECT_EQ(report.Message, Message(c.Error)) << c.Statement;
+    EXPECT_EQ(report.Line, line);
+    const size_t end = line.find(c.CaretAfter) + std::string(c.CaretAfter).size();
+    EXPECT_GE(report.Caret + 1, end) << c.Statement;
+    EXPECT_LE(report.Caret, end + 1) << c.Statement;
+  }
+  EXPECT_EQ(ReportOf(program("F := BITHI(B, 7) OR BITLOW(W, 15) OR BITHI(Q, 23) OR BITHI(M, 511); "
+                             "TOGGLEBIT(M, W); OUT(PB, 255); OUT(PB, -1); B := SWAP(B); "
+                             "E2WRITE(EB, W); E2WRITE(ER, R); E2WRITE(ES, S); E2WRITE(ER.w, W);"))
+                .Message,
+            "");
+}
+
 } // namespace
