@@ -101,7 +101,8 @@ void DiscardArgument() {
 // The top operand is a number known at compile time.
 bool TopIsConstant() {
   const TOperandEntry& top = OperandAt(1);
-  return (top.Kind == OperandKind::Literal || top.Kind == OperandKind::Constant) && top.Class != OperandClass::Address;
+  return (top.Kind == OperandKind::Literal || top.Kind == OperandKind::Constant) &&
+         top.Class != OperandClass::Address;
 }
 
 // The size of a value of an integer, boolean or character type (1 for any other).

@@ -217,8 +217,8 @@ TEST_F(RefusedSources, ProgramMemoryGivenToRoutinesThatReadRamIsRefused) {
     EXPECT_GE(report.Caret + 1, end) << c.Statement;
     EXPECT_LE(report.Caret, end + 1) << c.Statement;
   }
-  EXPECT_EQ(ReportOf(program("MOVE(y, A, 4); V := x;",
-                             "E2WRITE(EW, V); E2BLOCKWRITE(EA, A, 4); F := BITHI(A, 9); E2WRITE(EW, P^); Body(W, T);"))
+  EXPECT_EQ(ReportOf(program("MOVE(y, A, 4); V := x;", "E2WRITE(EW, V); E2BLOCKWRITE(EA, A, 4); "
+                                                        "F := BITHI(A, 9); E2WRITE(EW, P^); Body(W, T);"))
                 .Message,
             "");
 }
