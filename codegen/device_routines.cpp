@@ -96,9 +96,18 @@ void LoadBlockOperands(bool withCount) {
     load(targets[1]);
 }
 
-// The bit number into R20 and the address into Z for the memory-bit routines.
-void LoadBitOperands() {
-  LoadOperandByte(1, TByteRegister::R20);
+// A bit number of a type wider than a byte is taken whole, by the routines' word entries.
+bool WideBitNumber(TTypeCode numberTyp) {
+  return numberTyp == tyWord || numberTyp == tyInteger || numberTyp == tyTriplet || numberTyp == tyLongInt;
+}
+
+// The bit number into R20 (a wide one into WB) and the address into Z for the memory-bit
+// routines.
+void LoadBitOperands(TTypeCode numberTyp) {
+  if (WideBitNumber(numberTyp))
+    LoadOperandWord(1, TRegisterPair::WB);
+  else
+    LoadOperandByte(1, TByteRegister::R20);
   LoadOperandPair(2, TRegisterPair::Z, false);
   DropOperands(2);
 }
@@ -156,21 +165,21 @@ void EmitIoBitLow() {
   PushByteResult();
 }
 
-void EmitBitLow() {
-  LoadBitOperands();
-  BooleanCall(Runtime::BitIsReset, true);
+void EmitBitLow(TTypeCode numberTyp) {
+  LoadBitOperands(numberTyp);
+  BooleanCall(WideBitNumber(numberTyp) ? Runtime::BitIsResetW : Runtime::BitIsReset, true);
   PushByteResult();
 }
 
-void EmitBitHi() {
-  LoadBitOperands();
-  BooleanCall(Runtime::BitIsSet, true);
+void EmitBitHi(TTypeCode numberTyp) {
+  LoadBitOperands(numberTyp);
+  BooleanCall(WideBitNumber(numberTyp) ? Runtime::BitIsSetW : Runtime::BitIsSet, true);
   PushByteResult();
 }
 
-void EmitToggleBit() {
-  LoadBitOperands();
-  EmitRuntimeCall(Runtime::ToggleBit);
+void EmitToggleBit(TTypeCode numberTyp) {
+  LoadBitOperands(numberTyp);
+  EmitRuntimeCall(WideBitNumber(numberTyp) ? Runtime::ToggleBitW : Runtime::ToggleBit);
 }
 
 void EmitWdr() { EmitLine("wdr"); }

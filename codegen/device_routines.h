@@ -32,9 +32,11 @@ void EmitSetIoBit();
 void EmitClrIoBit();
 void EmitIoBitHigh();
 void EmitIoBitLow();
-void EmitBitLow();
-void EmitBitHi();
-void EmitToggleBit();
+// The bits of a variable in memory; numberTyp: the bit number's type. A WORD, INTEGER, TRIPLET
+// or LONGINT bit number counts by its low 16 bits, any other by its low byte.
+void EmitBitLow(TTypeCode numberTyp);
+void EmitBitHi(TTypeCode numberTyp);
+void EmitToggleBit(TTypeCode numberTyp);
 void EmitWdr();
 void EmitSleep();
 

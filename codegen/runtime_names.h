@@ -181,6 +181,9 @@
   X(BitIsSet, "__BitIsSet")                                                                        \
   X(BitIsReset, "__BitIsReset")                                                                    \
   X(ToggleBit, "__ToggleBit")                                                                      \
+  X(BitIsSetW, "__BitIsSetW")                                                                      \
+  X(BitIsResetW, "__BitIsResetW")                                                                  \
+  X(ToggleBitW, "__ToggleBitW")                                                                    \
   /* Data cells every module names in its EXTERN line. */                                         \
   X(HeapPtr, "HeapPtr")                                                                            \
   X(AdrCache, "_ADRCache_")

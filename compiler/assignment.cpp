@@ -115,6 +115,17 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
     PushDerefWord();
     caret = false;
   }
+  // A VAR parameter of a pointer type refers to the pointer: the target's address is the word
+  // that pointer holds, and what follows is stored through it. The mark stays for selectors.
+  const bool paramDereferenced = caret && !indirect && e.Normal != 1;
+  if (paramDereferenced) {
+    MarkAddressCode();
+    PushVariable(t.Typ, index);
+    PushDerefWord();
+    AddressMark.AddressMarkLocked = true;
+    indirect = true;
+    sizeIdent = e.Ptr;
+  }
   if (Scanner.CurrentSymbol == syLParent || Scanner.CurrentSymbol == syLBrack || Scanner.CurrentSymbol == syPeriod) {
     MarkAddressCode();
     if (e.IsPointer && !caret && !fieldDereferenced)

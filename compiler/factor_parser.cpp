@@ -81,6 +81,12 @@ void ParseTypecast(const TIdentifierEntry& type) {
   GetSymbol();
 }
 
+// A VAR parameter of a pointer type followed by "^" refers to the pointer, not to its target:
+// the word the parameter's cell designates is the target's address.
+bool DerefsVarParamPointer(const TIdentifierEntry& e) {
+  return e.IsPointer && e.Normal != 1 && ExpressionState.CaretSeen;
+}
+
 // A variable followed by selectors: its address (or, for a VAR parameter or a dereferenced
 // pointer, the address it holds) goes through the selectors, and the value of the selected
 // object is read through the address so formed.
@@ -95,6 +101,8 @@ void ParseSelectedValue(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16
     PushAddress(index);
   else
     PushVariable(e.Typ, index);
+  if (DerefsVarParamPointer(e))
+    PushDerefWord();
   PushSelectedValue(fsys, x, sizeId);
 }
 
@@ -115,12 +123,17 @@ void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   // A plain variable cast to a record or array type is read as a block at its address: pushed
   // as its own BYTE or WORD, its value would be taken for that address.
   const bool castToBlock = x.Typ != e.Typ && (x.Typ == tyRecord || (x.Typ == tyArray && !IsStringType(x.Typ, x.Ref)));
-  if (e.Normal == 1 && !ExpressionState.CaretSeen && castToBlock && !e.IsPointer)
+  if (e.Normal == 1 && !ExpressionState.CaretSeen && castToBlock && !e.IsPointer) {
     PushAddress(index);
-  else if (e.Normal == 1 && !ExpressionState.CaretSeen)
+  } else if (e.Normal == 1 && !ExpressionState.CaretSeen) {
     PushVariable(e.Typ, index);
-  else
+  } else if (DerefsVarParamPointer(e)) {
+    PushVariable(e.Typ, index);
+    PushDerefWord();
+    PushIndirectValue(x, TItem{e.Typ, 1, e.Ref});
+  } else {
     PushVarParam(x.Typ, index);
+  }
 }
 
 // A call of a declared function; F^ of one returning a pointer to a string gives the string.

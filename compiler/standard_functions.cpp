@@ -79,12 +79,14 @@ void Argument(const TSymbolSet& fsys, bool more, TItem& x) {
 
 void LastArgument(const TSymbolSet& fsys, TItem& x) { Argument(fsys, false, x); }
 
-// A designator whose address goes on the operand stack.
-void Designator(bool allowRoutine, bool allowE2, TItem& x) {
+// A designator whose address goes on the operand stack. Returns the identifier whose size is the
+// designated object's.
+uint16_t Designator(bool allowRoutine, bool allowE2, TItem& x) {
   if (Scanner.CurrentSymbol != syIdent)
     ReportError(Err::ExpectedIdentifier);
   uint16_t sizeIdent = 0;
   ParseVariableRef(true, false, allowRoutine, allowE2, x, sizeIdent);
+  return sizeIdent;
 }
 
 // Removes an argument that nothing uses; a value already computed onto the run-time stack is
@@ -94,6 +96,13 @@ void DiscardArgument() {
   if (top.Kind == OperandKind::OnStack && top.Class <= OperandClass::Long)
     LoadOperandLong(1, TRegisterGroup::LB);
   DropOperands(1);
+}
+
+// The top operand is a number known at compile time.
+bool TopIsConstant() {
+  const TOperandEntry& top = OperandAt(1);
+  return (top.Kind == OperandKind::Literal || top.Kind == OperandKind::Constant) &&
+         top.Class != OperandClass::Address;
 }
 
 // The size of a value of an integer, boolean or character type (1 for any other).
@@ -223,6 +232,8 @@ void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     CheckType(typ == tyShortInt || typ == tyInteger, Err::IllegalExpressionType);
   else
     CheckType(IsOrdinalOrChar(typ), Err::ExpectedNumericOperand);
+  if (number == Fn::Swap)
+    CheckByteConstant();
   ExpectClosing();
   TTypeCode result = tyNone;
   switch (number) {
@@ -270,14 +281,17 @@ void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
 // bit-fn = ("BITLOW" | "BITHI") "(" designator "," expr ")"
 void BitFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
-  Designator(false, false, x);
+  TItem object;
+  const uint16_t sizeIdent = Designator(false, false, object);
+  CheckDataMemoryVariableRef();
   ExpectComma();
   LastArgument(fsys, x); // any type counts as a bit number
+  CheckConstantBitNumber(object, sizeIdent);
   ExpectClosing();
   if (number == Fn::BitLow)
-    EmitBitLow();
+    EmitBitLow(x.Typ);
   else
-    EmitBitHi();
+    EmitBitHi(x.Typ);
   GetSymbol();
   x = TItem{tyBoolean, 0, 0};
 }
@@ -584,6 +598,17 @@ void StandardFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     // Every predeclared function number is served above; another cannot come from the table.
     ReportError(Err::UndefinedIdentifier);
   }
+}
+
+void CheckConstantBitNumber(const TItem& object, uint16_t sizeIdent) {
+  const int64_t bits = 8 * static_cast<int64_t>(DesignatedSize(object, sizeIdent));
+  if (TopIsConstant() && bits != 0 && (OperandAt(1).Value < 0 || OperandAt(1).Value >= bits))
+    ReportError(Err::ConstantOutOfRange);
+}
+
+void CheckByteConstant() {
+  if (TopIsConstant() && (OperandAt(1).Value < -128 || OperandAt(1).Value > 255))
+    ReportError(Err::ConstantOutOfRange);
 }
 
 bool IsOrdinalOrChar(TTypeCode typ) {

@@ -26,6 +26,16 @@ int32_t ParseIoRegister();
 // ExpectedBitAddress). Reads the symbol after it and returns the bit number.
 int32_t ParseIoBitNumber();
 
+// The bit number of BITHI, BITLOW and TOGGLEBIT, on top of the operand stack, when it is a
+// constant must name a bit of the designated object, so that no byte beside the object is read
+// or changed (ConstantOutOfRange). object and sizeIdent: what the designator selected.
+void CheckConstantBitNumber(const TItem& object, uint16_t sizeIdent);
+
+// The value of OUT or the argument of SWAP, on top of the operand stack, when it is a constant
+// must be a byte, -128 to 255 (ConstantOutOfRange), not cut to its low byte. (FILLCHAR and CHR
+// cut theirs, as Free Pascal does.)
+void CheckByteConstant();
+
 // The argument punctuation both kinds of predeclared routine share: "(" opens the list
 // (ExpectedOpeningParenthesis) and is read; "," between arguments (ExpectedComma) is read; the ")"
 // after the last argument (ExpectedClosingParenthesis) is only checked, so that the routine's code

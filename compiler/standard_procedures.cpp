@@ -90,6 +90,13 @@ TItem WrittenDesignator() {
   return x;
 }
 
+// A designator the procedure reads from data memory only: it must not lie in program memory.
+TItem DataMemoryDesignator() {
+  const TItem x = Designator(false);
+  CheckDataMemoryVariableRef();
+  return x;
+}
+
 // The designator of a string the procedure changes, whose declared size (length byte included)
 // is returned.
 // string-designator = designator   (of a string variable)
@@ -133,10 +140,9 @@ int32_t SelectedSize(uint16_t index, const TItem& x, uint16_t sizeIdent) {
 }
 
 // The designator of an EEPROM variable: the variable named first must lie in EEPROM, whatever
-// the selectors pick out of it. Returns the size of the designated object.
+// the selectors pick out of it. Returns the size of the designated object, whose type goes to x.
 // e2-designator = designator   (of an E2VAR variable)
-int32_t EepromDesignator() {
-  TItem x;
+int32_t EepromDesignator(TItem& x) {
   uint16_t sizeIdent = 0;
   ParseVariableRef(true, false, false, true, x, sizeIdent);
   const uint16_t index = VariableRefs.NamedEntry;
@@ -230,9 +236,18 @@ void FillChar(const TProcedureCall& call) {
 // e2write = "E2WRITE" "(" e2-designator "," designator ")"
 void E2Write() {
   OpenArguments();
-  const int32_t size = EepromDesignator();
+  TItem target;
+  const int32_t size = EepromDesignator(target);
   ExpectComma();
-  Designator(false);
+  TItem source;
+  uint16_t sizeIdent = 0;
+  ParseVariableRef(true, false, false, false, source, sizeIdent);
+  CheckDataMemoryVariableRef();
+  // The bytes of the EEPROM object are copied from the source: a smaller source would give
+  // them whatever lies after it. A string may be shorter: its length byte says what counts.
+  const int32_t sourceSize = DesignatedSize(source, sizeIdent);
+  if (sourceSize != 0 && sourceSize < size && !(IsString(source) && IsString(target)))
+    ReportError(Err::ParameterTypesDiffer);
   ExpectClosing();
   EmitE2Write(size);
   CloseArguments();
@@ -241,10 +256,11 @@ void E2Write() {
 // e2block = ("E2BLOCKREAD" | "E2BLOCKWRITE") "(" e2-designator "," designator "," count ")"
 void E2Block(const TProcedureCall& call, bool isWrite) {
   OpenArguments();
-  EepromDesignator();
+  TItem target;
+  EepromDesignator(target);
   ExpectComma();
   if (isWrite)
-    Designator(false);
+    DataMemoryDesignator();
   else
     WrittenDesignator();
   ExpectComma();
@@ -345,6 +361,7 @@ void Out(const TProcedureCall& call) {
   Argument(call, false, x);
   if (!IsOrdinalOrChar(x.Typ))
     ReportError(Err::ExpectedNumericOperand);
+  CheckByteConstant();
   ExpectClosing();
   // The port is kept only now: the value's expression may read another one (INP).
   SetIoPort(address);
@@ -371,11 +388,15 @@ void IoBitProcedure(bool set) {
 // togglebit = "TOGGLEBIT" "(" designator "," count ")"
 void ToggleBit(const TProcedureCall& call) {
   OpenArguments();
-  WrittenDesignator();
+  TItem object;
+  uint16_t sizeIdent = 0;
+  ParseVariableRef(true, false, false, false, object, sizeIdent);
+  CheckWritableVariableRef();
   ExpectComma();
-  CountArgument(call, false, false, Err::ExpectedNumericOperand);
+  const TTypeCode numberTyp = CountArgument(call, false, false, Err::ExpectedNumericOperand);
+  CheckConstantBitNumber(object, sizeIdent);
   ExpectClosing();
-  EmitToggleBit();
+  EmitToggleBit(numberTyp);
   CloseArguments();
 }
 

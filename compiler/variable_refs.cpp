@@ -140,6 +140,27 @@ void CheckWritableVariableRef() {
     ReportError(Err::DestinationInProgramMemory);
 }
 
+void CheckDataMemoryVariableRef() {
+  if (VariableRefs.VarRefInFlash != 0)
+    ReportError(Err::ExpectedVariable);
+}
+
+int32_t DesignatedSize(const TItem& x, uint16_t sizeIdent) {
+  if (x.IsPointer)
+    return 2;
+  if (TypeSize(x.Typ) != 0)
+    return TypeSize(x.Typ);
+  if (x.Typ == tyArray)
+    return x.Ref <= MaxArray ? CompilerTables.ArrayTable[x.Ref].Size : 0;
+  if (x.Typ == tyRecord) {
+    // The last field lies at the highest offset; a record of a type without a name has no
+    // identifier that holds its size.
+    const uint16_t last = x.Ref <= MaxBlock ? CompilerTables.BlockTable[x.Ref].Last : 0;
+    return last != 0 ? Entry(last).Adr + Entry(last).Size : 0;
+  }
+  return sizeIdent != 0 ? Entry(sizeIdent).Size : 0;
+}
+
 // selector = (field-selector | index-selector)*
 void ParseSelector(const TSymbolSet& fsys, TItem& x, uint16_t& sizeIdent) {
   while (SelectorFollows()) {
@@ -193,6 +214,10 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
     x.Typ = tyWord;
   } else {
     PushVariable(entry.Typ, index);
+    // A VAR parameter of a pointer type holds the address of the pointer variable, whose value
+    // is the address designated.
+    if (caret && entry.IsPointer && entry.Normal != 1)
+      PushDerefWord();
     if (entry.IsPointer)
       VariableRefs.VarRefInFlash = Directives.ConstInData ? 0 : 1;
   }

@@ -24,6 +24,14 @@ bool DesignatesProgramMemory(uint16_t variable);
 // What the last ParseVariableRef designated is to be written: an object in program memory stops
 // the compile with "Destination cannot be code memory".
 void CheckWritableVariableRef();
+// What the last ParseVariableRef designated is read by a routine that reads data memory only:
+// an object in program memory stops the compile with "Expected a variable", since the routine
+// would read whatever lies at its address in data memory.
+void CheckDataMemoryVariableRef();
+
+// The bytes of the object the last ParseVariableRef designated, from the item and size identifier
+// it left; 0 where no table holds it.
+int32_t DesignatedSize(const TItem& x, uint16_t sizeIdent);
 
 // The selectors that follow a variable whose address (or, for a VAR parameter or a dereferenced
 // pointer, whose value) is the operand on top. x: the type selected so far, then the selected

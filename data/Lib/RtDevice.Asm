@@ -9,7 +9,7 @@
 ; write enable and the master write enable on every device.
 ; The boolean routines return with the Z flag set exactly when the result is false.
 	GLOBAL	__E2Write,__E2BlockRead,__E2Read,__E2ReadString,__MakeBool,__BitIsSet
-	GLOBAL	__BitIsReset,__ToggleBit
+	GLOBAL	__BitIsReset,__ToggleBit,__BitIsSetW,__BitIsResetW,__ToggleBitW
 	CODE
 
 ; __E2Write: writes WB (R21:R20) bytes from RAM at Z to the EEPROM at X. Changes R0, R20, R21,
@@ -147,6 +147,31 @@ RT_MAKEBOOL_EXIT:	RET
 	REGEND
 	ENDIF
 
+; __BitIsSetW: __BitIsSet with a bit number of 0 to 65535 in R21:R20: Z moves on 32 * R21
+; bytes, to the byte that bit 256 * R21 lies in, and R20 counts from there. Changes R24, R25, Z.
+; 15 words.
+	IFREF	__BitIsSetW
+__BitIsSetW:
+	REGUSE	#__BitIsSetW
+	MOV	R24,R21
+	CLR	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	ADD	R30,R24
+	ADC	R31,R25
+	RJMP	__BitIsSet
+	REGADD	##,#__BitIsSet
+	REGEND
+	ENDIF
+
 ; __BitIsSet: R16 := 1 when bit R20 of the variable at Z is set, else 0. Changes R24, R25, Z.
 ; 23 words.
 	IFREF	__BitIsSet
@@ -180,6 +205,31 @@ RT_BITISSET_LOAD:	LD	R24,Z
 	REGEND
 	ENDIF
 
+; __BitIsResetW: __BitIsReset with a bit number of 0 to 65535 in R21:R20: Z moves on 32 * R21
+; bytes, to the byte that bit 256 * R21 lies in, and R20 counts from there. Changes R24, R25, Z.
+; 15 words.
+	IFREF	__BitIsResetW
+__BitIsResetW:
+	REGUSE	#__BitIsResetW
+	MOV	R24,R21
+	CLR	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	ADD	R30,R24
+	ADC	R31,R25
+	RJMP	__BitIsReset
+	REGADD	##,#__BitIsReset
+	REGEND
+	ENDIF
+
 ; __BitIsReset: R16 := 1 when bit R20 of the variable at Z is clear, else 0. Changes R24, R25,
 ; Z. 24 words.
 	IFREF	__BitIsReset
@@ -210,6 +260,31 @@ RT_BITISRESET_SHIFT:	LSL	MASK
 	BRNE	RT_BITISRESET_SHIFT
 RT_BITISRESET_LOAD:	LD	R24,Z
 	RET
+	REGEND
+	ENDIF
+
+; __ToggleBitW: __ToggleBit with a bit number of 0 to 65535 in R21:R20: Z moves on 32 * R21
+; bytes, to the byte that bit 256 * R21 lies in, and R20 counts from there. Changes R24, R25, Z.
+; 15 words.
+	IFREF	__ToggleBitW
+__ToggleBitW:
+	REGUSE	#__ToggleBitW
+	MOV	R24,R21
+	CLR	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	LSL	R24
+	ROL	R25
+	ADD	R30,R24
+	ADC	R31,R25
+	RJMP	__ToggleBit
+	REGADD	##,#__ToggleBit
 	REGEND
 	ENDIF
 

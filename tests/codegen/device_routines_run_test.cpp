@@ -402,7 +402,7 @@ TEST_F(DeviceRoutineRun, MemoryBitsAreTestedAndToggled) {
   for (const TTest& t : tests) {
     EnterAddressOf(flags);
     EnterValue(t.Bit, B, t.Bit < 8); // a literal bit number, or one computed on the stack
-    t.High ? EmitBitHi() : EmitBitLow();
+    t.High ? EmitBitHi(tyByte) : EmitBitLow(tyByte);
     EmitLine("in R17,$3F");
     EmitLine("sts " + std::to_string(slot + 1) + ",R17");
     LoadOperandByte(1, TByteRegister::R16);
@@ -413,7 +413,7 @@ TEST_F(DeviceRoutineRun, MemoryBitsAreTestedAndToggled) {
   for (uint32_t number : {9u, 0u, 7u}) {
     EnterAddressOf(flags);
     EnterValue(number, B, number == 0);
-    EmitToggleBit();
+    EmitToggleBit(tyByte);
   }
   EXPECT_EQ(OperandStack.Count, 0);
   TSimulatedAvr avr("atmega328p");

@@ -172,4 +172,100 @@ TEST_F(RefusedSources, WritesToProgramMemoryAndRamArgumentsForItAreRefused) {
             "");
 }
 
+// A source read from data memory only (E2WRITE and E2BLOCKWRITE copy from RAM, BITHI and BITLOW
+// test bits there) given something in program memory would read whatever RAM lies at its address.
+TEST_F(RefusedSources, ProgramMemoryGivenToRoutinesThatReadRamIsRefused) {
+  const auto program = [](const std::string& body, const std::string& main) {
+    return std::vector<std::string>{
+        "PROGRAM P;",
+        "TYPE TA = ARRAY[1..4] OF BYTE; TR = RECORD b: BYTE; w: WORD END; PW = ^WORD;",
+        "CONST W: WORD = 5; T: TA = (1, 2, 3, 4); R: TR = (b: 1; w: 2);",
+        "VAR V: WORD; A: TA; F: BOOLEAN; P: PW;",
+        "E2VAR EW: WORD; EA: TA;",
+        "{#X CODE}",
+        "PROCEDURE Body(VAR x: WORD; VAR y: TA);",
+        "BEGIN",
+        "  " + body,
+        "END;",
+        "{#X PREV}",
+        "BEGIN",
+        "  " + main,
+        "END."};
+  };
+  const struct {
+    bool InBody; // the statement stands in Body, else in the main program
+    const char* Statement;
+    const char* CaretAfter;
+  } cases[] = {
+      {false, "E2WRITE(EW, W);", "E2WRITE(EW, W"},
+      {false, "E2WRITE(EW, R.w);", "E2WRITE(EW, R.w"},
+      {false, "WITH R DO E2WRITE(EW, w);", "E2WRITE(EW, w"},
+      {false, "E2BLOCKWRITE(EA, T, 4);", "E2BLOCKWRITE(EA, T"},
+      {false, "F := BITHI(T, 9);", "BITHI(T"},
+      {false, "F := BITLOW(R, 1);", "BITLOW(R"},
+      {true, "E2WRITE(EA, y);", "E2WRITE(EA, y"},
+      {true, "E2BLOCKWRITE(EA, y, 4);", "E2BLOCKWRITE(EA, y"},
+      {true, "F := BITHI(x, 3);", "BITHI(x"},
+      {true, "F := BITLOW(P^, 3);", "BITLOW(P^"}, // under {#X CODE} pointer targets are there
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::string("  ") + c.Statement;
+    const TReport report = ReportOf(c.InBody ? program(c.Statement, "") : program("", c.Statement));
+    EXPECT_EQ(report.Message, Message(Err::ExpectedVariable)) << c.Statement;
+    EXPECT_EQ(report.Line, line);
+    const size_t end = line.find(c.CaretAfter) + std::string(c.CaretAfter).size();
+    EXPECT_GE(report.Caret + 1, end) << c.Statement;
+    EXPECT_LE(report.Caret, end + 1) << c.Statement;
+  }
+  EXPECT_EQ(ReportOf(program("MOVE(y, A, 4); V := x;", "E2WRITE(EW, V); E2BLOCKWRITE(EA, A, 4); "
+                                                        "F := BITHI(A, 9); E2WRITE(EW, P^); Body(W, T);"))
+                .Message,
+            "");
+}
+
+// A constant bit number beyond the designated object would test or flip a bit of whatever lies
+// after it; OUT and SWAP take one byte, and E2WRITE copies the EEPROM object's bytes from its
+// source, which must hold as many.
+TEST_F(RefusedSources, ArgumentsBeyondWhatTheRoutineTakesAreRefused) {
+  const auto program = [](const std::string& statement) {
+    return std::vector<std::string>{
+        "PROGRAM P;",
+        "TYPE TR = RECORD b: BYTE; w: WORD END;",
+        "VAR B: BYTE; W: WORD; F: BOOLEAN; C: CHAR; M: ARRAY[0..63] OF BYTE; R: TR; S: STRING[3];",
+        "  Q: RECORD x: BYTE; y: WORD END; PB: BYTE ABSOLUTE $38;",
+        "E2VAR EB: BYTE; EW: WORD; ER: TR; ES: STRING[10];",
+        "BEGIN",
+        "  " + statement,
+        "END."};
+  };
+  const TRefusedCase cases[] = {
+      {"F := BITHI(B, 8);", Err::ConstantOutOfRange, "BITHI(B, 8"},
+      {"F := BITLOW(W, 16);", Err::ConstantOutOfRange, "BITLOW(W, 16"},
+      {"F := BITHI(M[2], 8);", Err::ConstantOutOfRange, "BITHI(M[2], 8"},
+      {"F := BITHI(Q, 24);", Err::ConstantOutOfRange, "BITHI(Q, 24"},
+      {"F := BITHI(R.w, 16);", Err::ConstantOutOfRange, "BITHI(R.w, 16"},
+      {"TOGGLEBIT(M, 512);", Err::ConstantOutOfRange, "TOGGLEBIT(M, 512"},
+      {"TOGGLEBIT(B, -1);", Err::ConstantOutOfRange, "TOGGLEBIT(B, -1"},
+      {"OUT(PB, 256);", Err::ConstantOutOfRange, "OUT(PB, 256"},
+      {"B := SWAP(300);", Err::ConstantOutOfRange, "SWAP(300"},
+      {"E2WRITE(EW, B);", Err::ParameterTypesDiffer, "E2WRITE(EW, B"},
+      {"E2WRITE(ER, R.w);", Err::ParameterTypesDiffer, "E2WRITE(ER, R.w"},
+      {"E2WRITE(ES, C);", Err::ParameterTypesDiffer, "E2WRITE(ES, C"},
+  };
+  for (const TRefusedCase& c : cases) {
+    const std::string line = std::string("  ") + c.Statement;
+    const TReport report = ReportOf(program(c.Statement));
+    EXPECT_EQ(report.Message, Message(c.Error)) << c.Statement;
+    EXPECT_EQ(report.Line, line);
+    const size_t end = line.find(c.CaretAfter) + std::string(c.CaretAfter).size();
+    EXPECT_GE(report.Caret + 1, end) << c.Statement;
+    EXPECT_LE(report.Caret, end + 1) << c.Statement;
+  }
+  EXPECT_EQ(ReportOf(program("F := BITHI(B, 7) OR BITLOW(W, 15) OR BITHI(Q, 23) OR BITHI(M, 511); "
+                             "TOGGLEBIT(M, W); OUT(PB, 255); OUT(PB, -1); B := SWAP(B); "
+                             "E2WRITE(EB, W); E2WRITE(ER, R); E2WRITE(ES, S); E2WRITE(ER.w, W);"))
+                .Message,
+            "");
+}
+
 } // namespace

@@ -13,7 +13,7 @@ const char* const Declarations =
     "CONST TC: ARRAY[1..4] OF BYTE = (1, 2, 3, 4);\r\n"
     "VAR B: BYTE; SI: SHORTINT; W: WORD; I: INTEGER; T: TRIPLET; L: LONGINT; C: CHAR;\r\n"
     "  F: BOOLEAN; X: REAL; R: TR; A: ARRAY[1..4] OF BYTE; S: STRING[10];\r\n"
-    "  P: PR; WP: WORD; PB: BYTE ABSOLUTE $38; HI: BYTE ABSOLUTE $60;\r\n"
+    "  P: PR; WP: WORD; PB: BYTE ABSOLUTE $38; HI: BYTE ABSOLUTE $60; AB: ARRAY[1..300] OF BYTE;\r\n"
     "E2VAR EB: BYTE; EW: WORD; EA: ARRAY[1..300] OF BYTE;\r\n";
 
 class StandardProceduresTest : public TCompileFixture {
@@ -149,7 +149,7 @@ TEST_F(StandardProceduresTest, InsertedAndAppendedCharactersBecomeStringsFirst) 
 // A selected element or field is written alone: the whole variable's size would run past it
 // into the EEPROM cells that follow.
 TEST_F(StandardProceduresTest, E2WriteWritesTheDesignatedObjectOnly) {
-  const Lines_t whole = Body("E2WRITE(EA, A)");
+  const Lines_t whole = Body("E2WRITE(EA, AB)");
   EXPECT_TRUE(Contains(whole, "ldi R20,44"));
   EXPECT_TRUE(Contains(whole, "ldi R21,1"));
   const Lines_t element = Body("E2WRITE(EA[2], B)");
