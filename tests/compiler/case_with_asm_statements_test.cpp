@@ -2,7 +2,7 @@
 // and with and without a constant section, the WITH cells and the field addresses taken from
 // them, the lines an ASM block copies, and the errors of bad statements.
 
-#include "compile_fixture.h"
+#include "support/compile_fixture.h"
 
 #include <algorithm>
 

@@ -4,7 +4,6 @@
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
-#include "compile_fixture.h"
 #include "compiler/compile_entry.h"
 #include "front/asm_output.h"
 #include "front/compile_errors.h"
@@ -12,6 +11,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/compile_fixture.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 
