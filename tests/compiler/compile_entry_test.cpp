@@ -144,7 +144,8 @@ TEST_F(TCompileEntryTest, LinkAndConstantSectionLines) {
 }
 
 TEST_F(TCompileEntryTest, UnitWritesNoConstantSection) {
-  const auto body = Body(CompileText("PLACECONST $1000 UNIT LIB1; INTERFACE IMPLEMENTATION END.", "lib1.pas"));
+  const auto body =
+      Body(CompileText("PLACECONST $1000 UNIT LIB1; INTERFACE IMPLEMENTATION END.", "lib1.pas"));
   ASSERT_FALSE(body.empty());
   EXPECT_EQ(std::count(body.begin(), body.end(), "\tCODESP"), 0);
   EXPECT_EQ(std::count(body.begin(), body.end(), "\tCONST 01000H"), 0);

@@ -39,7 +39,7 @@ TEST(StandardProceduresOnTheTarget, StepsCopiesPortsBitsAndEeprom) {
   const auto built = BuildAndRunProgram(source, {.Cycles = 2000000});
   ASSERT_TRUE(built);
   const TSimulatedAvr& avr = *built;
-  ExpectCells(avr, {
+  const std::vector<TCell> cells = {
       {0x300, {0}, "INC of a BYTE wraps"},
       {0x301, {0x7F}, "DEC of a SHORTINT wraps"},
       {0x302, {0x00, 0x01}, "INC of a WORD carries"},
@@ -56,7 +56,8 @@ TEST(StandardProceduresOnTheTarget, StepsCopiesPortsBitsAndEeprom) {
       {0x3E, {0x09}, "SETIOBIT by number and by bit name"},
       {0x4B, {0x40}, "SETIOBIT above I/O 31"},
       {0x31B, {11, 2, 33, 43}, "E2BLOCKREAD reads back what E2BLOCKWRITE and E2WRITE of an element wrote"},
-  });
+  };
+  ExpectCells(avr, cells);
   const std::vector<uint8_t> eeprom = avr.Eeprom();
   ASSERT_GE(eeprom.size(), 7u);
   EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 7), (std::vector<uint8_t>{2, 0x00, 0x01, 11, 2, 33, 43}));
@@ -91,7 +92,7 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
   const auto built = BuildAndRunProgram(source, {.Cycles = 2000000});
   ASSERT_TRUE(built);
   const TSimulatedAvr& avr = *built;
-  ExpectCells(avr, {
+  const std::vector<TCell> cells = {
       {0x340, {0, 0, 'z', 'z', 'z', 'z'}, "FILLCHAR with a constant and a variable count"},
       {0x300, {3, '!', 'b', 'c'}, "INSERT of a string and a character, then DELETE"},
       {0x310, {5, 'h', 'e', 'l', 'l', 'o'}, "STRADD stops at the declared size"},
@@ -101,7 +102,8 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
       // A string in an array of 300 CHARs still has its one length byte: it takes 255 characters.
       {0x500, {255, 'X', 'Y', 'a', 'b'}, "STRADD and INSERT into a long array of CHAR"},
       {0x500 + 254, {'b', 'a', 0}, "the last character INSERT kept"},
-  });
+  };
+  ExpectCells(avr, cells);
   const uint16_t mark = avr.DataWord(0x350);
   EXPECT_EQ(mark, 0x400);
   EXPECT_EQ(avr.DataWord(0x352), mark) << "NEW after MARK starts at the mark";
@@ -140,7 +142,7 @@ TEST(StandardProceduresOnTheTarget, WorkOnVarParametersAndFrameVariables) {
   const auto built = BuildAndRunProgram(source, {.Cycles = 2000000});
   ASSERT_TRUE(built);
   const TSimulatedAvr& avr = *built;
-  ExpectCells(avr, {
+  const std::vector<TCell> cells = {
       {0x300, {10}, "INC of a VAR BYTE"},
       {0x302, {4, 0}, "DEC of a VAR WORD"},
       {0x304, {0, 0, 1, 0}, "INC of a VAR LONGINT"},
@@ -149,7 +151,8 @@ TEST(StandardProceduresOnTheTarget, WorkOnVarParametersAndFrameVariables) {
       {0x332, {0, 0}, "INC of a frame WORD"},
       {0x320, {7, 8, 7, 7}, "FILLCHAR and INC in a frame array, MOVE to a VAR array"},
       {0x334, {0x00, 0x05}, "NEW through a VAR pointer"},
-  });
+  };
+  ExpectCells(avr, cells);
   const std::vector<uint8_t> eeprom = avr.Eeprom();
   ASSERT_GE(eeprom.size(), 2u);
   EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 2), (std::vector<uint8_t>{4, 0}))

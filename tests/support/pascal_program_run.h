@@ -38,7 +38,8 @@ inline bool BuildProgram(const TTempDir& dir, const std::vector<std::string>& so
 }
 
 // Runs the image BuildProgram left in `dir`; null, with a test failure, when the run fails.
-inline std::unique_ptr<TSimulatedAvr> RunBuiltProgram(const TTempDir& dir, const std::vector<std::string>& source,
+inline std::unique_ptr<TSimulatedAvr> RunBuiltProgram(const TTempDir& dir,
+                                                      const std::vector<std::string>& source,
                                                       const TProgramRunOptions& options = {}) {
   auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
   if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
