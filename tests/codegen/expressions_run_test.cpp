@@ -1,8 +1,8 @@
 // Whole expressions compiled from source text by the expression parser, over variables of every
 // integer type, run on the simulated ATmega328P with the runtime library; each result is checked
 // against the same expression computed by the host.
-#include "compiler/scanner_test_support.h"
 #include "runtime_harness.h"
+#include "support/scanner_fixture.h"
 
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"

@@ -1,18 +1,7 @@
 // Whole compiles of modules without declarations: the assembly text, the sizes, the table dump
 // and the unit interface file, each checked line by line.
 
-#include "assembler/assembler_state.h"
-#include "assembler/line_assembler.h"
-#include "compiler/compile_entry.h"
-#include "front/asm_output.h"
-#include "front/compile_errors.h"
-#include "front/compiler_tables.h"
-#include "platform/file_names.h"
-#include "platform/globals.h"
-#include "platform/text_file.h"
-#include "support/expected_error.h"
-#include "support/recording_window_services.h"
-#include "support/temp_dir.h"
+#include "support/compile_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,52 +13,7 @@ namespace {
 
 using Lines_t = std::vector<std::string>;
 
-const char* const DeviceFile =
-    ".DEVICE TESTDEV\r\n"
-    ".IODEF\r\n"
-    ".EQU PORTB = $05\r\n";
-
-class BlockParserTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    savedExeDir_ = ExeDir();
-    SetExeDir(exe.Path());
-    exe.Write("Lib/TEST.INC", DeviceFile);
-    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
-    Globals.Options = TOptionFlags{};
-  }
-  void TearDown() override {
-    SetExeDir(savedExeDir_);
-    Globals.ProjectList.clear();
-  }
-
-  // Compiles `source` saved as `name` in the project folder; the .ASM lines, or a failure.
-  Lines_t Compile(const std::string& name, const std::string& source) {
-    project.Write(name, source);
-    CompileFile(project / name, codeSize, dataSize);
-    return LoadTextFile(ChangeFileExt(project / name, ".ASM"));
-  }
-  // The message a compile stops with ("" when it succeeds).
-  std::string ErrorOf(const std::string& name, const std::string& source) {
-    recorder.Recorder.Messages.clear();
-    try {
-      Compile(name, source);
-    } catch (const ECompileError&) {
-      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
-    }
-    return "";
-  }
-  static std::string Message(Err error) { return MessageOf(error); }
-
-  TTempDir exe;
-  TTempDir project;
-  TScopedRecorder recorder;
-  int32_t codeSize = -1;
-  int32_t dataSize = -1;
-
-private:
-  std::string savedExeDir_;
-};
+class BlockParserTest : public TCompileFixture {};
 
 TEST_F(BlockParserTest, EmptyProgram) {
   EXPECT_EQ(Compile("p.pas", "PROGRAM P; BEGIN END."),
@@ -218,9 +162,7 @@ TEST_F(BlockParserTest, WrittenModulesAssemble) {
   };
   for (const auto& [name, source] : modules) {
     Compile(name, source);
-    recorder.Recorder.Messages.clear();
-    AssembleFile(ChangeFileExt(project / name, ".ASM"));
-    EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << name << ": " << recorder.Recorder.Messages.back();
+    ExpectAssembles(ChangeFileExt(name, ".ASM"));
   }
 }
 
@@ -237,9 +179,7 @@ TEST_F(BlockParserTest, ShippedDeviceDefinitionsAssemble) {
   EXPECT_TRUE(has("P|_INT0\tDEF 0002H"));
   EXPECT_TRUE(has("P|__PB3\tDEF 0008H"));
   EXPECT_EQ(dataSize, 0);
-  recorder.Recorder.Messages.clear();
-  AssembleFile(project / "p.ASM");
-  EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << recorder.Recorder.Messages.back();
+  ExpectAssembles("p.ASM");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // and with and without a constant section, the WITH cells and the field addresses taken from
 // them, the lines an ASM block copies, and the errors of bad statements.
 
-#include "compile_fixture.h"
+#include "support/compile_fixture.h"
 
 #include <algorithm>
 
@@ -10,16 +10,6 @@ namespace {
 
 class CaseWithAsmTest : public TCompileFixture {
 protected:
-  // The lines of the main program's body: after its label, up to its register-usage end.
-  Lines_t Body(const std::string& source) {
-    const Lines_t lines = Compile("p.pas", source);
-    const auto start = std::find(lines.begin(), lines.end(), "@P:");
-    const auto end = std::find(lines.begin(), lines.end(), "\tRegEnd ;@P");
-    if (start == lines.end() || end == lines.end() || end < start)
-      return {"no body"};
-    // The body proper follows the three lines that clear the heap pointer.
-    return Lines_t(std::min(start + 4, end), end);
-  }
   std::string ErrorOf(const std::string& source) { return TCompileFixture::ErrorOf("p.pas", source); }
 };
 

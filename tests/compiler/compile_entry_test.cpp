@@ -8,9 +8,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
-#include "support/expected_error.h"
-#include "support/recording_window_services.h"
-#include "support/temp_dir.h"
+#include "support/compile_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,52 +18,38 @@
 
 namespace {
 
-class TCompileEntryTest : public ::testing::Test {
+class TCompileEntryTest : public TCompileFixture {
 protected:
-  TScopedRecorder recorder;
-  TTempDir dir;
-  std::string exeDir;
-
   void SetUp() override {
-    exeDir = ExeDir();
-    SetExeDir(dir.Path());
-    Globals = TSharedGlobals{};
-    Globals.ProjectList = {"prog", dir.Path(), "Standard Targets", "test.inc"};
+    TCompileFixture::SetUp();
     Device({});
   }
-  void TearDown() override { SetExeDir(exeDir); }
 
   // The device definition file with the given CPU constants.
   void Device(const std::vector<std::string>& cpuConstants) {
     std::string text = ".DEVICE TEST\r\n.CPUDEF\r\n";
     for (const std::string& line : cpuConstants)
       text += line + "\r\n";
-    dir.Write("Lib/test.inc", text);
+    exe.Write("Lib/TEST.INC", text);
   }
 
   // Compiles the text as fileName; returns the saved assembly lines.
-  std::vector<std::string> Compile(const std::string& text, const std::string& fileName = "prog.pas") {
-    dir.Write(fileName, text);
-    int32_t codeSize = -1;
-    int32_t dataSize = -1;
-    CompileFile(dir / fileName, codeSize, dataSize);
+  std::vector<std::string> CompileText(const std::string& text, const std::string& fileName = "prog.pas") {
+    const std::vector<std::string> lines = Compile(fileName, text);
     EXPECT_EQ(codeSize, CodeGen.InstrCount);
-    return LoadTextFile(ChangeFileExt(dir / fileName, ".ASM"));
+    return lines;
   }
 
-  // The message that ended a compile of the text.
+  // The message that ended a compile of the text; a failed compile reports no sizes and leaves
+  // no assembly file.
   std::string CompileError(const std::string& text, const std::string& fileName = "prog.pas") {
-    dir.Write(fileName, text);
-    int32_t codeSize = -1;
-    int32_t dataSize = -1;
-    try {
-      CompileFile(dir / fileName, codeSize, dataSize);
-    } catch (const ECompileError&) {
-      EXPECT_EQ(codeSize, -1);
-      EXPECT_FALSE(FileExists(ChangeFileExt(dir / fileName, ".ASM")));
-      return recorder.Recorder.Messages.back();
-    }
-    return "(no error)";
+    codeSize = -1;
+    const std::string error = ErrorOf(fileName, text);
+    if (error.empty())
+      return "(no error)";
+    EXPECT_EQ(codeSize, -1);
+    EXPECT_FALSE(FileExists(ChangeFileExt(project / fileName, ".ASM")));
+    return error;
   }
 
   // The lines after the EXTERN and GLOBAL blocks, each closed by an empty line.
@@ -80,7 +64,6 @@ protected:
     }
     return std::vector<std::string>(it, lines.end());
   }
-  static std::string Msg(Err error) { return MessageOf(error); }
 };
 
 TEST_F(TCompileEntryTest, HeadingErrors) {
@@ -104,7 +87,7 @@ TEST_F(TCompileEntryTest, HeadingErrors) {
       {"PLACECONST 5 LINK 5, 6 PROGRAM P; BEGIN END.", Err::ExpectedProcedureOrProgram},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(CompileError(c.source), Msg(c.error)) << c.source;
+    EXPECT_EQ(CompileError(c.source), Message(c.error)) << c.source;
 }
 
 TEST_F(TCompileEntryTest, UnitNameMustMatchTheFileName) {
@@ -116,14 +99,14 @@ TEST_F(TCompileEntryTest, UnitNameMustMatchTheFileName) {
 }
 
 TEST_F(TCompileEntryTest, BannerAndEntryLabel) {
-  const auto lines = Compile("PROGRAM P; BEGIN END.");
+  const auto lines = CompileText("PROGRAM P; BEGIN END.");
   ASSERT_FALSE(recorder.Recorder.Messages.empty());
   EXPECT_EQ(recorder.Recorder.Messages.front(), "   Quillon AVR Windows 95/98/NT");
   EXPECT_NE(std::find(lines.begin(), lines.end(), " GLOBAL @P"), lines.end());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().rfind(" EXTERN HeapPtr,_ADRCache_", 0), 0u) << lines.front();
   EXPECT_EQ(recorder.Recorder.StatusTexts.front(), "prog.pas: 0");
-  EXPECT_TRUE(FileExists(dir / "prog.TBL"));
+  EXPECT_TRUE(FileExists(project / "prog.TBL"));
   EXPECT_TRUE(CodeGen.AsmOutput.Empty());
 }
 
@@ -148,7 +131,7 @@ TEST_F(TCompileEntryTest, LinkAndConstantSectionLines) {
     std::vector<std::string> lines;
     const std::string text = std::string(c.heading) + " BEGIN END.";
     try {
-      lines = Compile(text);
+      lines = CompileText(text);
     } catch (const ECompileError&) {
       ADD_FAILURE() << c.heading << ": " << recorder.Recorder.Messages.back();
       continue;
@@ -161,7 +144,8 @@ TEST_F(TCompileEntryTest, LinkAndConstantSectionLines) {
 }
 
 TEST_F(TCompileEntryTest, UnitWritesNoConstantSection) {
-  const auto body = Body(Compile("PLACECONST $1000 UNIT LIB1; INTERFACE IMPLEMENTATION END.", "lib1.pas"));
+  const auto body =
+      Body(CompileText("PLACECONST $1000 UNIT LIB1; INTERFACE IMPLEMENTATION END.", "lib1.pas"));
   ASSERT_FALSE(body.empty());
   EXPECT_EQ(std::count(body.begin(), body.end(), "\tCODESP"), 0);
   EXPECT_EQ(std::count(body.begin(), body.end(), "\tCONST 01000H"), 0);
@@ -169,7 +153,7 @@ TEST_F(TCompileEntryTest, UnitWritesNoConstantSection) {
 
 TEST_F(TCompileEntryTest, DeviceFixesTheConstantSection) {
   Device({".EQU CONSTSECTIONADDR = $2000"});
-  const auto body = Body(Compile("PROGRAM P; BEGIN END;"));
+  const auto body = Body(CompileText("PROGRAM P; BEGIN END;"));
   ASSERT_GE(body.size(), 2u);
   EXPECT_EQ(body[0], "\tCONST 02000H");
   EXPECT_EQ(body[1], "\tCODESP");
@@ -177,21 +161,21 @@ TEST_F(TCompileEntryTest, DeviceFixesTheConstantSection) {
 }
 
 TEST_F(TCompileEntryTest, ModuleMustEndWithPeriodOrSemicolon) {
-  EXPECT_EQ(CompileError("PROGRAM P; BEGIN END BEGIN"), Msg(Err::ExpectedPeriodOrSemicolon));
+  EXPECT_EQ(CompileError("PROGRAM P; BEGIN END BEGIN"), Message(Err::ExpectedPeriodOrSemicolon));
 }
 
 TEST_F(TCompileEntryTest, AFailedCompileLeavesNoTraceInTheNext) {
   const std::string good = "LINK 5, 6 PROGRAM P; {#K+}{#C DEFINE A} BEGIN END.";
-  const auto first = Compile(good);
+  const auto first = CompileText(good);
   EXPECT_EQ(CompileError("LINK 5, 6 PROGRAM P; {#C DEFINE A}{#C IFDEFINED A} BEGIN", "bad.pas"),
-            Msg(Err::UnexpectedEndOfSource));
-  EXPECT_EQ(Compile(good), first);
+            Message(Err::UnexpectedEndOfSource));
+  EXPECT_EQ(CompileText(good), first);
 }
 
 TEST_F(TCompileEntryTest, MissingSourceRaisesTheFileError) {
   int32_t codeSize = 0;
   int32_t dataSize = 0;
-  EXPECT_THROW(CompileFile(dir / "none.pas", codeSize, dataSize), EFileError);
+  EXPECT_THROW(CompileFile(project / "none.pas", codeSize, dataSize), EFileError);
 }
 
 } // namespace
@@ -199,17 +183,17 @@ TEST_F(TCompileEntryTest, MissingSourceRaisesTheFileError) {
 namespace {
 
 TEST_F(TCompileEntryTest, UsedUnitInterfaceIsReadAndItsSwitchesUndone) {
-  dir.Write("U1.QBI", "{#K+}\r\n{#X Code}\r\n");
+  project.Write("U1.QBI", "{#K+}\r\n{#X Code}\r\n");
   Globals.Options.WriteSym = true;
-  const auto lines = Compile("PROGRAM P; USES U1, NONE; not read\r\nBEGIN END.");
+  const auto lines = CompileText("PROGRAM P; USES U1, NONE; not read\r\nBEGIN END.");
   const auto has = [&lines](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
   EXPECT_TRUE(has("\tlibrary U1"));
   EXPECT_TRUE(has("\tlibrary NONE"));
-  EXPECT_TRUE(has(";Unit Interface file " + dir.Path() + "U1.QBI"));
+  EXPECT_TRUE(has(";Unit Interface file " + project.Path() + "U1.QBI"));
   EXPECT_TRUE(has("; End of include file U1.QBI"));
-  EXPECT_TRUE(has("\tFile '" + dir.Path() + "prog.pas'"));
+  EXPECT_TRUE(has("\tFile '" + project.Path() + "prog.pas'"));
   EXPECT_FALSE(Directives.DynamicVars);
   EXPECT_TRUE(Directives.ConstInData);
 }

@@ -5,7 +5,6 @@
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
 #include "codegen/asm_names.h"
-#include "compile_fixture.h"
 #include "compiler/block_parser.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compiler_init.h"
@@ -18,6 +17,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/compile_fixture.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 

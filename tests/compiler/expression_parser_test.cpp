@@ -1,7 +1,7 @@
 // The expression parser over source text: the result type of each expression, the operator
 // routines its operands' types choose, literal folding through the parser, and the errors of
 // operands and operators that do not go together.
-#include "scanner_test_support.h"
+#include "support/scanner_fixture.h"
 
 #include "codegen/operand_stack.h"
 #include "compiler/compile_entry.h"

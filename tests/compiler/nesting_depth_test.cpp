@@ -2,7 +2,7 @@
 // line instead of running the stack out, also on a thread with a small stack (the window
 // program compiles on its own thread).
 
-#include "compile_fixture.h"
+#include "support/compile_fixture.h"
 
 #include <pthread.h>
 

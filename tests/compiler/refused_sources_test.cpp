@@ -1,6 +1,6 @@
 // Sources that have no meaning in the dialect stop the compile with the error message, the
 // line and a caret under the place, instead of compiling into a value nobody wrote.
-#include "compile_fixture.h"
+#include "support/compile_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // the call lines of exported and external routines, and where EXIT leaves a routine whose
 // frame state changes inside its body.
 
-#include "compile_fixture.h"
 #include "compiler/compile_entry.h"
+#include "support/compile_fixture.h"
 #include "support/expected_error.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
-#include "compile_fixture.h"
 #include "compiler/block_parser.h"
 #include "compiler/compile_entry.h"
 #include "compiler/routine_declarations.h"
@@ -15,6 +14,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/compile_fixture.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 

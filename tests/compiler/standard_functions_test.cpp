@@ -1,7 +1,7 @@
 // Predeclared functions compiled in small programs: the argument rules and their errors, the
 // I/O register and bit arguments, and the result types.
 
-#include "compile_fixture.h"
+#include "support/compile_fixture.h"
 #include "support/expected_error.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Statements calling the predeclared procedures, compiled in whole programs: the argument rules
 // of each procedure and the errors they stop on, and the code of the forms that differ only in
 // how an argument is written.
-#include "compile_fixture.h"
+#include "support/compile_fixture.h"
 
 #include <algorithm>
 

@@ -2,14 +2,7 @@
 // labels BREAK and CONTINUE reach in nested loops, GOTO and label definitions, EXIT, and the
 // errors of bad statements.
 
-#include "compiler/compile_entry.h"
-#include "front/compile_errors.h"
-#include "platform/file_names.h"
-#include "platform/globals.h"
-#include "platform/text_file.h"
-#include "support/expected_error.h"
-#include "support/recording_window_services.h"
-#include "support/temp_dir.h"
+#include "support/compile_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,51 +14,9 @@ namespace {
 
 using Lines_t = std::vector<std::string>;
 
-class StatementsTest : public ::testing::Test {
+class StatementsTest : public TCompileFixture {
 protected:
-  void SetUp() override {
-    savedExeDir_ = ExeDir();
-    SetExeDir(exe.Path());
-    exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
-    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
-    Globals.Options = TOptionFlags{};
-  }
-  void TearDown() override {
-    SetExeDir(savedExeDir_);
-    Globals.ProjectList.clear();
-  }
-
-  // The lines of the main program's body: after its label, up to its register-usage end.
-  Lines_t Body(const std::string& source) {
-    project.Write("p.pas", source);
-    int32_t codeSize = 0, dataSize = 0;
-    CompileFile(project / "p.pas", codeSize, dataSize);
-    const Lines_t lines = LoadTextFile(project / "p.ASM");
-    const auto start = std::find(lines.begin(), lines.end(), "@P:");
-    const auto end = std::find(lines.begin(), lines.end(), "\tRegEnd ;@P");
-    if (start == lines.end() || end == lines.end() || end < start)
-      return {"no body"};
-    // The body proper follows the three lines that clear the heap pointer.
-    return Lines_t(std::min(start + 4, end), end);
-  }
-  // The message a compile stops with ("" when it succeeds).
-  std::string ErrorOf(const std::string& source) {
-    recorder.Recorder.Messages.clear();
-    try {
-      Body(source);
-    } catch (const ECompileError&) {
-      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
-    }
-    return "";
-  }
-  static std::string Message(Err error) { return MessageOf(error); }
-
-  TTempDir exe;
-  TTempDir project;
-  TScopedRecorder recorder;
-
-private:
-  std::string savedExeDir_;
+  std::string ErrorOf(const std::string& source) { return TCompileFixture::ErrorOf("p.pas", source); }
 };
 
 // A condition that is the constant TRUE, tested and jumped over to <label> when false.

@@ -4,7 +4,6 @@
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
-#include "compile_fixture.h"
 #include "compiler/compile_entry.h"
 #include "front/asm_output.h"
 #include "front/compile_errors.h"
@@ -12,6 +11,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
+#include "support/compile_fixture.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 
@@ -27,21 +27,15 @@ using Lines_t = std::vector<std::string>;
 
 class TypedConstantsTest : public TCompileFixture {
 protected:
+  // The assembly text; no lines, with a test failure that shows the message, when the source
+  // does not compile.
   Lines_t Compile(const std::string& name, const std::string& source) {
-    project.Write(name, source);
-    recorder.Recorder.Messages.clear();
-    try {
-      CompileFile(project / name, codeSize, dataSize);
-    } catch (const ECompileError&) {
-      ADD_FAILURE() << source << ": " << (recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back());
+    const std::string error = ErrorOf(name, source);
+    if (!error.empty()) {
+      ADD_FAILURE() << source << ": " << error;
       return {};
     }
     return LoadTextFile(ChangeFileExt(project / name, ".ASM"));
-  }
-  // Throws on an error, for the error table.
-  void CompileOrThrow(const std::string& declarations) {
-    project.Write("p.pas", "PROGRAM P;\r\n" + declarations + "\r\nBEGIN END.\r\n");
-    CompileFile(project / "p.pas", codeSize, dataSize);
   }
   Lines_t CompileDeclarations(const std::string& declarations) {
     return Compile("p.pas", "PROGRAM P;\r\n" + declarations + "\r\nBEGIN END.\r\n");
@@ -52,13 +46,7 @@ protected:
     return CompileDeclarations(ownSections ? declarations : "CONST " + declarations);
   }
   std::string DeclarationError(const std::string& declarations) {
-    recorder.Recorder.Messages.clear();
-    try {
-      CompileOrThrow(declarations);
-    } catch (const ECompileError&) {
-      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
-    }
-    return "";
+    return ErrorOf("p.pas", "PROGRAM P;\r\n" + declarations + "\r\nBEGIN END.\r\n");
   }
 
   // The lines from the label to the CODE line after it, without either.

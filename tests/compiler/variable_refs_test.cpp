@@ -4,7 +4,7 @@
 #include "codegen/operand_stack.h"
 #include "compiler/compile_entry.h"
 #include "compiler/variable_refs.h"
-#include "scanner_test_support.h"
+#include "support/scanner_fixture.h"
 
 namespace {
 

@@ -21,11 +21,10 @@ struct TProgramRunOptions {
   bool FillSram = false;      // SRAM filled with $A5 before the run, as after power-up
 };
 
-// Builds `source` as the project's main program (with the runtime library) and runs it; null,
-// with a test failure that shows the source, when the build or the run fails.
-inline std::unique_ptr<TSimulatedAvr> BuildAndRunProgram(const std::vector<std::string>& source,
-                                                         const TProgramRunOptions& options = {}) {
-  TTempDir dir;
+// Builds `source` in `dir` as the project's main program (with the runtime library); false, with
+// a test failure that shows what the driver printed and the source, when the build fails.
+inline bool BuildProgram(const TTempDir& dir, const std::vector<std::string>& source,
+                         const TProgramRunOptions& options = {}) {
   dir.Write("Main.pas", CrLf(source));
   dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
                               std::string("NoConst=") + (options.NoConst ? "1" : "0"), "[Sources]",
@@ -33,8 +32,15 @@ inline std::unique_ptr<TSimulatedAvr> BuildAndRunProgram(const std::vector<std::
   std::string output;
   if (RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output) != 0) {
     ADD_FAILURE() << output << CrLf(source);
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+// Runs the image BuildProgram left in `dir`; null, with a test failure, when the run fails.
+inline std::unique_ptr<TSimulatedAvr> RunBuiltProgram(const TTempDir& dir,
+                                                      const std::vector<std::string>& source,
+                                                      const TProgramRunOptions& options = {}) {
   auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
   if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
     ADD_FAILURE() << avr->Error();
@@ -52,6 +58,14 @@ inline std::unique_ptr<TSimulatedAvr> BuildAndRunProgram(const std::vector<std::
     return nullptr;
   }
   return avr;
+}
+
+// Builds `source` as the project's main program (with the runtime library) and runs it; null,
+// with a test failure that shows the source, when the build or the run fails.
+inline std::unique_ptr<TSimulatedAvr> BuildAndRunProgram(const std::vector<std::string>& source,
+                                                         const TProgramRunOptions& options = {}) {
+  TTempDir dir;
+  return BuildProgram(dir, source, options) ? RunBuiltProgram(dir, source, options) : nullptr;
 }
 
 // Bytes a program is expected to leave in RAM.

@@ -1,6 +1,7 @@
 #pragma once
-// A compile of small sources in a project folder, with a one-line device file in the program's
-// Lib folder: what the declaration, routine and typed-constant tests share.
+// Whole compiles of small sources in a project folder, with a small device file in the program's
+// Lib folder: the assembly text of a compile, or the message it stopped with, and the tables it
+// left.
 
 #include "assembler/assembler_state.h"
 #include "assembler/line_assembler.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,15 @@ class TCompileFixture : public ::testing::Test {
 protected:
   using Lines_t = std::vector<std::string>;
 
+  // The device file TEST.INC the project names.
+  static constexpr char DeviceFile[] = ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n";
+
   void SetUp() override {
     savedExeDir_ = ExeDir();
     SetExeDir(exe.Path());
-    exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
+    exe.Write("Lib/TEST.INC", DeviceFile);
+    Globals = TSharedGlobals{};
     Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
-    Globals.Options = TOptionFlags{};
   }
   void TearDown() override {
     SetExeDir(savedExeDir_);
@@ -53,6 +58,16 @@ protected:
     return "";
   }
   static std::string Message(Err error) { return MessageOf(error); }
+  // The lines of main program P's body: after its label and the three lines that clear the heap
+  // pointer, up to its register-usage end.
+  Lines_t Body(const std::string& source) {
+    const Lines_t lines = Compile("p.pas", source);
+    const auto start = std::find(lines.begin(), lines.end(), "@P:");
+    const auto end = std::find(lines.begin(), lines.end(), "\tRegEnd ;@P");
+    if (start == lines.end() || end == lines.end() || end < start)
+      return {"no body"};
+    return Lines_t(std::min(start + 4, end), end);
+  }
 
   // The user's entry of that name declared last.
   static const TIdentifierEntry& Entry(const std::string& name) { return CompilerTables.IdentifierTable[Index(name)]; }

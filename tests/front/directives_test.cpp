@@ -1,4 +1,4 @@
-#include "scanner_test_support.h"
+#include "support/scanner_fixture.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "compile_fixture.h"
 #include "compiler/compile_entry.h"
 #include "compiler/compiler_init.h"
 #include "front/compiler_tables.h"
@@ -11,6 +10,7 @@
 #include "front/unit_interface.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
+#include "support/compile_fixture.h"
 #include "support/recording_window_services.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
+#include "codegen/codegen_fixture.h"
 #include "codegen/runtime_interface.h"
-#include "codegen_fixture.h"
 #include "front/asm_output.h"
 
 namespace {

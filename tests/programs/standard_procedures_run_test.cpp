@@ -1,10 +1,7 @@
 // The predeclared procedures in whole programs, built through the headless driver and run on the
 // simulated ATmega328P: each program calls many of them and leaves what they did in RAM cells,
 // I/O registers and the EEPROM, where the test reads it back.
-#include "platform/file_names.h"
-#include "support/headless_driver.h"
-#include "support/simavr_harness.h"
-#include "support/temp_dir.h"
+#include "support/pascal_program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,32 +9,6 @@
 #include <vector>
 
 namespace {
-
-struct TCell {
-  const char* What;
-  uint32_t Address;
-  std::vector<uint8_t> Bytes;
-};
-
-std::vector<uint8_t> BytesAt(const TSimulatedAvr& avr, uint32_t address, size_t count) {
-  std::vector<uint8_t> bytes;
-  for (size_t i = 0; i < count; ++i)
-    bytes.push_back(avr.Data(address + static_cast<uint32_t>(i)));
-  return bytes;
-}
-
-// Builds the program and runs it until it sleeps with interrupts off.
-void BuildAndRun(const std::vector<std::string>& source, TSimulatedAvr& avr) {
-  TTempDir dir;
-  dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output), 0) << output;
-  ASSERT_TRUE(avr.Valid()) << avr.Error();
-  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
-  ASSERT_EQ(avr.Run(2000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
-}
 
 TEST(StandardProceduresOnTheTarget, StepsCopiesPortsBitsAndEeprom) {
   const std::vector<std::string> source = {
@@ -65,28 +36,28 @@ TEST(StandardProceduresOnTheTarget, StepsCopiesPortsBitsAndEeprom) {
       "  DI; SLEEP;",
       "END.",
   };
-  TSimulatedAvr avr("atmega328p");
-  BuildAndRun(source, avr);
-  const TCell cells[] = {
-      {"INC of a BYTE wraps", 0x300, {0}},
-      {"DEC of a SHORTINT wraps", 0x301, {0x7F}},
-      {"INC of a WORD carries", 0x302, {0x00, 0x01}},
-      {"DEC of an INTEGER borrows", 0x304, {0xFF, 0xFF}},
-      {"INC of a TRIPLET carries", 0x306, {0x00, 0x00, 0x01}},
-      {"DEC of a LONGINT borrows", 0x309, {0xFF, 0xFF, 0xFF, 0xFF}},
-      {"INC of a CHAR", 0x30D, {'B'}},
-      {"INC of a field", 0x30F, {0x00, 0x02}},
-      {"MOVE from program memory, INC and DEC of elements", 0x311, {11, 23, 33, 43}},
-      {"MOVE in RAM copies the count only", 0x315, {11, 23, 33, 0}},
-      {"TOGGLEBIT in the first and a following byte", 0x319, {0xF8, 0xF2}},
-      {"FOR steps through IncDecVariable", 0x320, {2, 0}},
-      {"OUT, then CLRIOBIT above I/O 31", 0x4A, {0x85}},
-      {"SETIOBIT by number and by bit name", 0x3E, {0x09}},
-      {"SETIOBIT above I/O 31", 0x4B, {0x40}},
-      {"E2BLOCKREAD reads back what E2BLOCKWRITE and E2WRITE of an element wrote", 0x31B, {11, 2, 33, 43}},
+  const auto built = BuildAndRunProgram(source, {.Cycles = 2000000});
+  ASSERT_TRUE(built);
+  const TSimulatedAvr& avr = *built;
+  const std::vector<TCell> cells = {
+      {0x300, {0}, "INC of a BYTE wraps"},
+      {0x301, {0x7F}, "DEC of a SHORTINT wraps"},
+      {0x302, {0x00, 0x01}, "INC of a WORD carries"},
+      {0x304, {0xFF, 0xFF}, "DEC of an INTEGER borrows"},
+      {0x306, {0x00, 0x00, 0x01}, "INC of a TRIPLET carries"},
+      {0x309, {0xFF, 0xFF, 0xFF, 0xFF}, "DEC of a LONGINT borrows"},
+      {0x30D, {'B'}, "INC of a CHAR"},
+      {0x30F, {0x00, 0x02}, "INC of a field"},
+      {0x311, {11, 23, 33, 43}, "MOVE from program memory, INC and DEC of elements"},
+      {0x315, {11, 23, 33, 0}, "MOVE in RAM copies the count only"},
+      {0x319, {0xF8, 0xF2}, "TOGGLEBIT in the first and a following byte"},
+      {0x320, {2, 0}, "FOR steps through IncDecVariable"},
+      {0x4A, {0x85}, "OUT, then CLRIOBIT above I/O 31"},
+      {0x3E, {0x09}, "SETIOBIT by number and by bit name"},
+      {0x4B, {0x40}, "SETIOBIT above I/O 31"},
+      {0x31B, {11, 2, 33, 43}, "E2BLOCKREAD reads back what E2BLOCKWRITE and E2WRITE of an element wrote"},
   };
-  for (const TCell& c : cells)
-    EXPECT_EQ(BytesAt(avr, c.Address, c.Bytes.size()), c.Bytes) << c.What;
+  ExpectCells(avr, cells);
   const std::vector<uint8_t> eeprom = avr.Eeprom();
   ASSERT_GE(eeprom.size(), 7u);
   EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 7), (std::vector<uint8_t>{2, 0x00, 0x01, 11, 2, 33, 43}));
@@ -118,21 +89,21 @@ TEST(StandardProceduresOnTheTarget, EditStringsFillMemoryAndManageTheHeap) {
       "  DI; SLEEP;",
       "END.",
   };
-  TSimulatedAvr avr("atmega328p");
-  BuildAndRun(source, avr);
-  const TCell cells[] = {
-      {"FILLCHAR with a constant and a variable count", 0x340, {0, 0, 'z', 'z', 'z', 'z'}},
-      {"INSERT of a string and a character, then DELETE", 0x300, {3, '!', 'b', 'c'}},
-      {"STRADD stops at the declared size", 0x310, {5, 'h', 'e', 'l', 'l', 'o'}},
-      {"STRADD of a string constant, a character and a string", 0x320, {6, 'n', '=', '!', '!', 'b', 'c'}},
-      {"STRADD on a computed element", 0x360, {1, '!'}},
-      {"STRADD and DELETE on a computed element", 0x364, {2, 'w', 'x'}},
+  const auto built = BuildAndRunProgram(source, {.Cycles = 2000000});
+  ASSERT_TRUE(built);
+  const TSimulatedAvr& avr = *built;
+  const std::vector<TCell> cells = {
+      {0x340, {0, 0, 'z', 'z', 'z', 'z'}, "FILLCHAR with a constant and a variable count"},
+      {0x300, {3, '!', 'b', 'c'}, "INSERT of a string and a character, then DELETE"},
+      {0x310, {5, 'h', 'e', 'l', 'l', 'o'}, "STRADD stops at the declared size"},
+      {0x320, {6, 'n', '=', '!', '!', 'b', 'c'}, "STRADD of a string constant, a character and a string"},
+      {0x360, {1, '!'}, "STRADD on a computed element"},
+      {0x364, {2, 'w', 'x'}, "STRADD and DELETE on a computed element"},
       // A string in an array of 300 CHARs still has its one length byte: it takes 255 characters.
-      {"STRADD and INSERT into a long array of CHAR", 0x500, {255, 'X', 'Y', 'a', 'b'}},
-      {"the last character INSERT kept", 0x500 + 254, {'b', 'a', 0}},
+      {0x500, {255, 'X', 'Y', 'a', 'b'}, "STRADD and INSERT into a long array of CHAR"},
+      {0x500 + 254, {'b', 'a', 0}, "the last character INSERT kept"},
   };
-  for (const TCell& c : cells)
-    EXPECT_EQ(BytesAt(avr, c.Address, c.Bytes.size()), c.Bytes) << c.What;
+  ExpectCells(avr, cells);
   const uint16_t mark = avr.DataWord(0x350);
   EXPECT_EQ(mark, 0x400);
   EXPECT_EQ(avr.DataWord(0x352), mark) << "NEW after MARK starts at the mark";
@@ -168,20 +139,20 @@ TEST(StandardProceduresOnTheTarget, WorkOnVarParametersAndFrameVariables) {
       "  DI; SLEEP;",
       "END.",
   };
-  TSimulatedAvr avr("atmega328p");
-  BuildAndRun(source, avr);
-  const TCell cells[] = {
-      {"INC of a VAR BYTE", 0x300, {10}},
-      {"DEC of a VAR WORD", 0x302, {4, 0}},
-      {"INC of a VAR LONGINT", 0x304, {0, 0, 1, 0}},
-      {"STRADD, INSERT and DELETE on a VAR string", 0x310, {4, '<', 'o', 'o', 'k'}},
-      {"INC of a frame BYTE", 0x330, {4}},
-      {"INC of a frame WORD", 0x332, {0, 0}},
-      {"FILLCHAR and INC in a frame array, MOVE to a VAR array", 0x320, {7, 8, 7, 7}},
-      {"NEW through a VAR pointer", 0x334, {0x00, 0x05}},
+  const auto built = BuildAndRunProgram(source, {.Cycles = 2000000});
+  ASSERT_TRUE(built);
+  const TSimulatedAvr& avr = *built;
+  const std::vector<TCell> cells = {
+      {0x300, {10}, "INC of a VAR BYTE"},
+      {0x302, {4, 0}, "DEC of a VAR WORD"},
+      {0x304, {0, 0, 1, 0}, "INC of a VAR LONGINT"},
+      {0x310, {4, '<', 'o', 'o', 'k'}, "STRADD, INSERT and DELETE on a VAR string"},
+      {0x330, {4}, "INC of a frame BYTE"},
+      {0x332, {0, 0}, "INC of a frame WORD"},
+      {0x320, {7, 8, 7, 7}, "FILLCHAR and INC in a frame array, MOVE to a VAR array"},
+      {0x334, {0x00, 0x05}, "NEW through a VAR pointer"},
   };
-  for (const TCell& c : cells)
-    EXPECT_EQ(BytesAt(avr, c.Address, c.Bytes.size()), c.Bytes) << c.What;
+  ExpectCells(avr, cells);
   const std::vector<uint8_t> eeprom = avr.Eeprom();
   ASSERT_GE(eeprom.size(), 2u);
   EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 2), (std::vector<uint8_t>{4, 0}))

@@ -2,15 +2,9 @@
 // driver and run on the simulated ATmega328P: elements by byte and word index, several
 // dimensions, arrays of records, record fields, pointer targets and pointer fields, with the
 // same designator used several times in a statement so that its address code is shared.
-#include "compiler/compile_entry.h"
-#include "front/compile_errors.h"
 #include "platform/file_names.h"
-#include "platform/globals.h"
-#include "support/expected_error.h"
-#include "support/headless_driver.h"
-#include "support/recording_window_services.h"
-#include "support/simavr_harness.h"
-#include "support/temp_dir.h"
+#include "support/compile_fixture.h"
+#include "support/pascal_program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -31,32 +25,15 @@ struct TBuiltProgram {
 
 // Builds the program (its lines between the heading and the final "END.") and runs it until it
 // sleeps; no simulator with a test failure when the build or the run fails.
-TBuiltProgram BuildAndRunProgram(const std::vector<std::string>& lines) {
-  TBuiltProgram built;
-  TTempDir dir;
+TBuiltProgram BuildAndRunReads(const std::vector<std::string>& lines) {
   std::vector<std::string> source = {"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;"};
   source.insert(source.end(), lines.begin(), lines.end());
-  dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  const int rc = RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output);
-  if (FileExists(ResolveFileName(dir / "Main.ASM")))
-    built.AsmText = dir.Read(ExtractFileName(ResolveFileName(dir / "Main.ASM")));
-  if (rc != 0) {
-    ADD_FAILURE() << output << CrLf(source);
+  TTempDir dir;
+  TBuiltProgram built;
+  if (!BuildProgram(dir, source))
     return built;
-  }
-  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
-  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
-    ADD_FAILURE() << avr->Error();
-    return built;
-  }
-  if (avr->Run(2000000) != TSimulatedAvr::TRunResult::Finished) {
-    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter() << "\n" << built.AsmText;
-    return built;
-  }
-  built.Avr = std::move(avr);
+  built.AsmText = dir.Read(ExtractFileName(ResolveFileName(dir / "Main.ASM")));
+  built.Avr = RunBuiltProgram(dir, source, {.Cycles = 2000000});
   return built;
 }
 
@@ -162,7 +139,7 @@ TEST(DesignatorReadsOnTheTarget, SelectedValuesInExpressionsEqualTheModel) {
     program.push_back("  " + c.Statement);
   program.push_back(Stop);
   program.push_back("END.");
-  const TBuiltProgram built = BuildAndRunProgram(program);
+  const TBuiltProgram built = BuildAndRunReads(program);
   ASSERT_NE(built.Avr, nullptr);
   for (const TReadCase& c : cases)
     EXPECT_EQ(ReadValue(*built.Avr, c.Address, c.Size), c.Expected) << c.Statement;
@@ -226,7 +203,7 @@ TEST(DesignatorReadsOnTheTarget, RepeatedAddressCodeIsSharedAndTheCacheIsNotTrus
   program.insert(program.end(), statements.begin(), statements.end());
   program.push_back(Stop);
   program.push_back("END.");
-  const TBuiltProgram built = BuildAndRunProgram(program);
+  const TBuiltProgram built = BuildAndRunReads(program);
   ASSERT_NE(built.Avr, nullptr);
   const TSimulatedAvr& avr = *built.Avr;
   EXPECT_EQ(avr.DataWord(0x0400), m.V[3] + m.V[3] * 2);
@@ -281,7 +258,7 @@ TEST(DesignatorReadsOnTheTarget, VarParameterArraysAndFunctionCallsInBetween) {
   program.insert(program.end(), {"  K := 4;", "  Sum(VV, 2);", "  Out[14] := V[K] + Twice(K) + V[K];",
                                  "  FOR J := 1 TO 8 DO R2.F[J] := J + 50;", "  I := 1;",
                                  "  WITH R2 DO Out[15] := F[A[I]] + F[A[I]];", Stop, "END."});
-  const TBuiltProgram built = BuildAndRunProgram(program);
+  const TBuiltProgram built = BuildAndRunReads(program);
   ASSERT_NE(built.Avr, nullptr);
   EXPECT_EQ(built.Avr->DataWord(0x0418), m.V[2] + m.V[2] + m.V[1]);
   EXPECT_EQ(built.Avr->DataWord(0x041A), m.V[3]);
@@ -303,7 +280,7 @@ TEST(DesignatorReadsOnTheTarget, AnInterruptHandlerLeavesTheCacheCellAsItFoundIt
   program.insert(program.end(), {"  J := 1; K := 4;", "  Out[6] := V[K] + V[K];", "{#P  call @MAIN|TICK}",
                                  "{#P  lds r24,_ADRCache_}{#P  sts $0450,r24}",
                                  "{#P  lds r24,_ADRCache_+1}{#P  sts $0451,r24}", Stop, "END."});
-  const TBuiltProgram built = BuildAndRunProgram(program);
+  const TBuiltProgram built = BuildAndRunReads(program);
   ASSERT_NE(built.Avr, nullptr);
   EXPECT_EQ(built.Avr->DataWord(0x040C), m.V[4] * 2);
   EXPECT_EQ(built.Avr->DataWord(0x040E), m.V[1] * 2);
@@ -311,27 +288,14 @@ TEST(DesignatorReadsOnTheTarget, AnInterruptHandlerLeavesTheCacheCellAsItFoundIt
 }
 
 // The errors that belong to a designator read as a factor, compiled in this process.
-TEST(DesignatorReadErrors, TypecastsAndIndexesOfReadDesignatorsAreChecked) {
-  TTempDir exe, project;
-  TScopedRecorder recorder;
-  const std::string savedExeDir = ExeDir();
-  SetExeDir(exe.Path());
-  exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
-  Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
-  Globals.Options = TOptionFlags{};
+class DesignatorReadErrors : public TCompileFixture {};
+
+TEST_F(DesignatorReadErrors, TypecastsAndIndexesOfReadDesignatorsAreChecked) {
   const auto errorOf = [&](const std::string& statement) {
     std::vector<std::string> source = {"PROGRAM Main;", "VAR C: CHAR;"};
     source.insert(source.end(), Declarations.begin(), Declarations.end());
     source.insert(source.end(), {"BEGIN", statement, "END."});
-    project.Write("p.pas", CrLf(source));
-    recorder.Recorder.Messages.clear();
-    int32_t codeSize = 0, dataSize = 0;
-    try {
-      CompileFile(project / "p.pas", codeSize, dataSize);
-    } catch (const ECompileError&) {
-      return recorder.Recorder.Messages.empty() ? std::string("?") : recorder.Recorder.Messages.back();
-    }
-    return std::string();
+    return ErrorOf("p.pas", CrLf(source));
   };
   const struct {
     const char* Statement;
@@ -347,8 +311,6 @@ TEST(DesignatorReadErrors, TypecastsAndIndexesOfReadDesignatorsAreChecked) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(errorOf(c.Statement), MessageOf(c.Error)) << c.Statement;
-  SetExeDir(savedExeDir);
-  Globals.ProjectList.clear();
 }
 
 } // namespace

@@ -1,15 +1,8 @@
 // Assignments compiled in whole programs, built through the headless driver and run on the
 // simulated ATmega328P: targets with field, index and pointer selectors, several dimensions,
 // stores that widen, narrow and convert, and the errors of bad targets.
-#include "compiler/compile_entry.h"
-#include "front/compile_errors.h"
-#include "platform/file_names.h"
-#include "platform/globals.h"
-#include "platform/text_file.h"
-#include "support/expected_error.h"
+#include "support/compile_fixture.h"
 #include "support/pascal_program_run.h"
-#include "support/recording_window_services.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -84,42 +77,16 @@ TEST(AssignmentsOnTheTarget, EveryTargetFormReceivesItsValue) {
   }
 }
 
-class AssignmentCompile : public ::testing::Test {
+class AssignmentCompile : public TCompileFixture {
 protected:
-  void SetUp() override {
-    savedExeDir_ = ExeDir();
-    SetExeDir(exe.Path());
-    exe.Write("Lib/TEST.INC", ".DEVICE TESTDEV\r\n.IODEF\r\n.EQU PORTB = $05\r\n");
-    Globals.ProjectList = {"Test", project.Path(), "Standard Targets", "TEST.INC"};
-    Globals.Options = TOptionFlags{};
-  }
-  void TearDown() override {
-    SetExeDir(savedExeDir_);
-    Globals.ProjectList.clear();
-  }
   std::string ErrorOf(const std::string& statement) {
     std::vector<std::string> source = Declarations;
     source.erase(source.begin() + 1);
     source.push_back("BEGIN");
     source.push_back(statement);
     source.push_back("END.");
-    project.Write("p.pas", CrLf(source));
-    recorder.Recorder.Messages.clear();
-    int32_t codeSize = 0, dataSize = 0;
-    try {
-      CompileFile(project / "p.pas", codeSize, dataSize);
-    } catch (const ECompileError&) {
-      return recorder.Recorder.Messages.empty() ? "?" : recorder.Recorder.Messages.back();
-    }
-    return "";
+    return TCompileFixture::ErrorOf("p.pas", CrLf(source));
   }
-
-  TTempDir exe;
-  TTempDir project;
-  TScopedRecorder recorder;
-
-private:
-  std::string savedExeDir_;
 };
 
 TEST_F(AssignmentCompile, CommasBetweenIndexesStepIntoTheElementType) {

@@ -1,10 +1,7 @@
 // A CHAR assigned to a string, compiled in a whole program, built through the headless driver
 // and run on the simulated ATmega328P: the string becomes the one character, into a variable,
 // into an element of an array of strings and through a pointer, without touching its neighbours.
-#include "platform/file_names.h"
-#include "support/headless_driver.h"
-#include "support/simavr_harness.h"
-#include "support/temp_dir.h"
+#include "support/pascal_program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +32,9 @@ TEST(CharToStringOnTheTarget, TheStringBecomesTheOneCharacter) {
       "{#P  cli}",
       "{#P  sleep}",
       "END."};
-  TTempDir dir;
-  dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output), 0) << output;
-  TSimulatedAvr avr("atmega328p");
-  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
-  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  const auto built = BuildAndRunProgram(source, {.Cycles = 1000000});
+  ASSERT_TRUE(built);
+  const TSimulatedAvr& avr = *built;
   const auto bytes = [&](uint32_t address, size_t count) {
     std::vector<int> result;
     for (size_t i = 0; i < count; ++i)

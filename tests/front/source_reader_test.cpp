@@ -1,4 +1,4 @@
-#include "scanner_test_support.h"
+#include "support/scanner_fixture.h"
 
 #include "platform/file_names.h"
 #include "support/temp_dir.h"
