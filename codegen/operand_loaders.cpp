@@ -532,3 +532,13 @@ void PushPointerInZ() {
 void PushAddressInZ() {
   PushPointerInZ();
 }
+
+void PushResult(TOperandClass cls, uint8_t inFlash, const char* text) {
+  if (cls == OperandClass::Byte)
+    EmitTagged(LineTag::PushBA, text ? text : ".PushBA");
+  else if (cls == OperandClass::Long)
+    EmitTagged(LineTag::PushLA, text ? text : ".PushLA");
+  else
+    EmitTagged(LineTag::PushWA, text ? text : ".PushWA");
+  PushOperand(0, 0, cls, OperandKind::OnStack, inFlash);
+}

@@ -22,21 +22,6 @@ const TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
 }
 
-void PushByteResult() {
-  EmitTagged(LineTag::PushBA, ".PushBA");
-  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
-}
-
-void PushWordResult() {
-  EmitTagged(LineTag::PushWA, ".PushWA");
-  PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
-}
-
-void PushLongResult() {
-  EmitTagged(LineTag::PushLA, ".PushLA");
-  PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, 0);
-}
-
 // A string the runtime routine left on the run-time stack: neither empty nor in program memory
 // as far as the string stores' shortcuts are concerned.
 void EnterStringResult() {
@@ -247,7 +232,7 @@ void EmitPos(TTypeCode startTyp) {
   EmitRuntimeCall(wide ? Runtime::POSNW : Runtime::POSN);
   DropOperands(2);
   DropOperands(1);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void RepushStringResult() {
@@ -270,7 +255,7 @@ void EmitStrToInt() {
     EmitLine(std::string("clr ") + reg);
   EmitRawLine(LabelLine(valid));
   DropOperands(1);
-  PushLongResult();
+  PushResult(OperandClass::Long);
 }
 
 void EmitStrToIntDef() {
@@ -288,7 +273,7 @@ void EmitStrToIntDef() {
       EmitLine("mov R" + std::to_string(16 + i) + ",R" + std::to_string(20 + i));
     EmitRawLine(LabelLine(valid));
     DropOperands(1);
-    PushLongResult();
+    PushResult(OperandClass::Long);
     return;
   }
   EmitRuntimeDotCall(Runtime::StrToInt);
@@ -303,26 +288,26 @@ void EmitStrToIntDef() {
   // The string operand needs no load: the conversion has taken it off the run-time stack.
   DropOperands(1);
   EmitRawLine(LabelLine(done));
-  PushLongResult();
+  PushResult(OperandClass::Long);
 }
 
 void EmitLo() {
   LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitHi() {
   LoadOperandWord(1, TRegisterPair::WA);
   EmitLine("mov R16,R17");
   DropOperands(1);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitLoWord() {
   LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
-  PushWordResult();
+  PushResult(OperandClass::Word);
 }
 
 void EmitHiWord() {
@@ -330,14 +315,14 @@ void EmitHiWord() {
   EmitLine("mov R16,R18");
   EmitLine("mov R17,R19");
   DropOperands(1);
-  PushWordResult();
+  PushResult(OperandClass::Word);
 }
 
 void EmitUpCase() {
   LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::UpCase);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitCopy(TTypeCode indexTyp, TTypeCode countTyp) {
@@ -580,12 +565,12 @@ void PushByteAt() {
     EmitLine("ld R16,Z");
   }
   DropOperands(1);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitMark() {
   EmitRuntimeDotCall(Runtime::GetHeapPtr);
-  PushWordResult();
+  PushResult(OperandClass::Word);
 }
 
 void EmitRelease(uint16_t id) {
@@ -606,7 +591,7 @@ void EmitMalloc() {
   LoadOperandWord(1, TRegisterPair::WB);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::Malloc);
-  PushWordResult();
+  PushResult(OperandClass::Word);
 }
 
 void StoreWordThroughVar(uint16_t id) {
