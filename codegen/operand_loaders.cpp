@@ -175,20 +175,6 @@ void ClearRegisters(int first, int last) {
     EmitLine("clr " + Reg(r));
 }
 
-// The bytes of a value of class 0 to 4.
-int ClassBytes(TOperandClass cls) {
-  switch (cls) {
-  case OperandClass::Byte:
-    return 1;
-  case OperandClass::Triplet:
-    return 3;
-  case OperandClass::Long:
-    return 4;
-  default:
-    return 2;
-  }
-}
-
 // Where a loader puts the operand, and the few ways in which the four loaders differ besides.
 struct TLoadTarget {
   TRegisterPair Pair;                 // the destination pair; for a byte or a long, the pair of its low byte
@@ -203,7 +189,7 @@ int Lo(const TLoadTarget& target) {
 }
 
 int BytesRead(const TOperandEntry& entry, const TLoadTarget& target) {
-  return std::min(ClassBytes(entry.Class), target.Size);
+  return std::min(ClassWidth(entry.Class), target.Size);
 }
 
 // Reads bytes (1 to 4) from the address in Z into the target's registers from its lowest and
@@ -368,7 +354,7 @@ int PopIntoByte(const TOperandEntry& entry, const TLoadTarget& target) {
     return 1;
   }
   if (EmitPopBA())
-    PopSurplus(ClassBytes(entry.Class) - 1, "Pop R15", LineTag::PopR15);
+    PopSurplus(ClassWidth(entry.Class) - 1, "Pop R15", LineTag::PopR15);
   if (intoR20)
     EmitLine("mov R20,R16");
   return 1;
@@ -399,7 +385,7 @@ int PopIntoPair(const TOperandEntry& entry, const TLoadTarget& target) {
     PopByteInto(target.Pair);
     return 1;
   }
-  const int surplus = ClassBytes(entry.Class) - 2;
+  const int surplus = ClassWidth(entry.Class) - 2;
   if (target.Pair == TRegisterPair::Z && surplus > 0) {
     EmitLine("pop R30");
     EmitLine("pop R31");

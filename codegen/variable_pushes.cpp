@@ -51,20 +51,6 @@ int FormalWidth(TTypeCode formal) {
   return 0;
 }
 
-// The bytes of a number operand of the class on the run-time stack.
-int ClassWidth(TOperandClass cls) {
-  switch (cls) {
-  case OperandClass::Byte:
-    return 1;
-  case OperandClass::Triplet:
-    return 3;
-  case OperandClass::Long:
-    return 4;
-  default:
-    return 2;
-  }
-}
-
 // The actual value pushed at the formal's width, low byte on top.
 void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value) {
   const int width = FormalWidth(formalTyp);
