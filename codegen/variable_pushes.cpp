@@ -51,6 +51,30 @@ int FormalWidth(TTypeCode formal) {
   return 0;
 }
 
+// The value in LA, or in WA for a word, pushed as the formal's `width` bytes and entered as the
+// parameter; a word pushed wider gets zeros beneath it.
+void PushLoadedParameter(int width, bool wordValue, int32_t value, uint8_t inFlash) {
+  if (width == 1) {
+    PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
+    PushByteTagged();
+  } else if (width == 2) {
+    PushOperand(value, 0, OperandClass::Word, OperandKind::Parameter, inFlash);
+    PushWordTagged();
+  } else if (wordValue && width > 2) {
+    PushCleared(width - 2);
+    PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
+    PushWordTagged();
+  } else if (width == 3) {
+    PushOperand(value, 0, OperandClass::Triplet, OperandKind::Parameter, inFlash);
+    EmitLine("push R18");
+    EmitLine("push R17");
+    EmitLine("push R16");
+  } else if (width == 4) {
+    PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
+    EmitTagged(LineTag::PushLA, ".PushLA");
+  }
+}
+
 // The actual value pushed at the formal's width, low byte on top.
 void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value) {
   const int width = FormalWidth(formalTyp);
@@ -76,38 +100,14 @@ void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value)
   if (IsWordGroup(actualTyp)) {
     LoadOperandWord(1, TRegisterPair::WA);
     DropOperands(1);
-    if (width == 1) {
-      PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
-      PushByteTagged();
-    } else if (width == 2) {
-      PushOperand(value, 0, OperandClass::Word, OperandKind::Parameter, inFlash);
-      PushWordTagged();
-    } else if (width > 2) {
-      PushCleared(width - 2);
-      PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
-      PushWordTagged();
-    }
+    PushLoadedParameter(width, true, value, inFlash);
     return;
   }
   // A TRIPLET actual is widened like a long.
   if (IsLongGroup(actualTyp) || actualTyp == tyTriplet) {
     LoadOperandLong(1, TRegisterGroup::LA);
     DropOperands(1);
-    if (width == 1) {
-      PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
-      PushByteTagged();
-    } else if (width == 2) {
-      PushOperand(value, 0, OperandClass::Word, OperandKind::Parameter, inFlash);
-      PushWordTagged();
-    } else if (width == 3) {
-      PushOperand(value, 0, OperandClass::Triplet, OperandKind::Parameter, inFlash);
-      EmitLine("push R18");
-      EmitLine("push R17");
-      EmitLine("push R16");
-    } else if (width == 4) {
-      PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
-      EmitTagged(LineTag::PushLA, ".PushLA");
-    }
+    PushLoadedParameter(width, false, value, inFlash);
     return;
   }
 }
