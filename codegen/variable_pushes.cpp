@@ -140,6 +140,24 @@ void CopyBlockParameter(uint16_t size, TOperandClass cls, int32_t value) {
   PushOperand(value, 0, cls, OperandKind::Parameter, fromFlash ? 1 : 0);
 }
 
+// The class a variable of a scalar type (a byte-sized one, a word, an integer, a triplet or a
+// long) is entered with, a TRIPLET its own; false for the other types.
+bool ScalarClass(TTypeCode typ, TOperandClass& cls) {
+  if (IsByteGroup(typ))
+    cls = OperandClass::Byte;
+  else if (typ == tyWord)
+    cls = OperandClass::Word;
+  else if (typ == tyInteger)
+    cls = OperandClass::Integer;
+  else if (typ == tyTriplet)
+    cls = OperandClass::Triplet;
+  else if (IsLongGroup(typ))
+    cls = OperandClass::Long;
+  else
+    return false;
+  return true;
+}
+
 } // namespace
 
 void PushAddress(uint16_t id) {
@@ -161,19 +179,10 @@ void PushVariable(TTypeCode typ, uint16_t id) {
   const uint8_t inFlash = InFlashOf(id);
   OperandStack.CodePointerFlag = 0;
   TOperandClass cls = OperandClass::Byte;
-  if (IsByteGroup(typ))
-    cls = OperandClass::Byte;
-  else if (typ == tyWord)
-    cls = OperandClass::Word;
-  else if (typ == tyInteger)
-    cls = OperandClass::Integer;
-  else if (typ == tyTriplet)
-    cls = OperandClass::Triplet;
-  else if (IsLongGroup(typ))
-    cls = OperandClass::Long;
-  else if (typ == tyRecord || (typ == tyArray && !IsStringType(typ, entry.Ref) && entry.Obj != ikFunction))
+  const bool scalar = ScalarClass(typ, cls);
+  if (!scalar && (typ == tyRecord || (typ == tyArray && !IsStringType(typ, entry.Ref) && entry.Obj != ikFunction)))
     cls = OperandClass::Address;
-  else if (typ == tyArray) {
+  else if (!scalar && typ == tyArray) {
     // A string, or an array that is the function's own result: copied onto the stack now.
     PushOperand(id, 0, OperandClass::String, OperandKind::OnStack, inFlash);
     if (IsOuterFrameVariable(id)) {
@@ -195,7 +204,7 @@ void PushVariable(TTypeCode typ, uint16_t id) {
       EmitRuntimeCall(Runtime::PushStringUpper);
     }
     return;
-  } else {
+  } else if (!scalar) {
     PushOperand(id, 0, OperandClass::Word, OperandKind::OnStack, inFlash);
     EmitLine(".ldw WA," + SymbolAsmName(id));
     PushWordTagged();
@@ -232,18 +241,8 @@ void PushVarParam(TTypeCode typ, uint16_t id) {
     StringPush.LastStringInFlash = false;
     return;
   }
-  TOperandClass cls = OperandClass::Byte;
-  if (IsByteGroup(typ))
-    cls = OperandClass::Byte;
-  else if (typ == tyWord || typ == tyRecord || typ == tyArray)
-    cls = OperandClass::Word;
-  else if (typ == tyInteger)
-    cls = OperandClass::Integer;
-  else if (typ == tyTriplet)
-    cls = OperandClass::Triplet;
-  else if (IsLongGroup(typ))
-    cls = OperandClass::Long;
-  else
+  TOperandClass cls = OperandClass::Word;
+  if (typ != tyRecord && typ != tyArray && !ScalarClass(typ, cls))
     return;
   PushOperand(id, 0, cls, OperandKind::Indirect, inFlash);
 }
