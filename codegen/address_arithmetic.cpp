@@ -16,16 +16,6 @@ uint8_t InFlashFlag() {
   return OperandStack.ExprInFlash ? 1 : 0;
 }
 
-void PushResultByte() {
-  EmitTagged(LineTag::PushBA, ".PushBA");
-  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, InFlashFlag());
-}
-
-void PushResultWord(TOperandClass cls = OperandClass::Word) {
-  EmitTagged(LineTag::PushWA, ".PushWA");
-  PushOperand(0, 0, cls, OperandKind::OnStack, InFlashFlag());
-}
-
 // Offsets of folded addresses wrap like the 16-bit address they end up in; the product is formed
 // wide so that no index can overflow it.
 void AddScaled(TOperandEntry& entry, int64_t count, uint16_t size) {
@@ -162,7 +152,7 @@ void AddFieldOffset(uint16_t offset) {
     DropOperands(1);
     EmitLine("ldi R20," + std::to_string(offset));
     EmitLine("add R16,R20");
-    PushResultByte();
+    PushResult(OperandClass::Byte, InFlashFlag());
     return;
   }
   LoadOperandWord(1, TRegisterPair::WA);
@@ -170,7 +160,7 @@ void AddFieldOffset(uint16_t offset) {
   EmitLine(".ldwi WB," + std::to_string(offset));
   EmitLine("add R16,R20");
   EmitLine("adc R17,R21");
-  PushResultWord();
+  PushResult(OperandClass::Word, InFlashFlag());
 }
 
 void IndexArray(uint16_t arrayRef, TTypeCode indexTyp) {
@@ -199,11 +189,11 @@ void IndexArray(uint16_t arrayRef, TTypeCode indexTyp) {
   DropOperands(1);
   EmitLine("add R16,R20");
   if (shortMode) {
-    PushResultByte();
+    PushResult(OperandClass::Byte, InFlashFlag());
     return;
   }
   EmitLine("adc R17,R21");
-  PushResultWord();
+  PushResult(OperandClass::Word, InFlashFlag());
 }
 
 void PushDerefWord() {
@@ -216,8 +206,7 @@ void PushDerefWord() {
   DropOperands(1);
   EmitLine("ld R16,Z+");
   EmitLine("ld R17,Z");
-  EmitTagged(LineTag::PushWA, ".PushWA");
-  PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
+  PushResult(OperandClass::Word);
 }
 
 void PushIndirectValue(const TItem& x, const TItem& y) {
@@ -253,7 +242,7 @@ void PushIndirectValue(const TItem& x, const TItem& y) {
       EmitLine("ld R16,Z");
     }
     DropOperands(1);
-    PushResultByte();
+    PushResult(OperandClass::Byte, InFlashFlag());
     return;
   }
   case tyWord:
@@ -274,7 +263,7 @@ void PushIndirectValue(const TItem& x, const TItem& y) {
       EmitLine("ld R17,Z");
     }
     DropOperands(1);
-    PushResultWord(x.Typ == tyWord ? OperandClass::Word : OperandClass::Integer);
+    PushResult(x.Typ == tyWord ? OperandClass::Word : OperandClass::Integer, InFlashFlag());
     return;
   case tyTriplet:
   case tyLongInt:

@@ -89,21 +89,6 @@ bool TryFold(TSymbolCode op, bool real = false) {
 
 void Call(const std::string& routine) { EmitRuntimeDotCall(routine); }
 
-void PushResult(TOperandClass cls) {
-  switch (cls) {
-  case OperandClass::Byte:
-    EmitTagged(LineTag::PushBA, ".PushBA");
-    break;
-  case OperandClass::Long:
-    EmitTagged(LineTag::PushLA, ".PushLA");
-    break;
-  default:
-    EmitTagged(LineTag::PushWA, ".PushWA");
-    break;
-  }
-  PushOperand(0, 0, cls, OperandKind::OnStack, 0);
-}
-
 void LoadBytes() {
   LoadOperandByte(1, TByteRegister::R20);
   LoadOperandByte(2, TByteRegister::R16);

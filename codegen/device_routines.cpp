@@ -21,21 +21,6 @@ constexpr uint8_t LastBitAddressable = 31;
 
 std::string Hex2(uint8_t value) { return HexDigits(value, 2); }
 
-void PushByteResult() {
-  EmitTagged(LineTag::PushBA, ".PushBA");
-  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
-}
-
-void PushWordResult(TOperandClass cls, uint8_t inFlash, const char* text = ".PushWA") {
-  EmitTagged(LineTag::PushWA, text);
-  PushOperand(0, 0, cls, OperandKind::OnStack, inFlash);
-}
-
-void PushLongResult(uint8_t inFlash, const char* text = ".PushLA") {
-  EmitTagged(LineTag::PushLA, text);
-  PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, inFlash);
-}
-
 uint8_t InFlashOfExpr() { return OperandStack.ExprInFlash ? 1 : 0; }
 
 // A boolean routine whose flags a following conditional jump may use instead of the result.
@@ -140,7 +125,7 @@ void SetIoBitMask(int32_t bit) {
 void EmitInp(int32_t address) {
   SetIoPort(address);
   EmitLine("in R16," + std::to_string(address - 32));
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitOut() {
@@ -156,25 +141,25 @@ void EmitClrIoBit() { ChangeIoBit(false); }
 void EmitIoBitHigh() {
   ReadMaskedPort();
   BooleanCall(Runtime::MakeBool, false);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitIoBitLow() {
   ReadMaskedPort();
   BooleanCall(Runtime::NotBoolUpper, false);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitBitLow(TTypeCode numberTyp) {
   LoadBitOperands(numberTyp);
   BooleanCall(WideBitNumber(numberTyp) ? Runtime::BitIsResetW : Runtime::BitIsReset, true);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitBitHi(TTypeCode numberTyp) {
   LoadBitOperands(numberTyp);
   BooleanCall(WideBitNumber(numberTyp) ? Runtime::BitIsSetW : Runtime::BitIsSet, true);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitToggleBit(TTypeCode numberTyp) {
@@ -230,34 +215,32 @@ void EmitE2ReadString(uint8_t maxLength) {
 void EmitAsInt() {
   LoadOperandPair(1, TRegisterPair::WA, false);
   DropOperands(1);
-  PushWordResult(OperandClass::Word, 0);
+  PushResult(OperandClass::Word);
 }
 
 void EmitAsWord() {
   LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
-  PushWordResult(OperandClass::Word, InFlashOfExpr());
+  PushResult(OperandClass::Word, InFlashOfExpr());
 }
 
 void EmitAsByte() {
   LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
-  EmitTagged(LineTag::PushBA, ".PushBA");
-  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, InFlashOfExpr());
+  PushResult(OperandClass::Byte, InFlashOfExpr());
 }
 
 void EmitAsLongint() {
   LoadOperandLong(1, TRegisterGroup::LA);
   DropOperands(1);
-  PushLongResult(InFlashOfExpr());
+  PushResult(OperandClass::Long, InFlashOfExpr());
 }
 
 void EmitSwap() {
   LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitLine("swap R16");
-  EmitTagged(LineTag::PushBA, ".PushBA");
-  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, InFlashOfExpr());
+  PushResult(OperandClass::Byte, InFlashOfExpr());
 }
 
 void EmitSwapWord() {
@@ -266,7 +249,7 @@ void EmitSwapWord() {
   EmitLine("mov R0,R16");
   EmitLine("mov R16,R17");
   EmitLine("mov R17,R0");
-  PushWordResult(OperandClass::Word, InFlashOfExpr());
+  PushResult(OperandClass::Word, InFlashOfExpr());
 }
 
 void EmitSwapLongint() {
@@ -278,14 +261,14 @@ void EmitSwapLongint() {
   EmitLine("mov R0,R17");
   EmitLine("mov R17,R18");
   EmitLine("mov R18,R0");
-  PushLongResult(InFlashOfExpr());
+  PushResult(OperandClass::Long, InFlashOfExpr());
 }
 
 void EmitExtendToInteger() {
   LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::ExtendSint);
-  PushWordResult(OperandClass::Integer, 0, ".pushWA");
+  PushResult(OperandClass::Integer, 0, ".pushWA");
 }
 
 void EmitExtendToLongint(int size) {
@@ -298,5 +281,5 @@ void EmitExtendToLongint(int size) {
     DropOperands(1);
     EmitRuntimeDotCall(Runtime::ExtendInt);
   }
-  PushLongResult(0, ".pushLA");
+  PushResult(OperandClass::Long, 0, ".pushLA");
 }

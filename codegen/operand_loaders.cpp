@@ -9,6 +9,8 @@
 #include "front/asm_output.h"
 #include "front/device_state.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Reg(int r) {
@@ -120,31 +122,6 @@ void RamWordThroughZ(int lo, int hi) {
   EmitLine("ld " + Reg(hi) + ",Z");
 }
 
-void FrameByte(const TOperandEntry& entry, int r) {
-  if (FrameOffsetFits(Id(entry), 1)) {
-    EmitLine("ldd " + Reg(r) + ",Y+" + Displacement(entry));
-    return;
-  }
-  FrameAddressToZ(entry, true);
-  EmitLine("ld " + Reg(r) + ",Z");
-}
-
-// highBlank: the second line is written "ldd <hi>, Y+<d>+1", as the triplet read has it.
-void FrameWord(const TOperandEntry& entry, int lo, int hi, bool highBlank = false) {
-  if (FrameOffsetFits(Id(entry), 2)) {
-    EmitLine("ldd " + Reg(lo) + ",Y+" + Displacement(entry));
-    EmitLine("ldd " + Reg(hi) + (highBlank ? ", Y+" : ",Y+") + Displacement(entry) + "+1");
-    return;
-  }
-  FrameAddressToZ(entry, true);
-  RamWordThroughZ(lo, hi);
-}
-
-void FrameLong(const TOperandEntry& entry, int r0, int bytes) {
-  for (int i = 0; i < bytes; ++i)
-    EmitLine("ldd " + Reg(r0 + i) + ",Y+" + Displacement(entry) + (i == 0 ? "" : "+" + std::to_string(i)));
-}
-
 void PointerToZ(const TOperandEntry& entry) {
   if (!IsFrame(entry)) {
     EmitLine(".ldw Z," + Name(entry));
@@ -180,11 +157,6 @@ void AddressToZ(const TOperandEntry& entry) {
   }
 }
 
-bool LoadsNothing(const TOperandEntry& entry) {
-  return entry.Kind == OperandKind::Parameter || entry.Class == OperandClass::String ||
-         entry.Class == OperandClass::Array || entry.Class == OperandClass::Record;
-}
-
 bool IsLiteralKind(const TOperandEntry& entry) {
   return entry.Kind == OperandKind::Constant || entry.Kind == OperandKind::Literal;
 }
@@ -198,18 +170,295 @@ void PopSurplus(int count, const char* line, TLineTag tag) {
   }
 }
 
-// Bytes above a word in a value of the class: 1 for a triplet, 2 for a long.
-int SurplusAboveWord(TOperandClass cls) {
-  return cls == OperandClass::Triplet ? 1 : cls == OperandClass::Long ? 2 : 0;
-}
-
 void ClearRegisters(int first, int last) {
   for (int r = first; r <= last; ++r)
     EmitLine("clr " + Reg(r));
 }
 
-void LongRuntimeRead(bool triplet, bool inFlash, TRegisterGroup group) {
-  EmitRuntimeCall(Runtime::LongRead(triplet, inFlash, group == TRegisterGroup::LB));
+// Where a loader puts the operand, and the few ways in which the four loaders differ besides.
+struct TLoadTarget {
+  TRegisterPair Pair;                 // the destination pair; for a byte or a long, the pair of its low byte
+  int Size;                           // registers filled: 1, 2 or 4
+  bool PmByteIncrements;              // the word loads read a byte of program memory with "Z+"
+  bool IndirectClearsCodePointerFlag; // all but the long loads
+  bool AddressItself;                 // LoadOperandPair: addresses and pointers, not what they designate
+};
+
+int Lo(const TLoadTarget& target) {
+  return LowRegister(target.Pair);
+}
+
+int BytesRead(const TOperandEntry& entry, const TLoadTarget& target) {
+  return std::min(ClassWidth(entry.Class), target.Size);
+}
+
+// Reads bytes (1 to 4) from the address in Z into the target's registers from its lowest and
+// gives how many of them it filled: three bytes come through the runtime routine that clears
+// the fourth.
+int ReadThroughZ(const TLoadTarget& target, int bytes, bool inFlash) {
+  const int lo = Lo(target);
+  if (bytes >= 3) {
+    EmitRuntimeCall(Runtime::LongRead(bytes == 3, inFlash, target.Pair == TRegisterPair::WB));
+    return 4;
+  }
+  if (bytes == 2) {
+    inFlash ? PmWord(lo, lo + 1) : RamWordThroughZ(lo, lo + 1);
+    return 2;
+  }
+  if (inFlash)
+    PmByte(lo, target.PmByteIncrements);
+  else
+    EmitLine("ld " + Reg(lo) + ",Z");
+  return 1;
+}
+
+// A triplet's reach is checked as a long's. The word read of a triplet writes its second line
+// "ldd <hi>, Y+<d>+1".
+int ReadFrame(const TOperandEntry& entry, const TLoadTarget& target, int bytes) {
+  if (!FrameOffsetFits(Id(entry), static_cast<uint16_t>(bytes == 3 ? 4 : bytes))) {
+    FrameAddressToZ(entry, true);
+    return ReadThroughZ(target, bytes, false);
+  }
+  for (int i = 0; i < bytes; ++i) {
+    const bool blank = i == 1 && bytes == 2 && entry.Class == OperandClass::Triplet;
+    EmitLine("ldd " + Reg(Lo(target) + i) + (blank ? ", Y+" : ",Y+") + Displacement(entry) +
+             (i == 0 ? "" : "+" + std::to_string(i)));
+  }
+  return bytes;
+}
+
+// A typed constant lies in program memory; a global long is read through the runtime.
+int ReadVariable(const TOperandEntry& entry, const TLoadTarget& target) {
+  const int bytes = BytesRead(entry, target);
+  const bool inFlash = Identifier(entry).InFlash;
+  if (!inFlash && IsFrame(entry))
+    return ReadFrame(entry, target, bytes);
+  if (inFlash || bytes >= 3) {
+    EmitLine(".ldwi Z," + Name(entry));
+    return ReadThroughZ(target, bytes, inFlash);
+  }
+  if (bytes == 2)
+    EmitLine(std::string(".ldw ") + PairName(target.Pair) + "," + Name(entry));
+  else
+    EmitLine(".ldb " + Reg(Lo(target)) + "," + Name(entry));
+  return bytes;
+}
+
+// A frame slot holds an address like any pointer; what it designates may lie in program memory.
+int ReadThroughPointer(const TOperandEntry& entry, const TLoadTarget& target) {
+  PointerToZ(entry);
+  const int filled = ReadThroughZ(target, BytesRead(entry, target), entry.InFlash != 0);
+  if (entry.InFlash && target.IndirectClearsCodePointerFlag)
+    OperandStack.CodePointerFlag = 0;
+  return filled;
+}
+
+// A byte of a global in RAM is read directly; any other value through Z.
+int ReadAtAddress(const TOperandEntry& entry, const TLoadTarget& target) {
+  if (target.Size == 1 && !IsFrame(entry) && !entry.InFlash) {
+    EmitLine("lds " + Reg(Lo(target)) + "," + Name(entry) + "+" + std::to_string(ScaledOffset(entry)));
+    return 1;
+  }
+  AddressToZ(entry);
+  const int filled = ReadThroughZ(target, target.Size, entry.InFlash != 0);
+  if (entry.InFlash)
+    OperandStack.CodePointerFlag = 0;
+  return filled;
+}
+
+// The pair's own value of a byte or word variable; of a pointer, the address it holds.
+int ReadIntoPair(const TOperandEntry& entry, const TLoadTarget& target) {
+  const int lo = Lo(target);
+  const int hi = lo + 1;
+  const bool byteValue = entry.Class == OperandClass::Byte;
+  const std::string name = PairName(target.Pair);
+  if (IsFrame(entry)) {
+    const bool intoZ = target.Pair == TRegisterPair::Z;
+    if (IsOuterFrameVariable(Id(entry))) {
+      EmitOuterFrameAddress(Id(entry), TRegisterPair::Z);
+    } else {
+      EmitLine(".ldwi Z," + Displacement(entry));
+      EmitLine("add R30,R28");
+      EmitLine("adc R31,R29");
+    }
+    EmitLine("ld " + (intoZ ? std::string("R0") : Reg(lo)) + ",Z+");
+    EmitLine(byteValue ? "clr " + Reg(hi) : "ld " + Reg(hi) + ",Z");
+    if (intoZ)
+      EmitLine("mov R30,R0");
+    return 2;
+  }
+  if (byteValue) {
+    EmitLine(".ldb " + Reg(lo) + "," + Name(entry));
+    return 1;
+  }
+  if (entry.Kind == OperandKind::Variable)
+    EmitLine(".ldw " + name + "," + Name(entry));
+  else
+    RememberedLoad(".ldw " + name + "," + Name(entry));
+  return 2;
+}
+
+int AddressIntoPair(const TOperandEntry& entry, const TLoadTarget& target) {
+  const TRegisterPair pair = target.Pair;
+  const int lo = Lo(target);
+  const int hi = lo + 1;
+  const std::string name = PairName(pair);
+  if (!IsFrame(entry)) {
+    RememberedLoad(".ldwi " + name + "," + Name(entry) + "+" + std::to_string(ScaledOffset(entry)));
+    return 2;
+  }
+  const int32_t offset = ScaledOffset(entry);
+  if (!IsOuterFrameVariable(Id(entry))) {
+    EmitLine(".ldwi " + name + "," + Displacement(entry));
+    EmitLine("add " + Reg(lo) + ",R28");
+    EmitLine("adc " + Reg(hi) + ",R29");
+  } else if (pair == TRegisterPair::Z || pair == TRegisterPair::X) {
+    EmitOuterFrameAddress(Id(entry), pair);
+  } else {
+    // Only Z and X can follow a link; Z is kept for whoever loaded it.
+    EmitLine("push R30");
+    EmitLine("push R31");
+    EmitOuterFrameAddress(Id(entry), TRegisterPair::Z);
+    EmitLine("mov " + Reg(lo) + ",R30");
+    EmitLine("mov " + Reg(hi) + ",R31");
+    EmitLine("pop R31");
+    EmitLine("pop R30");
+  }
+  if (offset != 0) {
+    const std::string k = std::to_string(65536 - static_cast<int64_t>(offset));
+    EmitLine("subi " + Reg(lo) + ",.lo(" + k + ")");
+    EmitLine("sbci " + Reg(hi) + ",.hi(" + k + ")");
+  }
+  return 2;
+}
+
+// The byte loads remember theirs; the word loads note the value in decimal.
+int LoadLiteral(const TOperandEntry& entry, const TLoadTarget& target) {
+  const int lo = Lo(target);
+  if (target.Size == 1) {
+    RememberedLoad("ldi " + Reg(lo) + ",0" + HexByte(entry.Value, 0) + "H");
+    return 1;
+  }
+  for (int i = 0; i < target.Size; ++i) {
+    const std::string note = target.Size == 2 && i == 0 ? " ;" + std::to_string(entry.Value) : "";
+    EmitLine("ldi " + Reg(lo + i) + ",0" + HexByte(entry.Value, i) + "H" + note);
+  }
+  return target.Size;
+}
+
+// A wider value leaves its surplus bytes in R15, unless the peephole took its push back.
+int PopIntoByte(const TOperandEntry& entry, const TLoadTarget& target) {
+  const bool intoR20 = target.Pair == TRegisterPair::WB;
+  if (entry.Class == OperandClass::Byte) {
+    intoR20 ? EmitPopBB() : EmitPopBA();
+    return 1;
+  }
+  if (EmitPopBA())
+    PopSurplus(ClassWidth(entry.Class) - 1, "Pop R15", LineTag::PopR15);
+  if (intoR20)
+    EmitLine("mov R20,R16");
+  return 1;
+}
+
+// Whether it wrote the pop: the peephole may take the push back instead.
+bool PopWordInto(TRegisterPair pair) {
+  if (pair == TRegisterPair::WA)
+    return EmitPopWA();
+  if (pair == TRegisterPair::WB)
+    return EmitPopWB();
+  return pair == TRegisterPair::Z ? EmitPopZ() : EmitPopX();
+}
+
+void PopByteInto(TRegisterPair pair) {
+  if (pair == TRegisterPair::WA)
+    EmitPopBA();
+  else if (pair == TRegisterPair::WB)
+    EmitPopBB();
+  else if (pair == TRegisterPair::Z)
+    EmitPopR30();
+  else
+    EmitLine("pop R26");
+}
+
+int PopIntoPair(const TOperandEntry& entry, const TLoadTarget& target) {
+  if (entry.Class == OperandClass::Byte) {
+    PopByteInto(target.Pair);
+    return 1;
+  }
+  const int surplus = ClassWidth(entry.Class) - 2;
+  if (target.Pair == TRegisterPair::Z && surplus > 0) {
+    EmitLine("pop R30");
+    EmitLine("pop R31");
+    PopSurplus(surplus, "pop R15", LineTag::None);
+    return 2;
+  }
+  if (PopWordInto(target.Pair))
+    PopSurplus(surplus, "pop R15", LineTag::None);
+  return 2;
+}
+
+int PopIntoGroup(const TOperandEntry& entry, const TLoadTarget& target) {
+  const bool isB = target.Pair == TRegisterPair::WB;
+  switch (entry.Class) {
+  case OperandClass::Byte:
+    isB ? EmitPopBB() : EmitPopBA();
+    return 1;
+  case OperandClass::Word:
+  case OperandClass::Integer:
+    isB ? EmitPopWB() : EmitPopWA();
+    return 2;
+  case OperandClass::Triplet:
+    for (int i = 0; i < 3; ++i)
+      EmitLine("pop " + Reg(Lo(target) + i));
+    return 3;
+  default:
+    isB ? EmitPopLB() : EmitPopLA();
+    return 4;
+  }
+}
+
+int PopValue(const TOperandEntry& entry, const TLoadTarget& target) {
+  if (target.Size == 1)
+    return PopIntoByte(entry, target);
+  return target.Size == 2 ? PopIntoPair(entry, target) : PopIntoGroup(entry, target);
+}
+
+// A parameter already pushed, and a string, array or record on the stack, load nothing; the
+// pair loads take only bytes, words and addresses, and no literal.
+bool LoadsNothing(const TOperandEntry& entry, const TLoadTarget& target) {
+  if (entry.Kind == OperandKind::Parameter || entry.Class == OperandClass::String ||
+      entry.Class == OperandClass::Array || entry.Class == OperandClass::Record)
+    return true;
+  if (!target.AddressItself || entry.Class == OperandClass::Address)
+    return false;
+  return (entry.Class != OperandClass::Byte && entry.Class != OperandClass::Word) || IsLiteralKind(entry);
+}
+
+// Writes the entry's value, or as much of it as the target takes, into the target's registers
+// from the lowest and gives how many of them it filled.
+int Fill(const TOperandEntry& entry, const TLoadTarget& target) {
+  if (entry.Class == OperandClass::Address)
+    return target.AddressItself ? AddressIntoPair(entry, target) : ReadAtAddress(entry, target);
+  if (entry.Class == OperandClass::Number || IsLiteralKind(entry))
+    return LoadLiteral(entry, target);
+  switch (entry.Kind) {
+  case OperandKind::OnStack:
+    return PopValue(entry, target);
+  case OperandKind::Variable:
+    return target.AddressItself ? ReadIntoPair(entry, target) : ReadVariable(entry, target);
+  case OperandKind::Indirect:
+    return target.AddressItself ? ReadIntoPair(entry, target) : ReadThroughPointer(entry, target);
+  default:
+    return target.Size;
+  }
+}
+
+// A narrower value is widened with zeros.
+void Load(const TOperandEntry& entry, const TLoadTarget& target) {
+  if (LoadsNothing(entry, target))
+    return;
+  const int filled = Fill(entry, target);
+  ClearRegisters(Lo(target) + filled, Lo(target) + target.Size - 1);
 }
 
 } // namespace
@@ -237,341 +486,26 @@ bool IsRecentLoad() {
 }
 
 void LoadOperandByte(uint8_t depth, TByteRegister reg) {
-  const TOperandEntry& entry = OperandAt(depth);
-  const int r = RegisterNumber(reg);
-  if (LoadsNothing(entry))
-    return;
-  if (entry.Class == OperandClass::Number || (IsLiteralKind(entry) && entry.Class != OperandClass::Address)) {
-    RememberedLoad("ldi " + Reg(r) + ",0" + HexByte(entry.Value, 0) + "H");
-    return;
-  }
-  if (entry.Class == OperandClass::Address) {
-    if (IsFrame(entry)) {
-      AddressToZ(entry);
-      if (entry.InFlash) {
-        PmByte(r, false);
-        OperandStack.CodePointerFlag = 0;
-      } else {
-        EmitLine("ld " + Reg(r) + ",Z");
-      }
-    } else if (entry.InFlash) {
-      EmitLine(".ldwi Z," + Name(entry) + "+" + std::to_string(ScaledOffset(entry)));
-      PmByte(r, false);
-      OperandStack.CodePointerFlag = 0;
-    } else {
-      EmitLine("lds " + Reg(r) + "," + Name(entry) + "+" + std::to_string(ScaledOffset(entry)));
-    }
-    return;
-  }
-  switch (entry.Kind) {
-  case OperandKind::OnStack:
-    if (entry.Class == OperandClass::Byte) {
-      r == 16 ? EmitPopBA() : EmitPopBB();
-      return;
-    }
-    if (EmitPopBA())
-      PopSurplus(entry.Class == OperandClass::Long ? 3 : entry.Class == OperandClass::Triplet ? 2 : 1, "Pop R15",
-                 LineTag::PopR15);
-    if (r == 20)
-      EmitLine("mov R20,R16");
-    return;
-  case OperandKind::Variable:
-    if (Identifier(entry).InFlash) {
-      EmitLine(".ldwi Z," + Name(entry));
-      PmByte(r, false);
-    } else if (IsFrame(entry)) {
-      FrameByte(entry, r);
-    } else {
-      EmitLine(".ldb " + Reg(r) + "," + Name(entry));
-    }
-    return;
-  case OperandKind::Indirect:
-    // A frame slot holds an address like any pointer; what it designates may lie in program memory.
-    PointerToZ(entry);
-    if (entry.InFlash) {
-      PmByte(r, false);
-      OperandStack.CodePointerFlag = 0;
-    } else {
-      EmitLine("ld " + Reg(r) + ",Z");
-    }
-    return;
-  default:
-    return;
-  }
+  const TRegisterPair pair = reg == TByteRegister::R20 ? TRegisterPair::WB : TRegisterPair::WA;
+  Load(OperandAt(depth), {.Pair = pair, .Size = 1, .PmByteIncrements = false,
+                          .IndirectClearsCodePointerFlag = true, .AddressItself = false});
 }
 
 void LoadOperandWord(uint8_t depth, TRegisterPair pair) {
-  const TOperandEntry& entry = OperandAt(depth);
-  const int lo = LowRegister(pair);
-  const int hi = HighRegister(pair);
-  if (LoadsNothing(entry))
-    return;
-  if (entry.Class == OperandClass::Number || (IsLiteralKind(entry) && entry.Class != OperandClass::Address)) {
-    EmitLine("ldi " + Reg(lo) + ",0" + HexByte(entry.Value, 0) + "H ;" + std::to_string(entry.Value));
-    EmitLine("ldi " + Reg(hi) + ",0" + HexByte(entry.Value, 1) + "H");
-    return;
-  }
-  if (entry.Class == OperandClass::Address) {
-    AddressToZ(entry);
-    if (entry.InFlash) {
-      PmWord(lo, hi);
-      OperandStack.CodePointerFlag = 0;
-    } else {
-      RamWordThroughZ(lo, hi);
-    }
-    return;
-  }
-  const bool byteValue = entry.Class == OperandClass::Byte;
-  switch (entry.Kind) {
-  case OperandKind::OnStack: {
-    if (byteValue) {
-      if (pair == TRegisterPair::WA)
-        EmitPopBA();
-      else if (pair == TRegisterPair::WB)
-        EmitPopBB();
-      else
-        EmitPopR30();
-      EmitLine("clr " + Reg(hi));
-      return;
-    }
-    const int surplus = SurplusAboveWord(entry.Class);
-    if (pair == TRegisterPair::Z) {
-      if (surplus == 0) {
-        EmitPopZ();
-        return;
-      }
-      EmitLine("pop R30");
-      EmitLine("pop R31");
-      PopSurplus(surplus, "pop R15", LineTag::None);
-      return;
-    }
-    if (pair == TRegisterPair::WA ? EmitPopWA() : EmitPopWB())
-      PopSurplus(surplus, "pop R15", LineTag::None);
-    return;
-  }
-  case OperandKind::Variable:
-    if (Identifier(entry).InFlash) {
-      EmitLine(".ldwi Z," + Name(entry));
-      if (byteValue)
-        PmByte(lo, true);
-      else
-        PmWord(lo, hi);
-    } else if (IsFrame(entry)) {
-      if (byteValue)
-        FrameByte(entry, lo);
-      else
-        FrameWord(entry, lo, hi, entry.Class == OperandClass::Triplet);
-    } else {
-      EmitLine((byteValue ? ".ldb " + Reg(lo) : std::string(".ldw ") + PairName(pair)) + "," + Name(entry));
-    }
-    if (byteValue)
-      EmitLine("clr " + Reg(hi));
-    return;
-  case OperandKind::Indirect:
-    PointerToZ(entry);
-    if (byteValue) {
-      if (entry.InFlash) {
-        PmByte(lo, true);
-        OperandStack.CodePointerFlag = 0;
-      } else {
-        EmitLine("ld " + Reg(lo) + ",Z");
-      }
-      EmitLine("clr " + Reg(hi));
-      return;
-    }
-    if (entry.InFlash) {
-      PmWord(lo, hi);
-      OperandStack.CodePointerFlag = 0;
-    } else {
-      RamWordThroughZ(lo, hi);
-    }
-    return;
-  default:
-    return;
-  }
+  Load(OperandAt(depth), {.Pair = pair, .Size = 2, .PmByteIncrements = true,
+                          .IndirectClearsCodePointerFlag = true, .AddressItself = false});
 }
 
 void LoadOperandLong(uint8_t depth, TRegisterGroup group) {
-  const TOperandEntry& entry = OperandAt(depth);
-  const bool isB = group == TRegisterGroup::LB;
-  const int r0 = LowRegister(group);
-  if (LoadsNothing(entry))
-    return;
-  if (entry.Class == OperandClass::Number || (IsLiteralKind(entry) && entry.Class != OperandClass::Address)) {
-    for (int i = 0; i < 4; ++i)
-      EmitLine("ldi " + Reg(r0 + i) + ",0" + HexByte(entry.Value, i) + "H");
-    return;
-  }
-  if (entry.Class == OperandClass::Address) {
-    AddressToZ(entry);
-    LongRuntimeRead(false, entry.InFlash != 0, group);
-    if (entry.InFlash)
-      OperandStack.CodePointerFlag = 0;
-    return;
-  }
-  const TOperandClass cls = entry.Class;
-  const bool triplet = cls == OperandClass::Triplet;
-  switch (entry.Kind) {
-  case OperandKind::OnStack:
-    if (cls == OperandClass::Byte) {
-      isB ? EmitPopBB() : EmitPopBA();
-      ClearRegisters(r0 + 1, r0 + 3);
-    } else if (cls == OperandClass::Word || cls == OperandClass::Integer) {
-      isB ? EmitPopWB() : EmitPopWA();
-      ClearRegisters(r0 + 2, r0 + 3);
-    } else if (triplet) {
-      for (int i = 0; i < 3; ++i)
-        EmitLine("pop " + Reg(r0 + i));
-      ClearRegisters(r0 + 3, r0 + 3);
-    } else {
-      isB ? EmitPopLB() : EmitPopLA();
-    }
-    return;
-  case OperandKind::Variable:
-    if (cls == OperandClass::Byte || cls == OperandClass::Word || cls == OperandClass::Integer) {
-      const bool byteValue = cls == OperandClass::Byte;
-      if (Identifier(entry).InFlash) {
-        EmitLine(".ldwi Z," + Name(entry));
-        if (byteValue)
-          PmByte(r0, false);
-        else
-          PmWord(r0, r0 + 1);
-      } else if (IsFrame(entry)) {
-        if (byteValue)
-          FrameByte(entry, r0);
-        else
-          FrameWord(entry, r0, r0 + 1);
-      } else {
-        EmitLine((byteValue ? ".ldb " + Reg(r0) : std::string(".ldw ") + PairName(LowPair(group))) + "," + Name(entry));
-      }
-      ClearRegisters(r0 + (byteValue ? 1 : 2), r0 + 3);
-      return;
-    }
-    if (Identifier(entry).InFlash) {
-      EmitLine(".ldwi Z," + Name(entry));
-      LongRuntimeRead(triplet, true, group);
-    } else if (IsFrame(entry) && FrameOffsetFits(Id(entry), 4)) {
-      FrameLong(entry, r0, triplet ? 3 : 4);
-      if (triplet)
-        ClearRegisters(r0 + 3, r0 + 3);
-    } else if (IsFrame(entry)) {
-      FrameAddressToZ(entry, true);
-      LongRuntimeRead(triplet, false, group);
-    } else {
-      EmitLine(".ldwi Z," + Name(entry));
-      LongRuntimeRead(triplet, false, group);
-    }
-    return;
-  case OperandKind::Indirect: {
-    PointerToZ(entry);
-    const bool fromFlash = entry.InFlash;
-    if (cls == OperandClass::Byte) {
-      if (fromFlash)
-        PmByte(r0, false);
-      else
-        EmitLine("ld " + Reg(r0) + ",Z");
-      ClearRegisters(r0 + 1, r0 + 3);
-    } else if (cls == OperandClass::Word || cls == OperandClass::Integer) {
-      if (fromFlash) {
-        PmWord(r0, r0 + 1);
-      } else {
-        EmitLine("ld " + Reg(r0) + ",Z+");
-        EmitLine("ld " + Reg(r0 + 1) + ",Z");
-      }
-      ClearRegisters(r0 + 2, r0 + 3);
-    } else {
-      LongRuntimeRead(triplet, entry.InFlash != 0, group);
-    }
-    return;
-  }
-  default:
-    return;
-  }
+  Load(OperandAt(depth), {.Pair = LowPair(group), .Size = 4, .PmByteIncrements = false,
+                          .IndirectClearsCodePointerFlag = false, .AddressItself = false});
 }
 
 void LoadOperandPair(uint8_t depth, TRegisterPair pair, bool /*save*/) {
   const TOperandEntry& entry = OperandAt(depth);
-  const int lo = LowRegister(pair);
-  const int hi = HighRegister(pair);
-  const std::string name = PairName(pair);
   OperandStack.ExprInFlash = entry.InFlash != 0;
-  if (entry.Kind == OperandKind::Parameter)
-    return;
-  if (entry.Class == OperandClass::Address) {
-    if (IsFrame(entry)) {
-      const int32_t offset = ScaledOffset(entry);
-      if (!IsOuterFrameVariable(Id(entry))) {
-        EmitLine(".ldwi " + name + "," + Displacement(entry));
-        EmitLine("add " + Reg(lo) + ",R28");
-        EmitLine("adc " + Reg(hi) + ",R29");
-      } else if (pair == TRegisterPair::Z || pair == TRegisterPair::X) {
-        EmitOuterFrameAddress(Id(entry), pair);
-      } else {
-        // Only Z and X can follow a link; Z is kept for whoever loaded it.
-        EmitLine("push R30");
-        EmitLine("push R31");
-        EmitOuterFrameAddress(Id(entry), TRegisterPair::Z);
-        EmitLine("mov " + Reg(lo) + ",R30");
-        EmitLine("mov " + Reg(hi) + ",R31");
-        EmitLine("pop R31");
-        EmitLine("pop R30");
-      }
-      if (offset != 0) {
-        const std::string k = std::to_string(65536 - static_cast<int64_t>(offset));
-        EmitLine("subi " + Reg(lo) + ",.lo(" + k + ")");
-        EmitLine("sbci " + Reg(hi) + ",.hi(" + k + ")");
-      }
-    } else {
-      RememberedLoad(".ldwi " + name + "," + Name(entry) + "+" + std::to_string(ScaledOffset(entry)));
-    }
-    return;
-  }
-  if (entry.Class != OperandClass::Byte && entry.Class != OperandClass::Word)
-    return;
-  const bool byteValue = entry.Class == OperandClass::Byte;
-  if (entry.Kind == OperandKind::OnStack) {
-    if (pair == TRegisterPair::X) {
-      if (byteValue) {
-        EmitLine("pop R26");
-        EmitLine("clr R27");
-      } else {
-        EmitPopX();
-      }
-      return;
-    }
-    if (!byteValue) {
-      pair == TRegisterPair::WA ? EmitPopWA() : pair == TRegisterPair::WB ? EmitPopWB() : EmitPopZ();
-      return;
-    }
-    pair == TRegisterPair::WA ? EmitPopBA() : pair == TRegisterPair::WB ? EmitPopBB() : EmitPopR30();
-    EmitLine("clr " + Reg(hi));
-    return;
-  }
-  if (entry.Kind != OperandKind::Variable && entry.Kind != OperandKind::Indirect)
-    return;
-  if (IsFrame(entry)) {
-    const bool intoZ = pair == TRegisterPair::Z;
-    if (IsOuterFrameVariable(Id(entry))) {
-      EmitOuterFrameAddress(Id(entry), TRegisterPair::Z);
-    } else {
-      EmitLine(".ldwi Z," + Displacement(entry));
-      EmitLine("add R30,R28");
-      EmitLine("adc R31,R29");
-    }
-    EmitLine("ld " + (intoZ ? std::string("R0") : Reg(lo)) + ",Z+");
-    EmitLine(byteValue ? "clr " + Reg(hi) : "ld " + Reg(hi) + ",Z");
-    if (intoZ)
-      EmitLine("mov R30,R0");
-    return;
-  }
-  if (byteValue) {
-    EmitLine(".ldb " + Reg(lo) + "," + Name(entry));
-    EmitLine("clr " + Reg(hi));
-  } else if (entry.Kind == OperandKind::Variable) {
-    EmitLine(".ldw " + name + "," + Name(entry));
-  } else {
-    RememberedLoad(".ldw " + name + "," + Name(entry));
-  }
+  Load(entry, {.Pair = pair, .Size = 2, .PmByteIncrements = true, .IndirectClearsCodePointerFlag = true,
+               .AddressItself = true});
 }
 
 void PushPointerInZ() {
@@ -583,4 +517,14 @@ void PushPointerInZ() {
 
 void PushAddressInZ() {
   PushPointerInZ();
+}
+
+void PushResult(TOperandClass cls, uint8_t inFlash, const char* text) {
+  if (cls == OperandClass::Byte)
+    EmitTagged(LineTag::PushBA, text ? text : ".PushBA");
+  else if (cls == OperandClass::Long)
+    EmitTagged(LineTag::PushLA, text ? text : ".PushLA");
+  else
+    EmitTagged(LineTag::PushWA, text ? text : ".PushWA");
+  PushOperand(0, 0, cls, OperandKind::OnStack, inFlash);
 }

@@ -7,6 +7,7 @@
 // by popping their surplus bytes into R15. A loader never removes the entry: the caller lowers
 // the operand count afterwards.
 
+#include "codegen/operand_stack.h"
 #include "codegen/registers.h"
 
 #include <cstdint>
@@ -25,6 +26,10 @@ void LoadOperandPair(uint8_t depth, TRegisterPair pair, bool save);
 // the run-time stack in its place.
 void PushPointerInZ();
 void PushAddressInZ();
+// The result in R16, WA or LA, by its class (a byte, a long, else a word), pushed with the
+// tagged push that the pops look for (written `text` where that differs) and entered as the top
+// operand, on the run-time stack.
+void PushResult(TOperandClass cls, uint8_t inFlash = 0, const char* text = nullptr);
 // Whether the load in LastLoadText already stands in one of the last lines with nothing in
 // between that could have changed its register.
 bool IsRecentLoad();

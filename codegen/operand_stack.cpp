@@ -80,6 +80,19 @@ TOperandClass TypeToOperandClass(TTypeCode typ) {
   }
 }
 
+int ClassWidth(TOperandClass cls) {
+  switch (cls) {
+  case OperandClass::Byte:
+    return 1;
+  case OperandClass::Triplet:
+    return 3;
+  case OperandClass::Long:
+    return 4;
+  default:
+    return 2;
+  }
+}
+
 void ResetCodeGen() {
   CodeGen = TCodeGenState{};
   ResetOperandStack();

@@ -85,3 +85,5 @@ bool IsAddressOperand(uint8_t depth);
 bool IsFrameVariable(uint16_t id);
 // The class of a value of the type; type codes without one (0, 13 and above) give class 0.
 TOperandClass TypeToOperandClass(TTypeCode typ);
+// The bytes of a number operand of the class (0 to 4) on the run-time stack.
+int ClassWidth(TOperandClass cls);

@@ -25,27 +25,11 @@ void LoadAndDrop(TSize size) {
   DropOperands(1);
 }
 
-// The result in R16, WA or LA pushed and entered as the new top operand.
-void PushResult(TSize size, TOperandClass cls, const char* pushText = nullptr) {
-  switch (size) {
-  case TSize::Byte:
-    EmitTagged(LineTag::PushBA, pushText ? pushText : ".PushBA");
-    break;
-  case TSize::Word:
-    EmitTagged(LineTag::PushWA, ".PushWA");
-    break;
-  case TSize::Long:
-    EmitTagged(LineTag::PushLA, ".PushLA");
-    break;
-  }
-  PushOperand(0, 0, cls, OperandKind::OnStack, 0);
-}
-
 // One runtime routine applied to the loaded operand.
 void ApplyRoutine(TSize size, const char* routine, TOperandClass cls, const char* pushText = nullptr) {
   LoadAndDrop(size);
   EmitRuntimeDotCall(routine);
-  PushResult(size, cls, pushText);
+  PushResult(cls, 0, pushText);
 }
 
 void EmitAbs(TTypeCode typ) {
@@ -55,7 +39,7 @@ void EmitAbs(TTypeCode typ) {
     LoadAndDrop(TSize::Byte);
     EmitRuntimeDotCall(Runtime::ExtendSint);
     EmitRuntimeDotCall(Runtime::IntABS);
-    PushResult(TSize::Word, OperandClass::Integer);
+    PushResult(OperandClass::Integer);
     return;
   case tyInteger:
     ApplyRoutine(TSize::Word, Runtime::IntABS, OperandClass::Integer);
@@ -117,7 +101,7 @@ void EmitOrdinalFunction(TTypeCode typ, uint16_t number) {
   case OrdinalFunction::Chr:
     if (IsOrdinalArgument(typ)) {
       LoadAndDrop(TSize::Byte);
-      PushResult(TSize::Byte, OperandClass::Byte);
+      PushResult(OperandClass::Byte);
     }
     return;
   case OrdinalFunction::Succ:

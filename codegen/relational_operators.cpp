@@ -39,8 +39,7 @@ void CallCompare(const std::string& routine) {
   EmitTagged(LineTag::BooleanCall, ".call " + routine);
   UseExternName(routine);
   RegAddLastRoutine();
-  EmitTagged(LineTag::PushBA, ".PushBA");
-  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+  PushResult(OperandClass::Byte);
 }
 
 void CompareBytes(const char* routine) {

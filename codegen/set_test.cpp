@@ -15,6 +15,5 @@ void EmitInConstSet(uint16_t& n) {
   EmitLine(std::string(".callz ") + Runtime::Constset);
   UseExternName(Runtime::Constset);
   RegAddLastRoutine();
-  EmitTagged(LineTag::PushBA, ".PushBA");
-  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
+  PushResult(OperandClass::Byte);
 }

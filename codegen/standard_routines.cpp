@@ -22,21 +22,6 @@ const TIdentifierEntry& Entry(uint16_t id) {
   return CompilerTables.IdentifierTable[id <= MaxIdentifier ? id : 0];
 }
 
-void PushByteResult() {
-  EmitTagged(LineTag::PushBA, ".PushBA");
-  PushOperand(0, 0, OperandClass::Byte, OperandKind::OnStack, 0);
-}
-
-void PushWordResult() {
-  EmitTagged(LineTag::PushWA, ".PushWA");
-  PushOperand(0, 0, OperandClass::Word, OperandKind::OnStack, 0);
-}
-
-void PushLongResult() {
-  EmitTagged(LineTag::PushLA, ".PushLA");
-  PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, 0);
-}
-
 // A string the runtime routine left on the run-time stack: neither empty nor in program memory
 // as far as the string stores' shortcuts are concerned.
 void EnterStringResult() {
@@ -131,9 +116,11 @@ void LoadArgument(uint8_t depth, TArgForm form) {
     LoadOperandByte(2, TByteRegister::R20);
 }
 
+using TOutsideBody = std::function<void(const std::string& done)>;
+
 // Code that runs only for a value outside 0..255: "tst <high>", "breq <done>", the lines that
 // body writes (they may branch to done themselves), "<done>:".
-void OutsideByte(const std::string& high, const std::function<void(const std::string& done)>& body) {
+void OutsideByte(const std::string& high, const TOutsideBody& body) {
   const std::string done = NewLocalLabel();
   EmitLine("tst " + high);
   EmitLine("breq " + done);
@@ -141,69 +128,57 @@ void OutsideByte(const std::string& high, const std::function<void(const std::st
   EmitRawLine(LabelLine(done));
 }
 
-// A count in R16 (COPY, DELETE): below 0 it is 0, beyond 255 it is 255, as many characters as any
-// string holds. ser leaves the flags of the test, so a negative word goes on to 0.
-void ClampCount(TArgForm form) {
+// A position or count loaded into reg (a wider value's high byte in the register above): a
+// negative SHORTINT becomes 0, a WORD or TRIPLET outside 0..255 runs outside, an INTEGER outside
+// 0..255 runs signedOutside.
+void LimitArgument(TArgForm form, int reg, const TOutsideBody& outside, const TOutsideBody& signedOutside) {
+  const std::string low = "R" + std::to_string(reg);
+  const std::string high = "R" + std::to_string(reg + 1);
   switch (form) {
   case TArgForm::SignedByte:
-    EmitLine("sbrc R16,7");
-    EmitLine("clr R16");
+    EmitLine("sbrc " + low + ",7");
+    EmitLine("clr " + low);
     return;
   case TArgForm::Word:
   case TArgForm::Triplet:
-    OutsideByte("R17", [](const std::string&) { EmitLine("ser R16"); });
+    OutsideByte(high, outside);
     return;
   case TArgForm::SignedWord:
-    OutsideByte("R17", [](const std::string& done) {
-      EmitLine("ser R16");
-      EmitLine("brpl " + done);
-      EmitLine("clr R16");
-    });
+    OutsideByte(high, signedOutside);
     return;
   default:
     return;
   }
+}
+
+// A count in R16 (COPY, DELETE): below 0 it is 0, beyond 255 it is 255, as many characters as any
+// string holds. ser leaves the flags of the test, so a negative word goes on to 0.
+void ClampCount(TArgForm form) {
+  LimitArgument(
+      form, 16, [](const std::string&) { EmitLine("ser R16"); },
+      [](const std::string& done) {
+        EmitLine("ser R16");
+        EmitLine("brpl " + done);
+        EmitLine("clr R16");
+      });
 }
 
 // A COPY index in R20 (high byte R21): below 1 it counts as 1 (R20 := 0); beyond 255 it lies past
 // the end of any string, and the count becomes 0 (R16 := 0). ldi leaves the flags of the test.
 void CopyIndex(TArgForm form) {
-  switch (form) {
-  case TArgForm::SignedByte:
-    EmitLine("sbrc R20,7");
-    EmitLine("clr R20");
-    return;
-  case TArgForm::Word:
-  case TArgForm::Triplet:
-    OutsideByte("R21", [](const std::string&) { EmitLine("clr R16"); });
-    return;
-  case TArgForm::SignedWord:
-    OutsideByte("R21", [](const std::string& done) {
-      EmitLine("ldi R20,0");
-      EmitLine("brmi " + done);
-      EmitLine("clr R16");
-    });
-    return;
-  default:
-    return;
-  }
+  LimitArgument(
+      form, 20, [](const std::string&) { EmitLine("clr R16"); },
+      [](const std::string& done) {
+        EmitLine("ldi R20,0");
+        EmitLine("brmi " + done);
+        EmitLine("clr R16");
+      });
 }
 
 // A DELETE index in R20 (high byte R21) below 1 or beyond 255 deletes nothing: R20 := 0.
 void DeleteIndex(TArgForm form) {
-  switch (form) {
-  case TArgForm::SignedByte:
-    EmitLine("sbrc R20,7");
-    EmitLine("clr R20");
-    return;
-  case TArgForm::Word:
-  case TArgForm::SignedWord:
-  case TArgForm::Triplet:
-    OutsideByte("R21", [](const std::string&) { EmitLine("clr R20"); });
-    return;
-  default:
-    return;
-  }
+  const auto deleteNothing = [](const std::string&) { EmitLine("clr R20"); };
+  LimitArgument(form, 20, deleteNothing, deleteNothing);
 }
 
 } // namespace
@@ -247,7 +222,7 @@ void EmitPos(TTypeCode startTyp) {
   EmitRuntimeCall(wide ? Runtime::POSNW : Runtime::POSN);
   DropOperands(2);
   DropOperands(1);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void RepushStringResult() {
@@ -270,7 +245,7 @@ void EmitStrToInt() {
     EmitLine(std::string("clr ") + reg);
   EmitRawLine(LabelLine(valid));
   DropOperands(1);
-  PushLongResult();
+  PushResult(OperandClass::Long);
 }
 
 void EmitStrToIntDef() {
@@ -288,7 +263,7 @@ void EmitStrToIntDef() {
       EmitLine("mov R" + std::to_string(16 + i) + ",R" + std::to_string(20 + i));
     EmitRawLine(LabelLine(valid));
     DropOperands(1);
-    PushLongResult();
+    PushResult(OperandClass::Long);
     return;
   }
   EmitRuntimeDotCall(Runtime::StrToInt);
@@ -303,26 +278,26 @@ void EmitStrToIntDef() {
   // The string operand needs no load: the conversion has taken it off the run-time stack.
   DropOperands(1);
   EmitRawLine(LabelLine(done));
-  PushLongResult();
+  PushResult(OperandClass::Long);
 }
 
 void EmitLo() {
   LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitHi() {
   LoadOperandWord(1, TRegisterPair::WA);
   EmitLine("mov R16,R17");
   DropOperands(1);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitLoWord() {
   LoadOperandWord(1, TRegisterPair::WA);
   DropOperands(1);
-  PushWordResult();
+  PushResult(OperandClass::Word);
 }
 
 void EmitHiWord() {
@@ -330,14 +305,14 @@ void EmitHiWord() {
   EmitLine("mov R16,R18");
   EmitLine("mov R17,R19");
   DropOperands(1);
-  PushWordResult();
+  PushResult(OperandClass::Word);
 }
 
 void EmitUpCase() {
   LoadOperandByte(1, TByteRegister::R16);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::UpCase);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitCopy(TTypeCode indexTyp, TTypeCode countTyp) {
@@ -580,12 +555,12 @@ void PushByteAt() {
     EmitLine("ld R16,Z");
   }
   DropOperands(1);
-  PushByteResult();
+  PushResult(OperandClass::Byte);
 }
 
 void EmitMark() {
   EmitRuntimeDotCall(Runtime::GetHeapPtr);
-  PushWordResult();
+  PushResult(OperandClass::Word);
 }
 
 void EmitRelease(uint16_t id) {
@@ -606,7 +581,7 @@ void EmitMalloc() {
   LoadOperandWord(1, TRegisterPair::WB);
   DropOperands(1);
   EmitRuntimeDotCall(Runtime::Malloc);
-  PushWordResult();
+  PushResult(OperandClass::Word);
 }
 
 void StoreWordThroughVar(uint16_t id) {

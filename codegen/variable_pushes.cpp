@@ -51,17 +51,27 @@ int FormalWidth(TTypeCode formal) {
   return 0;
 }
 
-// The bytes of a number operand of the class on the run-time stack.
-int ClassWidth(TOperandClass cls) {
-  switch (cls) {
-  case OperandClass::Byte:
-    return 1;
-  case OperandClass::Triplet:
-    return 3;
-  case OperandClass::Long:
-    return 4;
-  default:
-    return 2;
+// The value in LA, or in WA for a word, pushed as the formal's `width` bytes and entered as the
+// parameter; a word pushed wider gets zeros beneath it.
+void PushLoadedParameter(int width, bool wordValue, int32_t value, uint8_t inFlash) {
+  if (width == 1) {
+    PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
+    PushByteTagged();
+  } else if (width == 2) {
+    PushOperand(value, 0, OperandClass::Word, OperandKind::Parameter, inFlash);
+    PushWordTagged();
+  } else if (wordValue && width > 2) {
+    PushCleared(width - 2);
+    PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
+    PushWordTagged();
+  } else if (width == 3) {
+    PushOperand(value, 0, OperandClass::Triplet, OperandKind::Parameter, inFlash);
+    EmitLine("push R18");
+    EmitLine("push R17");
+    EmitLine("push R16");
+  } else if (width == 4) {
+    PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
+    EmitTagged(LineTag::PushLA, ".PushLA");
   }
 }
 
@@ -90,38 +100,14 @@ void PushValueParameter(TTypeCode formalTyp, TTypeCode actualTyp, int32_t value)
   if (IsWordGroup(actualTyp)) {
     LoadOperandWord(1, TRegisterPair::WA);
     DropOperands(1);
-    if (width == 1) {
-      PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
-      PushByteTagged();
-    } else if (width == 2) {
-      PushOperand(value, 0, OperandClass::Word, OperandKind::Parameter, inFlash);
-      PushWordTagged();
-    } else if (width > 2) {
-      PushCleared(width - 2);
-      PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
-      PushWordTagged();
-    }
+    PushLoadedParameter(width, true, value, inFlash);
     return;
   }
   // A TRIPLET actual is widened like a long.
   if (IsLongGroup(actualTyp) || actualTyp == tyTriplet) {
     LoadOperandLong(1, TRegisterGroup::LA);
     DropOperands(1);
-    if (width == 1) {
-      PushOperand(value, 0, OperandClass::Byte, OperandKind::Parameter, inFlash);
-      PushByteTagged();
-    } else if (width == 2) {
-      PushOperand(value, 0, OperandClass::Word, OperandKind::Parameter, inFlash);
-      PushWordTagged();
-    } else if (width == 3) {
-      PushOperand(value, 0, OperandClass::Triplet, OperandKind::Parameter, inFlash);
-      EmitLine("push R18");
-      EmitLine("push R17");
-      EmitLine("push R16");
-    } else if (width == 4) {
-      PushOperand(value, 0, OperandClass::Long, OperandKind::Parameter, inFlash);
-      EmitTagged(LineTag::PushLA, ".PushLA");
-    }
+    PushLoadedParameter(width, false, value, inFlash);
     return;
   }
 }
@@ -154,6 +140,24 @@ void CopyBlockParameter(uint16_t size, TOperandClass cls, int32_t value) {
   PushOperand(value, 0, cls, OperandKind::Parameter, fromFlash ? 1 : 0);
 }
 
+// The class a variable of a scalar type (a byte-sized one, a word, an integer, a triplet or a
+// long) is entered with, a TRIPLET its own; false for the other types.
+bool ScalarClass(TTypeCode typ, TOperandClass& cls) {
+  if (IsByteGroup(typ))
+    cls = OperandClass::Byte;
+  else if (typ == tyWord)
+    cls = OperandClass::Word;
+  else if (typ == tyInteger)
+    cls = OperandClass::Integer;
+  else if (typ == tyTriplet)
+    cls = OperandClass::Triplet;
+  else if (IsLongGroup(typ))
+    cls = OperandClass::Long;
+  else
+    return false;
+  return true;
+}
+
 } // namespace
 
 void PushAddress(uint16_t id) {
@@ -175,19 +179,10 @@ void PushVariable(TTypeCode typ, uint16_t id) {
   const uint8_t inFlash = InFlashOf(id);
   OperandStack.CodePointerFlag = 0;
   TOperandClass cls = OperandClass::Byte;
-  if (IsByteGroup(typ))
-    cls = OperandClass::Byte;
-  else if (typ == tyWord)
-    cls = OperandClass::Word;
-  else if (typ == tyInteger)
-    cls = OperandClass::Integer;
-  else if (typ == tyTriplet)
-    cls = OperandClass::Triplet;
-  else if (IsLongGroup(typ))
-    cls = OperandClass::Long;
-  else if (typ == tyRecord || (typ == tyArray && !IsStringType(typ, entry.Ref) && entry.Obj != ikFunction))
+  const bool scalar = ScalarClass(typ, cls);
+  if (!scalar && (typ == tyRecord || (typ == tyArray && !IsStringType(typ, entry.Ref) && entry.Obj != ikFunction)))
     cls = OperandClass::Address;
-  else if (typ == tyArray) {
+  else if (!scalar && typ == tyArray) {
     // A string, or an array that is the function's own result: copied onto the stack now.
     PushOperand(id, 0, OperandClass::String, OperandKind::OnStack, inFlash);
     if (IsOuterFrameVariable(id)) {
@@ -209,7 +204,7 @@ void PushVariable(TTypeCode typ, uint16_t id) {
       EmitRuntimeCall(Runtime::PushStringUpper);
     }
     return;
-  } else {
+  } else if (!scalar) {
     PushOperand(id, 0, OperandClass::Word, OperandKind::OnStack, inFlash);
     EmitLine(".ldw WA," + SymbolAsmName(id));
     PushWordTagged();
@@ -246,18 +241,8 @@ void PushVarParam(TTypeCode typ, uint16_t id) {
     StringPush.LastStringInFlash = false;
     return;
   }
-  TOperandClass cls = OperandClass::Byte;
-  if (IsByteGroup(typ))
-    cls = OperandClass::Byte;
-  else if (typ == tyWord || typ == tyRecord || typ == tyArray)
-    cls = OperandClass::Word;
-  else if (typ == tyInteger)
-    cls = OperandClass::Integer;
-  else if (typ == tyTriplet)
-    cls = OperandClass::Triplet;
-  else if (IsLongGroup(typ))
-    cls = OperandClass::Long;
-  else
+  TOperandClass cls = OperandClass::Word;
+  if (typ != tyRecord && typ != tyArray && !ScalarClass(typ, cls))
     return;
   PushOperand(id, 0, cls, OperandKind::Indirect, inFlash);
 }

@@ -250,8 +250,7 @@ bool WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
                        top.Kind == OperandKind::Literal;
   // An operand already wider than its type was widened before (a store that follows a
   // conversion); extending it again would read the wrong byte.
-  const int topWidth = top.Class == OperandClass::Byte ? 1 : top.Class == OperandClass::Long ? 4 : top.Class == OperandClass::Triplet ? 3 : 2;
-  if (!literal && topWidth > sourceWidth)
+  if (!literal && ClassWidth(top.Class) > sourceWidth)
     return false;
   const uint8_t inFlash = top.InFlash;
   const int32_t value = top.Value;
