@@ -77,8 +77,7 @@ uint8_t ParseVectorMode() {
   } else if (Scanner.CurrentIdent == "LONGJMP") {
     kind = vkLongJmp;
   } else if (Scanner.CurrentIdent != "NOJMP") {
-    CustomErrorText = "Expected SHORTJMP,LONGJMP or NOJMP";
-    ReportError(Err::ExpectedShareIdentifier);
+    ReportCustomError("Expected SHORTJMP,LONGJMP or NOJMP");
   }
   GetSymbol();
   return kind;
@@ -176,7 +175,7 @@ void EnterResultAlias(const TBlockContext& context) {
 // heading = params? function-result?   (from after the name; params only below level 1)
 void ParseNewHeading(TBlockContext& context) {
   if (context.Level > 7)
-    Fatal(5);
+    Fatal(TFatalTable::Levels);
   TestSymbol(TSymbolSet{syLParent, sySemicolon, syColon}, context.Fsys, Err::ExpectedSemicolon);
   const int32_t block = EnterBlock();
   SetDisplay(context.Level, block);

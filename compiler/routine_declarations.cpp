@@ -129,8 +129,7 @@ void ProcDeclaration(TBlockContext& context) {
     Expect(syIdent, Err::ExpectedIdentifier);
     const uint16_t variable = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
     if (Entry(variable).Obj != ikVariable || Entry(variable).Typ != tyTShare) {
-      CustomErrorText = "Expected identifier for TShare type";
-      ReportError(Err::ExpectedShareIdentifier);
+      ReportCustomError("Expected identifier for TShare type");
     }
     GetSymbol();
     Directives.SharingActive = true;
@@ -332,8 +331,7 @@ void CheckForwardsCompleted(int level) {
   for (size_t i = 0; i < names.size(); ++i) {
     const TForwardRecord& record = RoutineDeclarations.ForwardTable[i];
     if (!record.Completed && record.Level == level) {
-      CustomErrorText = "Forward declaration not completed: " + names[i].Name;
-      ReportError(Err::ExpectedShareIdentifier);
+      ReportCustomError("Forward declaration not completed: " + names[i].Name);
     }
   }
 }

@@ -206,7 +206,7 @@ TTypeInfo ParseRecordType(const TSymbolSet& fsys, TBlockContext& context, bool r
   GetNameSymbol();
   const int32_t block = EnterBlock();
   if (context.Level >= MaxLevel)
-    Fatal(5);
+    Fatal(TFatalTable::Levels);
   ++context.Level;
   SetDisplay(context.Level, block);
   int32_t offset = 0;
