@@ -167,23 +167,18 @@ bool NextSourceToken(bool wholeOperand) {
   return true;
 }
 
-// "D" + digit: the D field of that digit (compared by its value, as the reader always has).
-bool IsDField(const TXMLField& field, char digit) {
-  return field.Data.size() == 2 && field.Data[0] == 'D' && field.Data[1] == digit;
-}
-
 // Intermediate-module mode: a D3/D4 field followed by a T field.
 bool NextRecordToken() {
   auto& fields = AsmLine.RslFields;
-  auto fieldAt = [&](size_t i) -> const TXMLField* {
+  auto fieldAt = [&](size_t i) -> const TRslField* {
     return i >= 1 && i < fields.size() ? &fields[i] : nullptr;
   };
   AsmLine.CurrentToken.clear();
-  const TXMLField* field = fieldAt(AsmLine.ScanPosition);
+  const TRslField* field = fieldAt(AsmLine.ScanPosition);
   if (field == nullptr || field->DataType == 'N' || field->DataType == 'X' ||
       field->DataType == 0)
     return false;
-  AsmLine.CommaFollows = IsDField(*field, '3');
+  AsmLine.CommaFollows = IsRslMark(*field, TRslMark::OperandBeforeComma);
   ++AsmLine.ScanPosition;
   field = fieldAt(AsmLine.ScanPosition);
   if (field == nullptr || field->DataType != 'T') {
