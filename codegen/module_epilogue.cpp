@@ -58,7 +58,7 @@ void EmitDataStorage(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
   // A pointer declared ABSOLUTE lives where it was placed, like any other variable.
   const bool placedPointer = entry.IsPointer && (entry.AbsKind == 1 || (entry.AbsKind != 0 && !entry.IsDynamic));
-  if ((entry.IsPointer && !placedPointer) || entry.Normal == 0) {
+  if ((entry.IsPointer && !placedPointer) || !entry.HoldsValue) {
     EmitVariableStorage(id, 2, entry.IsE2);
   } else if (entry.AbsKind == 1) {
     EmitRawLine(SymbolAsmName(id) + "\tEQU " + AddressHex(entry.AbsTarget));

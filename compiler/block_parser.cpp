@@ -143,7 +143,7 @@ void ParseFunctionResult(TBlockContext& context) {
   routine.IsPointer = result.IsPointer;
   routine.Ref = result.Ref;
   routine.Lev = static_cast<uint8_t>(context.Level);
-  routine.Normal = 1;
+  routine.HoldsValue = true;
   routine.IsDynamic = Directives.DynamicVars;
   routine.FrameOffset = ResultFrameOffset(routine);
   context.ResultSize = routine.Size;
@@ -167,7 +167,7 @@ void EnterResultAlias(const TBlockContext& context) {
   alias.IsPointer = routine.IsPointer;
   alias.AbsKind = 2;
   alias.AbsTarget = context.RoutineIndex;
-  alias.Normal = 1;
+  alias.HoldsValue = true;
   alias.FrameOffset = routine.FrameOffset;
   alias.IsDynamic = Directives.DynamicVars;
 }

@@ -87,7 +87,7 @@ void ParseTypecast(const TIdentifierEntry& type) {
 // selected-value = selector   (after a variable's name and "^")
 void ParseSelectedValue(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16_t& sizeId) {
   const TIdentifierEntry& e = Entry(index);
-  const bool byAddress = e.Normal == 1 && !(e.IsPointer && ExpressionState.CaretSeen);
+  const bool byAddress = e.HoldsValue && !(e.IsPointer && ExpressionState.CaretSeen);
   if (e.IsPointer && !ExpressionState.CaretSeen)
     ReportError(Err::ExpectedCaretOnRight);
   MarkAddressCode();
@@ -115,9 +115,9 @@ void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   // A plain variable cast to a record or array type is read as a block at its address: pushed
   // as its own BYTE or WORD, its value would be taken for that address.
   const bool castToBlock = x.Typ != e.Typ && (x.Typ == tyRecord || (x.Typ == tyArray && !IsStringType(x.Typ, x.Ref)));
-  if (e.Normal == 1 && !ExpressionState.CaretSeen && castToBlock && !e.IsPointer)
+  if (e.HoldsValue && !ExpressionState.CaretSeen && castToBlock && !e.IsPointer)
     PushAddress(index);
-  else if (e.Normal == 1 && !ExpressionState.CaretSeen)
+  else if (e.HoldsValue && !ExpressionState.CaretSeen)
     PushVariable(e.Typ, index);
   else
     PushVarParam(x.Typ, index);

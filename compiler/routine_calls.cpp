@@ -248,7 +248,7 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
   uint16_t sizeIdent = variable;
   MarkAddressCode();
   if (!field) {
-    if (v.Normal == 1)
+    if (v.HoldsValue)
       PushAddress(variable);
     else
       PushVariable(v.Typ, variable); // a VAR parameter passed on: its value is the address
@@ -300,7 +300,7 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
         // beneath its code: only one that goes into a cell lets the kept cells be taken back.
         const std::vector<uint16_t> kept = p.IsDynamic ? std::vector<uint16_t>{} : filled;
         const TArgumentGuard guard(routine, kept);
-        if (p.Normal == 1)
+        if (p.HoldsValue)
           PassValueArgument(fsys, formal, a, site);
         else
           PassVarArgument(fsys, formal, site);

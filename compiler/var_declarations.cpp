@@ -56,7 +56,7 @@ void PlaceVariable(int32_t id, const TTypeInfo& type, TBlockContext& context, bo
   entry.IsPointer = type.IsPointer;
   entry.Lev = static_cast<uint8_t>(context.Level);
   entry.Adr = static_cast<uint16_t>(context.OffsetCounter);
-  entry.Normal = 1;
+  entry.HoldsValue = true;
   context.OffsetCounter += type.Size;
   context.FrameBytes = static_cast<uint16_t>(context.FrameBytes + type.Size);
   entry.FrameOffset = context.FrameBytes;
@@ -239,7 +239,7 @@ void LabelDeclaration(TBlockContext& context) {
       label.Lev = static_cast<uint8_t>(context.Level);
       label.Adr = 0;
       label.Size = 0;
-      label.Normal = 1;
+      label.HoldsValue = true;
       GetNameSymbol();
       if (Scanner.CurrentSymbol != syComma)
         break;

@@ -177,7 +177,7 @@ std::vector<std::string> TableDumpLines() {
   for (int32_t i = tables.BlockTable[1].Last + 1; i <= lastIdentifier; ++i) {
     const TIdentifierEntry& e = tables.IdentifierTable[static_cast<size_t>(i)];
     std::string text = std::to_string(i) + " " + RightAligned(IdentifierName(i), 15);
-    for (long value : {long(e.Link), long(e.Obj), long(e.Typ), long(e.Ref), long(e.Normal),
+    for (long value : {long(e.Link), long(e.Obj), long(e.Typ), long(e.Ref), long(e.HoldsValue),
                        long(e.Lev), long(e.Adr), long(e.Size), long(e.Ptr), long(e.Fld),
                        long(e.Blk), long(e.IsExternal), long(e.IsGlobal), long(e.IsPointer)})
       text += Column(value);

@@ -206,7 +206,7 @@ int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode t
   entry.Obj = kind;
   entry.Typ = typ;
   entry.Ref = ref;
-  entry.Normal = 1;
+  entry.HoldsValue = true;
   entry.Lev = 0;
   entry.Adr = number;
   entry.Value = number;

@@ -110,7 +110,7 @@ struct TIdentifierEntry {
   bool IsExternal = false;  // defined by another module
   bool IsGlobal = false;    // exported
   bool IsPointer = false;   // a pointer to Typ/Ref
-  uint8_t Normal = 0;       // 1 for a value (not a VAR parameter)
+  bool HoldsValue = false;  // a value, not a VAR parameter (which holds an address)
   bool ShareFirst = false;  // first variable of a sharing region
   bool IsE2 = false;        // EEPROM variable or constant
   bool IsDynamic = false;   // lives in its routine's frame on the run-time stack
@@ -200,7 +200,7 @@ int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level
 // level and reads the next symbol; below level 3 the name also goes to the unit's interface text.
 int32_t EnterVariable(int level);
 // Appends a predeclared entry at level 0 without a duplicate check: Adr, Value and Size take
-// number, Normal is 1, every other field 0. Fatal(Identifiers) when the table is full.
+// number, HoldsValue is set, every other field 0. Fatal(Identifiers) when the table is full.
 int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode typ,
                       uint16_t number, uint16_t ref);
 // A new BlockTable entry with Last and LastPar 0; Fatal(Procedures) when the table is full.

@@ -326,7 +326,7 @@ TEST_F(DeclarationsTest, VariablesAndTheirDataSection) {
     EXPECT_EQ(entry.Size, c.Size) << c.Name;
     EXPECT_EQ(entry.AbsKind, c.AbsKind) << c.Name;
     EXPECT_EQ(entry.Lev, 1) << c.Name;
-    EXPECT_EQ(entry.Normal, 1) << c.Name;
+    EXPECT_TRUE(entry.HoldsValue) << c.Name;
     EXPECT_FALSE(entry.IsDynamic) << c.Name;
   }
   EXPECT_EQ(Entry("AT25").AbsTarget, 0x25);
@@ -359,7 +359,7 @@ TEST_F(DeclarationsTest, LabelsOfTheBlock) {
     EXPECT_EQ(label.Typ, tyLabel) << name;
     EXPECT_EQ(label.Ref, 2) << name; // the main program's block
     EXPECT_EQ(label.Lev, 1) << name;
-    EXPECT_EQ(label.Normal, 1) << name;
+    EXPECT_TRUE(label.HoldsValue) << name;
   }
 }
 

@@ -82,7 +82,7 @@ TEST(DeviceDefinition, EachSectionMakesItsKindOfEntry) {
     EXPECT_EQ(entry->AbsKind, 1) << c.name;
     EXPECT_EQ(entry->AbsTarget, c.absTarget) << c.name;
     EXPECT_EQ(entry->Lev, 0) << c.name;
-    EXPECT_EQ(entry->Normal, 1) << c.name;
+    EXPECT_TRUE(entry->HoldsValue) << c.name;
   }
   EXPECT_EQ(DeviceEntry("_BIG")->Adr, 0x3456);
   EXPECT_EQ(DeviceEntry("_PORTB")->Adr, 1);
