@@ -165,7 +165,7 @@ void EnterResultAlias(const TBlockContext& context) {
   alias.PointeeSize = routine.PointeeSize;
   alias.Ref = routine.Ref;
   alias.IsPointer = routine.IsPointer;
-  alias.AbsKind = 2;
+  alias.AbsKind = TAbsKind::Alias;
   alias.AbsTarget = context.RoutineIndex;
   alias.HoldsValue = true;
   alias.FrameOffset = routine.FrameOffset;
@@ -323,11 +323,11 @@ void ParseAbsoluteClause(TBlockContext& context) {
   TIdentifierEntry& routine = Entry(context.RoutineIndex);
   const TSymbolCode symbol = Scanner.CurrentSymbol;
   if (symbol == syByteConst || symbol == syIntConst || symbol == syWordConst) {
-    routine.AbsKind = 1;
+    routine.AbsKind = TAbsKind::Address;
     routine.AbsTarget = static_cast<uint16_t>(Scanner.CurrentNumber);
   } else if (symbol == syIdent) {
     const uint16_t target = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
-    routine.AbsKind = 2;
+    routine.AbsKind = TAbsKind::Alias;
     routine.AbsTarget = target;
   } else if (symbol == syLongConst) {
     ReportError(Err::ConstantOutOfRange);
@@ -336,7 +336,7 @@ void ParseAbsoluteClause(TBlockContext& context) {
   }
   // Code at an address expects no link; another name of a routine takes that routine's.
   routine.HasFrameLink = false;
-  if (routine.AbsKind == 2) {
+  if (routine.AbsKind == TAbsKind::Alias) {
     const TIdentifierEntry& target = Entry(routine.AbsTarget);
     routine.HasFrameLink = (target.Obj == ikProcedure || target.Obj == ikFunction) && target.HasFrameLink;
   }

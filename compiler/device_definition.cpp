@@ -60,7 +60,7 @@ bool EvaluateDeviceValue(const std::string& token, const std::map<std::string, i
 TIdentifierEntry& EnterDeviceEntry(const std::string& name, TIdentifierKind kind, TTypeCode typ) {
   const int32_t index = EnterStandard(name, kind, typ, 1, 0);
   TIdentifierEntry& entry = CompilerTables.IdentifierTable[static_cast<size_t>(index)];
-  entry.AbsKind = 1;
+  entry.AbsKind = TAbsKind::Address;
   return entry;
 }
 

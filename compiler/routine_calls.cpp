@@ -73,7 +73,7 @@ TRoutineCallState RoutineCalls;
 // The routine that a name stands for: another name of a routine stands for that routine.
 uint16_t NamedRoutine(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
-  return entry.AbsKind == 2 ? entry.AbsTarget : id;
+  return entry.AbsKind == TAbsKind::Alias ? entry.AbsTarget : id;
 }
 
 bool BeingCompiled(const TIdentifierEntry& routine) {
@@ -336,7 +336,7 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
     return cells;
   // Another name of a routine stands for that routine.
   const TIdentifierEntry& named = Entry(callee);
-  const TIdentifierEntry& routine = named.AbsKind == 2 ? Entry(named.AbsTarget) : named;
+  const TIdentifierEntry& routine = named.AbsKind == TAbsKind::Alias ? Entry(named.AbsTarget) : named;
   bool callerOrEncloser = false;
   for (int level = 2; level <= tables.CurrentLevel && level <= MaxLevel; ++level)
     callerOrEncloser = callerOrEncloser || tables.Display[static_cast<size_t>(level)] == routine.BlockIndex;
@@ -376,7 +376,7 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   if (routine.HasFrameLink) {
     // Another name of a routine hands over that routine's link. A function's entry holds its
     // own level, a procedure's the level it was declared at.
-    const TIdentifierEntry& linked = routine.AbsKind == 2 ? Entry(routine.AbsTarget) : routine;
+    const TIdentifierEntry& linked = routine.AbsKind == TAbsKind::Alias ? Entry(routine.AbsTarget) : routine;
     const int parentLevel = linked.Obj == ikFunction ? linked.Lev - 1 : linked.Lev;
     EmitPushFrameLink(static_cast<int>(CompilerTables.CurrentLevel) - parentLevel);
   }

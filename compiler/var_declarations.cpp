@@ -96,7 +96,7 @@ void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) 
     entry.IsDynamic = false;
     if (Directives.DynamicVars)
       context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
-    entry.AbsKind = 1;
+    entry.AbsKind = TAbsKind::Address;
     entry.AbsTarget = target;
     break;
   case voAbsoluteVariable: {
@@ -111,14 +111,15 @@ void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) 
     }
     if (Directives.DynamicVars)
       context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
-    entry.AbsKind = 2;
+    entry.AbsKind = TAbsKind::Alias;
     entry.AbsTarget = target;
     break;
   }
   case voGlobalAfterAbsolute + voAbsoluteAddress:
   case voGlobalAfterAbsolute + voAbsoluteVariable:
     entry.IsGlobal = true;
-    entry.AbsKind = code == voGlobalAfterAbsolute + voAbsoluteAddress ? 1 : 2;
+    entry.AbsKind =
+        code == voGlobalAfterAbsolute + voAbsoluteAddress ? TAbsKind::Address : TAbsKind::Alias;
     entry.AbsTarget = target;
     break;
   default:

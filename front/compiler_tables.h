@@ -79,6 +79,10 @@ enum TIdentifierKind : uint8_t {
   ikLabel = 5,
 };
 
+// Where an ABSOLUTE entry lives: as any other (None), at the address AbsTarget (Address), or
+// where the entry AbsTarget lives, being another name of it (Alias).
+enum class TAbsKind : uint8_t { None = 0, Address = 1, Alias = 2 };
+
 // One identifier. Field widths are those the code generator and the table dump rely on;
 // arithmetic on them wraps as the widths say.
 struct TIdentifierEntry {
@@ -91,7 +95,7 @@ struct TIdentifierEntry {
                             // result Ref (function); $FFFF: pointer to a type not yet declared
   uint8_t Lev = 0;          // scope level
   int32_t Value = 0;        // constant value, string pool index, label or routine number, bit
-  uint8_t AbsKind = 0;      // 0 ordinary, 1 absolute at AbsTarget, 2 alias of entry AbsTarget
+  TAbsKind AbsKind = TAbsKind::None;
   uint8_t ParamCount = 0;
   uint16_t BlockIndex = 0;  // BlockTable index of a routine's block
   uint16_t Adr = 0;         // offset in its block; code location of a routine
