@@ -24,7 +24,7 @@ void PushOperand(int32_t value, int32_t offset, TOperandClass cls, TOperandKind 
   ++OperandStack.Count;
 }
 
-void DropOperand(int /*unused*/) {
+void DropOperandUnlessAddress() {
   if (OperandStack.Count == 0)
     return;
   if (OperandAt(1).Class != OperandClass::Address)

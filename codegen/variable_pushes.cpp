@@ -290,7 +290,7 @@ void PushReturnedValue(uint16_t id) {
   }
 }
 
-void EmitNothing() {}
+void LeaveStringResultOnStack() {}
 
 void LoadFunctionResult(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);

@@ -405,5 +405,5 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   if (!routine.IsDynamic || ReturnsStructureThroughCell(index))
     PushReturnedValue(index);
   else if (IsStringType(routine.Typ, routine.Ref))
-    EmitNothing();
+    LeaveStringResultOnStack();
 }
