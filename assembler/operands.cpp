@@ -337,6 +337,22 @@ bool GetOperandWithComma() { return GetOperand() && AsmLine.CommaFollows; }
 
 bool GetLastOperand() { return GetOperand() && !AsmLine.CommaFollows; }
 
+bool ReadValueOperand(bool last, int32_t& value) {
+  if (!(last ? GetLastOperand() : GetOperandWithComma()))
+    return false;
+  if (AsmOperands.OperandKind != okValue)
+    return false;
+  value = AsmOperands.OperandValue;
+  return true;
+}
+
+bool ReadTextOperand(std::string& text) {
+  if (!NextOperandToken(false) || AsmLine.CommaFollows)
+    return false;
+  text = AsmLine.CurrentToken;
+  return true;
+}
+
 bool ReadAsmNumber(const std::string& text, int32_t& value) {
   if (text.empty())
     return false;
