@@ -254,7 +254,6 @@ private:
   size_t PutText(char* out, size_t i) const;
 };
 
-// ---------------------------------------------------------------------------------------------
 // The build and its passes.
 struct TAssemblerPass {
   TTextLines LinkList;                 // 0 project, 1 folder, 2 label, 3 device, 4.. modules
@@ -322,7 +321,6 @@ struct TAssemblerPass {
 };
 extern TAssemblerPass AssemblerPass;
 
-// ---------------------------------------------------------------------------------------------
 // The line being assembled. CurrentLine itself is LineText.CurrentLine (shared with the compiler).
 struct TAsmLineState {
   std::string RawLine;                 // the source line before upper-casing (quoted text)
@@ -374,7 +372,6 @@ struct TAsmLineState {
 };
 extern TAsmLineState AsmLine;
 
-// ---------------------------------------------------------------------------------------------
 // The module being assembled: reset by AssembleModuleLines for every module and pass.
 struct TAsmModuleState {
   int32_t LineIndex = 0;               // zero-based index in ModuleLines
@@ -412,7 +409,6 @@ struct TAsmModuleState {
 };
 extern TAsmModuleState AsmModule;
 
-// ---------------------------------------------------------------------------------------------
 // Segments and counters.
 enum TAsmSegment : uint8_t { segCODE = 0, segDATA = 1, segABS = 2, segCONST = 3, segE2DATA = 4 };
 
@@ -449,7 +445,6 @@ extern TAsmSegmentState AsmSegments;
 extern std::vector<uint8_t> CodeImage;   // CodeImageSize bytes
 extern std::vector<uint8_t> E2RomImage;  // E2RomImageSize bytes
 
-// ---------------------------------------------------------------------------------------------
 // Labels of the build.
 // A label that names no address of a segment (an equate, an external, a device name).
 constexpr uint8_t NoAddressSegment = 0xFF;

@@ -71,9 +71,6 @@ private:
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Symbols
-
 TSymbolsWindow::TSymbolsWindow(QWidget* parent) : QDialog(parent, DialogFrame) {
   setWindowTitle("Symbols");
   setFixedSize(370, 296);
@@ -115,9 +112,6 @@ void TSymbolsWindow::SpeedButton1Click() {
     ShowMessage("\"" + symbol + "\" not found");
   PlusMemo1->ensureCursorVisible();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Map view
 
 TMapLayout MapLayout(const TAsmSegmentState& segments) {
   TMapLayout layout;
@@ -196,9 +190,6 @@ void TMapView::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   FormResize();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Listing
 
 TListingWindow::TListingWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
   resize(421, 185);

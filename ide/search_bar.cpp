@@ -162,8 +162,6 @@ int SearchReplace(TfmEditorFrame& page, const QString& search, const QString& re
   return count;
 }
 
-// ---------------------------------------------------------------------------------------------
-
 TSearchPanel::TSearchPanel(std::function<TfmEditorFrame*()> currentEditor, QWidget* parent)
     : QWidget(parent), currentEditor_(std::move(currentEditor)) {
   setObjectName("SearchPanel");
