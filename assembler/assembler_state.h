@@ -256,7 +256,7 @@ private:
 
 // The build and its passes.
 struct TAssemblerPass {
-  TTextLines LinkList;                 // 0 project, 1 folder, 2 label, 3 device, 4.. modules
+  TTextLines LinkList;                 // the fixed entries (TProjectEntry), then the modules
   TTextLines SourceFileList;           // files assembled in pass 1; file number = index + 1
   uint8_t SourceFileNumber = 0;
   int32_t SourceLineNumber = 0;        // zero-based line index in that file

@@ -419,7 +419,7 @@ std::string CountersText() {
 void AssembleModules() {
   size_t count = AssemblerPass.LinkList.size();
   AssemblerPass.LibraryModulesAdded = 0;
-  for (size_t i = 4; i < count && !AssemblerPass.AsmErrorRaised; ++i) {
+  for (size_t i = FirstSourceEntry; i < count && !AssemblerPass.AsmErrorRaised; ++i) {
     const std::string entry = AssemblerPass.LinkList[i];
     const bool finalPass = AssemblerPass.IsFinalPass;
     if (finalPass)

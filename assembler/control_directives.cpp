@@ -143,7 +143,7 @@ void AsmDirectiveLIBRARY() {
   // The module is appended as its assembly text whatever extension the line gives it.
   const std::string module = ExtractFileName(NormalizeSeparators(ChangeFileExt(name, "")));
   TTextLines& modules = AssemblerPass.LinkList;
-  for (size_t i = 4; i < modules.size(); ++i)
+  for (size_t i = FirstSourceEntry; i < modules.size(); ++i)
     if (SameText(ModuleBaseName(modules[i]), module)) return;
   modules.push_back(ChangeFileExt(name, ".ASM"));
   ++AssemblerPass.LibraryModulesAdded;

@@ -128,11 +128,8 @@ bool SectionHead(const std::string& token, TDeviceSection& section) {
 } // namespace
 
 std::string DeviceDefinitionPath() {
-  const auto& projectList = Globals.ProjectList;
-  if (projectList.size() < 4)
-    return "";
   // Only the file name counts: device files live in Lib/, whatever path a project file holds.
-  const std::string name = ExtractFileName(NormalizeSeparators(projectList[3]));
+  const std::string name = ExtractFileName(NormalizeSeparators(ProjectDeviceFile()));
   if (name.empty())
     return "";
   return ExeDir() + "Lib/" + name;

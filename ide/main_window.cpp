@@ -1008,9 +1008,9 @@ void TfmNewEditor::NewProject1Click() {
   CloseCurrentProject();
   Globals.ProjectList = newList;
   ProjectState = newState;
-  edProjectName->setText(ToQt(newList[0]));
-  Edit2->setText(ToQt(newList[2]));
-  edProjectPath->setText(FileNameToQt(newList[1]));
+  edProjectName->setText(ToQt(ProjectName()));
+  Edit2->setText(ToQt(ProjectEntry(Globals.ProjectList, TargetLabelEntry)));
+  edProjectPath->setText(FileNameToQt(ProjectFolder()));
   ShowProjectOptions();
   ShowProjectInfo();
   SaveProject1Click();
