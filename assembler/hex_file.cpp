@@ -161,17 +161,15 @@ void THexFile::LoadHEX(std::span<uint8_t> data) {
       if (address != 0) ThrowFormatError(FileName, "[Invalid Start Address]", lineNumber, 0);
       return;
     case THexRecordType::ExtendedSegmentAddress:
+    case THexRecordType::ExtendedLinearAddress: {
+      // A segment address counts paragraphs of 16 bytes, a linear one the upper 16 address bits.
+      const bool linear = type == THexRecordType::ExtendedLinearAddress;
       if (length != 2 || address != 0)
-        throw EHexFileError("Invalid field for the Extended Segment Address Record at line " +
-                            std::to_string(lineNumber));
-      base = static_cast<uint32_t>(payload[0] << 8 | payload[1]) << 4;
+        throw EHexFileError(std::string("Invalid field for the Extended ") + (linear ? "Linear" : "Segment") +
+                            " Address Record at line " + std::to_string(lineNumber));
+      base = static_cast<uint32_t>(payload[0] << 8 | payload[1]) << (linear ? 16 : 4);
       break;
-    case THexRecordType::ExtendedLinearAddress:
-      if (length != 2 || address != 0)
-        throw EHexFileError("Invalid field for the Extended Linear Address Record at line " +
-                            std::to_string(lineNumber));
-      base = static_cast<uint32_t>(payload[0] << 8 | payload[1]) << 16;
-      break;
+    }
     case THexRecordType::StartSegmentAddress:
     case THexRecordType::StartLinearAddress:
       // Start addresses mean nothing to a memory image.

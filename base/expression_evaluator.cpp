@@ -37,16 +37,8 @@ enum TEvalLevel { SumLevel, ProductLevel };
 
 // The code an operator's token carries.
 enum TEvalOperatorCode : int32_t {
-  OpSubtract = 1,
-  OpAdd = 2,
-  OpMultiply = 3,
-  OpDivide = 4,
-  OpMod = 6,
-  OpShiftRight = 8,
-  OpShiftLeft = 9,
-  OpAnd = 12,
-  OpOr = 13,
-  OpXor = 14,
+  OpSubtract = 1, OpAdd = 2, OpMultiply = 3, OpDivide = 4, OpMod = 6,
+  OpShiftRight = 8, OpShiftLeft = 9, OpAnd = 12, OpOr = 13, OpXor = 14,
 };
 
 struct TEvalOperatorEntry {
