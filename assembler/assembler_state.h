@@ -31,10 +31,28 @@ constexpr uint16_t BuildFinalPass = 50;
 // tag 'D' the Data is "D" + the digit. Data views the text the field was read from (or the text
 // its value had to be rewritten into), which must outlive its use: fields are read afresh for
 // every record.
-struct TXMLField {
+struct TRslField {
   char DataType = 0;
   std::string_view Data;
 };
+
+// What a field with the tag 'D' announces about the fields after it; the file spells each as
+// "D" and its digit.
+enum class TRslMark : char {
+  Label = '1',              // a T field with the line's label
+  Mnemonic = '2',           // the M field with the mnemonic id
+  OperandBeforeComma = '3', // a T field with an operand that a comma followed
+  LastOperand = '4',        // a T field with the line's last operand
+  LabelOnly = '5',          // nothing: the line holds its label alone
+  MacroStart = '7',         // a T field with the counter of the macro expansion that starts
+  MacroEnd = '8',           // nothing: the macro expansion ends
+  SourcePlace = '9',        // the F and S fields with the line's source file and line index
+};
+
+// The field is the D field of `mark` (compared by its value, whatever the field's tag).
+inline bool IsRslMark(const TRslField& field, TRslMark mark) {
+  return field.Data.size() == 2 && field.Data[0] == 'D' && field.Data[1] == static_cast<char>(mark);
+}
 
 // How many characters of text are one of Cs. Counted in blocks of byte-wide sums, a loop the
 // compiler turns into vector instructions.
@@ -236,10 +254,9 @@ private:
   size_t PutText(char* out, size_t i) const;
 };
 
-// ---------------------------------------------------------------------------------------------
 // The build and its passes.
 struct TAssemblerPass {
-  TTextLines LinkList;                 // 0 project, 1 folder, 2 label, 3 device, 4.. modules
+  TTextLines LinkList;                 // the fixed entries (TProjectEntry), then the modules
   TTextLines SourceFileList;           // files assembled in pass 1; file number = index + 1
   uint8_t SourceFileNumber = 0;
   int32_t SourceLineNumber = 0;        // zero-based line index in that file
@@ -304,7 +321,6 @@ struct TAssemblerPass {
 };
 extern TAssemblerPass AssemblerPass;
 
-// ---------------------------------------------------------------------------------------------
 // The line being assembled. CurrentLine itself is LineText.CurrentLine (shared with the compiler).
 struct TAsmLineState {
   std::string RawLine;                 // the source line before upper-casing (quoted text)
@@ -351,12 +367,11 @@ struct TAsmLineState {
   // RslFields[1..30] hold the fields of the current record; the slot after the last gets "X".
   // Their Data views the record's line, or the slot's entry of RslFieldTexts when the value
   // differs from its spelling in the line (a doubled quote in quoted text reads as one).
-  std::array<TXMLField, RslFieldCount + 2> RslFields{};
+  std::array<TRslField, RslFieldCount + 2> RslFields{};
   std::array<std::string, RslFieldCount + 2> RslFieldTexts{};
 };
 extern TAsmLineState AsmLine;
 
-// ---------------------------------------------------------------------------------------------
 // The module being assembled: reset by AssembleModuleLines for every module and pass.
 struct TAsmModuleState {
   int32_t LineIndex = 0;               // zero-based index in ModuleLines
@@ -394,7 +409,6 @@ struct TAsmModuleState {
 };
 extern TAsmModuleState AsmModule;
 
-// ---------------------------------------------------------------------------------------------
 // Segments and counters.
 enum TAsmSegment : uint8_t { segCODE = 0, segDATA = 1, segABS = 2, segCONST = 3, segE2DATA = 4 };
 
@@ -431,7 +445,6 @@ extern TAsmSegmentState AsmSegments;
 extern std::vector<uint8_t> CodeImage;   // CodeImageSize bytes
 extern std::vector<uint8_t> E2RomImage;  // E2RomImageSize bytes
 
-// ---------------------------------------------------------------------------------------------
 // Labels of the build.
 // A label that names no address of a segment (an equate, an external, a device name).
 constexpr uint8_t NoAddressSegment = 0xFF;

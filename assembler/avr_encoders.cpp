@@ -25,13 +25,6 @@ bool ReadRegisterOperand(bool last, uint8_t& reg) {
   return true;
 }
 
-bool ReadValueOperand(bool last, int32_t& value) {
-  if (!(last ? GetLastOperand() : GetOperandWithComma())) return false;
-  if (AsmOperands.OperandKind != okValue) return false;
-  value = AsmOperands.OperandValue;
-  return true;
-}
-
 namespace {
 
 // The address after a one-word instruction; wraps instead of overflowing at the top of the

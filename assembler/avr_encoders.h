@@ -14,8 +14,6 @@
 bool EmitInstrWords(const TInstrWords& words);
 // Reads a register operand (followed by a comma unless `last`); False leaves the line refused.
 bool ReadRegisterOperand(bool last, uint8_t& reg);
-// Reads a value operand (followed by a comma unless `last`).
-bool ReadValueOperand(bool last, int32_t& value);
 // The LPM/ELPM forms: no operand (R0), or Rd with Z or Z+.
 void AssembleLpmForms(bool extended);
 

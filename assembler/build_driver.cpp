@@ -300,8 +300,8 @@ int32_t SourceFileIndex(const std::string& name) {
   return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
 }
 
-// ---- object file -----------------------------------------------------------------------------
-
+// The object file, big-endian: a head of 26 bytes, the records that the final pass adds, then
+// the source file names, each ended by a zero byte.
 void PutBigEndian32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i)
     bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
@@ -334,8 +334,7 @@ void CloseObjFile() {
   AssemblerPass.ObjFileBytes.clear();
 }
 
-// ---- symbol and report files -------------------------------------------------------------------
-
+// The symbol file; the report file is written through the same lines.
 void CreateSymFile(const std::string& fileName) {
   AssemblerPass.SymFileName = fileName;
   AssemblerPass.SymFileLines.clear();
@@ -362,8 +361,6 @@ void WriteReportFile(const std::string& fileName) {
   }
   CloseSymFile();
 }
-
-// ---- passes ------------------------------------------------------------------------------------
 
 void ShowPassLine() {
   const uint16_t pass = AssemblerPass.PassNumber;
@@ -422,7 +419,7 @@ std::string CountersText() {
 void AssembleModules() {
   size_t count = AssemblerPass.LinkList.size();
   AssemblerPass.LibraryModulesAdded = 0;
-  for (size_t i = 4; i < count && !AssemblerPass.AsmErrorRaised; ++i) {
+  for (size_t i = FirstSourceEntry; i < count && !AssemblerPass.AsmErrorRaised; ++i) {
     const std::string entry = AssemblerPass.LinkList[i];
     const bool finalPass = AssemblerPass.IsFinalPass;
     if (finalPass)

@@ -2,19 +2,11 @@
 
 #include "assembler/asm_errors.h"
 #include "assembler/assembler_state.h"
-#include "assembler/build_driver.h"
 #include "assembler/code_emission.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
-#include "assembler/register_tracking.h"
-#include "base/line_text.h"
-#include "platform/file_names.h"
+#include "base/string_conversion.h"
 #include "platform/globals.h"
-#include "platform/text_file.h"
-#include "platform/window_services.h"
-
-#include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -28,39 +20,7 @@ int32_t WrappingSub(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-std::string HexText(uint32_t value, int minDigits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", minDigits, value);
-  return text;
-}
-
-// An operand that GetOperand reads as a value (with or without a comma after it).
-bool ReadValue(bool commaWanted, int32_t& value) {
-  const bool read = commaWanted ? GetOperandWithComma() : GetLastOperand();
-  if (!read || AsmOperands.OperandKind != okValue) return false;
-  value = AsmOperands.OperandValue;
-  return true;
-}
-
-// A text operand: one token that no comma may follow.
-bool ReadText(std::string& text) {
-  if (!NextOperandToken(false) || AsmLine.CommaFollows) return false;
-  text = AsmLine.CurrentToken;
-  return true;
-}
-
-// The file name of a link-list entry without folder and without the extension by which a module
-// is listed (its Pascal source, its assembly text or its intermediate module): one unit listed
-// in the project and named by a USES clause is one module.
-std::string ModuleBaseName(const std::string& entry) {
-  const std::string file = ExtractFileName(NormalizeSeparators(entry));
-  const std::string ext = UpperCase(ExtractFileExt(file));
-  if (ext == ".PAS" || ext == ".ASM" || ext == ".RSL") return ChangeFileExt(file, "");
-  return file;
-}
-
-// ---- DB, DW, DL, DCA -------------------------------------------------------------------------
-
+// The items of DB, DW, DL and DCA.
 enum class TDataWidth { Byte, Word, Long, CodeAddress };
 
 void EmitElement(TDataWidth width, uint32_t value) {
@@ -100,8 +60,6 @@ void DefineData(TDataWidth width) {
   if (AsmModule.SkippingLines) Accept();
 }
 
-// ---- EQU, DVAR, DEF --------------------------------------------------------------------------
-
 enum class TEquateKind { Equ, Variable, Redefinable };
 
 void DefineEquate(TEquateKind kind) {
@@ -125,7 +83,7 @@ void DefineEquate(TEquateKind kind) {
     RevalueDefinition(definition, definition.ValueBefore);
   }
   int32_t value = 0;
-  if (!ReadValue(false, value)) return;
+  if (!ReadValueOperand(true, value)) return;
   Accept();
   if (!defined) return;
   TAsmLabel& label = AsmLabels.LabelTable[static_cast<size_t>(definition.Index)];
@@ -133,23 +91,7 @@ void DefineEquate(TEquateKind kind) {
   RevalueDefinition(definition, value);
   if (AssemblerPass.IsFinalPass && Globals.Options.WriteSym && label.Referenced)
     AsmLine.SymLabelLine = std::string(AsmSegments.CurrentSegment == segCODE ? "C" : "D") + ":" +
-                           HexText(static_cast<uint32_t>(label.Value), 8) + " " + AsmLine.LineLabel;
-}
-
-// ---- IFTRUE, IFFALSE -------------------------------------------------------------------------
-
-void OpenIf(bool skipWhenZero) {
-  int32_t value = 0;
-  WatchVaryingValue();
-  if (!ReadValue(false, value)) return;
-  ++AsmModule.IfDepth;
-  if (!AsmModule.SkippingLines && (value == 0) == skipWhenZero) {
-    AsmModule.SkippingLines = true;
-    AsmModule.SkipDepth = AsmModule.IfDepth;
-  } else if (!AsmModule.SkippingLines && VaryingValueWasRead()) {
-    NoteVaryingBlockKept();
-  }
-  Accept();
+                           HexDigits(static_cast<uint32_t>(label.Value), 8) + " " + AsmLine.LineLabel;
 }
 
 } // namespace
@@ -189,7 +131,7 @@ void AsmDirectiveLINK() {
 void AsmDirectiveDS() {
   int32_t count = 0;
   WatchVaryingValue();
-  if (!ReadValue(false, count)) return;
+  if (!ReadValueOperand(true, count)) return;
   Accept();
   // A count that fitting may change may reserve less in a later pass.
   if (VaryingValueWasRead()) NoteUnsteadyItem(AsmSegments.CurrentSegment);
@@ -217,217 +159,3 @@ void AsmDirectiveDCA() { DefineData(TDataWidth::CodeAddress); }
 void AsmDirectiveEQU() { DefineEquate(TEquateKind::Equ); }
 void AsmDirectiveDVAR() { DefineEquate(TEquateKind::Variable); }
 void AsmDirectiveDEF() { DefineEquate(TEquateKind::Redefinable); }
-
-void AsmDirectiveIFTRUE() { OpenIf(true); }
-void AsmDirectiveIFFALSE() { OpenIf(false); }
-
-void AsmDirectiveIFREF() {
-  if (AsmModule.IfDepth != 0) {
-    AsmError(AsmErr::NestedIfref);
-    return;
-  }
-  ++AsmModule.IfDepth;
-  AsmModule.IfRefActive = true;
-  AsmModule.SkipDepth = 1;
-  // From pass 2 on the block survives only when one of its names is used.
-  bool keep = AssemblerPass.PassNumber == 1;
-  while (!AssemblerPass.AsmErrorRaised && NextOperandToken(true)) {
-    const std::string name = AsmLine.CurrentToken;
-    const int32_t index = FindModuleLabel(AssemblerPass.ModuleNumber, name);
-    if (index < 0) {
-      if (AssemblerPass.PassNumber != 1) {
-        AsmLine.TermText = name;
-        AsmError(AsmErr::UndefinedIdentifier);
-      }
-      continue;
-    }
-    if (AsmLabels.LabelTable[static_cast<size_t>(index)].Referenced) {
-      keep = true;
-      TTextLines& references = AssemblerPass.ReferenceList;
-      if (AssemblerPass.IsFinalPass && std::find(references.begin(), references.end(), name) == references.end())
-        references.push_back(name);
-    } else if (AssemblerPass.SingleFileMode) {
-      keep = true;
-    }
-  }
-  AsmModule.SkippingLines = !keep;
-  Accept();
-}
-
-void AsmDirectiveENDIF() {
-  if (AsmModule.IfDepth == 0) {
-    AsmError(AsmErr::EndifWithoutIf);
-    return;
-  }
-  if (AsmModule.SkippingLines && AsmModule.IfDepth == AsmModule.SkipDepth) AsmModule.SkippingLines = false;
-  NoteBlockClosed();
-  --AsmModule.IfDepth;
-  if (AsmModule.IfDepth == 0) AsmModule.IfRefActive = false;
-  Accept();
-}
-
-void AsmDirectiveINCLUDE() {
-  // Later passes find the included lines in the intermediate module.
-  if (AssemblerPass.PassNumber != 1 || !AssemblerPass.SourceMode) {
-    std::string ignored;
-    if (ReadText(ignored)) Accept();
-    return;
-  }
-  if (AsmModule.IncludeActive) {
-    AsmError(AsmErr::NestedInclude);
-    return;
-  }
-  std::string operand;
-  if (!ReadText(operand)) return;
-  // The program's own modules include files that lie beside them, so that neither the project
-  // folder nor a build from the user's cache decides what they are made of.
-  std::string programFolder;
-  const std::string& module = AssemblerPass.CurrentModuleFile;
-  const std::string folder =
-      InProgramFolder(module, programFolder) ? ExtractFilePath(ResolveFileName(module)) : ProjectFolder();
-  const std::string fileName = folder + ExtractFileName(NormalizeSeparators(operand));
-  AsmModule.AsmIncludeFileName = fileName;
-  if (!FileExists(fileName)) {
-    AsmError(AsmErr::IncludeFileNotFound);
-    return;
-  }
-  AsmModule.IncludeLines = LoadTextFile(ResolveFileName(fileName));
-  if (!AsmModule.IncludeLines.empty()) {
-    AsmModule.IncludeActive = true;
-    AsmModule.IncludeLineIndex = -1;
-    Accept();
-  }
-  TTextLines& files = AssemblerPass.SourceFileList;
-  const auto listed = std::find(files.begin(), files.end(), fileName);
-  AsmModule.IncludeSavedFileNumber = AssemblerPass.SourceFileNumber;
-  if (listed != files.end())
-    AssemblerPass.SourceFileNumber = static_cast<uint8_t>(listed - files.begin() + 1);
-  else
-    AddSourceFile(fileName);
-}
-
-void AsmDirectiveLIBRARY() {
-  Accept();
-  if (!NextOperandToken(false) || AsmLine.CommaFollows) return;
-  if (AssemblerPass.PassNumber != 1 || AssemblerPass.SingleFileMode) return;
-  const std::string name = AsmLine.CurrentToken;
-  // The module is appended as its assembly text whatever extension the line gives it.
-  const std::string module = ExtractFileName(NormalizeSeparators(ChangeFileExt(name, "")));
-  TTextLines& modules = AssemblerPass.LinkList;
-  for (size_t i = 4; i < modules.size(); ++i)
-    if (SameText(ModuleBaseName(modules[i]), module)) return;
-  modules.push_back(ChangeFileExt(name, ".ASM"));
-  ++AssemblerPass.LibraryModulesAdded;
-}
-
-void AsmDirectiveLOAD() {
-  int32_t address = 0;
-  if (!ReadValue(true, address)) return;
-  if (static_cast<uint32_t>(address) > 0xFFFFFF) {
-    AsmError(AsmErr::LoadAddressTooHigh);
-    return;
-  }
-  std::string operand;
-  if (!ReadText(operand)) return;
-  const std::string name = ProjectFolder() + ExtractFileName(NormalizeSeparators(operand));
-  Accept();
-  const std::string& module = AssemblerPass.CurrentModuleFile;
-  if (!FileExists(name)) {
-    ShowAsmLine(module + " Warning: Load file not found: " + name);
-    return;
-  }
-  if (!AssemblerPass.IsFinalPass || AsmModule.SkippingLines) return;
-  std::vector<uint8_t> bytes;
-  try {
-    bytes = LoadBinaryFile(ResolveFileName(name));
-  } catch (const EFileError&) {
-    LineText.AsmErrorText = "Cannot load " + name;
-    AsmError(AsmErr::Detail);
-    return;
-  }
-  const int64_t position = int64_t{address} + AsmSegments.ModuleCodeOffset;
-  if (position < 0 || position + static_cast<int64_t>(bytes.size()) > CodeImageSize) {
-    LineText.AsmErrorText = "Load file does not fit the code image: " + name;
-    AsmError(AsmErr::Detail);
-    return;
-  }
-  std::copy(bytes.begin(), bytes.end(), CodeImage.begin() + position);
-  const int64_t end = position + static_cast<int64_t>(bytes.size());
-  if (AsmSegments.RomSize < end) AsmSegments.RomSize = static_cast<int32_t>(end);
-  ShowAsmLine(module + " Loading " + name + " at " + HexText(static_cast<uint32_t>(address), 6) + "H");
-}
-
-void AsmDirectiveRUNEND() {
-  std::string program;
-  if (!ReadText(program)) return;
-  Accept();
-  // A program named inside a false conditional block is not started.
-  if (AssemblerPass.IsFinalPass && !AsmModule.SkippingLines) AssemblerPass.RunEndList.push_back(program);
-}
-
-void AsmDirectiveLLCHAR() {
-  std::string text;
-  if (!ReadText(text) || text.size() != 1) return;
-  static const std::string kPermitted = "!#%&=?@[\\]^_{}~";
-  if (kPermitted.find(text[0]) == std::string::npos) return;
-  AsmModule.LocalLabelChar = text[0];
-  Accept();
-}
-
-void AsmDirectiveDEFREG() {
-  if (!GetOperandWithComma() || !CheckRegisterOperand()) return;
-  const uint8_t r = AsmOperands.OperandRegister & 31;
-  std::string name;
-  if (!ReadText(name)) return;
-  if (name.size() < 3) {
-    AsmError(AsmErr::RegisterNameTooShort);
-    return;
-  }
-  // The name now stands for this register alone: left on an earlier register too, it would go
-  // on reading as the lower of the two.
-  for (std::string& alias : AsmModule.RegisterAliases)
-    if (alias == name)
-      alias.clear();
-  AsmModule.RegisterAliases[r] = name;
-  AsmModule.HasRegisterAliases = true;
-  Accept();
-}
-
-void AsmDirectiveMEMERR() {
-  int32_t address = 0;
-  std::string text;
-  if (!ReadValue(true, address) || !ReadText(text)) return;
-  Accept();
-  if (AssemblerPass.IsFinalPass && AsmSegments.LocationCounter > address) {
-    LineText.AsmErrorText = "MemErr: " + text;
-    AsmError(AsmErr::Detail);
-  }
-}
-
-void AsmDirectiveREPORT() {
-  int32_t value = 0;
-  std::string text;
-  if (!ReadValue(true, value) || !ReadText(text)) return;
-  Accept();
-  if (AssemblerPass.IsFinalPass)
-    ShowAsmLine(text + ":" + std::to_string(value) + "/" + HexText(static_cast<uint32_t>(value), 4) + "H");
-}
-
-void AsmDirectiveEXLPM() {
-  std::string text;
-  if (!ReadText(text)) return;
-  if (text == "+")
-    AssemblerPass.ExtendedLpm = true;
-  else if (text == "-")
-    AssemblerPass.ExtendedLpm = false;
-  else
-    return;
-  Accept();
-}
-
-void AsmDirectiveTRIM() {
-  int32_t n = 0;
-  if (!ReadValue(false, n) || n < 0 || n >= 0x20000) return;
-  AssemblerPass.TrimBytes = n;
-  Accept();
-}

@@ -44,15 +44,6 @@ std::string Hex8(int32_t value) {
   return text;
 }
 
-// An operand that GetOperand reads as a value.
-bool ReadValue(bool commaWanted, int32_t& value) {
-  const bool read = commaWanted ? GetOperandWithComma() : GetLastOperand();
-  if (!read || AsmOperands.OperandKind != okValue)
-    return false;
-  value = AsmOperands.OperandValue;
-  return true;
-}
-
 // ".eb" or ".ef" style pair member: a symbol with one auxiliary record carrying the line.
 void AddLineSymbol(const char* name, int32_t value, uint8_t storageClass, int32_t line) {
   AddCoffSymbol(name, value, SectionText, 0, storageClass, 1);
@@ -114,7 +105,7 @@ void AsmDirectiveFILE() {
 
 void AsmDirectiveLINE() {
   int32_t line = 0;
-  if (!ReadValue(false, line))
+  if (!ReadValueOperand(true, line))
     return;
   Accept();
   if (!WritesSymbols())
@@ -134,7 +125,7 @@ void AsmDirectiveLINE() {
 
 void AsmDirectiveCOFF_FN() {
   int32_t line = 0;
-  if (!ReadValue(true, line) || !NextOperandToken(false))
+  if (!ReadValueOperand(false, line) || !NextOperandToken(false))
     return;
   const std::string name = AsmLine.CurrentToken;
   Accept();
@@ -148,7 +139,7 @@ void AsmDirectiveCOFF_FN() {
 
 void AsmDirectiveCOFF_FE() {
   int32_t line = 0;
-  if (!ReadValue(false, line))
+  if (!ReadValueOperand(true, line))
     return;
   Accept();
   if (WritesCoff())
@@ -162,7 +153,7 @@ void AsmDirectiveCOFF_VR() {
   const int32_t value = AsmOperands.OperandKind == okValue ? AsmOperands.OperandValue : 0;
   Accept();
   int32_t symType = 0;
-  if (ReadValue(false, symType) && WritesCoff())
+  if (ReadValueOperand(true, symType) && WritesCoff())
     AddCoffVariable(name, value, SectionBss, static_cast<uint16_t>(symType), ClassStatic, 0);
 }
 

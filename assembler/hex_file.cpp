@@ -37,7 +37,8 @@ int HexDigit(char c) {
   return -1;
 }
 
-void AppendHexRecord(std::string& out, uint8_t recordType, uint16_t address, std::span<const uint8_t> data) {
+void AppendHexRecord(std::string& out, THexRecordType recordType, uint16_t address,
+                     std::span<const uint8_t> data) {
   static const char digits[] = "0123456789ABCDEF";
   // Placed with one size step: a program's HEX file is thousands of these.
   const size_t base = out.size();
@@ -53,14 +54,14 @@ void AppendHexRecord(std::string& out, uint8_t recordType, uint16_t address, std
   put(static_cast<uint8_t>(data.size()));
   put(static_cast<uint8_t>(address >> 8));
   put(static_cast<uint8_t>(address & 0xFF));
-  put(recordType);
+  put(static_cast<uint8_t>(recordType));
   for (uint8_t b : data) put(b);
   put(static_cast<uint8_t>(-sum));
 }
 
 } // namespace
 
-std::string HexRecord(uint8_t recordType, uint16_t address, std::span<const uint8_t> data) {
+std::string HexRecord(THexRecordType recordType, uint16_t address, std::span<const uint8_t> data) {
   std::string text;
   AppendHexRecord(text, recordType, address, data);
   return text;
@@ -75,7 +76,7 @@ void THexFile::SaveHEX(std::span<const uint8_t> data) {
   TWholeFileWriter writer(FileName);
   std::string chunk;
   chunk.reserve(ChunkSize + 64);
-  const auto add = [&](uint8_t recordType, uint16_t address, std::span<const uint8_t> bytes) {
+  const auto add = [&](THexRecordType recordType, uint16_t address, std::span<const uint8_t> bytes) {
     AppendHexRecord(chunk, recordType, address, bytes);
     chunk += "\r\n";
     if (chunk.size() >= ChunkSize) {
@@ -91,11 +92,11 @@ void THexFile::SaveHEX(std::span<const uint8_t> data) {
     if (rowSegment > 0 && rowSegment != segment) {
       segment = rowSegment;
       const uint8_t upper[2] = {static_cast<uint8_t>(segment >> 8), static_cast<uint8_t>(segment)};
-      add(4, 0, upper);
+      add(THexRecordType::ExtendedLinearAddress, 0, upper);
     }
     const size_t start = row * 16;
     const size_t length = row < lastRow ? 16 : count - start;
-    add(0, static_cast<uint16_t>(start - 65536 * segment), data.subspan(start, length));
+    add(THexRecordType::Data, static_cast<uint16_t>(start - 65536 * segment), data.subspan(start, length));
   }
   chunk += ":00000001FF\r\n";
   writer.Write(chunk);
@@ -145,34 +146,32 @@ void THexFile::LoadHEX(std::span<uint8_t> data) {
     if (sum != 0) ThrowFormatError(FileName, "[Invalid Checksum]", lineNumber, 0);
     const uint8_t length = bytes[0];
     const uint16_t address = static_cast<uint16_t>(bytes[1] << 8 | bytes[2]);
-    const uint8_t type = bytes[3];
+    const auto type = static_cast<THexRecordType>(bytes[3]);
     const uint8_t* payload = bytes.data() + 4;
     switch (type) {
-    case 0:
+    case THexRecordType::Data:
       for (uint8_t i = 0; i < length; ++i) {
         const uint64_t at = uint64_t{base} + address + i;
         if (at >= data.size()) throw EHexFileError("The file is too large. Data was discarded.");
         data[at] = payload[i];
       }
       break;
-    case 1:
+    case THexRecordType::EndOfFile:
       if (length != 0) ThrowFormatError(FileName, "[Invalid Record Length]", lineNumber, 0);
       if (address != 0) ThrowFormatError(FileName, "[Invalid Start Address]", lineNumber, 0);
       return;
-    case 2:
+    case THexRecordType::ExtendedSegmentAddress:
+    case THexRecordType::ExtendedLinearAddress: {
+      // A segment address counts paragraphs of 16 bytes, a linear one the upper 16 address bits.
+      const bool linear = type == THexRecordType::ExtendedLinearAddress;
       if (length != 2 || address != 0)
-        throw EHexFileError("Invalid field for the Extended Segment Address Record at line " +
-                            std::to_string(lineNumber));
-      base = static_cast<uint32_t>(payload[0] << 8 | payload[1]) << 4;
+        throw EHexFileError(std::string("Invalid field for the Extended ") + (linear ? "Linear" : "Segment") +
+                            " Address Record at line " + std::to_string(lineNumber));
+      base = static_cast<uint32_t>(payload[0] << 8 | payload[1]) << (linear ? 16 : 4);
       break;
-    case 4:
-      if (length != 2 || address != 0)
-        throw EHexFileError("Invalid field for the Extended Linear Address Record at line " +
-                            std::to_string(lineNumber));
-      base = static_cast<uint32_t>(payload[0] << 8 | payload[1]) << 16;
-      break;
-    case 3:
-    case 5:
+    }
+    case THexRecordType::StartSegmentAddress:
+    case THexRecordType::StartLinearAddress:
       // Start addresses mean nothing to a memory image.
       if (length != 4) ThrowFormatError(FileName, "[Invalid Record Length]", lineNumber, 0);
       break;

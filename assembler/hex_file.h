@@ -33,5 +33,15 @@ public:
 // Copies the file srcFileName to the end of dest; returns its size in bytes.
 int32_t AppendFile(std::ostream& dest, const std::string& srcFileName);
 
+// The types of Intel HEX records.
+enum class THexRecordType : uint8_t {
+  Data = 0,
+  EndOfFile = 1,
+  ExtendedSegmentAddress = 2,
+  StartSegmentAddress = 3,
+  ExtendedLinearAddress = 4,
+  StartLinearAddress = 5,
+};
+
 // One Intel HEX record: ":", count, address, type, data, checksum, upper-case digits.
-std::string HexRecord(uint8_t recordType, uint16_t address, std::span<const uint8_t> data);
+std::string HexRecord(THexRecordType recordType, uint16_t address, std::span<const uint8_t> data);

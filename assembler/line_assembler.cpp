@@ -4,6 +4,7 @@
 #include "assembler/avr_encoders.h"
 #include "assembler/build_driver.h"
 #include "assembler/code_emission.h"
+#include "assembler/control_directives.h"
 #include "assembler/data_directives.h"
 #include "assembler/debug_directives.h"
 #include "assembler/device_equates.h"

@@ -167,23 +167,18 @@ bool NextSourceToken(bool wholeOperand) {
   return true;
 }
 
-// "D" + digit: the D field of that digit (compared by its value, as the reader always has).
-bool IsDField(const TXMLField& field, char digit) {
-  return field.Data.size() == 2 && field.Data[0] == 'D' && field.Data[1] == digit;
-}
-
 // Intermediate-module mode: a D3/D4 field followed by a T field.
 bool NextRecordToken() {
   auto& fields = AsmLine.RslFields;
-  auto fieldAt = [&](size_t i) -> const TXMLField* {
+  auto fieldAt = [&](size_t i) -> const TRslField* {
     return i >= 1 && i < fields.size() ? &fields[i] : nullptr;
   };
   AsmLine.CurrentToken.clear();
-  const TXMLField* field = fieldAt(AsmLine.ScanPosition);
+  const TRslField* field = fieldAt(AsmLine.ScanPosition);
   if (field == nullptr || field->DataType == 'N' || field->DataType == 'X' ||
       field->DataType == 0)
     return false;
-  AsmLine.CommaFollows = IsDField(*field, '3');
+  AsmLine.CommaFollows = IsRslMark(*field, TRslMark::OperandBeforeComma);
   ++AsmLine.ScanPosition;
   field = fieldAt(AsmLine.ScanPosition);
   if (field == nullptr || field->DataType != 'T') {
@@ -341,6 +336,22 @@ bool GetOperand() {
 bool GetOperandWithComma() { return GetOperand() && AsmLine.CommaFollows; }
 
 bool GetLastOperand() { return GetOperand() && !AsmLine.CommaFollows; }
+
+bool ReadValueOperand(bool last, int32_t& value) {
+  if (!(last ? GetLastOperand() : GetOperandWithComma()))
+    return false;
+  if (AsmOperands.OperandKind != okValue)
+    return false;
+  value = AsmOperands.OperandValue;
+  return true;
+}
+
+bool ReadTextOperand(std::string& text) {
+  if (!NextOperandToken(false) || AsmLine.CommaFollows)
+    return false;
+  text = AsmLine.CurrentToken;
+  return true;
+}
 
 bool ReadAsmNumber(const std::string& text, int32_t& value) {
   if (text.empty())

@@ -48,6 +48,10 @@ bool GetOperand();
 bool GetOperandWithComma();
 // GetOperand, and no comma may follow it.
 bool GetLastOperand();
+// Reads an operand that GetOperand classifies as a value (followed by a comma unless `last`).
+bool ReadValueOperand(bool last, int32_t& value);
+// Reads a text operand: one token that no comma may follow.
+bool ReadTextOperand(std::string& text);
 
 // Reads the next term of CurrentToken from pos (1-based) into AsmLine.TermText/TermOperator; sets
 // hasValue and OperandValue when the term has a value (a number, character or name). False at

@@ -71,9 +71,11 @@ void SaveE2RomHex(const std::string& fileName) {
       segment = address >> 16;
       const uint16_t paragraph = static_cast<uint16_t>(segment << 12);
       const uint8_t field[2] = {static_cast<uint8_t>(paragraph >> 8), static_cast<uint8_t>(paragraph)};
-      lines.push_back(HexRecord(2, 0, field));
+      lines.push_back(HexRecord(THexRecordType::ExtendedSegmentAddress, 0, field));
     }
-    if (taken > 0) lines.push_back(HexRecord(0, static_cast<uint16_t>(address), image.subspan(address, taken)));
+    if (taken > 0)
+      lines.push_back(
+          HexRecord(THexRecordType::Data, static_cast<uint16_t>(address), image.subspan(address, taken)));
     address += taken;
   } while (taken == 16);
   lines.push_back(":00000001FF");

@@ -17,10 +17,10 @@ namespace {
 
 constexpr uint16_t MaxPosition = 65535;
 
-const TXMLField emptyField{};
+const TRslField emptyField{};
 
 // Slot i of RslFields; slots outside the table read as empty.
-const TXMLField& RslField(int i) {
+const TRslField& RslField(int i) {
   if (i < 1 || i >= static_cast<int>(AsmLine.RslFields.size()))
     return emptyField;
   return AsmLine.RslFields[static_cast<size_t>(i)];
@@ -95,9 +95,9 @@ const char* ReadFieldValue(const char* p, const char* end, bool& collapsed, std:
   return p;
 }
 
-// ParseXMLField over a pointer: reads the next field at or after p and leaves p after it.
-void ReadXMLField(const char*& p, const char* end, TXMLField& field, std::string& text) {
-  field = TXMLField{};
+// ParseRslField over a pointer: reads the next field at or after p and leaves p after it.
+void ReadRslField(const char*& p, const char* end, TRslField& field, std::string& text) {
+  field = TRslField{};
   // Records hold their fields side by side: the next "<" is nearly always right here.
   if (p < end && *p != '<') {
     const void* found = std::memchr(p, '<', static_cast<size_t>(end - p));
@@ -134,9 +134,9 @@ constexpr std::array<bool, 256> PlainValueEnds = [] {
 }();
 
 // The common field: "<\\", the tag and a value without quotes up to ">", right at p. Reads it
-// as ReadXMLField would and returns True, or leaves p and returns False. *end must be the zero
+// as ReadRslField would and returns True, or leaves p and returns False. *end must be the zero
 // byte that ends a std::string's text.
-inline bool ReadPlainField(const char*& p, const char* end, TXMLField& field) {
+inline bool ReadPlainField(const char*& p, const char* end, TRslField& field) {
   if (end - p < 4 || p[0] != '<' || p[1] != '\\')
     return false;
   const char* q = p + 3;
@@ -152,18 +152,14 @@ inline bool ReadPlainField(const char*& p, const char* end, TXMLField& field) {
   return true;
 }
 
-// The field's value is "D" + digit (compared by value, whatever the field's tag).
-bool IsDField(const TXMLField& field, char digit) {
-  return field.Data.size() == 2 && field.Data[0] == 'D' && field.Data[1] == digit;
-}
-
 // " of " + the source file + " line " + the line number, when the record's D9, F and S fields
 // tell them (a record with too many fields still has them first).
 std::string RecordSourceText() {
   int32_t file = 0;
   int32_t line = 0;
-  if (!IsDField(RslField(1), '9') || RslField(2).DataType != 'F' || RslField(3).DataType != 'S' ||
-      !ReadDecimal(RslField(2).Data, file) || !ReadDecimal(RslField(3).Data, line))
+  if (!IsRslMark(RslField(1), TRslMark::SourcePlace) || RslField(2).DataType != 'F' ||
+      RslField(3).DataType != 'S' || !ReadDecimal(RslField(2).Data, file) ||
+      !ReadDecimal(RslField(3).Data, line))
     return "";
   const TTextLines& files = AssemblerPass.SourceFileList;
   const std::string name = file >= 1 && file <= static_cast<int32_t>(files.size())
@@ -188,7 +184,7 @@ void EndRslFields(size_t slot) {
   // always cleared, whoever filled it.
   const size_t clearEnd = std::min(std::max(FilledSlotsEnd, slot + 2), fields.size());
   for (size_t i = slot; i < clearEnd; ++i)
-    fields[i] = TXMLField{};
+    fields[i] = TRslField{};
   fields[slot].DataType = 'X';
   FilledSlotsEnd = slot + 1;
 }
@@ -206,19 +202,19 @@ bool SplitFields(const std::string& line, size_t& endSlot) {
   size_t slot = 1;
   bool seenEnd = false;
   bool overflow = false;
-  TXMLField spare;
+  TRslField spare;
   std::string spareText;
   while (p < last) {
     // The field is read straight into its slot; past the last slot it is read and dropped.
     const bool inTable = slot <= static_cast<size_t>(RslFieldCount);
-    TXMLField& field = inTable ? fields[slot] : spare;
+    TRslField& field = inTable ? fields[slot] : spare;
     if (!ReadPlainField(p, end, field))
-      ReadXMLField(p, end, field, inTable ? AsmLine.RslFieldTexts[slot] : spareText);
+      ReadRslField(p, end, field, inTable ? AsmLine.RslFieldTexts[slot] : spareText);
     // Nothing but an empty field was left: the line has no more fields. (Past position 65535
     // the position stays at that bound, so a long line's last empty field still takes a slot.)
     if (field.DataType == 0 &&
         std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition) > line.size()) {
-      field = TXMLField{};
+      field = TRslField{};
       break;
     }
     // Only the fields up to the end mark and the source text after it matter; stray fields of
@@ -275,7 +271,7 @@ void FillKeptFields(const TRslFieldCache& cache, const TRslFieldCache::TRecord& 
   auto& fields = AsmLine.RslFields;
   const TRslFieldCache::TField* kept = cache.Fields.data() + record.First;
   for (size_t i = 0; i < record.Count; ++i) {
-    TXMLField& field = fields[i + 1];
+    TRslField& field = fields[i + 1];
     field.DataType = kept[i].DataType;
     field.Data = kept[i].NoText ? std::string_view()
                                 : std::string_view(line.data() + kept[i].Start, kept[i].Length);
@@ -319,11 +315,11 @@ bool ReadModuleRecord(size_t index) {
 
 } // namespace
 
-void ParseXMLField(std::string_view line, uint16_t& pos, TXMLField& field, std::string& text) {
+void ParseRslField(std::string_view line, uint16_t& pos, TRslField& field, std::string& text) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   const char* p = begin + std::min<size_t>(pos == 0 ? 0 : pos - 1, line.size());
-  ReadXMLField(p, end, field, text);
+  ReadRslField(p, end, field, text);
   pos = static_cast<uint16_t>(std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition));
 }
 
@@ -372,7 +368,11 @@ std::string_view Piece32(const std::string& pool, size_t& at) {
   return piece;
 }
 
-constexpr const char* DigitFields[] = {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"};
+// The Data of the D field of `mark`, as the splitter reads it.
+std::string_view MarkData(TRslMark mark) {
+  static constexpr char spellings[] = "D0D1D2D3D4D5D6D7D8D9";
+  return std::string_view(spellings + 2 * (static_cast<char>(mark) - '0'), 2);
+}
 
 // The decimal spellings of 0 to 255 (file numbers and mnemonic ids), each up to 3 digits.
 struct TByteNumbers {
@@ -690,21 +690,22 @@ bool TRslRecords::FillFields(size_t i) const {
   auto& fields = AsmLine.RslFields;
   size_t at = record.Start;
   size_t slot = 1;
-  auto put = [&](char tag, std::string_view data) { fields[slot++] = TXMLField{tag, data}; };
-  put('D', DigitFields[9]);
+  auto put = [&](char tag, std::string_view data) { fields[slot++] = TRslField{tag, data}; };
+  put('D', MarkData(TRslMark::SourcePlace));
   put('F', ByteNumber(record.FileNumber));
   char* const lineEnd = std::to_chars(FilledLineDigits.data(), FilledLineDigits.data() + FilledLineDigits.size(),
                                       record.LineIndex).ptr;
   put('S', std::string_view(FilledLineDigits.data(), static_cast<size_t>(lineEnd - FilledLineDigits.data())));
   if (record.Flags & rfLabel) {
-    put('D', DigitFields[1]);
+    put('D', MarkData(TRslMark::Label));
     put('T', Piece8(pool_, at));
   }
-  put('D', DigitFields[2]);
+  put('D', MarkData(TRslMark::Mnemonic));
   put('M', ByteNumber(record.MnemonicId));
   std::array<std::string_view, 16> operands;
   for (unsigned n = 0; n < record.OperandCount; ++n) {
-    put('D', DigitFields[(record.CommaMask >> n & 1u) ? 3 : 4]);
+    const bool commaFollows = (record.CommaMask >> n & 1u) != 0;
+    put('D', MarkData(commaFollows ? TRslMark::OperandBeforeComma : TRslMark::LastOperand));
     operands[n] = Piece8(pool_, at);
     put('T', operands[n]);
   }
@@ -963,8 +964,8 @@ void AssembleRecordFields(bool complete) {
     AsmError(AsmErr::BadRslLine);
     return;
   }
-  const TXMLField& first = RslField(1);
-  if (IsDField(first, '7')) {
+  const TRslField& first = RslField(1);
+  if (IsRslMark(first, TRslMark::MacroStart)) {
     int32_t counter = 0;
     if (RslField(2).DataType != 'T' || !ReadDecimal(RslField(2).Data, counter) || counter < 0 ||
         counter > 65535) {
@@ -975,11 +976,11 @@ void AssembleRecordFields(bool complete) {
     AsmModule.InMacro = true;
     return;
   }
-  if (IsDField(first, '8')) {
+  if (IsRslMark(first, TRslMark::MacroEnd)) {
     AsmModule.InMacro = false;
     return;
   }
-  if (IsDField(first, '9')) {
+  if (IsRslMark(first, TRslMark::SourcePlace)) {
     int32_t number = 0;
     if (RslField(2).DataType != 'F')
       return RslError("Missing source file number");
@@ -994,7 +995,7 @@ void AssembleRecordFields(bool complete) {
     AsmLine.ScanPosition = 4;
   }
   bool labelOnly = false;
-  if (IsDField(RslField(AsmLine.ScanPosition), '1')) {
+  if (IsRslMark(RslField(AsmLine.ScanPosition), TRslMark::Label)) {
     if (RslField(AsmLine.ScanPosition + 1).DataType != 'T')
       return RslError("Data field missing");
     std::string label(RslField(AsmLine.ScanPosition + 1).Data);
@@ -1011,13 +1012,13 @@ void AssembleRecordFields(bool complete) {
     AsmLine.LineLabel = label;
     AsmLine.LineHasLabel = true;
     AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 2);
-    labelOnly = IsDField(RslField(AsmLine.ScanPosition), '5');
+    labelOnly = IsRslMark(RslField(AsmLine.ScanPosition), TRslMark::LabelOnly);
   }
   if (!labelOnly && !AssemblerPass.AsmErrorRaised) {
     AsmLine.SyntaxPending = true;
     AsmLine.UndefinedPending = false;
     AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 1);
-    const TXMLField& idField = RslField(AsmLine.ScanPosition);
+    const TRslField& idField = RslField(AsmLine.ScanPosition);
     if (idField.DataType != 'M')
       return RslError("Missing Mnemonic ID");
     int32_t id = 0;

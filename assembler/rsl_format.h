@@ -12,7 +12,7 @@
 
 // Reads the next field at or after pos (1-based) and leaves pos after it. The field's Data views
 // line, or `text` when a doubled quote in quoted text had to be read as one.
-void ParseXMLField(std::string_view line, uint16_t& pos, TXMLField& field, std::string& text);
+void ParseRslField(std::string_view line, uint16_t& pos, TRslField& field, std::string& text);
 // Fills AsmLine.RslFields from line; the slot after the last field gets the tag 'X'. The fields
 // view line, which must stay as it is while they are read.
 // Returns false when the line holds more fields before its "N" field than there are slots.
@@ -27,7 +27,7 @@ void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& f
                     const std::string& sourceText);
 // Appends one operand's fields ("<\D3>" when a comma followed it, else "<\D4>", then the "T"
 // field) to AsmLine.RslFieldText while AsmLine.RslLinePending is set. `spelling` is the operand
-// as the source spells it: a quote inside a quoted part is doubled (''), and ParseXMLField
+// as the source spells it: a quote inside a quoted part is doubled (''), and ParseRslField
 // turns the doubled quote back into one, so the reader returns the token that pass 1 read.
 // The items of a data or name list line are spread over several records of that line when
 // they do not fit into one.

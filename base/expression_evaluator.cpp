@@ -35,19 +35,25 @@ const char* const StackTooDeepDetail = "expression: more than 100 stack values";
 
 enum TEvalLevel { SumLevel, ProductLevel };
 
+// The code an operator's token carries.
+enum TEvalOperatorCode : int32_t {
+  OpSubtract = 1, OpAdd = 2, OpMultiply = 3, OpDivide = 4, OpMod = 6,
+  OpShiftRight = 8, OpShiftLeft = 9, OpAnd = 12, OpOr = 13, OpXor = 14,
+};
+
 struct TEvalOperatorEntry {
   const char* Text;  // dotted form, or nullptr for a one-character operator
   char Symbol;       // the one character the splitting rules see
   TEvalLevel Level;
-  int32_t Code;
+  TEvalOperatorCode Code;
 };
 
 const TEvalOperatorEntry EvalOperators[] = {
-    {nullptr, '-', SumLevel, 1},       {nullptr, '+', SumLevel, 2},
-    {".AND.", '\x04', SumLevel, 12},   {".OR.", '\x05', SumLevel, 13},
-    {".XOR.", '\x06', SumLevel, 14},   {nullptr, '*', ProductLevel, 3},
-    {nullptr, '/', ProductLevel, 4},   {".MOD.", '\x07', ProductLevel, 6},
-    {".SHR.", '\x03', ProductLevel, 8}, {".SHL.", '\x02', ProductLevel, 9},
+    {nullptr, '-', SumLevel, OpSubtract},         {nullptr, '+', SumLevel, OpAdd},
+    {".AND.", '\x04', SumLevel, OpAnd},           {".OR.", '\x05', SumLevel, OpOr},
+    {".XOR.", '\x06', SumLevel, OpXor},           {nullptr, '*', ProductLevel, OpMultiply},
+    {nullptr, '/', ProductLevel, OpDivide},       {".MOD.", '\x07', ProductLevel, OpMod},
+    {".SHR.", '\x03', ProductLevel, OpShiftRight}, {".SHL.", '\x02', ProductLevel, OpShiftLeft},
 };
 
 struct TEvalFunctionEntry {
@@ -372,13 +378,13 @@ double EvalStoreReal(long double value) {
 
 double EvalApplyOperator(int32_t code, double left, double right) {
   switch (code) {
-  case 1:
+  case OpSubtract:
     return EvalStoreReal(static_cast<long double>(left) - right);
-  case 2:
+  case OpAdd:
     return EvalStoreReal(static_cast<long double>(left) + right);
-  case 3:
+  case OpMultiply:
     return EvalStoreReal(static_cast<long double>(left) * right);
-  case 4:
+  case OpDivide:
     if (right == 0)
       throw EArithmeticFault{};
     return EvalStoreReal(static_cast<long double>(left) / right);
@@ -390,19 +396,19 @@ double EvalApplyOperator(int32_t code, double left, double right) {
   const uint64_t ua = static_cast<uint64_t>(a);
   const uint64_t ub = static_cast<uint64_t>(b);
   switch (code) {
-  case 6:
+  case OpMod:
     if (b == 0)
       throw EArithmeticFault{};
     return b == -1 ? 0.0 : static_cast<double>(a % b);
-  case 8:
+  case OpShiftRight:
     return static_cast<double>(static_cast<int64_t>(ua >> (ub & 63)));
-  case 9:
+  case OpShiftLeft:
     return static_cast<double>(static_cast<int64_t>(ua << (ub & 63)));
-  case 12:
+  case OpAnd:
     return static_cast<double>(a & b);
-  case 13:
+  case OpOr:
     return static_cast<double>(a | b);
-  case 14:
+  case OpXor:
     return static_cast<double>(a ^ b);
   default:
     throw EArithmeticFault{};

@@ -64,7 +64,7 @@ std::string NonExternalPrefix(uint16_t id) {
 std::string SymbolAsmName(uint16_t id) {
   const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
   if (entry.IsExternal) {
-    if (entry.Obj == 3 || entry.Obj == 4)
+    if (entry.Obj == ikProcedure || entry.Obj == ikFunction)
       return IdentifierName(id);
     return OwnerScopedName(id);
   }

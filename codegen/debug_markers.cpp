@@ -46,21 +46,28 @@ void EmitCoffFunctionEnd() {
 }
 
 uint16_t CoffTypeOf(uint8_t typ) {
+  // The COFF basic types.
+  constexpr uint16_t CoffChar = 2;
+  constexpr uint16_t CoffShort = 3;
+  constexpr uint16_t CoffLong = 5;
+  constexpr uint16_t CoffUnsignedChar = 12;
+  constexpr uint16_t CoffUnsignedShort = 13;
+  constexpr uint16_t CoffUnsignedInt = 14;
   switch (typ) {
-  case 1: // BYTE
-  case 7: // BOOLEAN
-    return 12;
-  case 2: // SHORTINT
-  case 4: // INTEGER
-    return 3;
-  case 3: // WORD
-    return 13;
-  case 6: // LONGINT
-    return 5;
-  case 9: // CHAR
-    return 2;
+  case tyByte:
+  case tyBoolean:
+    return CoffUnsignedChar;
+  case tyShortInt:
+  case tyInteger:
+    return CoffShort;
+  case tyWord:
+    return CoffUnsignedShort;
+  case tyLongInt:
+    return CoffLong;
+  case tyChar:
+    return CoffChar;
   default:
-    return 14;
+    return CoffUnsignedInt;
   }
 }
 

@@ -43,7 +43,7 @@ void EmitDeviceDefinitions() {
   for (int32_t id = DeviceDefinition.DeviceDefBase; id < last && id <= MaxIdentifier; ++id) {
     if (id < 0)
       continue;
-    if (Entry(id).AbsKind == 1)
+    if (Entry(id).AbsKind == TAbsKind::Address)
       EmitRawLine(SymbolAsmName(static_cast<uint16_t>(id)) + "\tDEF " + AddressHex(Entry(id).AbsTarget));
   }
 }
@@ -57,12 +57,13 @@ void EmitAliasLine(uint16_t id, const std::string& prefix) {
 void EmitDataStorage(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
   // A pointer declared ABSOLUTE lives where it was placed, like any other variable.
-  const bool placedPointer = entry.IsPointer && (entry.AbsKind == 1 || (entry.AbsKind != 0 && !entry.IsDynamic));
-  if ((entry.IsPointer && !placedPointer) || entry.Normal == 0) {
+  const bool placedPointer = entry.IsPointer && (entry.AbsKind == TAbsKind::Address ||
+                                                 (entry.AbsKind != TAbsKind::None && !entry.IsDynamic));
+  if ((entry.IsPointer && !placedPointer) || !entry.HoldsValue) {
     EmitVariableStorage(id, 2, entry.IsE2);
-  } else if (entry.AbsKind == 1) {
+  } else if (entry.AbsKind == TAbsKind::Address) {
     EmitRawLine(SymbolAsmName(id) + "\tEQU " + AddressHex(entry.AbsTarget));
-  } else if (entry.AbsKind != 0 && !entry.IsDynamic) {
+  } else if (entry.AbsKind != TAbsKind::None && !entry.IsDynamic) {
     EmitAliasLine(id, SymbolScopePrefix(entry.AbsTarget));
   } else if (entry.Typ == tyTShare) {
     EmitVariableStorage(id, entry.Size, false); // sharing regions always live in RAM
@@ -91,8 +92,8 @@ void EmitUserSymbols() {
     const bool isVariable = entry.Obj == ikVariable;
     if ((isVariable || entry.Obj == ikFunction) && !entry.Fld && !entry.IsExternal && !entry.InFlash)
       EmitDataStorage(index);
-    if (entry.Obj == ikProcedure && !entry.IsExternal && entry.AbsKind != 0) {
-      if (entry.AbsKind == 1)
+    if (entry.Obj == ikProcedure && !entry.IsExternal && entry.AbsKind != TAbsKind::None) {
+      if (entry.AbsKind == TAbsKind::Address)
         EmitRawLine(SymbolAsmName(index) + "\tEQU " + AddressHex(entry.AbsTarget));
       else
         EmitAliasLine(index, SymbolScopePrefix(index));

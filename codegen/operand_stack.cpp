@@ -7,17 +7,13 @@
 
 TOperandState OperandStack;
 
-namespace {
-constexpr int CodeTableOverflow = 6;
-} // namespace
-
 void ResetOperandStack() {
   OperandStack = TOperandState{};
 }
 
 void PushOperand(int32_t value, int32_t offset, TOperandClass cls, TOperandKind kind, uint8_t inFlash) {
   if (OperandStack.Count >= MaxOperands)
-    Fatal(CodeTableOverflow);
+    Fatal(TFatalTable::Code);
   TOperandEntry& entry = OperandStack.Entries[OperandStack.Count];
   entry.Offset = offset;
   entry.Scale = 1;
@@ -28,7 +24,7 @@ void PushOperand(int32_t value, int32_t offset, TOperandClass cls, TOperandKind 
   ++OperandStack.Count;
 }
 
-void DropOperand(int /*unused*/) {
+void DropOperandUnlessAddress() {
   if (OperandStack.Count == 0)
     return;
   if (OperandAt(1).Class != OperandClass::Address)
@@ -43,7 +39,7 @@ void DropOperands(int n) {
 
 TOperandEntry& OperandAt(int depth) {
   if (depth < 1 || depth > OperandStack.Count)
-    Fatal(CodeTableOverflow);
+    Fatal(TFatalTable::Code);
   return OperandStack.Entries[static_cast<size_t>(OperandStack.Count - depth)];
 }
 

@@ -72,7 +72,7 @@ void ResetCodeGen();
 void PushOperand(int32_t value, int32_t offset, TOperandClass cls, TOperandKind kind, uint8_t inFlash);
 // Removes the top entry unless it is an address (class 9), which stays for the selector that
 // follows.
-void DropOperand(int unused = 0);
+void DropOperandUnlessAddress();
 // Lowers the count by n, the consumers' way of removing the operands they used; never below 0.
 void DropOperands(int n);
 // The entry at depth (1 the top). A depth that holds no entry stops the compile as a full

@@ -96,7 +96,7 @@ void MoveHeldLines(size_t at, size_t count) {
 
 uint16_t ParameterCellBytes(uint16_t formal) {
   const TIdentifierEntry& entry = Entry(formal);
-  if (entry.Normal == 0 || entry.IsPointer)
+  if (!entry.HoldsValue || entry.IsPointer)
     return 2;
   const uint16_t size = TypeSize(entry.Typ);
   return size != 0 ? size : entry.Size;

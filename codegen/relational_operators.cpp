@@ -144,19 +144,23 @@ void EmitCompareIntegerGreaterOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
 }
 
 // Equality of a SINGLE compares the bits; only the integer types are widened.
-void EmitCompareLongintEqual(TTypeCode leftTyp, TTypeCode rightTyp) { CompareLongs(Runtime::Lequ, leftTyp, rightTyp); }
-void EmitCompareLongintNotEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareLongs(Runtime::Lnotequ, leftTyp, rightTyp);
+void EmitCompareLongintEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareLongs(Runtime::LongEqu, leftTyp, rightTyp);
 }
-void EmitCompareLongintLess(TTypeCode leftTyp, TTypeCode rightTyp) { CompareLongs(Runtime::Lless, leftTyp, rightTyp); }
+void EmitCompareLongintNotEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareLongs(Runtime::LongNotequ, leftTyp, rightTyp);
+}
+void EmitCompareLongintLess(TTypeCode leftTyp, TTypeCode rightTyp) {
+  CompareLongs(Runtime::LongLess, leftTyp, rightTyp);
+}
 void EmitCompareLongintLessOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareLongs(Runtime::Llessorequ, leftTyp, rightTyp);
+  CompareLongs(Runtime::LongLessorequ, leftTyp, rightTyp);
 }
 void EmitCompareLongintGreater(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareLongs(Runtime::Lgreater, leftTyp, rightTyp);
+  CompareLongs(Runtime::LongGreater, leftTyp, rightTyp);
 }
 void EmitCompareLongintGreaterOrEqual(TTypeCode leftTyp, TTypeCode rightTyp) {
-  CompareLongs(Runtime::Lgreaterorequ, leftTyp, rightTyp);
+  CompareLongs(Runtime::LongGreaterorequ, leftTyp, rightTyp);
 }
 
 void EmitCompareSingleLess() { CompareSingles(Runtime::Singleless); }

@@ -88,12 +88,12 @@
   X(Ilessorequ, "__Ilessorequ")                                                                    \
   X(Igreater, "__Igreater")                                                                        \
   X(Igreaterorequ, "__Igreaterorequ")                                                              \
-  X(Lequ, "__lequ")                                                                                \
-  X(Lnotequ, "__lnotequ")                                                                          \
-  X(Lless, "__lless")                                                                              \
-  X(Llessorequ, "__llessorequ")                                                                    \
-  X(Lgreater, "__lgreater")                                                                        \
-  X(Lgreaterorequ, "__lgreaterorequ")                                                              \
+  X(LongEqu, "__lequ")                                                                             \
+  X(LongNotequ, "__lnotequ")                                                                       \
+  X(LongLess, "__lless")                                                                           \
+  X(LongLessorequ, "__llessorequ")                                                                 \
+  X(LongGreater, "__lgreater")                                                                     \
+  X(LongGreaterorequ, "__lgreaterorequ")                                                           \
   X(Singleless, "__Singleless")                                                                    \
   X(Singlelessorequ, "__Singlelessorequ")                                                          \
   X(Singlegreater, "__Singlegreater")                                                              \

@@ -566,7 +566,7 @@ void EmitMark() {
 void EmitRelease(uint16_t id) {
   // The pointer's value, wherever the variable lives: a global, a frame slot or the variable a
   // VAR parameter designates.
-  const TOperandKind kind = Entry(id).Normal == 1 ? OperandKind::Variable : OperandKind::Indirect;
+  const TOperandKind kind = Entry(id).HoldsValue ? OperandKind::Variable : OperandKind::Indirect;
   PushOperand(id, 0, OperandClass::Word, kind, 0);
   EmitReleaseTop();
 }
@@ -586,7 +586,7 @@ void EmitMalloc() {
 
 void StoreWordThroughVar(uint16_t id) {
   // The pointer variable itself receives the word (NEW, GETMEM, MARK), not what it points to.
-  if (Entry(id).Normal == 1)
+  if (Entry(id).HoldsValue)
     StoreVariable(tyWord, tyWord, id);
   else
     StoreVarParam(tyWord, id);

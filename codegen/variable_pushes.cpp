@@ -20,7 +20,7 @@ const TIdentifierEntry& Entry(uint16_t id) {
 // under {#X CODE}, or what a VAR parameter declared under {#X CODE} refers to.
 uint8_t InFlashOf(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
-  const bool varParamInFlash = entry.Normal == 0 && entry.VarParamInFlash;
+  const bool varParamInFlash = !entry.HoldsValue && entry.VarParamInFlash;
   return entry.InFlash || varParamInFlash || OperandStack.CodePointerFlag ? 1 : 0;
 }
 
@@ -174,7 +174,7 @@ void PushCodeAddress(uint16_t id) {
 
 void PushVariable(TTypeCode typ, uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
-  if (entry.IsPointer || entry.Normal == 0)
+  if (entry.IsPointer || !entry.HoldsValue)
     typ = tyWord;
   const uint8_t inFlash = InFlashOf(id);
   OperandStack.CodePointerFlag = 0;
@@ -275,7 +275,7 @@ void PushReturnedValue(uint16_t id) {
   }
 }
 
-void EmitNothing() {}
+void LeaveStringResultOnStack() {}
 
 void LoadFunctionResult(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);

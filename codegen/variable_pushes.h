@@ -18,8 +18,9 @@ void PushVariable(TTypeCode typ, uint16_t id);
 void PushVarParam(TTypeCode typ, uint16_t id);
 // After the call of a static function: its result registers pushed as the top operand says.
 void PushReturnedValue(uint16_t id);
-// Stands where a stack-frame function's string result needs no push.
-void EmitNothing();
+// Writes nothing: a stack-frame function's string result is on the run-time stack already and
+// needs no push.
+void LeaveStringResultOnStack();
 // At a static function's end: its result variable into the result registers.
 void LoadFunctionResult(uint16_t id);
 // A value parameter of a stack-frame routine, widened or cut to the formal's size; value is the

@@ -56,7 +56,7 @@ void CharToStringHook(const TItem& t, const TItem& y, uint16_t index, bool indir
   EmitCharToString();
   if (indirect)
     StoreIndirectFromB(t.Typ, t.Ref, index);
-  else if (e.IsPointer || e.Normal != 1)
+  else if (e.IsPointer || !e.HoldsValue)
     StoreVarParam(t.Typ, index);
   else
     StoreVariable(t.Typ, y.Typ, index);
@@ -70,7 +70,7 @@ void StoreWithConversion(const TItem& t, const TItem& y, uint16_t index, bool in
   const auto store = [&] {
     if (indirect)
       StoreIndirect(t.Typ);
-    else if (e.Normal == 1 && !deref)
+    else if (e.HoldsValue && !deref)
       StoreVariable(t.Typ, y.Typ, index);
     else
       StoreVarParam(t.Typ, index);
@@ -117,7 +117,7 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
   }
   // A VAR parameter of a pointer type refers to the pointer: the target's address is the word
   // that pointer holds, and what follows is stored through it. The mark stays for selectors.
-  const bool paramDereferenced = caret && !indirect && e.Normal != 1;
+  const bool paramDereferenced = caret && !indirect && !e.HoldsValue;
   if (paramDereferenced) {
     MarkAddressCode();
     PushVariable(t.Typ, index);
@@ -131,7 +131,7 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
     if (e.IsPointer && !caret && !fieldDereferenced)
       ReportError(Err::ExpectedCaretOnRight);
     if (!indirect) {
-      if (e.Normal == 1 && !caret)
+      if (e.HoldsValue && !caret)
         PushAddress(index);
       else
         PushVariable(t.Typ, index);
@@ -178,7 +178,7 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
       ReportError(Err::AssignmentTypesDiffer);
     if (indirect)
       StoreIndirectFromB(t.Typ, t.Ref, sizeIdent);
-    else if (e.Normal == 1 && !caret)
+    else if (e.HoldsValue && !caret)
       StoreVariable(t.Typ, y.Typ, index);
     else
       StoreVarParam(t.Typ, index);

@@ -77,8 +77,7 @@ uint8_t ParseVectorMode() {
   } else if (Scanner.CurrentIdent == "LONGJMP") {
     kind = vkLongJmp;
   } else if (Scanner.CurrentIdent != "NOJMP") {
-    CustomErrorText = "Expected SHORTJMP,LONGJMP or NOJMP";
-    ReportError(Err::ExpectedShareIdentifier);
+    ReportCustomError("Expected SHORTJMP,LONGJMP or NOJMP");
   }
   GetSymbol();
   return kind;
@@ -144,7 +143,7 @@ void ParseFunctionResult(TBlockContext& context) {
   routine.IsPointer = result.IsPointer;
   routine.Ref = result.Ref;
   routine.Lev = static_cast<uint8_t>(context.Level);
-  routine.Normal = 1;
+  routine.HoldsValue = true;
   routine.IsDynamic = Directives.DynamicVars;
   routine.FrameOffset = ResultFrameOffset(routine);
   context.ResultSize = routine.Size;
@@ -166,9 +165,9 @@ void EnterResultAlias(const TBlockContext& context) {
   alias.PointeeSize = routine.PointeeSize;
   alias.Ref = routine.Ref;
   alias.IsPointer = routine.IsPointer;
-  alias.AbsKind = 2;
+  alias.AbsKind = TAbsKind::Alias;
   alias.AbsTarget = context.RoutineIndex;
-  alias.Normal = 1;
+  alias.HoldsValue = true;
   alias.FrameOffset = routine.FrameOffset;
   alias.IsDynamic = Directives.DynamicVars;
 }
@@ -176,7 +175,7 @@ void EnterResultAlias(const TBlockContext& context) {
 // heading = params? function-result?   (from after the name; params only below level 1)
 void ParseNewHeading(TBlockContext& context) {
   if (context.Level > 7)
-    Fatal(5);
+    Fatal(TFatalTable::Levels);
   TestSymbol(TSymbolSet{syLParent, sySemicolon, syColon}, context.Fsys, Err::ExpectedSemicolon);
   const int32_t block = EnterBlock();
   SetDisplay(context.Level, block);
@@ -324,11 +323,11 @@ void ParseAbsoluteClause(TBlockContext& context) {
   TIdentifierEntry& routine = Entry(context.RoutineIndex);
   const TSymbolCode symbol = Scanner.CurrentSymbol;
   if (symbol == syByteConst || symbol == syIntConst || symbol == syWordConst) {
-    routine.AbsKind = 1;
+    routine.AbsKind = TAbsKind::Address;
     routine.AbsTarget = static_cast<uint16_t>(Scanner.CurrentNumber);
   } else if (symbol == syIdent) {
     const uint16_t target = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
-    routine.AbsKind = 2;
+    routine.AbsKind = TAbsKind::Alias;
     routine.AbsTarget = target;
   } else if (symbol == syLongConst) {
     ReportError(Err::ConstantOutOfRange);
@@ -337,7 +336,7 @@ void ParseAbsoluteClause(TBlockContext& context) {
   }
   // Code at an address expects no link; another name of a routine takes that routine's.
   routine.HasFrameLink = false;
-  if (routine.AbsKind == 2) {
+  if (routine.AbsKind == TAbsKind::Alias) {
     const TIdentifierEntry& target = Entry(routine.AbsTarget);
     routine.HasFrameLink = (target.Obj == ikProcedure || target.Obj == ikFunction) && target.HasFrameLink;
   }

@@ -33,7 +33,6 @@ void Expect(TSymbolCode symbol, Err error) {
 }
 
 constexpr int MaxCaseEntries = 100;
-constexpr int CodeTableOverflow = 6;
 
 // One label or label range and the branch it leads to.
 struct TCaseEntry {
@@ -73,7 +72,7 @@ void CaseLabel(TBlockContext& context, const TSymbolSet& fsys, TCaseTable& table
       ReportError(Err::InvalidCaseLabelType);
   }
   if (table.Count == MaxCaseEntries)
-    Fatal(CodeTableOverflow);
+    Fatal(TFatalTable::Code);
   // The branch's label is the next one handed out: none is taken before the branch's own.
   uint16_t branch = 0;
   std::string text;

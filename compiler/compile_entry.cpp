@@ -141,8 +141,7 @@ void CompileProgram() {
   Module.ProgramName = Scanner.CurrentIdent;
   if (Module.CompilingUnit) {
     if (UpperCase(Module.ProgramName) != UpperCase(ChangeFileExt(Reader.CurrentFileName, ""))) {
-      CustomErrorText = "Unit name must be same as filename";
-      ReportError(Err::ExpectedShareIdentifier);
+      ReportCustomError("Unit name must be same as filename");
     }
     Directives.ScopedNames = false;
   }

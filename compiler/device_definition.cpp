@@ -60,7 +60,7 @@ bool EvaluateDeviceValue(const std::string& token, const std::map<std::string, i
 TIdentifierEntry& EnterDeviceEntry(const std::string& name, TIdentifierKind kind, TTypeCode typ) {
   const int32_t index = EnterStandard(name, kind, typ, 1, 0);
   TIdentifierEntry& entry = CompilerTables.IdentifierTable[static_cast<size_t>(index)];
-  entry.AbsKind = 1;
+  entry.AbsKind = TAbsKind::Address;
   return entry;
 }
 
@@ -128,11 +128,8 @@ bool SectionHead(const std::string& token, TDeviceSection& section) {
 } // namespace
 
 std::string DeviceDefinitionPath() {
-  const auto& projectList = Globals.ProjectList;
-  if (projectList.size() < 4)
-    return "";
   // Only the file name counts: device files live in Lib/, whatever path a project file holds.
-  const std::string name = ExtractFileName(NormalizeSeparators(projectList[3]));
+  const std::string name = ExtractFileName(NormalizeSeparators(ProjectDeviceFile()));
   if (name.empty())
     return "";
   return ExeDir() + "Lib/" + name;

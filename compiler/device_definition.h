@@ -8,8 +8,8 @@
 
 #include "front/device_state.h"
 
-// The device definition file of the project: ExeDir + "Lib/" + the file name of ProjectList[3];
-// "" when the project names none.
+// The device definition file of the project: ExeDir + "Lib/" + the file name of its
+// ProjectDeviceFile(); "" when the project names none.
 std::string DeviceDefinitionPath();
 
 // Reads the project's device definition file and appends its entries to block 1 (level 0).

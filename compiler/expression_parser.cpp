@@ -24,7 +24,6 @@ constexpr TSymbolSet RelationalOperators{syEql, syNeq, syGtr, syGeq, syLss, syLe
 constexpr TSymbolSet AddingOperators{syPlus, syMinus, syOr, syXor};
 constexpr TSymbolSet MultiplyingOperators{syTimes, syDiv, sySlash, syMod, syAnd, syShl, syShr, syRr, syRl};
 constexpr int MaxSetElements = 100;
-constexpr int SetTableOverflow = 6;
 
 // The comparison routine by the operands' common type; left and right are their own types.
 void EmitComparison(TSymbolCode op, TTypeCode common, TTypeCode left, TTypeCode right) {
@@ -152,7 +151,7 @@ void ParseSetConstructor(const TSymbolSet& fsys) {
     GetSymbol();
     for (;;) {
       if (static_cast<int>(elements.size()) == MaxSetElements)
-        Fatal(SetTableOverflow);
+        Fatal(TFatalTable::Code);
       elements.push_back(ParseSetElement(fsys));
       if (Scanner.CurrentSymbol != syComma)
         break;

@@ -84,7 +84,7 @@ void ParseTypecast(const TIdentifierEntry& type) {
 // A VAR parameter of a pointer type followed by "^" refers to the pointer, not to its target:
 // the word the parameter's cell designates is the target's address.
 bool DerefsVarParamPointer(const TIdentifierEntry& e) {
-  return e.IsPointer && e.Normal != 1 && ExpressionState.CaretSeen;
+  return e.IsPointer && !e.HoldsValue && ExpressionState.CaretSeen;
 }
 
 // A variable followed by selectors: its address (or, for a VAR parameter or a dereferenced
@@ -93,7 +93,7 @@ bool DerefsVarParamPointer(const TIdentifierEntry& e) {
 // selected-value = selector   (after a variable's name and "^")
 void ParseSelectedValue(const TSymbolSet& fsys, uint16_t index, TItem& x, uint16_t& sizeId) {
   const TIdentifierEntry& e = Entry(index);
-  const bool byAddress = e.Normal == 1 && !(e.IsPointer && ExpressionState.CaretSeen);
+  const bool byAddress = e.HoldsValue && !(e.IsPointer && ExpressionState.CaretSeen);
   if (e.IsPointer && !ExpressionState.CaretSeen)
     ReportError(Err::ExpectedCaretOnRight);
   MarkAddressCode();
@@ -123,9 +123,9 @@ void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
   // A plain variable cast to a record or array type is read as a block at its address: pushed
   // as its own BYTE or WORD, its value would be taken for that address.
   const bool castToBlock = x.Typ != e.Typ && (x.Typ == tyRecord || (x.Typ == tyArray && !IsStringType(x.Typ, x.Ref)));
-  if (e.Normal == 1 && !ExpressionState.CaretSeen && castToBlock && !e.IsPointer) {
+  if (e.HoldsValue && !ExpressionState.CaretSeen && castToBlock && !e.IsPointer) {
     PushAddress(index);
-  } else if (e.Normal == 1 && !ExpressionState.CaretSeen) {
+  } else if (e.HoldsValue && !ExpressionState.CaretSeen) {
     PushVariable(e.Typ, index);
   } else if (DerefsVarParamPointer(e)) {
     PushVariable(e.Typ, index);

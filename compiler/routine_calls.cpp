@@ -73,7 +73,7 @@ TRoutineCallState RoutineCalls;
 // The routine that a name stands for: another name of a routine stands for that routine.
 uint16_t NamedRoutine(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
-  return entry.AbsKind == 2 ? entry.AbsTarget : id;
+  return entry.AbsKind == TAbsKind::Alias ? entry.AbsTarget : id;
 }
 
 bool BeingCompiled(const TIdentifierEntry& routine) {
@@ -248,7 +248,7 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
   uint16_t sizeIdent = variable;
   MarkAddressCode();
   if (!field) {
-    if (v.Normal == 1)
+    if (v.HoldsValue)
       PushAddress(variable);
     else
       PushVariable(v.Typ, variable); // a VAR parameter passed on: its value is the address
@@ -300,7 +300,7 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
         // beneath its code: only one that goes into a cell lets the kept cells be taken back.
         const std::vector<uint16_t> kept = p.IsDynamic ? std::vector<uint16_t>{} : filled;
         const TArgumentGuard guard(routine, kept);
-        if (p.Normal == 1)
+        if (p.HoldsValue)
           PassValueArgument(fsys, formal, a, site);
         else
           PassVarArgument(fsys, formal, site);
@@ -336,7 +336,7 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
     return cells;
   // Another name of a routine stands for that routine.
   const TIdentifierEntry& named = Entry(callee);
-  const TIdentifierEntry& routine = named.AbsKind == 2 ? Entry(named.AbsTarget) : named;
+  const TIdentifierEntry& routine = named.AbsKind == TAbsKind::Alias ? Entry(named.AbsTarget) : named;
   bool callerOrEncloser = false;
   for (int level = 2; level <= tables.CurrentLevel && level <= MaxLevel; ++level)
     callerOrEncloser = callerOrEncloser || tables.Display[static_cast<size_t>(level)] == routine.BlockIndex;
@@ -376,7 +376,7 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   if (routine.HasFrameLink) {
     // Another name of a routine hands over that routine's link. A function's entry holds its
     // own level, a procedure's the level it was declared at.
-    const TIdentifierEntry& linked = routine.AbsKind == 2 ? Entry(routine.AbsTarget) : routine;
+    const TIdentifierEntry& linked = routine.AbsKind == TAbsKind::Alias ? Entry(routine.AbsTarget) : routine;
     const int parentLevel = linked.Obj == ikFunction ? linked.Lev - 1 : linked.Lev;
     EmitPushFrameLink(static_cast<int>(CompilerTables.CurrentLevel) - parentLevel);
   }
@@ -405,5 +405,5 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   if (!routine.IsDynamic || ReturnsStructureThroughCell(index))
     PushReturnedValue(index);
   else if (IsStringType(routine.Typ, routine.Ref))
-    EmitNothing();
+    LeaveStringResultOnStack();
 }

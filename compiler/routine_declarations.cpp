@@ -63,7 +63,7 @@ void PlaceParameter(int32_t id, uint16_t type, bool byReference, TBlockContext& 
   parameter.Typ = typeEntry.Typ;
   parameter.Ref = typeEntry.Ref;
   parameter.IsPointer = typeEntry.IsPointer;
-  parameter.Normal = byReference ? 0 : 1;
+  parameter.HoldsValue = !byReference;
   parameter.VarParamInFlash = byReference && !Directives.ConstInData;
   parameter.Adr = static_cast<uint16_t>(context.OffsetCounter);
   parameter.Lev = static_cast<uint8_t>(context.Level);
@@ -129,8 +129,7 @@ void ProcDeclaration(TBlockContext& context) {
     Expect(syIdent, Err::ExpectedIdentifier);
     const uint16_t variable = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
     if (Entry(variable).Obj != ikVariable || Entry(variable).Typ != tyTShare) {
-      CustomErrorText = "Expected identifier for TShare type";
-      ReportError(Err::ExpectedShareIdentifier);
+      ReportCustomError("Expected identifier for TShare type");
     }
     GetSymbol();
     Directives.SharingActive = true;
@@ -163,7 +162,7 @@ void ProcDeclaration(TBlockContext& context) {
     std::string labelText;
     NewLabel(label, labelText);
     routine = static_cast<uint16_t>(EnterIdentifier(name, isFunction ? ikFunction : ikProcedure, context.Level));
-    Entry(routine).Normal = 1;
+    Entry(routine).HoldsValue = true;
     Entry(routine).Value = label;
     CompilerTables.CurrentProcedure = routine;
     GetSymbol();
@@ -262,7 +261,7 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
     for (int32_t id : group) {
       const TIdentifierEntry& parameter = Entry(id);
       if (parameter.Typ != typeEntry.Typ || parameter.Ref != typeEntry.Ref ||
-          parameter.Normal != (byReference ? 0 : 1))
+          parameter.HoldsValue == byReference)
         ReportError(Err::DifferentFromForward);
     }
     if (Scanner.CurrentSymbol == syRParent)
@@ -332,8 +331,7 @@ void CheckForwardsCompleted(int level) {
   for (size_t i = 0; i < names.size(); ++i) {
     const TForwardRecord& record = RoutineDeclarations.ForwardTable[i];
     if (!record.Completed && record.Level == level) {
-      CustomErrorText = "Forward declaration not completed: " + names[i].Name;
-      ReportError(Err::ExpectedShareIdentifier);
+      ReportCustomError("Forward declaration not completed: " + names[i].Name);
     }
   }
 }

@@ -470,11 +470,11 @@ bool ResolveAbsolute(uint16_t index, uint16_t& address) {
   // An alias chain visits each entry at most once unless it comes back on itself.
   for (int steps = 0; steps <= MaxIdentifier; ++steps) {
     const TIdentifierEntry& e = Entry(index);
-    if (e.AbsKind == 1) {
+    if (e.AbsKind == TAbsKind::Address) {
       address = e.AbsTarget;
       return true;
     }
-    if (e.AbsKind != 2)
+    if (e.AbsKind != TAbsKind::Alias)
       return false;
     index = e.AbsTarget;
   }
@@ -509,7 +509,7 @@ int32_t ParseIoBitNumber() {
     const uint16_t index = LookupIdentifier(Scanner.CurrentIdent, true, true, CompilerTables.CurrentLevel);
     const TIdentifierEntry& e = Entry(index);
     // Only a device bit names a bit; anything else is no bit.
-    if (e.Obj != ikConstant || e.AbsKind != 1)
+    if (e.Obj != ikConstant || e.AbsKind != TAbsKind::Address)
       ReportError(Err::AddressUncertain);
     bit = e.Value;
   } else if (Scanner.CurrentSymbol == syByteConst) {

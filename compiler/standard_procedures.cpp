@@ -510,7 +510,7 @@ void StandardProcedure(TBlockContext& context, uint16_t number, const TSymbolSet
 void IncDecVariable(const TItem& item, uint16_t index, bool isDec, bool pushFirst) {
   if (pushFirst) {
     const TIdentifierEntry& entry = Entry(index);
-    if (entry.Normal == 1 && !entry.IsPointer)
+    if (entry.HoldsValue && !entry.IsPointer)
       PushAddress(index);
     else
       PushVariable(entry.Typ, index);

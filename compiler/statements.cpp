@@ -399,7 +399,7 @@ void ForStatement(TBlockContext& context, const TSymbolSet& fsys) {
   if (variable.Obj != ikVariable)
     ReportError(Err::ExpectedVariable);
   Assignment(index, fsys + TSymbolSet{syTo, syDownto}, false);
-  if (variable.Normal == 0)
+  if (!variable.HoldsValue)
     ReportError(Err::ExpectedVariable);
   const TTypeCode typ = variable.Typ;
   if (typ < tyByte || typ > tyLongInt)

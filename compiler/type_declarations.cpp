@@ -189,7 +189,7 @@ void ParseFieldGroup(const TSymbolSet& fsys, TBlockContext& context, bool render
     field.Ptr = type.Ptr;
     field.PointeeSize = type.PointeeSize;
     field.IsPointer = type.IsPointer;
-    field.Normal = 1;
+    field.HoldsValue = true;
     field.Fld = true;
     field.IsDynamic = false; // a field lives in its record, never in a frame of its own
     field.Adr = static_cast<uint16_t>(offset);
@@ -206,7 +206,7 @@ TTypeInfo ParseRecordType(const TSymbolSet& fsys, TBlockContext& context, bool r
   GetNameSymbol();
   const int32_t block = EnterBlock();
   if (context.Level >= MaxLevel)
-    Fatal(5);
+    Fatal(TFatalTable::Levels);
   ++context.Level;
   SetDisplay(context.Level, block);
   int32_t offset = 0;

@@ -367,7 +367,7 @@ void ParseTypedConstant(uint16_t id, TBlockContext& context) {
   entry.Lev = static_cast<uint8_t>(context.Level);
   entry.Adr = static_cast<uint16_t>(context.OffsetCounter);
   context.OffsetCounter += type.Size;
-  entry.Normal = 1;
+  entry.HoldsValue = true;
   entry.InFlash = true;
 
   if (Scanner.CurrentSymbol == sySemicolon) {

@@ -56,7 +56,7 @@ void PlaceVariable(int32_t id, const TTypeInfo& type, TBlockContext& context, bo
   entry.IsPointer = type.IsPointer;
   entry.Lev = static_cast<uint8_t>(context.Level);
   entry.Adr = static_cast<uint16_t>(context.OffsetCounter);
-  entry.Normal = 1;
+  entry.HoldsValue = true;
   context.OffsetCounter += type.Size;
   context.FrameBytes = static_cast<uint16_t>(context.FrameBytes + type.Size);
   entry.FrameOffset = context.FrameBytes;
@@ -96,7 +96,7 @@ void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) 
     entry.IsDynamic = false;
     if (Directives.DynamicVars)
       context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
-    entry.AbsKind = 1;
+    entry.AbsKind = TAbsKind::Address;
     entry.AbsTarget = target;
     break;
   case voAbsoluteVariable: {
@@ -111,14 +111,15 @@ void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) 
     }
     if (Directives.DynamicVars)
       context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
-    entry.AbsKind = 2;
+    entry.AbsKind = TAbsKind::Alias;
     entry.AbsTarget = target;
     break;
   }
   case voGlobalAfterAbsolute + voAbsoluteAddress:
   case voGlobalAfterAbsolute + voAbsoluteVariable:
     entry.IsGlobal = true;
-    entry.AbsKind = code == voGlobalAfterAbsolute + voAbsoluteAddress ? 1 : 2;
+    entry.AbsKind =
+        code == voGlobalAfterAbsolute + voAbsoluteAddress ? TAbsKind::Address : TAbsKind::Alias;
     entry.AbsTarget = target;
     break;
   default:
@@ -239,7 +240,7 @@ void LabelDeclaration(TBlockContext& context) {
       label.Lev = static_cast<uint8_t>(context.Level);
       label.Adr = 0;
       label.Size = 0;
-      label.Normal = 1;
+      label.HoldsValue = true;
       GetNameSymbol();
       if (Scanner.CurrentSymbol != syComma)
         break;

@@ -58,7 +58,7 @@ void SelectField(TItem& x, uint16_t& sizeIdent) {
   const TIdentifierEntry& f = Entry(field);
   x.Typ = f.Typ;
   x.Ref = f.Ref;
-  x.IsPointer = f.IsPointer || f.Normal == 0 ? 1 : 0;
+  x.IsPointer = f.IsPointer || !f.HoldsValue ? 1 : 0;
   sizeIdent = field;
   AddFieldOffset(f.Adr);
   GetSymbol();
@@ -132,7 +132,7 @@ void WithFieldRef(bool allowSelectors, bool forceShare, uint16_t field, int with
 
 bool DesignatesProgramMemory(uint16_t variable) {
   const TIdentifierEntry& entry = Entry(variable);
-  return entry.InFlash || (entry.Normal == 0 && entry.VarParamInFlash);
+  return entry.InFlash || (!entry.HoldsValue && entry.VarParamInFlash);
 }
 
 void CheckWritableVariableRef() {
@@ -206,7 +206,7 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
     return;
   }
   MarkAddressCode();
-  if (entry.Normal == 1 && !entry.IsPointer && !caret) {
+  if (entry.HoldsValue && !entry.IsPointer && !caret) {
     PushAddress(index);
   } else if (entry.IsPointer && !caret) {
     // The pointer variable itself is designated.
@@ -216,7 +216,7 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
     PushVariable(entry.Typ, index);
     // A VAR parameter of a pointer type holds the address of the pointer variable, whose value
     // is the address designated.
-    if (caret && entry.IsPointer && entry.Normal != 1)
+    if (caret && entry.IsPointer && !entry.HoldsValue)
       PushDerefWord();
     if (entry.IsPointer)
       VariableRefs.VarRefInFlash = Directives.ConstInData ? 0 : 1;

@@ -26,8 +26,18 @@ std::string CustomErrorText;
 
 namespace {
 
-const char* const FatalTableNames[] = {"",       "IDENTIFIER", "PROCEDURES", "REALS",
-                                       "ARRAYS", "LEVELS",     "CODE",       "STRINGS"};
+const char* FatalTableName(TFatalTable table) {
+  switch (table) {
+  case TFatalTable::Identifiers: return "IDENTIFIER";
+  case TFatalTable::Procedures: return "PROCEDURES";
+  case TFatalTable::Reals: return "REALS";
+  case TFatalTable::Arrays: return "ARRAYS";
+  case TFatalTable::Levels: return "LEVELS";
+  case TFatalTable::Code: return "CODE";
+  case TFatalTable::Strings: return "STRINGS";
+  }
+  return "";
+}
 
 std::string RightAligned(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -86,7 +96,7 @@ void ReportErrorPlace() {
 void ReportError(Err error) {
   const int n = static_cast<int>(error);
   ReportErrorPlace();
-  if (n == 126)
+  if (error == Err::CustomMessage)
     ShowAsmLine(CustomErrorText);
   else if (n >= 0 && n < ErrorMessageCount)
     ShowAsmLine(ErrorMessages[static_cast<size_t>(n)]);
@@ -102,12 +112,16 @@ void ReportError(Err error) {
   throw ECompileError();
 }
 
+void ReportCustomError(const std::string& message) {
+  CustomErrorText = message;
+  ReportError(Err::CustomMessage);
+}
+
 // A full table is reported where the source overflowed it, as any other compile error is; the
 // tables are not dumped.
-void Fatal(int n) {
-  const char* name = n >= 1 && n <= 7 ? FatalTableNames[n] : "";
+void Fatal(TFatalTable table) {
   ReportErrorPlace();
-  ShowAsmLine(std::string("Compiler table for ") + name + " overflowed");
+  ShowAsmLine(std::string("Compiler table for ") + FatalTableName(table) + " overflowed");
   ShowAsmLine(" Fatal termination of Quillon");
   WindowServices().ShowAssemblerStatus();
   throw ECompileError();
@@ -148,8 +162,7 @@ void ResetNestingDepth() {
 TNestingGuard::TNestingGuard() {
   ++Nesting.Depth;
   if (Nesting.Depth > MaxNestingDepth || StackAddress() < Nesting.StackLimit) {
-    CustomErrorText = "Nesting too deep";
-    ReportError(Err::ExpectedShareIdentifier);
+    ReportCustomError("Nesting too deep");
   }
 }
 
@@ -164,7 +177,7 @@ std::vector<std::string> TableDumpLines() {
   for (int32_t i = tables.BlockTable[1].Last + 1; i <= lastIdentifier; ++i) {
     const TIdentifierEntry& e = tables.IdentifierTable[static_cast<size_t>(i)];
     std::string text = std::to_string(i) + " " + RightAligned(IdentifierName(i), 15);
-    for (long value : {long(e.Link), long(e.Obj), long(e.Typ), long(e.Ref), long(e.Normal),
+    for (long value : {long(e.Link), long(e.Obj), long(e.Typ), long(e.Ref), long(e.HoldsValue),
                        long(e.Lev), long(e.Adr), long(e.Size), long(e.Ptr), long(e.Fld),
                        long(e.Blk), long(e.IsExternal), long(e.IsGlobal), long(e.IsPointer)})
       text += Column(value);

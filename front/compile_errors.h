@@ -11,7 +11,8 @@
 
 // Every compile error once: its number (what users and the message table know it by), its
 // name for the call sites, its message. Keep the numbers in order 0, 1, 2, ...: they index the
-// message table. ExpectedShareIdentifier (126) prints CustomErrorText instead of its text.
+// message table. CustomMessage (126) prints CustomErrorText instead of its text (ReportCustomError
+// raises it); NeverRaised (123) is raised by nothing and its message is only its number.
 #define COMPILE_ERROR_LIST(X)                                                                                \
   X(0, UndefinedIdentifier, "Undefined identifier")                                                          \
   X(1, MultipleDefinition, "Multiple definition of this identifier")                                         \
@@ -136,10 +137,10 @@
   X(120, TopLevelOnly, "Top level only (no local procs/funcs)")                                              \
   X(121, SharingActive, "Sharing is active. Use {#S-}")                                                      \
   X(122, DynamicVarsActive, "Dynamic vars active. Use (#K-}")                                                \
-  X(123, Error123, "Error 123")                                                                              \
+  X(123, NeverRaised, "Error 123")                                                                           \
   X(124, ResolutionOverflow, "Resolution not possible (overflow)")                                           \
   X(125, ExpectedInterface, "Expected \"Interface\"")                                                        \
-  X(126, ExpectedShareIdentifier, "Expected identifier for TShare type")                                     \
+  X(126, CustomMessage, "Expected identifier for TShare type")                                               \
   X(127, DifferentFromForward, "Declaration differs from forward")                                           \
   X(128, GlobalNotAllowed, "GLOBAL keyword not allowed here")                                                \
   X(129, ExternalNotAllowed, "EXTERNAL keyword not allowed here")
@@ -169,17 +170,25 @@ constexpr bool NumberedInOrder() {
 static_assert(NumberedInOrder(), "compile errors must be listed as 0, 1, 2, ... without gaps");
 } // namespace compile_error_list
 
-// The text printed for ExpectedShareIdentifier; whoever raises it sets the text just before.
+// The text printed for CustomMessage; ReportCustomError sets it.
 extern std::string CustomErrorText;
 
 // Prints the error with its source lines, positions the editor, writes the .TBL file and raises
 // ECompileError. A number outside 0..129 prints "Error <n>".
 [[noreturn]] void ReportError(Err error);
+// ReportError with CustomMessage, which prints `message` (kept in CustomErrorText).
+[[noreturn]] void ReportCustomError(const std::string& message);
 
-// Table overflow n: 1 IDENTIFIER, 2 PROCEDURES, 3 REALS, 4 ARRAYS, 5 LEVELS, 6 CODE, 7 STRINGS.
-// Prints the error's file and source lines with the caret, then the two fatal lines; positions
-// the editor; shows the assembler status window and raises ECompileError (no .TBL file).
-[[noreturn]] void Fatal(int n);
+// The compiler tables that can overflow, by the number and the name the fatal message gives
+// them: IDENTIFIER (IdentifierTable), PROCEDURES (BlockTable), ARRAYS (ArrayTable), LEVELS
+// (scope and WITH nesting), CODE (operands, case labels and set elements); REALS and STRINGS
+// overflow nowhere.
+enum class TFatalTable : int { Identifiers = 1, Procedures, Reals, Arrays, Levels, Code, Strings };
+
+// The overflow of `table`: prints the error's file and source lines with the caret, then the
+// two fatal lines; positions the editor; shows the assembler status window and raises
+// ECompileError (no .TBL file).
+[[noreturn]] void Fatal(TFatalTable table);
 
 // One level of the parser's recursion (an expression, a factor, a statement, a type, a
 // constant). Nesting deeper than the parser allows, or deeper than the stack of the compiling

@@ -101,7 +101,7 @@ uint16_t SearchLevels(const std::string& name, int level) {
 
 int32_t AppendIdentifier(const std::string& name) {
   if (CompilerTables.LastIdentifier >= MaxIdentifier)
-    Fatal(1);
+    Fatal(TFatalTable::Identifiers);
   auto& tables = CompilerTables;
   ++tables.LastIdentifier;
   tables.UsedIdentifiers = std::max(tables.UsedIdentifiers, tables.LastIdentifier + 1);
@@ -163,10 +163,10 @@ void DeleteLastChar(std::string& text) {
 
 int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level) {
   if (CompilerTables.LastIdentifier >= MaxIdentifier)
-    Fatal(1);
+    Fatal(TFatalTable::Identifiers);
   const int32_t block = DisplayBlock(level);
   if (block == 0)
-    Fatal(5);
+    Fatal(TFatalTable::Levels);
   TBlockEntry& owner = CompilerTables.BlockTable[block];
   if (LatestInBlock(block, name) != 0)
     ReportError(Err::MultipleDefinition);
@@ -206,7 +206,7 @@ int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode t
   entry.Obj = kind;
   entry.Typ = typ;
   entry.Ref = ref;
-  entry.Normal = 1;
+  entry.HoldsValue = true;
   entry.Lev = 0;
   entry.Adr = number;
   entry.Value = number;
@@ -217,7 +217,7 @@ int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode t
 int32_t EnterBlock() {
   auto& tables = CompilerTables;
   if (tables.LastBlock >= MaxBlock)
-    Fatal(2);
+    Fatal(TFatalTable::Procedures);
   ++tables.LastBlock;
   tables.BlockTable[tables.LastBlock].Last = 0;
   tables.BlockTable[tables.LastBlock].LastPar = 0;
@@ -230,7 +230,7 @@ int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high) {
     ReportError(Err::IllegalArrayBounds);
   auto& tables = CompilerTables;
   if (tables.LastArray >= MaxArray)
-    Fatal(4);
+    Fatal(TFatalTable::Arrays);
   ++tables.LastArray;
   TArrayEntry& entry = tables.ArrayTable[tables.LastArray];
   entry = TArrayEntry{};
@@ -242,14 +242,14 @@ int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high) {
 
 void SetDisplay(int level, int32_t block) {
   if (level < 0 || level > MaxLevel)
-    Fatal(5);
+    Fatal(TFatalTable::Levels);
   CompilerTables.Display[level] = block;
 }
 
 void PushWithRecord(uint16_t recordType, uint16_t addressSequence) {
   auto& tables = CompilerTables;
   if (tables.WithDepth >= MaxWithDepth)
-    Fatal(5);
+    Fatal(TFatalTable::Levels);
   tables.WithStack[tables.WithDepth] = TWithEntry{recordType, addressSequence};
   ++tables.WithDepth;
 }

@@ -79,6 +79,10 @@ enum TIdentifierKind : uint8_t {
   ikLabel = 5,
 };
 
+// Where an ABSOLUTE entry lives: as any other (None), at the address AbsTarget (Address), or
+// where the entry AbsTarget lives, being another name of it (Alias).
+enum class TAbsKind : uint8_t { None = 0, Address = 1, Alias = 2 };
+
 // One identifier. Field widths are those the code generator and the table dump rely on;
 // arithmetic on them wraps as the widths say.
 struct TIdentifierEntry {
@@ -91,7 +95,7 @@ struct TIdentifierEntry {
                             // result Ref (function); $FFFF: pointer to a type not yet declared
   uint8_t Lev = 0;          // scope level
   int32_t Value = 0;        // constant value, string pool index, label or routine number, bit
-  uint8_t AbsKind = 0;      // 0 ordinary, 1 absolute at AbsTarget, 2 alias of entry AbsTarget
+  TAbsKind AbsKind = TAbsKind::None;
   uint8_t ParamCount = 0;
   uint16_t BlockIndex = 0;  // BlockTable index of a routine's block
   uint16_t Adr = 0;         // offset in its block; code location of a routine
@@ -110,7 +114,7 @@ struct TIdentifierEntry {
   bool IsExternal = false;  // defined by another module
   bool IsGlobal = false;    // exported
   bool IsPointer = false;   // a pointer to Typ/Ref
-  uint8_t Normal = 0;       // 1 for a value (not a VAR parameter)
+  bool HoldsValue = false;  // a value, not a VAR parameter (which holds an address)
   bool ShareFirst = false;  // first variable of a sharing region
   bool IsE2 = false;        // EEPROM variable or constant
   bool IsDynamic = false;   // lives in its routine's frame on the run-time stack
@@ -193,24 +197,24 @@ uint16_t NameKey(const std::string& name);
 void DeleteLastChar(std::string& text);
 
 // Enters name into the block Display[level]; MultipleDefinition when the block already holds
-// it, Fatal(1) when the table is full. The caller counts the entries its block made. Returns
-// the new index.
+// it, Fatal(Identifiers) when the table is full. The caller counts the entries its block made.
+// Returns the new index.
 int32_t EnterIdentifier(const std::string& name, TIdentifierKind kind, int level);
 // Enters the current symbol, which must be an identifier (ExpectedIdentifier), as a variable at
 // level and reads the next symbol; below level 3 the name also goes to the unit's interface text.
 int32_t EnterVariable(int level);
 // Appends a predeclared entry at level 0 without a duplicate check: Adr, Value and Size take
-// number, Normal is 1, every other field 0. Fatal(1) when the table is full.
+// number, HoldsValue is set, every other field 0. Fatal(Identifiers) when the table is full.
 int32_t EnterStandard(const std::string& name, TIdentifierKind kind, TTypeCode typ,
                       uint16_t number, uint16_t ref);
-// A new BlockTable entry with Last and LastPar 0; Fatal(2) when the table is full.
+// A new BlockTable entry with Last and LastPar 0; Fatal(Procedures) when the table is full.
 int32_t EnterBlock();
 // A new ArrayTable entry with InxTyp, Low and High; IllegalArrayBounds for bounds reversed,
-// below -32768 or beyond 65535, Fatal(4) when the table is full.
+// below -32768 or beyond 65535, Fatal(Arrays) when the table is full.
 int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high);
-// Makes block the one visible at level; Fatal(5) beyond level 7.
+// Makes block the one visible at level; Fatal(Levels) beyond level 7.
 void SetDisplay(int level, int32_t block);
-// Opens a record for a WITH statement; Fatal(5) when 10 records are open already.
+// Opens a record for a WITH statement; Fatal(Levels) when 10 records are open already.
 void PushWithRecord(uint16_t recordType, uint16_t addressSequence);
 
 // The visible entry of name as seen from level (searched from level down to 0), or 0.

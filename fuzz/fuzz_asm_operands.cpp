@@ -68,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [token, comma] : tokens) {
     if (slot + 2 >= AsmLine.RslFields.size())
       break;
-    AsmLine.RslFields[slot++] = TXMLField{'D', comma ? "D3" : "D4"};
-    AsmLine.RslFields[slot++] = TXMLField{'T', token};
+    AsmLine.RslFields[slot++] = TRslField{'D', comma ? "D3" : "D4"};
+    AsmLine.RslFields[slot++] = TRslField{'T', token};
   }
-  AsmLine.RslFields[slot] = TXMLField{'N', ""};
+  AsmLine.RslFields[slot] = TRslField{'N', ""};
   AsmLine.ScanPosition = 1;
   while (GetOperand()) {
   }

@@ -71,10 +71,7 @@ private:
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Symbols
-
-TGlobals::TGlobals(QWidget* parent) : QDialog(parent, DialogFrame) {
+TSymbolsWindow::TSymbolsWindow(QWidget* parent) : QDialog(parent, DialogFrame) {
   setWindowTitle("Symbols");
   setFixedSize(370, 296);
   PlusMemo1 = new QPlainTextEdit(this);
@@ -104,7 +101,7 @@ TGlobals::TGlobals(QWidget* parent) : QDialog(parent, DialogFrame) {
   ShowMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
 }
 
-void TGlobals::SpeedButton1Click() {
+void TSymbolsWindow::SpeedButton1Click() {
   QString symbol;
   if (!InputQuery("Symbol Search", "Enter symbol to search for...", symbol))
     return;
@@ -115,9 +112,6 @@ void TGlobals::SpeedButton1Click() {
     ShowMessage("\"" + symbol + "\" not found");
   PlusMemo1->ensureCursorVisible();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Map view
 
 TMapLayout MapLayout(const TAsmSegmentState& segments) {
   TMapLayout layout;
@@ -197,10 +191,7 @@ void TMapView::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Listing
-
-TClone::TClone(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+TListingWindow::TListingWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
   resize(421, 185);
   PlusMemo1 = new QPlainTextEdit;
   PlusMemo1->setReadOnly(true);
@@ -214,14 +205,14 @@ TClone::TClone(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOn
   layout->addWidget(PlusMemo1);
 }
 
-bool TClone::eventFilter(QObject* watched, QEvent* event) {
+bool TListingWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == PlusMemo1->viewport() && event->type() == QEvent::MouseButtonDblClick)
     PlusMemo1DblClick();
   return QWidget::eventFilter(watched, event);
 }
 
-void TClone::PlusMemo1DblClick() {
-  if (ModeFlag != 1 || TargetEditor == nullptr)
+void TListingWindow::PlusMemo1DblClick() {
+  if (!JumpsToLines || TargetEditor == nullptr)
     return;
   const QString line = PlusMemo1->textCursor().block().text();
   const qsizetype colon = line.indexOf(':');

@@ -1,7 +1,7 @@
 #pragma once
 // Three small windows created at start-up and kept until the program ends: the symbol text with
-// a symbol search (TGlobals), the drawing of the assembler's segment ranges (TMapView) and a
-// stay-on-top read-only listing (TClone). Nothing shows them or fills their texts yet.
+// a symbol search (TSymbolsWindow), the drawing of the assembler's segment ranges (TMapView) and
+// a stay-on-top read-only listing (TListingWindow). Nothing shows them or fills their texts yet.
 
 #include "assembler/assembler_state.h"
 
@@ -20,10 +20,10 @@ class QScrollArea;
 class QToolButton;
 class TfmEditorFrame;
 
-class TGlobals : public QDialog {
+class TSymbolsWindow : public QDialog {
   Q_OBJECT
 public:
-  explicit TGlobals(QWidget* parent = nullptr);
+  explicit TSymbolsWindow(QWidget* parent = nullptr);
 
   // The input query and the message box; tests replace them. InputQuery returns false for
   // Cancel and otherwise leaves the text entered in `value`.
@@ -85,16 +85,16 @@ private:
   int vertScrollRange_ = 274;
 };
 
-class TClone : public QWidget {
+class TListingWindow : public QWidget {
   Q_OBJECT
 public:
-  explicit TClone(QWidget* parent = nullptr);
+  explicit TListingWindow(QWidget* parent = nullptr);
 
-  // Double click on a line "<n>: ..." moves the caret of TargetEditor to line n, when ModeFlag
-  // is 1 and TargetEditor holds the file TargetFileName with at least n lines. Nothing sets
-  // them, so a double click does nothing.
+  // Double click on a line "<n>: ..." moves the caret of TargetEditor to line n, when
+  // JumpsToLines is set and TargetEditor holds the file TargetFileName with at least n lines.
+  // Nothing sets them, so a double click does nothing.
   void PlusMemo1DblClick();
-  int ModeFlag = 0;
+  bool JumpsToLines = false;
   TfmEditorFrame* TargetEditor = nullptr;
   std::string TargetFileName;
 

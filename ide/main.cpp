@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
   fmNewEditor.show();
   QCoreApplication::processEvents();
   // Created hidden and kept for the program's life; no command shows them yet.
-  TGlobals symbols;
+  TSymbolsWindow symbols;
   TMapView mapView;
-  TClone clone;
+  TListingWindow listing;
   fmNewEditor.LoadLastProject();
   return QApplication::exec();
 }

@@ -113,9 +113,8 @@ TfmNewEditor::~TfmNewEditor() {
 
 void TfmNewEditor::SetDialogs(TUserDialogs* dialogs) { dialogs_ = dialogs != nullptr ? dialogs : qtDialogs_.get(); }
 
-// ---------------------------------------------------------------------------------------------
-// Start-up
-
+// Start-up: builds the window and its panels, makes the program folder's Lib and Default,
+// and takes the placement, colours and style from the settings file.
 void TfmNewEditor::FormCreate() {
   setWindowTitle(QString("Vantor ") + ProgramVersion);
   setFont(QFont("Tahoma", 8));
@@ -426,9 +425,7 @@ bool TfmNewEditor::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Shut-down
-
+// Shut-down: FormCloseQuery saves the settings, the project and the pages first.
 void TfmNewEditor::closeEvent(QCloseEvent* event) {
   // A compile or build in progress still uses the pages and the panel; the window stays.
   if (runInProgress_ || !FormCloseQuery()) {
@@ -487,9 +484,8 @@ void TfmNewEditor::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Window services
-
+// The window services (TWindowServices) through which the compiler and the assembler show
+// their messages, progress and errors.
 void TfmNewEditor::AddMessage(const std::string& line) { MessageMemo->appendPlainText(ToQt(line)); }
 
 void TfmNewEditor::ClearMessages() { MessageMemo->clear(); }
@@ -554,9 +550,7 @@ void TfmNewEditor::ShowAssemblerStatus() { AssemblerStatus->show(); }
 
 void TfmNewEditor::ClearAssemblerStatus() { AssemblerStatus->ListBox1->clear(); }
 
-// ---------------------------------------------------------------------------------------------
-// Settings and colours
-
+// The editor colours as the settings file keeps them.
 void TfmNewEditor::LoadEditorColors() {
   const TEditorColors colors = ReadEditorColors();
   std::array<QColor, TokenClassCount> foreground;
@@ -588,9 +582,6 @@ void TfmNewEditor::SaveEditorColors() {
     ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + Settings.IniFileName);
   }
 }
-
-// ---------------------------------------------------------------------------------------------
-// Editor pages
 
 int TfmNewEditor::PageCount() const { return EditorPages->count(); }
 
@@ -855,9 +846,7 @@ void TfmNewEditor::Paste1Click() {
 void TfmNewEditor::Find1Click() { SearchPanel->Find1Click(); }
 void TfmNewEditor::FindandReplace1Click() { SearchPanel->FindandReplace1Click(); }
 
-// ---------------------------------------------------------------------------------------------
-// Compile and build
-
+// Compile and build: one run at a time.
 template <typename TRun>
 void TfmNewEditor::RunGuarded(TRun run) {
   if (runInProgress_)
@@ -909,9 +898,6 @@ void TfmNewEditor::BuildAllBtnClick() {
   StatusPanels[3]->clear();
   ShowProjectInfo();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Project
 
 void TfmNewEditor::StoreProjectTab() {
   for (const TOptionBox& option : CpuOptionBoxes)
@@ -1022,9 +1008,9 @@ void TfmNewEditor::NewProject1Click() {
   CloseCurrentProject();
   Globals.ProjectList = newList;
   ProjectState = newState;
-  edProjectName->setText(ToQt(newList[0]));
-  Edit2->setText(ToQt(newList[2]));
-  edProjectPath->setText(FileNameToQt(newList[1]));
+  edProjectName->setText(ToQt(ProjectName()));
+  Edit2->setText(ToQt(ProjectEntry(Globals.ProjectList, TargetLabelEntry)));
+  edProjectPath->setText(FileNameToQt(ProjectFolder()));
   ShowProjectOptions();
   ShowProjectInfo();
   SaveProject1Click();

@@ -162,9 +162,7 @@ void TEditorOptions::btnFontClick() {
   SynEdit1->SetFont(font);
 }
 
-// ---------------------------------------------------------------------------------------------
 // The main window's side: Tools > Editor Options, the style choice and the enabling of actions.
-
 void TfmNewEditor::Editor1Click() {
   if (EditorOptions->Execute() == QDialog::Accepted)
     SaveEditorColors();

@@ -18,7 +18,8 @@ namespace {
 
 using TSci = QsciScintillaBase;
 
-long Sci(QsciScintilla* ed, unsigned int message, unsigned long wParam = 0, long lParam = 0) {
+// Sends the editor control one of its numbered messages and returns its answer.
+long SendEditorMessage(QsciScintilla* ed, unsigned int message, unsigned long wParam = 0, long lParam = 0) {
   return ed->SendScintilla(message, wParam, lParam);
 }
 
@@ -30,8 +31,8 @@ struct TLineText {
 
 TLineText LineText(QsciScintilla* ed, long line) {
   TLineText text;
-  text.Start = Sci(ed, TSci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-  const long end = Sci(ed, TSci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+  text.Start = SendEditorMessage(ed, TSci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  const long end = SendEditorMessage(ed, TSci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
   if (end > text.Start) {
     // The range comes back with a terminating NUL that is not part of the text.
     text.Bytes = ed->bytes(static_cast<int>(text.Start), static_cast<int>(end));
@@ -87,15 +88,15 @@ int SearchReplace(TfmEditorFrame& page, const QString& search, const QString& re
   const bool backwards = (options & ssoBackwards) != 0;
   const bool replaceAll = (options & ssoReplaceAll) != 0;
   const bool replacing = replaceAll || (options & ssoReplace) != 0;
-  const long selStart = Sci(ed, TSci::SCI_GETSELECTIONSTART);
-  const long selEnd = Sci(ed, TSci::SCI_GETSELECTIONEND);
-  const long caret = Sci(ed, TSci::SCI_GETCURRENTPOS);
+  const long selStart = SendEditorMessage(ed, TSci::SCI_GETSELECTIONSTART);
+  const long selEnd = SendEditorMessage(ed, TSci::SCI_GETSELECTIONEND);
+  const long caret = SendEditorMessage(ed, TSci::SCI_GETCURRENTPOS);
 
   // The scope: the selection when asked for and there is one, else the whole text; a search
   // from the caret starts there. The selection is searched whole, as the caret always stands at
   // one of its ends.
   long scopeStart = 0;
-  long scopeEnd = Sci(ed, TSci::SCI_GETLENGTH);
+  long scopeEnd = SendEditorMessage(ed, TSci::SCI_GETLENGTH);
   if ((options & ssoSelectedOnly) != 0 && selStart != selEnd) {
     scopeStart = selStart;
     scopeEnd = selEnd;
@@ -108,8 +109,10 @@ int SearchReplace(TfmEditorFrame& page, const QString& search, const QString& re
       scopeStart = replacing ? caret : selEnd;
   }
 
-  const long firstLine = Sci(ed, TSci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scopeStart));
-  const long lastLine = Sci(ed, TSci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scopeEnd));
+  const long firstLine =
+      SendEditorMessage(ed, TSci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scopeStart));
+  const long lastLine =
+      SendEditorMessage(ed, TSci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scopeEnd));
   const QByteArray replacement = replace.toUtf8();
   int count = 0;
   bool undoOpen = false;
@@ -129,18 +132,18 @@ int SearchReplace(TfmEditorFrame& page, const QString& search, const QString& re
       if (!replacing) {
         // The caret goes to the end in the search direction, so the next step moves on.
         if (backwards)
-          Sci(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(end), start);
+          SendEditorMessage(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(end), start);
         else
-          Sci(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(start), end);
-        Sci(ed, TSci::SCI_SCROLLCARET);
+          SendEditorMessage(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(start), end);
+        SendEditorMessage(ed, TSci::SCI_SCROLLCARET);
         return count;
       }
       if (replaceAll && !undoOpen) {
         ed->beginUndoAction();
         undoOpen = true;
       }
-      Sci(ed, TSci::SCI_SETTARGETSTART, static_cast<unsigned long>(start));
-      Sci(ed, TSci::SCI_SETTARGETEND, static_cast<unsigned long>(end));
+      SendEditorMessage(ed, TSci::SCI_SETTARGETSTART, static_cast<unsigned long>(start));
+      SendEditorMessage(ed, TSci::SCI_SETTARGETEND, static_cast<unsigned long>(end));
       ed->SendScintilla(TSci::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
                         replacement.constData());
       const long delta = replacement.size() - (end - start);
@@ -148,8 +151,8 @@ int SearchReplace(TfmEditorFrame& page, const QString& search, const QString& re
       if (!backwards)
         shift += delta;
       const long newCaret = backwards ? start : start + replacement.size();
-      Sci(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(newCaret), newCaret);
-      Sci(ed, TSci::SCI_SCROLLCARET);
+      SendEditorMessage(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(newCaret), newCaret);
+      SendEditorMessage(ed, TSci::SCI_SCROLLCARET);
       if (!replaceAll)
         return count;
     }
@@ -158,8 +161,6 @@ int SearchReplace(TfmEditorFrame& page, const QString& search, const QString& re
     ed->endUndoAction();
   return count;
 }
-
-// ---------------------------------------------------------------------------------------------
 
 TSearchPanel::TSearchPanel(std::function<TfmEditorFrame*()> currentEditor, QWidget* parent)
     : QWidget(parent), currentEditor_(std::move(currentEditor)) {

@@ -6,7 +6,9 @@
 //   perf_benchmark fit [routines]           a Pascal program of N routines built as a project:
 //                                            fitting attempts and build time / compile time
 //   perf_benchmark compile [routines] [runs] [blocks] headless_build compile against fpc -Mtp
-//   perf_benchmark all                      the three with the sizes
+//   perf_benchmark all                      the three, 5 runs each: build of 200000 lines, fit
+//                                            of 145 and of 260 routines, compile of 360
+//                                            routines in 3 blocks
 //   perf_benchmark pascal ROUTINES FILE [BLOCKS] writes the generated Pascal program (for profiling)
 //   perf_benchmark asm LINES FILE           writes the generated module in our syntax
 //

@@ -73,11 +73,11 @@ protected:
     AsmLine.RslFields = {};
     size_t slot = 1;
     for (const auto& [text, comma] : RecordTexts) {
-      AsmLine.RslFields[slot++] = TXMLField{'D', comma ? "D3" : "D4"};
-      AsmLine.RslFields[slot++] = TXMLField{'T', text};
+      AsmLine.RslFields[slot++] = TRslField{'D', comma ? "D3" : "D4"};
+      AsmLine.RslFields[slot++] = TRslField{'T', text};
     }
-    AsmLine.RslFields[slot++] = TXMLField{'N', ""};
-    AsmLine.RslFields[slot] = TXMLField{'X', ""};
+    AsmLine.RslFields[slot++] = TRslField{'N', ""};
+    AsmLine.RslFields[slot] = TRslField{'X', ""};
     AsmLine.ScanPosition = 1;
     AsmLine.SyntaxPending = true;
     AsmLine.UndefinedPending = false;

@@ -1,4 +1,5 @@
 #include "assembler/code_emission.h"
+#include "assembler/control_directives.h"
 #include "assembler/data_directives.h"
 #include "assembler/line_assembler.h"
 #include "assembler/pseudo_instructions.h"

@@ -33,8 +33,8 @@
 
 namespace {
 
-// ---- a reader of the COFF file ----------------------------------------------------------------
-
+// A reader of the COFF file (TCoffView), written apart from the writer, and what it finds: the
+// symbols, their auxiliary records and the line numbers.
 struct TCoffSymbol {
   std::string Name;
   int32_t Value = 0;
@@ -125,8 +125,6 @@ private:
   std::string b_;
 };
 
-// ---- builds --------------------------------------------------------------------------------------
-
 struct TModule {
   std::string Name;
   std::vector<std::string> Lines;
@@ -190,8 +188,6 @@ protected:
   TTempDir dir;
   TScopedRecorder recorder;
 };
-
-// ---- symbol file -------------------------------------------------------------------------------
 
 TEST_F(DebugFiles, SymbolFileListsFilesLinesAndTheLabelsThatAreUsedWithTheirKind) {
   struct TCase {
@@ -259,8 +255,6 @@ TEST_F(DebugFiles, OptionFlagsSwitchEachFileOnAlone) {
   }
 }
 
-// ---- report file ----------------------------------------------------------------------------
-
 TEST_F(DebugFiles, ReportFileListsInterruptSavesAndTheConditionalCodeKept) {
   ASSERT_TRUE(BuildLines({"\tREGUSE SAVE", "\tLDI R16,1", "\tREGEND", "\t.PUSH SAVE", "\tRCALL HELPER",
                           "\t.POP SAVE", "HELPER: RET", "SPARE: RET", "\tIFREF HELPER", "\tNOP", "\tENDIF",
@@ -271,8 +265,6 @@ TEST_F(DebugFiles, ReportFileListsInterruptSavesAndTheConditionalCodeKept) {
                         "Interrupt_Exit at line 6, File MAIN.ASM", "Restored R16 ",
                         "Project has conditional code references", "Referenced label: HELPER"}));
 }
-
-// ---- object file ---------------------------------------------------------------------------------
 
 TEST_F(DebugFiles, ObjectFileOfTwoModulesHoldsOneBigEndianRecordPerWordAndTheNameTable) {
   Options(false, false, true);
@@ -295,8 +287,6 @@ TEST_F(DebugFiles, ObjectRecordsBeyond64KWordsKeepTheirAddress) {
   ASSERT_GE(obj.size(), 35u);
   EXPECT_EQ(obj.substr(26, 9), std::string("\x01\x00\x01" "\x00\x00" "\x00" "\x00\x02" "\0", 9));
 }
-
-// ---- COFF file ---------------------------------------------------------------------------------
 
 // The lines a compiled program carries (a routine inside the program block, as the compiler
 // nests them), with a 12-character source name.
@@ -664,8 +654,6 @@ TEST_F(DebugFiles, CoffFileOfAProgramWithAUnitDescribesTheCodeThatWasWritten) {
       }
   EXPECT_EQ(listed.size(), 5u) << "one statement in each routine, three in the program";
 }
-
-// ---- the record writers on their own ------------------------------------------------------------
 
 TEST(CoffRecords, StrToShortStringTakesAtMost255Characters) {
   std::string dest;

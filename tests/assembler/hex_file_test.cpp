@@ -127,6 +127,7 @@ TEST(HexFile, LoadErrors) {
       {"type", ":0100000655A4\r\n", 16, "[Invalid Record Type] at line 1"},
       {"beyond buffer", ":02001000555544\r\n", 16, "The file is too large. Data was discarded."},
       {"linear field", ":0100000401FA\r\n", 16, "Invalid field for the Extended Linear Address Record at line 1"},
+      {"segment field", ":0100000201FC\r\n", 16, "Invalid field for the Extended Segment Address Record at line 1"},
   };
   TTempDir dir;
   for (const Case& c : cases) {

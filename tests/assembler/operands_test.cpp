@@ -242,9 +242,9 @@ TEST_F(OperandsTest, AnOperandFieldWithoutItsTextFieldIsABadRslLine) {
   StartPass(2);
   AsmModule.LineIndex = 4;
   AsmLine.RslFields = {};
-  AsmLine.RslFields[1] = TXMLField{'D', "D4"};
-  AsmLine.RslFields[2] = TXMLField{'N', ""};
-  AsmLine.RslFields[3] = TXMLField{'X', ""};
+  AsmLine.RslFields[1] = TRslField{'D', "D4"};
+  AsmLine.RslFields[2] = TRslField{'N', ""};
+  AsmLine.RslFields[3] = TRslField{'X', ""};
   AsmLine.ScanPosition = 1;
   EXPECT_FALSE(NextOperandToken(true));
   EXPECT_EQ(FirstMessage(), "Error in RSL on line 4: Data field not found");

@@ -7,7 +7,7 @@ using TRslFormat = TAsmBuildFixture;
 using asm_test::SeenTokens;
 using asm_test::TSeenToken;
 
-TEST(ParseXMLField, ReadsOneTaggedFieldAndKeepsQuotedPartsWhole) {
+TEST(ParseRslField, ReadsOneTaggedFieldAndKeepsQuotedPartsWhole) {
   struct TCase {
     const char* Line;
     char Tag;
@@ -26,9 +26,9 @@ TEST(ParseXMLField, ReadsOneTaggedFieldAndKeepsQuotedPartsWhole) {
   };
   for (const TCase& c : cases) {
     uint16_t pos = 1;
-    TXMLField field;
+    TRslField field;
     std::string text;
-    ParseXMLField(c.Line, pos, field, text);
+    ParseRslField(c.Line, pos, field, text);
     EXPECT_EQ(field.DataType, c.Tag) << c.Line;
     EXPECT_EQ(field.Data, c.Data) << c.Line;
     EXPECT_EQ(pos, c.PosAfter) << c.Line;
@@ -166,7 +166,7 @@ TEST_F(TRslFormat, DecodedRecordsGiveTheFieldsTheSplitterReadsFromTheirText) {
       continue;
     decodedLines.push_back(i);
     std::vector<std::pair<char, std::string>> decoded;
-    for (const TXMLField& field : AsmLine.RslFields)
+    for (const TRslField& field : AsmLine.RslFields)
       decoded.emplace_back(field.DataType, std::string(field.Data));
     const std::string text = records[i];
     ASSERT_TRUE(SplitRslFields(text)) << text;
@@ -225,7 +225,7 @@ TEST_F(TRslFormat, PassOneRecordsHoldTheLineSplitIntoItsFields) {
     records.push_back(AssemblerPass.RslLines[i]);
     if (!AssemblerPass.RslLines.FillFields(i))
       continue;
-    for (const TXMLField& field : AsmLine.RslFields)
+    for (const TRslField& field : AsmLine.RslFields)
       if (field.DataType == 'O')
         sourceFields.emplace_back(field.Data);
   }

@@ -49,7 +49,7 @@ protected:
     entry.Obj = kind;
     entry.Typ = typ;
     entry.Blk = owner;
-    entry.Normal = 1;
+    entry.HoldsValue = true;
     return entry;
   }
   uint16_t Last() const { return static_cast<uint16_t>(CompilerTables.LastIdentifier); }

@@ -170,8 +170,8 @@ TEST_F(ConditionalJumpLines, JumpsToLabelsAndReturn) {
   EXPECT_TRUE(CodeGen.AsmOutput.Empty());
 }
 
-// ---- Run on the simulator ----
-
+// The jumps run on the simulator: each case stores TrueMark or FalseMark, as its jump went, in
+// its own byte from SlotBase on.
 constexpr uint16_t SlotBase = 0x0200;
 constexpr uint16_t TrueMark = 0x5A;
 constexpr uint16_t FalseMark = 0xA5;

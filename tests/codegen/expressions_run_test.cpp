@@ -47,7 +47,7 @@ protected:
     CompilerTables.CurrentLevel = 1;
     for (const TVariable& v : Variables) {
       const uint16_t index = Declare(v.Name, ikVariable, v.Typ, 0, v.Size);
-      CompilerTables.IdentifierTable[index].Normal = 1;
+      CompilerTables.IdentifierTable[index].HoldsValue = true;
       CompilerTables.IdentifierTable[index].Lev = 1;
     }
   }

@@ -42,7 +42,7 @@ TEST_F(ModuleEpilogueTest, AddressData) {
 TEST_F(ModuleEpilogueTest, FinishModuleWritesEverySection) {
   DeviceDefinition.DeviceDefBase = 2;
   TIdentifierEntry& port = Add("_PORTB", ikVariable, tyByte);
-  port.AbsKind = 1;
+  port.AbsKind = TAbsKind::Address;
   port.AbsTarget = 0x38;
   Add("_PINB", ikVariable, tyByte); // a device register without an address: no line
   Add("", ikProcedure, tyNone);     // the main program's entry ends the predeclared range
@@ -57,10 +57,10 @@ TEST_F(ModuleEpilogueTest, FinishModuleWritesEverySection) {
   ptr.IsPointer = true;
   ptr.Size = 2;
   TIdentifierEntry& abs = Add("A", ikVariable, tyWord);
-  abs.AbsKind = 1;
+  abs.AbsKind = TAbsKind::Address;
   abs.AbsTarget = 0x100;
   TIdentifierEntry& alias = Add("AL", ikVariable, tyByte);
-  alias.AbsKind = 2;
+  alias.AbsKind = TAbsKind::Alias;
   alias.AbsTarget = b;
   Add("R", ikVariable, tyTShare).Size = 4;
   const uint16_t region = Last();
@@ -69,7 +69,7 @@ TEST_F(ModuleEpilogueTest, FinishModuleWritesEverySection) {
   r1.ShareFirst = true;
   Add("R2", ikVariable, tyByte).ShareVar = region;
   TIdentifierEntry& pa = Add("PA", ikProcedure, tyNone);
-  pa.AbsKind = 1;
+  pa.AbsKind = TAbsKind::Address;
   pa.AbsTarget = 0x200;
   Add("P", ikProcedure, tyNone);
   const uint16_t p = Last();

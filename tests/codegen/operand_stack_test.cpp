@@ -21,12 +21,12 @@ TEST_F(OperandStackTest, DepthOneIsTheLastEntryAndDropKeepsAddresses) {
   EXPECT_FALSE(IsLiteralOperand(1));
   EXPECT_TRUE(IsLiteralOperand(2));
 
-  DropOperand();
+  DropOperandUnlessAddress();
   EXPECT_EQ(OperandStack.Count, 2) << "an address entry stays for the selector that follows";
   DropOperands(1);
-  DropOperand();
+  DropOperandUnlessAddress();
   EXPECT_EQ(OperandStack.Count, 0);
-  DropOperand();
+  DropOperandUnlessAddress();
   DropOperands(3);
   EXPECT_EQ(OperandStack.Count, 0) << "the count never wraps below zero";
 }

@@ -104,7 +104,7 @@ protected:
     Entry(id).Ref = Entry(target).Ref;
     Entry(id).PointeeSize = Entry(target).Size;
     if (varParam)
-      Entry(id).Normal = 0;
+      Entry(id).HoldsValue = false;
     else
       Entry(id).IsPointer = true;
     Pointers.push_back({id, 0, target});

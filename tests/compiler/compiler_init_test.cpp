@@ -100,7 +100,7 @@ TEST(PredeclaredIdentifiers, OrderKindsTypesAndNumbers) {
     EXPECT_EQ(e.Adr, c.number) << c.name;
     EXPECT_EQ(e.Size, c.number) << c.name;
     EXPECT_EQ(e.Ref, c.ref) << c.name;
-    EXPECT_EQ(e.Normal, 1) << c.name;
+    EXPECT_TRUE(e.HoldsValue) << c.name;
     EXPECT_EQ(e.Lev, 0) << c.name;
     EXPECT_EQ(e.Link, c.index == 0 ? 0 : c.index - 1) << c.name;
   }
@@ -141,7 +141,7 @@ TEST(TableDump, OneVariableModuleMatchesTheGoldenFile) {
   TIdentifierEntry& entry = CompilerTables.IdentifierTable[static_cast<size_t>(v)];
   entry.Typ = tyWord;
   entry.Size = 2;
-  entry.Normal = 1;
+  entry.HoldsValue = true;
   entry.Ptr = 11;
   CompilerTables.BlockTable[static_cast<size_t>(block)].VSize = 2;
 

@@ -313,11 +313,14 @@ TEST_F(DeclarationsTest, VariablesAndTheirDataSection) {
     const char* Name;
     uint16_t Adr;
     uint16_t Size;
-    uint8_t AbsKind;
+    TAbsKind AbsKind;
   } cases[] = {
-      {"A", 5, 1, 0},     {"B", 6, 1, 0},     {"W", 7, 2, 0},        {"S", 20, 6, 0},
-      {"PTR", 29, 2, 0},  {"X", 33, 1, 0},    {"AT25", 34, 1, 1},    {"ALIAS", 35, 2, 2},
-      {"EA", 38, 1, 0},   {"EB", 39, 8, 0},   {"LAST", 47, 1, 0},
+      {"A", 5, 1, TAbsKind::None},          {"B", 6, 1, TAbsKind::None},
+      {"W", 7, 2, TAbsKind::None},          {"S", 20, 6, TAbsKind::None},
+      {"PTR", 29, 2, TAbsKind::None},       {"X", 33, 1, TAbsKind::None},
+      {"AT25", 34, 1, TAbsKind::Address},   {"ALIAS", 35, 2, TAbsKind::Alias},
+      {"EA", 38, 1, TAbsKind::None},        {"EB", 39, 8, TAbsKind::None},
+      {"LAST", 47, 1, TAbsKind::None},
   };
   for (const TCase& c : cases) {
     const TIdentifierEntry& entry = Entry(c.Name);
@@ -326,7 +329,7 @@ TEST_F(DeclarationsTest, VariablesAndTheirDataSection) {
     EXPECT_EQ(entry.Size, c.Size) << c.Name;
     EXPECT_EQ(entry.AbsKind, c.AbsKind) << c.Name;
     EXPECT_EQ(entry.Lev, 1) << c.Name;
-    EXPECT_EQ(entry.Normal, 1) << c.Name;
+    EXPECT_TRUE(entry.HoldsValue) << c.Name;
     EXPECT_FALSE(entry.IsDynamic) << c.Name;
   }
   EXPECT_EQ(Entry("AT25").AbsTarget, 0x25);
@@ -359,7 +362,7 @@ TEST_F(DeclarationsTest, LabelsOfTheBlock) {
     EXPECT_EQ(label.Typ, tyLabel) << name;
     EXPECT_EQ(label.Ref, 2) << name; // the main program's block
     EXPECT_EQ(label.Lev, 1) << name;
-    EXPECT_EQ(label.Normal, 1) << name;
+    EXPECT_TRUE(label.HoldsValue) << name;
   }
 }
 
@@ -572,13 +575,13 @@ TEST_F(RoutineVariablesTest, FrameOffsetsAndTheFrameSize) {
   EXPECT_EQ(x.Lev, 2);
   const TIdentifierEntry& hw = Field(r, 3);
   EXPECT_FALSE(hw.IsDynamic);
-  EXPECT_EQ(hw.AbsKind, 1);
+  EXPECT_EQ(hw.AbsKind, TAbsKind::Address);
   EXPECT_EQ(hw.Adr, 8);
   // Over a frame variable: a frame variable at the same place.
   const TIdentifierEntry& ax = Field(r, 4);
   EXPECT_TRUE(ax.IsDynamic);
   EXPECT_EQ(ax.FrameOffset, 2);
-  EXPECT_EQ(ax.AbsKind, 2);
+  EXPECT_EQ(ax.AbsKind, TAbsKind::Alias);
   EXPECT_FALSE(Field(r, 5).IsDynamic);
   // ABSOLUTE variables leave the frame as it was but count in the local bytes.
   EXPECT_EQ(exitFrameBytes, 3);

@@ -79,10 +79,10 @@ TEST(DeviceDefinition, EachSectionMakesItsKindOfEntry) {
     EXPECT_EQ(entry->Obj, c.kind) << c.name;
     EXPECT_EQ(entry->Typ, c.typ) << c.name;
     EXPECT_EQ(entry->Value, c.value) << c.name;
-    EXPECT_EQ(entry->AbsKind, 1) << c.name;
+    EXPECT_EQ(entry->AbsKind, TAbsKind::Address) << c.name;
     EXPECT_EQ(entry->AbsTarget, c.absTarget) << c.name;
     EXPECT_EQ(entry->Lev, 0) << c.name;
-    EXPECT_EQ(entry->Normal, 1) << c.name;
+    EXPECT_TRUE(entry->HoldsValue) << c.name;
   }
   EXPECT_EQ(DeviceEntry("_BIG")->Adr, 0x3456);
   EXPECT_EQ(DeviceEntry("_PORTB")->Adr, 1);

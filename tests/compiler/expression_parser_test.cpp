@@ -65,7 +65,7 @@ protected:
 
   uint16_t Variable(const std::string& name, TTypeCode typ, uint16_t size) {
     const uint16_t index = Declare(name, ikVariable, typ, 0, size);
-    CompilerTables.IdentifierTable[index].Normal = 1;
+    CompilerTables.IdentifierTable[index].HoldsValue = true;
     CompilerTables.IdentifierTable[index].Lev = 1;
     return index;
   }

@@ -98,7 +98,7 @@ TEST_F(RoutineBlockTest, FunctionInFrameSetsUpItsLevelAndResult) {
   const uint16_t f = Routine("F", ikFunction, ": BYTE; BEGIN END;");
   EXPECT_EQ(Entry(f).Typ, tyByte);
   EXPECT_EQ(Entry(f).Size, 1);
-  EXPECT_EQ(Entry(f + 1).AbsKind, 2);
+  EXPECT_EQ(Entry(f + 1).AbsKind, TAbsKind::Alias);
   EXPECT_EQ(Entry(f + 1).AbsTarget, f);
   EXPECT_EQ(FrameLevels.LevelLocalSize[2], 1);
   EXPECT_EQ(Entry(f).StackNeed, 1);
@@ -109,15 +109,15 @@ TEST_F(RoutineBlockTest, FunctionInFrameSetsUpItsLevelAndResult) {
 TEST_F(RoutineBlockTest, AbsoluteRoutinesHaveNoBody) {
   const uint16_t a = Routine("A", ikProcedure, "; ABSOLUTE $100; BEGIN");
   EXPECT_TRUE(noBody);
-  EXPECT_EQ(Entry(a).AbsKind, 1);
+  EXPECT_EQ(Entry(a).AbsKind, TAbsKind::Address);
   EXPECT_EQ(Entry(a).AbsTarget, 0x100);
   const uint16_t b = Routine("B", ikProcedure, "; ABSOLUTE A; GLOBAL; BEGIN");
-  EXPECT_EQ(Entry(b).AbsKind, 2);
+  EXPECT_EQ(Entry(b).AbsKind, TAbsKind::Alias);
   EXPECT_EQ(Entry(b).AbsTarget, a);
   EXPECT_EQ(CodeGen.GlobalList.Names(), Lines_t{"@M|B"});
   // A function result may be followed by ABSOLUTE without a ";".
   const uint16_t c = Routine("C", ikFunction, ": BYTE ABSOLUTE 4; BEGIN");
-  EXPECT_EQ(Entry(c).AbsKind, 1);
+  EXPECT_EQ(Entry(c).AbsKind, TAbsKind::Address);
   EXPECT_TRUE(noBody);
   EXPECT_TRUE(Lines().empty());
 }

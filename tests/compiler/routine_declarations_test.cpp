@@ -54,27 +54,27 @@ TEST_F(RoutineDeclarationsTest, ParametersOfEachClassTakeTheirPlaces) {
   struct TCase {
     const char* Name;
     TTypeCode Typ;
-    uint8_t Normal;
+    bool HoldsValue;
     uint16_t Adr, Size, FrameOffset;
     bool IsPointer;
     const char* PtrName;
     uint16_t PointeeSize;
   } cases[] = {
-      {"A", tyByte, 1, 5, 1, 1, false, "BYTE", 1},
+      {"A", tyByte, true, 5, 1, 1, false, "BYTE", 1},
       // A VAR parameter counts 1 in the offset counter and an address, 2 bytes, in the frame.
-      {"B", tyWord, 0, 6, 1, 3, false, "WORD", 2},
-      {"C", tyLongInt, 1, 7, 4, 7, false, "LONGINT", 4},
-      {"D", tyLongInt, 1, 11, 4, 11, false, "LONGINT", 4},
-      {"S", tyArray, 1, 15, 11, 22, false, "S10", 11},
-      {"P", tyWord, 1, 26, 2, 24, true, "WORD", 2},
-      {"R", tyArray, 0, 28, 1, 26, false, "A3", 6},
+      {"B", tyWord, false, 6, 1, 3, false, "WORD", 2},
+      {"C", tyLongInt, true, 7, 4, 7, false, "LONGINT", 4},
+      {"D", tyLongInt, true, 11, 4, 11, false, "LONGINT", 4},
+      {"S", tyArray, true, 15, 11, 22, false, "S10", 11},
+      {"P", tyWord, true, 26, 2, 24, true, "WORD", 2},
+      {"R", tyArray, false, 28, 1, 26, false, "A3", 6},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TIdentifierEntry& p = Entry(c.Name);
     EXPECT_EQ(p.Obj, ikVariable);
     EXPECT_EQ(p.Typ, c.Typ);
-    EXPECT_EQ(p.Normal, c.Normal);
+    EXPECT_EQ(p.HoldsValue, c.HoldsValue);
     EXPECT_EQ(p.Adr, c.Adr);
     EXPECT_EQ(p.Size, c.Size);
     EXPECT_EQ(p.FrameOffset, c.FrameOffset);
@@ -90,7 +90,7 @@ TEST_F(RoutineDeclarationsTest, ParametersOfEachClassTakeTheirPlaces) {
   EXPECT_EQ(q.ParamCount, 7);
   EXPECT_EQ(q.ParamBytes, 26);
   EXPECT_EQ(q.Value, 1) << "the first label of the module";
-  EXPECT_EQ(q.Normal, 1);
+  EXPECT_TRUE(q.HoldsValue);
   EXPECT_EQ(q.Blk, Index("Q"));
   EXPECT_EQ(CompilerTables.BlockTable[q.BlockIndex].LastPar, Index("R"));
   EXPECT_EQ(CompilerTables.BlockTable[q.BlockIndex].PSize, 29);
@@ -354,8 +354,8 @@ TEST_F(RoutineDeclarationsTest, UnitInterfaceHeadingsRoundTrip) {
   EXPECT_TRUE(g.IsExternal);
   EXPECT_EQ(g.ParamCount, 3);
   EXPECT_EQ(g.Typ, tyWord);
-  EXPECT_EQ(Entry("A").Normal, 0);
-  EXPECT_EQ(Entry("C").Normal, 1);
+  EXPECT_FALSE(Entry("A").HoldsValue);
+  EXPECT_TRUE(Entry("C").HoldsValue);
   EXPECT_EQ(Entry("C").FrameOffset, 6);
   EXPECT_TRUE(Entry("C").IsExternal);
 }

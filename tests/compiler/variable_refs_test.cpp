@@ -23,17 +23,17 @@ protected:
     TIdentifierEntry& w = CompilerTables.IdentifierTable[static_cast<size_t>(EnterIdentifier("W", ikVariable, 1))];
     w.Typ = tyWord;
     w.Adr = 1;
-    w.Normal = 1;
+    w.HoldsValue = true;
     w.Size = 2;
     field = static_cast<uint16_t>(CompilerTables.LastIdentifier);
     SetDisplay(1, level1);
     const uint16_t r = Declare("R", ikVariable, tyRecord, 0, 3);
     CompilerTables.IdentifierTable[r].Ref = static_cast<uint16_t>(record);
-    CompilerTables.IdentifierTable[r].Normal = 1;
+    CompilerTables.IdentifierTable[r].HoldsValue = true;
     const uint16_t p = Declare("P", ikVariable, tyRecord, 0, 2);
     CompilerTables.IdentifierTable[p].Ref = static_cast<uint16_t>(record);
     CompilerTables.IdentifierTable[p].IsPointer = true;
-    CompilerTables.IdentifierTable[p].Normal = 1;
+    CompilerTables.IdentifierTable[p].HoldsValue = true;
     Declare("RUN", ikProcedure, tyNone, 0);
   }
   void TearDown() override { Module = TModuleState{}; }

@@ -86,11 +86,11 @@ TEST(ReportError, CaretStandsUnderTheLastCharacterOfTheSymbol) {
   }
 }
 
-TEST(ReportError, ExpectedShareIdentifierPrintsTheCustomText) {
+TEST(ReportError, CustomMessagePrintsTheCustomText) {
   TScopedRecorder scope;
   ReaderAt("", 0, 1);
   CustomErrorText = "Unit name must be same as filename";
-  EXPECT_EQ(ErrorLines(scope.Recorder, Err::ExpectedShareIdentifier).back(),
+  EXPECT_EQ(ErrorLines(scope.Recorder, Err::CustomMessage).back(),
             "Unit name must be same as filename");
 }
 

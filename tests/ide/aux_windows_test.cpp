@@ -28,7 +28,7 @@ protected:
     symbols.ShowMessage = [this](const QString& text) { messages.push_back(text.toStdString()); };
   }
 
-  TGlobals symbols;
+  TSymbolsWindow symbols;
   std::string answer; // empty: Cancel
   std::vector<std::string> queries;
   std::vector<std::string> messages;
@@ -163,21 +163,21 @@ TEST_F(WindowTest, TheListingDoubleClickMovesTheCaretOnlyWhenConnected) {
   TfmNewEditor& w = Open();
   dir.Write("A.pas", "one\r\ntwo\r\nthree\r\n");
   ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
-  TClone clone;
-  EXPECT_TRUE(clone.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_TRUE(clone.PlusMemo1->isReadOnly());
-  clone.PlusMemo1->setPlainText("1: one\n3: three");
-  QTextCursor cursor = clone.PlusMemo1->textCursor();
+  TListingWindow listing;
+  EXPECT_TRUE(listing.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(listing.PlusMemo1->isReadOnly());
+  listing.PlusMemo1->setPlainText("1: one\n3: three");
+  QTextCursor cursor = listing.PlusMemo1->textCursor();
   cursor.movePosition(QTextCursor::End);
-  clone.PlusMemo1->setTextCursor(cursor);
+  listing.PlusMemo1->setTextCursor(cursor);
 
-  clone.PlusMemo1DblClick();
-  EXPECT_EQ(w.Page(0)->GetLineNumber(), 1) << "nothing sets the mode flag: a double click does nothing";
+  listing.PlusMemo1DblClick();
+  EXPECT_EQ(w.Page(0)->GetLineNumber(), 1) << "nothing sets JumpsToLines: a double click does nothing";
 
-  clone.ModeFlag = 1;
-  clone.TargetEditor = w.Page(0);
-  clone.TargetFileName = dir / "a.PAS";
-  clone.PlusMemo1DblClick();
+  listing.JumpsToLines = true;
+  listing.TargetEditor = w.Page(0);
+  listing.TargetFileName = dir / "a.PAS";
+  listing.PlusMemo1DblClick();
   EXPECT_EQ(w.Page(0)->GetLineNumber(), 3);
 }
 
