@@ -974,15 +974,23 @@ void TfmNewEditor::CloseCurrentProject() {
   CloseAllFiles1Click();
 }
 
+// The project file a New or Save As writes; empty when the user cancels the dialog or does not
+// want an existing file overwritten.
+std::string TfmNewEditor::ChooseProjectFileToWrite(const QString& suggestedName) {
+  const QString chosen = dialogs_->ChooseSaveFile(this, FileNameToQt(DialogFolder()), suggestedName, ProjectFilter);
+  if (chosen.isEmpty())
+    return std::string();
+  const std::string name = FileNameFromQt(chosen);
+  if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
+    return std::string();
+  return name;
+}
+
 void TfmNewEditor::NewProject1Click() {
   // The new project's file is asked for first: a New Project that the user cancels leaves the
   // loaded project and its pages as they were and writes nothing.
-  const QString chosen =
-      dialogs_->ChooseSaveFile(this, FileNameToQt(DialogFolder()), "NewProject.prj", ProjectFilter);
-  if (chosen.isEmpty())
-    return;
-  const std::string name = FileNameFromQt(chosen);
-  if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
+  const std::string name = ChooseProjectFileToWrite("NewProject.prj");
+  if (name.empty())
     return;
 
   // The new project's file is written before anything of the old one changes: when it cannot be
@@ -1033,12 +1041,8 @@ void TfmNewEditor::OpenProject1Click() {
 void TfmNewEditor::SaveCurrentProject() { SaveProject1Click(); }
 
 void TfmNewEditor::SaveProjectAs1Click() {
-  const QString chosen =
-      dialogs_->ChooseSaveFile(this, FileNameToQt(DialogFolder()), FileNameToQt(ProjectName()), ProjectFilter);
-  if (chosen.isEmpty())
-    return;
-  const std::string name = FileNameFromQt(chosen);
-  if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
+  const std::string name = ChooseProjectFileToWrite(FileNameToQt(ProjectName()));
+  if (name.empty())
     return;
   // The project takes the new name only once its file is written there; a folder that cannot
   // be written leaves it (and the settings) naming the file it has.

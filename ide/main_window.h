@@ -224,6 +224,7 @@ private:
   void FollowChangedFile(TfmEditorFrame* frame);
   std::vector<TEditorPageEntry> OpenPageEntries() const;
   std::string DialogFolder() const;
+  std::string ChooseProjectFileToWrite(const QString& suggestedName);
   // Runs a compile or build with the window's guard against a second one meanwhile.
   template <typename TRun>
   void RunGuarded(TRun run);
