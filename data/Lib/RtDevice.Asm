@@ -147,26 +147,13 @@ RT_MAKEBOOL_EXIT:	RET
 	REGEND
 	ENDIF
 
-; __BitIsSetW: __BitIsSet with a bit number of 0 to 65535 in R21:R20: Z moves on 32 * R21
-; bytes, to the byte that bit 256 * R21 lies in, and R20 counts from there. Changes R24, R25, Z.
-; 15 words.
+; __BitIsSetW: __BitIsSet with a bit number of 0 to 65535 in R21:R20. Changes R24, R25, Z.
+; 3 words.
 	IFREF	__BitIsSetW
 __BitIsSetW:
 	REGUSE	#__BitIsSetW
-	MOV	R24,R21
-	CLR	R25
-	LSL	R24
-	ROL	R25
-	LSL	R24
-	ROL	R25
-	LSL	R24
-	ROL	R25
-	LSL	R24
-	ROL	R25
-	LSL	R24
-	ROL	R25
-	ADD	R30,R24
-	ADC	R31,R25
+	RCALL	__BitByteW
+	REGADD	##,#__BitByteW
 	RJMP	__BitIsSet
 	REGADD	##,#__BitIsSet
 	REGEND
@@ -205,26 +192,13 @@ RT_BITISSET_LOAD:	LD	R24,Z
 	REGEND
 	ENDIF
 
-; __BitIsResetW: __BitIsReset with a bit number of 0 to 65535 in R21:R20: Z moves on 32 * R21
-; bytes, to the byte that bit 256 * R21 lies in, and R20 counts from there. Changes R24, R25, Z.
-; 15 words.
+; __BitIsResetW: __BitIsReset with a bit number of 0 to 65535 in R21:R20. Changes R24, R25, Z.
+; 3 words.
 	IFREF	__BitIsResetW
 __BitIsResetW:
 	REGUSE	#__BitIsResetW
-	MOV	R24,R21
-	CLR	R25
-	LSL	R24
-	ROL	R25
-	LSL	R24
-	ROL	R25
-	LSL	R24
-	ROL	R25
-	LSL	R24
-	ROL	R25
-	LSL	R24
-	ROL	R25
-	ADD	R30,R24
-	ADC	R31,R25
+	RCALL	__BitByteW
+	REGADD	##,#__BitByteW
 	RJMP	__BitIsReset
 	REGADD	##,#__BitIsReset
 	REGEND
@@ -263,12 +237,24 @@ RT_BITISRESET_LOAD:	LD	R24,Z
 	REGEND
 	ENDIF
 
-; __ToggleBitW: __ToggleBit with a bit number of 0 to 65535 in R21:R20: Z moves on 32 * R21
-; bytes, to the byte that bit 256 * R21 lies in, and R20 counts from there. Changes R24, R25, Z.
-; 15 words.
+; __ToggleBitW: __ToggleBit with a bit number of 0 to 65535 in R21:R20. Changes R24, R25, Z.
+; 3 words.
 	IFREF	__ToggleBitW
 __ToggleBitW:
 	REGUSE	#__ToggleBitW
+	RCALL	__BitByteW
+	REGADD	##,#__BitByteW
+	RJMP	__ToggleBit
+	REGADD	##,#__ToggleBit
+	REGEND
+	ENDIF
+
+; __BitByteW: for a bit number of 0 to 65535 in R21:R20, moves Z on 32 * R21 bytes, to the
+; byte that bit 256 * R21 of the variable at Z lies in; R20 counts from there. Changes R24,
+; R25. 15 words.
+	IFREF	__BitByteW
+__BitByteW:
+	REGUSE	#__BitByteW
 	MOV	R24,R21
 	CLR	R25
 	LSL	R24
@@ -283,8 +269,7 @@ __ToggleBitW:
 	ROL	R25
 	ADD	R30,R24
 	ADC	R31,R25
-	RJMP	__ToggleBit
-	REGADD	##,#__ToggleBit
+	RET
 	REGEND
 	ENDIF
 
