@@ -17,11 +17,14 @@ const TIdentifierEntry& Entry(uint16_t id) {
 }
 
 // What the operand designates lies in program memory: a typed constant, a target reached by "^"
-// under {#X CODE}, or what a VAR parameter declared under {#X CODE} refers to.
+// under {#X CODE}, or what a VAR parameter declared under {#X CODE} refers to. A pointer held
+// in a typed constant designates what {#X} says like any other: the loaders read the pointer
+// itself from where its identifier lies.
 uint8_t InFlashOf(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
   const bool varParamInFlash = entry.Normal == 0 && entry.VarParamInFlash;
-  return entry.InFlash || varParamInFlash || OperandStack.CodePointerFlag ? 1 : 0;
+  const bool ownInFlash = entry.InFlash && !entry.IsPointer;
+  return ownInFlash || varParamInFlash || OperandStack.CodePointerFlag ? 1 : 0;
 }
 
 void PushCleared(int count) {
@@ -228,6 +231,9 @@ void PushVarParam(TTypeCode typ, uint16_t id) {
       EmitLine(".ldwi Z," + FrameDisplacementText(id));
       EmitLine(std::string(".callz ") + Runtime::FrameRelPtr);
       UseExternName(Runtime::FrameRelPtr);
+    } else if (entry.InFlash) {
+      EmitLine(".ldwi Z," + SymbolAsmName(id));
+      ReadProgramWordThroughZ(TRegisterPair::Z);
     } else {
       EmitLine(".ldw Z," + SymbolAsmName(id));
     }
