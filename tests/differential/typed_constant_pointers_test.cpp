@@ -83,7 +83,8 @@ TEST(TypedConstantPointers, ReachTypedConstantsUnderCodeTargets) {
           "  WrB(PP[1]^); I := 2; WrB(PP[I]^); WrB(RC.Q^); WITH RC DO BEGIN WrB(N); WrB(Q^) END;",
           "  WrB(PQc^.Q^); WITH PQc^ DO WrB(Q^); GetB(RC.Q^); GetB(PP[2]^);",
           // A pointer copied into RAM still designates program memory.
-          "  RV.Q := @U; WrB(RV.Q^); WITH RV DO WrB(Q^); QA[2] := P; WrB(QA[I]^);",
+          "  RV.Q := @U; WrB(RV.Q^); WITH RV DO WrB(Q^); QA[2] := P; WrB(QA[I]^); Q := @U; WrB(Q^);",
+          "  Q := ADDR(TAc[3]); WrB(Q^); Q := PP[1]; WrB(Q^);",
       }};
   ExpectSameOutput(program);
 }
