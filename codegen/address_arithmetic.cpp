@@ -201,13 +201,10 @@ void IndexArray(uint16_t arrayRef, TTypeCode indexTyp) {
 // {#X CODE} refers to. A VAR parameter's own flag also carries the "^" that follows it, which
 // speaks of the target, not of the pointer.
 bool PointerLiesInFlash(const TOperandEntry& entry) {
-  if (entry.Class != OperandClass::Address && entry.Kind == OperandKind::Variable) {
-    const TIdentifierEntry& named = CompilerTables.IdentifierTable[entry.Value >= 0 && entry.Value <= MaxIdentifier
-                                                                       ? static_cast<uint16_t>(entry.Value)
-                                                                       : 0];
-    return named.Normal == 0 && named.VarParamInFlash;
-  }
-  return entry.InFlash != 0;
+  if (entry.Class == OperandClass::Address || entry.Kind != OperandKind::Variable)
+    return entry.InFlash != 0;
+  const bool named = entry.Value >= 0 && entry.Value <= MaxIdentifier;
+  return CompilerTables.IdentifierTable[named ? static_cast<uint16_t>(entry.Value) : 0].VarParamInFlash;
 }
 
 void PushDerefWord() {

@@ -216,7 +216,7 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
     x.Typ = tyWord;
   } else {
     // What a pointer designates lies where {#X} puts pointer targets.
-    if (caret && entry.IsPointer && entry.Normal == 1)
+    if (caret && entry.IsPointer)
       OperandStack.CodePointerFlag = Directives.ConstInData ? 0 : 1;
     PushVariable(entry.Typ, index);
     // A VAR parameter of a pointer type holds the address of the pointer variable, whose value
