@@ -21,10 +21,11 @@ const TIdentifierEntry& Entry(uint16_t id) {
 // in a typed constant designates what {#X} says like any other: the loaders read the pointer
 // itself from where its identifier lies.
 uint8_t InFlashOf(uint16_t id) {
+  if (Entry(id).IsPointer && Entry(id).InFlash)
+    return OperandStack.CodePointerFlag ? 1 : 0;
   const TIdentifierEntry& entry = Entry(id);
   const bool varParamInFlash = entry.Normal == 0 && entry.VarParamInFlash;
-  const bool ownInFlash = entry.InFlash && !entry.IsPointer;
-  return ownInFlash || varParamInFlash || OperandStack.CodePointerFlag ? 1 : 0;
+  return entry.InFlash || varParamInFlash || OperandStack.CodePointerFlag ? 1 : 0;
 }
 
 void PushCleared(int count) {
