@@ -196,7 +196,19 @@ void IndexArray(uint16_t arrayRef, TTypeCode indexTyp) {
   PushResult(OperandClass::Word, InFlashFlag());
 }
 
+// Whether the pointer at the address the operand gives lies in program memory: a field or
+// element of a typed constant, of a record there, or what a VAR parameter declared under
+// {#X CODE} refers to. A VAR parameter's own flag also carries the "^" that follows it, which
+// speaks of the target, not of the pointer.
+bool PointerLiesInFlash(const TOperandEntry& entry) {
+  if (entry.Class == OperandClass::Address || entry.Kind != OperandKind::Variable)
+    return entry.InFlash != 0;
+  const bool named = entry.Value >= 0 && entry.Value <= MaxIdentifier;
+  return CompilerTables.IdentifierTable[named ? static_cast<uint16_t>(entry.Value) : 0].VarParamInFlash;
+}
+
 void PushDerefWord() {
+  const bool inFlash = PointerLiesInFlash(OperandAt(1));
   // A known address (class 9) is where the pointer lies; the word loader would read the pointer
   // itself through it and the dereference below would then go one step too far.
   if (OperandAt(1).Class == OperandClass::Address)
@@ -204,9 +216,14 @@ void PushDerefWord() {
   else
     LoadOperandWord(1, TRegisterPair::Z);
   DropOperands(1);
-  EmitLine("ld R16,Z+");
-  EmitLine("ld R17,Z");
-  PushResult(OperandClass::Word);
+  if (inFlash) {
+    ReadProgramWordThroughZ(TRegisterPair::WA);
+  } else {
+    EmitLine("ld R16,Z+");
+    EmitLine("ld R17,Z");
+  }
+  // What the pointer designates lies where {#X} puts pointer targets, as for a pointer variable.
+  PushResult(OperandClass::Word, Directives.ConstInData ? 0 : 1);
 }
 
 void PushIndirectValue(const TItem& x, const TItem& y) {

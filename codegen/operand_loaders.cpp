@@ -122,7 +122,18 @@ void RamWordThroughZ(int lo, int hi) {
   EmitLine("ld " + Reg(hi) + ",Z");
 }
 
+// The variable named by the entry is a typed constant: its own value, a pointer too, lies in
+// program memory, whereas the entry's InFlash says where what a pointer designates lies.
+bool NamedInFlash(const TOperandEntry& entry) {
+  return Identifier(entry).InFlash && !IsFrame(entry);
+}
+
 void PointerToZ(const TOperandEntry& entry) {
+  if (NamedInFlash(entry)) {
+    EmitLine(".ldwi Z," + Name(entry));
+    PmWord(30, 31);
+    return;
+  }
   if (!IsFrame(entry)) {
     EmitLine(".ldw Z," + Name(entry));
     return;
@@ -272,6 +283,15 @@ int ReadIntoPair(const TOperandEntry& entry, const TLoadTarget& target) {
   const int hi = lo + 1;
   const bool byteValue = entry.Class == OperandClass::Byte;
   const std::string name = PairName(target.Pair);
+  if (NamedInFlash(entry)) {
+    EmitLine(".ldwi Z," + Name(entry));
+    if (byteValue) {
+      PmByte(lo, false);
+      return 1;
+    }
+    PmWord(lo, hi);
+    return 2;
+  }
   if (IsFrame(entry)) {
     const bool intoZ = target.Pair == TRegisterPair::Z;
     if (IsOuterFrameVariable(Id(entry))) {
@@ -506,6 +526,10 @@ void LoadOperandPair(uint8_t depth, TRegisterPair pair, bool /*save*/) {
   OperandStack.ExprInFlash = entry.InFlash != 0;
   Load(entry, {.Pair = pair, .Size = 2, .PmByteIncrements = true, .IndirectClearsCodePointerFlag = true,
                .AddressItself = true});
+}
+
+void ReadProgramWordThroughZ(TRegisterPair pair) {
+  PmWord(LowRegister(pair), HighRegister(pair));
 }
 
 void PushPointerInZ() {

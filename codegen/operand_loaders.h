@@ -22,6 +22,10 @@ void LoadOperandLong(uint8_t depth, TRegisterGroup group);
 // address, a word entry's value, and for a VAR parameter or pointer entry the address it holds.
 // Sets ExprInFlash from the entry. Z is used freely whatever the pair; save is always false.
 void LoadOperandPair(uint8_t depth, TRegisterPair pair, bool save);
+// The word at the program-memory address in Z into pair: a pointer that lies in program
+// memory, once Z holds its address. R0, and R15 where the device lacks the LPM forms
+// with a destination register, are used on the way.
+void ReadProgramWordThroughZ(TRegisterPair pair);
 // The top operand's pointer or address into Z, pushed with ".PushZ" and entered as a word on
 // the run-time stack in its place.
 void PushPointerInZ();

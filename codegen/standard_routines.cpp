@@ -31,12 +31,17 @@ void EnterStringResult() {
 }
 
 // Whether the operand lies in program memory: an operand that names an identifier asks the
-// identifier, any other its own flag.
+// identifier, any other its own flag. A pointer's identifier tells where the pointer lies, not
+// what it designates.
 bool OperandInFlash(const TOperandEntry& entry) {
   const bool namesIdentifier = entry.Class == OperandClass::Address || entry.Kind == OperandKind::Variable ||
                                entry.Kind == OperandKind::Indirect;
-  if (namesIdentifier && entry.Value >= 0 && entry.Value <= MaxIdentifier && Entry(static_cast<uint16_t>(entry.Value)).InFlash)
-    return true;
+  if (namesIdentifier && entry.Value >= 0 && entry.Value <= MaxIdentifier) {
+    const TIdentifierEntry& named = Entry(static_cast<uint16_t>(entry.Value));
+    const bool designated = entry.Class == OperandClass::Address || !named.IsPointer;
+    if (named.InFlash && designated)
+      return true;
+  }
   return entry.InFlash != 0;
 }
 

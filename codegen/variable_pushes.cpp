@@ -17,8 +17,12 @@ const TIdentifierEntry& Entry(uint16_t id) {
 }
 
 // What the operand designates lies in program memory: a typed constant, a target reached by "^"
-// under {#X CODE}, or what a VAR parameter declared under {#X CODE} refers to.
+// under {#X CODE}, or what a VAR parameter declared under {#X CODE} refers to. A pointer held
+// in a typed constant designates what {#X} says like any other: the loaders read the pointer
+// itself from where its identifier lies.
 uint8_t InFlashOf(uint16_t id) {
+  if (Entry(id).IsPointer && Entry(id).InFlash)
+    return OperandStack.CodePointerFlag ? 1 : 0;
   const TIdentifierEntry& entry = Entry(id);
   const bool varParamInFlash = !entry.HoldsValue && entry.VarParamInFlash;
   return entry.InFlash || varParamInFlash || OperandStack.CodePointerFlag ? 1 : 0;
@@ -228,6 +232,9 @@ void PushVarParam(TTypeCode typ, uint16_t id) {
       EmitLine(".ldwi Z," + FrameDisplacementText(id));
       EmitLine(std::string(".callz ") + Runtime::FrameRelPtr);
       UseExternName(Runtime::FrameRelPtr);
+    } else if (entry.InFlash) {
+      EmitLine(".ldwi Z," + SymbolAsmName(id));
+      ReadProgramWordThroughZ(TRegisterPair::Z);
     } else {
       EmitLine(".ldw Z," + SymbolAsmName(id));
     }

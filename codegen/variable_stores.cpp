@@ -77,6 +77,21 @@ void FrameOrNameAddress(uint16_t id, TRegisterPair pair) {
 // frame holds it in its slot, as the loaders read it.
 void HeldPointer(uint16_t id, TRegisterPair pair) {
   const std::string name = PairName(pair);
+  if (!IsFrameVariable(id) && Entry(id).InFlash) {
+    // A typed constant holds it in program memory, read through Z, which keeps what it held
+    // for X.
+    if (pair == TRegisterPair::X) {
+      EmitLine("push R30");
+      EmitLine("push R31");
+    }
+    EmitLine(".ldwi Z," + SymbolAsmName(id));
+    ReadProgramWordThroughZ(pair);
+    if (pair == TRegisterPair::X) {
+      EmitLine("pop R31");
+      EmitLine("pop R30");
+    }
+    return;
+  }
   if (!IsFrameVariable(id)) {
     EmitLine(".ldw " + name + "," + SymbolAsmName(id));
     return;

@@ -106,8 +106,14 @@ void ParseAssignment(uint16_t index, const TSymbolSet& fsys, bool indirect, uint
   if (t.IsPointer)
     CheckCaretInAssignment(t, caret);
   // What lies in program memory cannot be assigned: a typed constant, what a VAR parameter
-  // declared under {#X CODE} refers to, a pointer's target under {#X CODE}.
-  if (!indirect && (caret ? OperandStack.CodePointerFlag != 0 : DesignatesProgramMemory(index)))
+  // declared under {#X CODE} refers to, a pointer's target under {#X CODE}. An element or field
+  // of a typed constant is refused once its selectors are read: a pointer held there may lead
+  // back into RAM.
+  const bool selectors =
+      Scanner.CurrentSymbol == syLParent || Scanner.CurrentSymbol == syLBrack || Scanner.CurrentSymbol == syPeriod;
+  const bool typedConstantSelected = !caret && e.InFlash && selectors;
+  if (!indirect && !typedConstantSelected &&
+      (caret ? OperandStack.CodePointerFlag != 0 : DesignatesProgramMemory(index)))
     ReportError(Err::DestinationInProgramMemory);
   // A pointer field of a WITH record followed by "^": its target's address replaces the field's.
   const bool fieldDereferenced = indirect && caret;

@@ -223,6 +223,17 @@ void PassValueArgument(const TSymbolSet& fsys, uint16_t formal, const TItem& a, 
   }
 }
 
+// A routine reads its VAR parameters from data memory unless they were declared under
+// {#X CODE}, and then from program memory: given an address in the other memory it would read
+// (or write) whatever lies at that address there. What lies in program memory (a typed
+// constant, such a parameter passed on, a field of a record there) cannot be written.
+void CheckArgumentMemory(bool argumentInFlash, uint16_t formal) {
+  if (argumentInFlash && !Entry(formal).VarParamInFlash)
+    ReportError(Err::DestinationInProgramMemory);
+  if (!argumentInFlash && Entry(formal).VarParamInFlash)
+    ReportError(Err::ParameterTypesDiffer);
+}
+
 // var-arg = ident selector   (a variable, or a field of an open WITH record)
 void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& site) {
   if (Scanner.CurrentSymbol != syIdent)
@@ -235,15 +246,13 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
   const TIdentifierEntry& v = Entry(variable);
   if (v.Obj != ikVariable)
     ReportError(Err::ExpectedVariable);
-  // A routine reads its VAR parameters from data memory unless they were declared under
-  // {#X CODE}, and then from program memory: given an address in the other memory it would
-  // read (or write) whatever lies at that address there. What lies in program memory (a typed
-  // constant, such a parameter passed on, a field of a record there) cannot be written.
-  const bool argumentInFlash = field ? OperandStack.ExprInFlash : DesignatesProgramMemory(variable);
-  if (argumentInFlash && !Entry(formal).VarParamInFlash)
-    ReportError(Err::DestinationInProgramMemory);
-  if (!argumentInFlash && Entry(formal).VarParamInFlash)
-    ReportError(Err::ParameterTypesDiffer);
+  const TSymbolCode symbol = Scanner.CurrentSymbol;
+  const bool selectors = symbol == syLParent || symbol == syLBrack || symbol == syPeriod;
+  // An element or field of a typed constant is judged once its selectors are read: a pointer
+  // held there leads back into RAM.
+  const bool judgedAfterSelectors = !field && v.InFlash && selectors;
+  if (!judgedAfterSelectors)
+    CheckArgumentMemory(field ? OperandStack.ExprInFlash : DesignatesProgramMemory(variable), formal);
   TItem y{v.Typ, static_cast<uint8_t>(v.IsPointer ? 1 : 0), v.Ref};
   uint16_t sizeIdent = variable;
   MarkAddressCode();
@@ -253,11 +262,12 @@ void PassVarArgument(const TSymbolSet& fsys, uint16_t formal, const TCallSite& s
     else
       PushVariable(v.Typ, variable); // a VAR parameter passed on: its value is the address
   }
-  const TSymbolCode symbol = Scanner.CurrentSymbol;
-  if (symbol == syLParent || symbol == syLBrack || symbol == syPeriod) {
+  if (selectors) {
     ParseSelector(fsys + TSymbolSet{syRParent, syComma, syColon}, y, sizeIdent);
     ShareAddressCode(false);
   }
+  if (judgedAfterSelectors)
+    CheckArgumentMemory(OperandAt(1).InFlash != 0, formal);
   if (field)
     AddressMark.AddressMarkLocked = false;
   if (Entry(formal).IsDynamic) {

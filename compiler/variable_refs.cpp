@@ -38,12 +38,14 @@ uint16_t FindField(uint16_t recordRef) {
   ReportError(Err::UndefinedIdentifier);
 }
 
-// "^" after a pointer field or element: the pointer becomes the address of what follows.
+// "^" after a pointer field or element: the pointer becomes the address of what follows, which
+// lies where {#X} puts pointer targets, whatever memory held the pointer.
 void DereferenceIfCaret(TItem& x) {
   if (!x.IsPointer || Scanner.CurrentSymbol != syCaret)
     return;
   GetSymbol();
   PushDerefWord();
+  VariableRefs.VarRefInFlash = Directives.ConstInData ? 0 : 1;
   x.IsPointer = 0;
 }
 
@@ -213,6 +215,9 @@ void ParseVariableRef(bool allowSelectors, bool forceShare, bool allowRoutine, b
     PushAddress(index);
     x.Typ = tyWord;
   } else {
+    // What a pointer designates lies where {#X} puts pointer targets.
+    if (caret && entry.IsPointer)
+      OperandStack.CodePointerFlag = Directives.ConstInData ? 0 : 1;
     PushVariable(entry.Typ, index);
     // A VAR parameter of a pointer type holds the address of the pointer variable, whose value
     // is the address designated.

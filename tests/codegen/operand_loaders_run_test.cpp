@@ -50,6 +50,13 @@ protected:
     FramePointer = FrameVariable("PF", 10, {});
     FarFramePointer = FrameVariable("PFF", 80, {});
     FlashPointer = Variable("PC", {});
+    // Pointers held in typed constants: into RAM, and into program memory.
+    ConstPointer = Variable("PK", {});
+    ConstFlashPointer = Variable("PKC", {});
+    for (const uint16_t id : {ConstPointer, ConstFlashPointer})
+      Entry(id).InFlash = true;
+    HeldAddress[ConstPointer] = AsmName(Target);
+    HeldAddress[ConstFlashPointer] = AsmName(Flash);
     Record = Variable("R", {0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7});
     FrameRecord = FrameVariable("RF", 20, {0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7});
     FlashRecord = Variable("RC", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08});
@@ -121,6 +128,11 @@ protected:
     for (const auto& [id, bytes] : Contents) {
       if (!Entry(id).InFlash)
         continue;
+      if (HeldAddress.count(id) != 0) {
+        EmitRawLine(AsmName(id) + ":");
+        EmitRawLine("\tDW " + HeldAddress.at(id));
+        continue;
+      }
       std::string data;
       for (uint8_t b : bytes)
         data += (data.empty() ? "" : ",") + std::to_string(b);
@@ -148,8 +160,10 @@ protected:
 
   std::map<uint16_t, Bytes_t> Contents;
   std::map<uint16_t, uint16_t> Displacements;
+  std::map<uint16_t, std::string> HeldAddress; // what a typed constant of pointer type points to
   uint16_t Global = 0, Flash = 0, Frame = 0, FarFrame = 0, Target = 0, Pointer = 0, FramePointer = 0,
-           FarFramePointer = 0, FlashPointer = 0, Record = 0, FrameRecord = 0, FlashRecord = 0;
+           FarFramePointer = 0, FlashPointer = 0, Record = 0, FrameRecord = 0, FlashRecord = 0, ConstPointer = 0,
+           ConstFlashPointer = 0;
 };
 
 // Bytes of a value of the class, widened with zeros to four.
@@ -236,6 +250,8 @@ TEST_F(OperandLoaderRun, EveryLoaderReadsEveryClassAndKindIntoItsRegisters) {
       {"through a frame pointer", FramePointer, OperandKind::Indirect, 0},
       {"through a frame pointer beyond ldd reach", FarFramePointer, OperandKind::Indirect, 0},
       {"through a pointer into program memory", FlashPointer, OperandKind::Indirect, 1},
+      {"through a pointer held in a typed constant", ConstPointer, OperandKind::Indirect, 0},
+      {"through a typed constant's pointer into program memory", ConstFlashPointer, OperandKind::Indirect, 1},
   };
   for (const auto& v : variables) {
     const Bytes_t bytes = v.Kind == OperandKind::Indirect ? Contents[v.InFlash ? Flash : Target] : Contents[v.Id];
@@ -330,6 +346,12 @@ TEST_F(OperandLoaderRun, ThePairLoaderGivesAddressesPointersAndWordValues) {
        [&] { PushOperand(Pointer, 0, OperandClass::Word, OperandKind::Indirect, 0); }, 0, AsmName(Target)},
       {"the address a frame VAR parameter holds",
        [&] { PushOperand(FramePointer, 0, OperandClass::Word, OperandKind::Indirect, 0); }, 0, AsmName(Target)},
+      {"a typed constant's word value", [&] { PushOperand(Flash, 0, OperandClass::Word, OperandKind::Variable, 0); },
+       0x6655, ""},
+      {"a typed constant's byte value", [&] { PushOperand(Flash, 0, OperandClass::Byte, OperandKind::Variable, 0); },
+       0x0055, ""},
+      {"the address a typed constant holds",
+       [&] { PushOperand(ConstPointer, 0, OperandClass::Word, OperandKind::Indirect, 0); }, 0, AsmName(Target)},
       {"a word just pushed", [] { PushValue(OperandClass::Word, true); }, 0xA2A1, ""},
       {"a word pushed before", [] { PushValue(OperandClass::Word, false); }, 0xA2A1, ""},
       {"a byte just pushed", [] { PushValue(OperandClass::Byte, true); }, 0x00A1, ""},
@@ -343,26 +365,29 @@ TEST_F(OperandLoaderRun, ThePairLoaderGivesAddressesPointersAndWordValues) {
                {TRegisterPair::X, {26, 27}},
                {TRegisterPair::Z, {30, 31}}};
   for (const auto& pair : pairs) {
-    SCOPED_TRACE(PairName(pair.Pair));
-    ResetCodeGen();
-    WritePrologue();
-    for (size_t i = 0; i < cases.size(); ++i) {
-      OperandStack.Count = 0;
-      cases[i].Enter();
-      LoadOperandPair(1, pair.Pair, false);
-      StoreRegisters(static_cast<int>(i), pair.Registers);
-      if (!cases[i].Reference.empty())
-        StoreReference(static_cast<int>(i), cases[i].Reference);
-    }
-    WriteEpilogue();
-    TSimulatedAvr avr("atmega328p");
-    if (!BuildAndRun(avr))
-      return;
-    EXPECT_EQ(avr.StackPointer(), 0x08FF);
-    for (size_t i = 0; i < cases.size(); ++i) {
-      const uint32_t slot = SlotBase + 8 * static_cast<uint32_t>(i);
-      const uint16_t expected = cases[i].Reference.empty() ? cases[i].Value : avr.DataWord(slot + 4);
-      EXPECT_EQ(avr.DataWord(slot), expected) << cases[i].Name;
+    for (const bool advancedLpm : {true, false}) {
+      SCOPED_TRACE(std::string(PairName(pair.Pair)) + (advancedLpm ? ", LPM Rd,Z+" : ", plain LPM"));
+      ResetCodeGen();
+      DeviceDefinition.AdvancedLpm = advancedLpm;
+      WritePrologue();
+      for (size_t i = 0; i < cases.size(); ++i) {
+        OperandStack.Count = 0;
+        cases[i].Enter();
+        LoadOperandPair(1, pair.Pair, false);
+        StoreRegisters(static_cast<int>(i), pair.Registers);
+        if (!cases[i].Reference.empty())
+          StoreReference(static_cast<int>(i), cases[i].Reference);
+      }
+      WriteEpilogue();
+      TSimulatedAvr avr("atmega328p");
+      if (!BuildAndRun(avr))
+        return;
+      EXPECT_EQ(avr.StackPointer(), 0x08FF);
+      for (size_t i = 0; i < cases.size(); ++i) {
+        const uint32_t slot = SlotBase + 8 * static_cast<uint32_t>(i);
+        const uint16_t expected = cases[i].Reference.empty() ? cases[i].Value : avr.DataWord(slot + 4);
+        EXPECT_EQ(avr.DataWord(slot), expected) << cases[i].Name;
+      }
     }
   }
 }

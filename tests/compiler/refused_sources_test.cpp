@@ -172,6 +172,54 @@ TEST_F(RefusedSources, WritesToProgramMemoryAndRamArgumentsForItAreRefused) {
             "");
 }
 
+// A pointer held in a typed constant, or in a field or element of one, designates what {#X}
+// says, as any pointer does: RAM by default, where it may be written through, and program
+// memory under {#X CODE}, where it may not. The constant itself stays unwritable either way.
+TEST_F(RefusedSources, WritesThroughPointersHeldInTypedConstantsFollowTheTargetsMemory) {
+  const auto program = [](const std::string& directive, const std::string& statement) {
+    return std::vector<std::string>{"PROGRAM P;",
+                                    "TYPE PB = ^BYTE; TQ = RECORD n: BYTE; q: PB END;",
+                                    "VAR B: BYTE; V: TQ;",
+                                    "CONST C: PB = @B; R: TQ = (n: 1; q: @B); A: ARRAY[1..2] OF PB = (@B, @B);",
+                                    "PROCEDURE RamB(VAR x: BYTE); BEGIN x := 1 END;",
+                                    directive,
+                                    "BEGIN",
+                                    "  " + statement,
+                                    "END."};
+  };
+  const TRefusedCase throughPointers[] = {
+      {"C^ := 1;", Err::DestinationInProgramMemory, "C^ :="},
+      {"R.q^ := 1;", Err::DestinationInProgramMemory, "R.q^ :="},
+      {"A[1]^ := 1;", Err::DestinationInProgramMemory, "A[1]^ :="},
+      {"WITH R DO q^ := 1;", Err::DestinationInProgramMemory, "q^ :="},
+      {"INC(A[2]^);", Err::DestinationInProgramMemory, "INC(A[2]^)"},
+      {"FILLCHAR(R.q^, 1, 0);", Err::DestinationInProgramMemory, "FILLCHAR(R.q^,"},
+      {"RamB(R.q^);", Err::DestinationInProgramMemory, "RamB(R.q^)"},
+      {"V.q^ := 1;", Err::DestinationInProgramMemory, "V.q^ :="},
+  };
+  const TRefusedCase toTheConstants[] = {
+      {"R.n := 1;", Err::DestinationInProgramMemory, "R.n :="},
+      {"A[2] := C;", Err::DestinationInProgramMemory, "A[2] :="},
+      {"RamB(R.n);", Err::DestinationInProgramMemory, "RamB(R.n)"},
+  };
+  const auto expectRefused = [&](const char* directive, const TRefusedCase& c) {
+    const std::string line = std::string("  ") + c.Statement;
+    const TReport report = ReportOf(program(directive, c.Statement));
+    EXPECT_EQ(report.Message, Message(c.Error)) << directive << " " << c.Statement;
+    EXPECT_EQ(report.Line, line);
+    const size_t end = line.find(c.CaretAfter) + std::string(c.CaretAfter).size();
+    EXPECT_GE(report.Caret + 1, end) << directive << " " << c.Statement;
+    EXPECT_LE(report.Caret, end + 1) << directive << " " << c.Statement;
+  };
+  for (const TRefusedCase& c : throughPointers) {
+    EXPECT_EQ(ReportOf(program("{#X DATA}", c.Statement)).Message, "") << c.Statement;
+    expectRefused("{#X CODE}", c);
+  }
+  for (const TRefusedCase& c : toTheConstants)
+    for (const char* directive : {"{#X DATA}", "{#X CODE}"})
+      expectRefused(directive, c);
+}
+
 // A source read from data memory only (E2WRITE and E2BLOCKWRITE copy from RAM, BITHI and BITLOW
 // test bits there) given something in program memory would read whatever RAM lies at its address.
 TEST_F(RefusedSources, ProgramMemoryGivenToRoutinesThatReadRamIsRefused) {

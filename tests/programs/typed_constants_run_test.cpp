@@ -3,6 +3,7 @@
 // the simulated ATmega328P shows the bytes each type was given.
 #include "platform/file_names.h"
 #include "support/headless_driver.h"
+#include "support/pascal_program_run.h"
 #include "support/simavr_harness.h"
 #include "support/temp_dir.h"
 
@@ -84,6 +85,29 @@ TEST(TypedConstantsOnTheTarget, ProgramMemoryAndEepromHoldTheirBytes) {
   EXPECT_EQ(avr.Data(0x280), 9);
   EXPECT_EQ(avr.Data(0x281), 1);   // the length byte of ES
   EXPECT_EQ(avr.Data(0x282), 'e');
+}
+
+// The routines of the dialect that take a designator (the EEPROM copies, the bit tests, ADDR)
+// given the target of a pointer held in a typed constant: the pointer comes from program
+// memory, the bytes from the RAM it designates.
+TEST(TypedConstantsOnTheTarget, PointersHeldInThemDesignateRamForTheDeviceRoutines) {
+  const std::vector<std::string> source = {
+      "LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;",
+      "TYPE PB = ^BYTE; PW = ^WORD; TA = ARRAY[1..4] OF BYTE; PA = ^TA;",
+      "VAR B: BYTE; W, V: WORD; A: TA; F, G, H, J: BYTE;", "CONST P: PB = @B; PW1: PW = @W; PA1: PA = @A;",
+      "E2VAR EW: WORD; EA: TA;", "BEGIN", "  B := 5; W := 4321; A[1] := 1; A[2] := 2; A[3] := 3; A[4] := 4;",
+      "  E2WRITE(EW, PW1^); V := E2READ(EW);",
+      "  E2BLOCKWRITE(EA, PA1^, 4); FILLCHAR(A, 4, 0); E2BLOCKREAD(EA, PA1^, 4);",
+      "  IF BITHI(P^, 2) THEN F := 1; IF BITLOW(P^, 1) THEN G := 1; TOGGLEBIT(P^, 3);",
+      "  IF ADDR(PA1^) = ADDR(A) THEN H := 1; IF ADDR(P^) = ADDR(B) THEN J := 1;", "{#P  cli}{#P  sleep}",
+      "END."};
+  const auto avr = BuildAndRunProgram(source);
+  if (!avr)
+    return;
+  ExpectCells(*avr, {{0x100, {13}, "B: 5 with bit 3 toggled through P"},
+                     {0x103, {0xE1, 0x10}, "V: 4321 written to the EEPROM from PW1^ and read back"},
+                     {0x105, {1, 2, 3, 4}, "A: copied to the EEPROM from PA1^ and back into PA1^"},
+                     {0x109, {1, 1, 1, 1}, "bit 2 of P^ set, bit 1 clear, ADDR of both targets"}});
 }
 
 } // namespace
