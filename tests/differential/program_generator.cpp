@@ -99,6 +99,10 @@ struct TValue {
   int64_t Value = 0;
   int Level = 4;
   bool LiteralOnly = false; // folded by the compiler: literals and named constants only
+  // Free Pascal multiplies two BYTE or WORD cells (variables, elements, function results) as
+  // unsigned 32-bit numbers and goes on computing with the product unsigned.
+  bool UnsignedCell = false;
+  bool UnsignedProduct = false;
 };
 
 class TProgramGenerator {
@@ -151,6 +155,7 @@ private:
   TValue LiteralOperand(bool literalOnly);
   TValue LiteralExpression(int depth, bool literalOnly);
   std::optional<TValue> Fitting(int depth, TTypes target, int64_t low, int64_t high);
+  std::string Leading(const std::string& text);
   std::string LiteralStatement();
 
   std::string PositionArgument(std::string& setup);
@@ -171,6 +176,7 @@ private:
   TValue ShortExpression(int depth);
   TValue WordExpression(int depth);
   std::string ShortintStatement();
+  std::string FarStatement();
 
   std::mt19937 random_;
   TCorners corners_;
@@ -315,7 +321,7 @@ void TProgramGenerator::CornerDeclarations(TDifferentialProgram& program) {
     add({"CONST CB = 200; CW = 1000; CN = -7; CL = 70000; CE = CB * 2 + 1;",
          "  KE: WORD = 1 SHL 12;",
          "VAR TB1, TB2: BYTE; TW1, TW2: WORD; TI1, TI2: INTEGER; TL1: LONGINT;",
-         "  UW: WORD; UI: INTEGER; UL: LONGINT;"});
+         "  UW: WORD; UI, UK: INTEGER; UL: LONGINT;"});
     const std::array<std::vector<int64_t>, 5> values = {{
         {0, 1, 3, 7, 100, 200, 255},
         {},
@@ -371,6 +377,8 @@ void TProgramGenerator::CornerDeclarations(TDifferentialProgram& program) {
     add({"CONST Magic = 5; Limit = 300;",
          "TYPE TCR = RECORD Magic: INTEGER; Limit: BYTE; VI: INTEGER; VC, KN: BYTE; CQ: ARRAY[0..3] OF INTEGER END;",
          "VAR CR: TCR; CA: ARRAY[1..2] OF TCR;"});
+  if (Has(TCorner::FarCode))
+    add({"TYPE TFR = RECORD C: CHAR; L: LONGINT; W: WORD END;", "VAR FR: TFR; FA: ARRAY[1..6] OF INTEGER;"});
   if (Has(TCorner::ShortintInWord)) {
     add({"CONST KSI: SHORTINT = -5;",
          "VAR SS1, SS2: SHORTINT; SSA: ARRAY[1..2] OF SHORTINT; SW1, SW2: WORD; SWA: ARRAY[1..2] OF WORD;",
@@ -399,6 +407,8 @@ void TProgramGenerator::CornerStatements(TDifferentialProgram& program) {
                                  "XB := 0; XS := -3; XW := 0; XI := 300; FOR XK := 1 TO 300 DO FB[XK] := XK MOD 251;");
   if (Has(TCorner::NestedCalls))
     program.Statements.push_back("  ZI1 := 5; ZI2 := -40; ZA[1] := 300; ZA[2] := 0;");
+  if (Has(TCorner::FarCode))
+    program.Statements.push_back("  FOR K1 := 1 TO 6 DO FA[K1] := K1 * 50; FR.C := 'a'; FR.L := 1; FR.W := 1;");
   if (Has(TCorner::WithConstants))
     program.Statements.push_back("  CR.Magic := 1000; CR.Limit := 7; CR.VI := -5; CR.VC := 3; CR.KN := 1; "
                                  "FOR K1 := 0 TO 3 DO CR.CQ[K1] := K1 * 9 - 10; CA[1] := CR; CA[2] := CR; "
@@ -665,7 +675,7 @@ std::string TProgramGenerator::Statement(int depth) {
 std::string TProgramGenerator::CornerStatement(int depth) {
   std::vector<TCorner> choices;
   for (const TCorner c : {TCorner::Literals, TCorner::Strings, TCorner::NestedCalls, TCorner::WithConstants,
-                          TCorner::ShortintInWord})
+                          TCorner::ShortintInWord, TCorner::FarCode})
     if (Has(c))
       choices.push_back(c);
   if (choices.empty())
@@ -676,12 +686,13 @@ std::string TProgramGenerator::CornerStatement(int depth) {
   case TCorner::NestedCalls: return NestedStatement(depth);
   case TCorner::WithConstants: return WithStatement(depth);
   case TCorner::ShortintInWord: return ShortintStatement();
+  case TCorner::FarCode: return FarStatement();
   default: return "";
   }
 }
 
 TValue TProgramGenerator::Variable(const std::string& name, TType type, int64_t value) const {
-  return {name, Only(type), value, 4, false};
+  return {name, Only(type), value, 4, false, type == TType::Byte || type == TType::Word};
 }
 
 TValue TProgramGenerator::Tracked(const std::string& name) const {
@@ -726,6 +737,10 @@ std::string TProgramGenerator::Joined(const TValue& left, const std::string& op,
   const std::string r = extra || right.Level <= level ? "(" + right.Text + ")" : right.Text;
   const bool word = op[0] >= 'A' && op[0] <= 'Z';
   const std::string blank = word || Chance(50) ? " " : "";
+  // A negative number after + or - may go without its parentheses: the sign then belongs to
+  // the number, or to the term that it begins (*, DIV and MOD only), with the same value.
+  if ((op == "+" || op == "-") && !extra && right.LiteralOnly && right.Level == 4)
+    return l + blank + op + blank + Leading(r);
   return l + blank + op + blank + r;
 }
 
@@ -794,9 +809,15 @@ std::optional<TValue> TProgramGenerator::Binary(const std::string& op, const TVa
     return std::nullopt;
   if (readsSigns && (!FitsEach(a, types) || !FitsEach(b, types)))
     return std::nullopt;
+  // Free Pascal's unsigned products and what is computed from them must not go below 0.
+  const bool unsignedProduct = left.UnsignedProduct || right.UnsignedProduct ||
+                               (op == "*" && left.UnsignedCell && right.UnsignedCell);
+  if (unsignedProduct && v < 0)
+    return std::nullopt;
   const bool adding = op == "+" || op == "-" || op == "OR" || op == "XOR";
   const int level = adding ? 2 : 3;
   TValue result{Joined(left, op, right, level), types, v, level, left.LiteralOnly && right.LiteralOnly};
+  result.UnsignedProduct = unsignedProduct;
   // Where a folded literal operation is not yet typed by its value, the number stands for it.
   if (result.LiteralOnly && !FitsEach(v, left.Types | right.Types) && !Open(TFault::LiteralType))
     result = {v < 0 ? NegativeText(v) : std::to_string(v), types, v, 4, true};
@@ -862,12 +883,24 @@ std::optional<TValue> TProgramGenerator::Fitting(int depth, TTypes target, int64
   return std::nullopt;
 }
 
+// An expression text that begins with a negative number in parentheses, now and then without
+// them: the sign then belongs to the number in the dialect and to the term in Free Pascal,
+// which is the same value for the terms the model writes after a negative number (*, DIV, MOD).
+std::string TProgramGenerator::Leading(const std::string& text) {
+  size_t end = 2;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+    ++end;
+  if (text.compare(0, 2, "(-") != 0 || end == 2 || end >= text.size() || text[end] != ')' || !Chance(50))
+    return text;
+  return text.substr(1, end - 1) + text.substr(end + 1);
+}
+
 std::string TProgramGenerator::LiteralStatement() {
   const int depth = Pick(1, 3);
-  switch (Pick(0, 6)) {
+  switch (Pick(0, 8)) {
   case 0:
     if (const auto v = Fitting(depth, Only(TType::Integer), -32768, 32767))
-      return "BEGIN UI := " + v->Text + "; WrI(UI) END";
+      return "BEGIN UI := " + Leading(v->Text) + "; WrI(UI) END";
     break;
   case 1:
     if (const auto v = Fitting(depth, Only(TType::Word), 0, 65535))
@@ -875,7 +908,7 @@ std::string TProgramGenerator::LiteralStatement() {
     break;
   case 2:
     if (const auto v = Fitting(depth, Only(TType::Integer), -32768, 32767))
-      return "WrI(" + v->Text + ")";
+      return "WrI(" + Leading(v->Text) + ")";
     break;
   case 3:
     if (const auto v = Fitting(depth, Only(TType::Word), 0, 65535))
@@ -883,11 +916,50 @@ std::string TProgramGenerator::LiteralStatement() {
     break;
   case 4:
     if (const auto v = Fitting(depth, Only(TType::LongInt), INT32_MIN, INT32_MAX))
-      return "WrL(" + v->Text + ")";
+      return "WrL(" + Leading(v->Text) + ")";
     break;
   case 5: {
+    // Bounds of a FOR loop: a short run, or none.
+    const auto first = Fitting(depth, Only(TType::Integer), -40, 40);
+    const auto last = Fitting(depth, Only(TType::Integer), -40, 40);
+    if (!first || !last || std::abs(first->Value - last->Value) > 20)
+      break;
+    return "BEGIN UL := 0; FOR UK := " + Leading(first->Text) + OneOf({" TO ", " DOWNTO "}) + Leading(last->Text) +
+           " DO UL := UL * 2 + UK; WrL(UL) END";
+  }
+  case 6: {
+    // Labels of a CASE: literal-only expressions of distinct BYTE values, one a range.
+    const TValue selector = Tracked(OneOf({"TB1", "TB2"}));
+    std::vector<std::pair<TValue, TValue>> labels;
+    for (int attempt = 0; attempt < 40 && labels.size() < 3; ++attempt) {
+      TValue low = LiteralExpression(depth - 1, true);
+      if (labels.empty() && Chance(60))
+        low = Number(selector.Value);
+      TValue high = Chance(30) ? LiteralExpression(depth - 1, true) : low;
+      if (low.Value < 0 || high.Value > 255 || low.Value > high.Value)
+        continue;
+      const bool overlaps = std::any_of(labels.begin(), labels.end(), [&](const auto& l) {
+        return low.Value <= l.second.Value && l.first.Value <= high.Value;
+      });
+      if (!overlaps)
+        labels.push_back({low, high});
+    }
+    if (labels.empty())
+      break;
+    // A constant of the dialect begins with a number, a sign or a name, not with "(".
+    auto label = [](const TValue& v) { return v.Text[0] == '(' ? std::to_string(v.Value) : v.Text; };
+    std::string s = "CASE " + selector.Text + " OF ";
+    for (size_t i = 0; i < labels.size(); ++i) {
+      s += label(labels[i].first);
+      if (labels[i].second.Value != labels[i].first.Value || labels[i].second.Text != labels[i].first.Text)
+        s += OneOf({"..", " .. "}) + label(labels[i].second);
+      s += ": WrI(" + std::to_string(i + 1) + ")" + (i + 1 < labels.size() ? "; " : " ");
+    }
+    return s + "ELSE WrI(0) END";
+  }
+  case 7: {
     // Both sides of a comparison are read in their common type, which must hold both. Free
-    // Pascal compares a product of unsigned values with a negative one as unsigned.
+    // Pascal compares an unsigned product with a negative value as unsigned.
     static const std::vector<std::string> relations = {"=", "<>", "<", "<=", ">", ">="};
     const TTypes unsignedOnly = Only(TType::Byte) | Only(TType::Word);
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -899,7 +971,8 @@ std::string TProgramGenerator::LiteralStatement() {
           if ((a.Types & Only(ta)) != 0 && (b.Types & Only(tb)) != 0)
             common |= Only(Larger(ta, tb));
       const bool negative = a.Value < 0 || b.Value < 0;
-      if (negative && ((a.Types & ~unsignedOnly) == 0 || (b.Types & ~unsignedOnly) == 0))
+      if (negative && ((a.Types & ~unsignedOnly) == 0 || (b.Types & ~unsignedOnly) == 0 || a.UnsignedProduct ||
+                       b.UnsignedProduct))
         continue;
       if (FitsEach(a.Value, common) && FitsEach(b.Value, common))
         return "WrBool(" + a.Text + " " + OneOf(relations) + " " + b.Text + ")";
@@ -1220,6 +1293,36 @@ std::string TProgramGenerator::ShortintStatement() {
     return "WrL(SL1)";
   }
   }
+}
+
+// A cell stored and then read again in the index of an element that is tested and assigned:
+// the element's address code, shared, may begin with the address of that cell in Z, where the
+// store left it.
+std::string TProgramGenerator::FarStatement() {
+  const std::string limit = std::to_string(Pick(0, 400));
+  const std::string value = std::to_string(Pick(-99, 99));
+  std::string cell;
+  std::string element;
+  switch (Pick(0, 3)) {
+  case 0:
+    cell = "FR.C := '" + std::string(1, static_cast<char>('a' + Pick(0, 5))) + "'";
+    element = "FA[ORD(FR.C) - 96]";
+    break;
+  case 1:
+    cell = "FR.L := " + std::to_string(Pick(1, 6));
+    element = "FA[FR.L]";
+    break;
+  case 2:
+    cell = "FR.W := " + std::to_string(Pick(1, 6));
+    element = "AI[FR.W]";
+    break;
+  default:
+    cell = "VL := " + std::to_string(Pick(1, 6));
+    element = "AI[VL]";
+    break;
+  }
+  return "BEGIN " + cell + "; IF " + element + " < " + limit + " THEN " + element + " := " + value + "; WrI(" +
+         element + ") END";
 }
 
 } // namespace
