@@ -99,11 +99,15 @@ struct TValue {
   int64_t Value = 0;
   int Level = 4;
   bool LiteralOnly = false; // folded by the compiler: literals and named constants only
-  // Free Pascal multiplies two BYTE or WORD cells (variables, elements, function results) as
-  // unsigned 32-bit numbers and goes on computing with the product unsigned.
-  bool UnsignedCell = false;
-  bool UnsignedProduct = false;
+  // Free Pascal computes two unsigned operands (BYTE and WORD cells, numbers of 128..255 and
+  // 32768..65535) as unsigned 32-bit numbers, and goes on computing unsigned with the result
+  // whatever it meets: such a result below 0 comes out wrong there.
+  bool UnsignedOperand = false;
+  bool UnsignedResult = false;
 };
+
+// The numbers that Free Pascal types BYTE or WORD.
+bool UnsignedNumber(int64_t v) { return (v >= 128 && v <= 255) || (v >= 32768 && v <= 65535); }
 
 class TProgramGenerator {
 public:
@@ -337,8 +341,8 @@ void TProgramGenerator::CornerDeclarations(TDifferentialProgram& program) {
     tracked_.push_back({"KE", Variable("KE", TType::Word, 4096)});
   }
   if (Has(TCorner::Strings))
-    add({"VAR T1, T2: STRING[20]; T3: STRING[6]; XB: BYTE; XS: SHORTINT; XW: WORD; XI, XK: INTEGER;",
-         "  XL: LONGINT; FB: ARRAY[1..300] OF BYTE;"});
+    add({"VAR T1, T2: STRING[20]; T3: STRING[6]; TA: ARRAY[1..3] OF STRING[8]; XB: BYTE; XS: SHORTINT; XW: WORD;",
+         "  XI, XK: INTEGER; XL: LONGINT; FB: ARRAY[1..300] OF BYTE;"});
   if (Has(TCorner::NestedCalls))
     add({"TYPE TS6 = STRING[6];",
          "VAR ZI1, ZI2: INTEGER; ZA: ARRAY[1..2] OF INTEGER;",
@@ -404,7 +408,8 @@ void TProgramGenerator::CornerStatements(TDifferentialProgram& program) {
       program.Statements.push_back("  " + name + " := " + std::to_string(value.Value) + ";");
   if (Has(TCorner::Strings))
     program.Statements.push_back("  T1 := 'abcdefghijklmnopqrst'; T2 := 'uvw'; T3 := 'cde'; "
-                                 "XB := 0; XS := -3; XW := 0; XI := 300; FOR XK := 1 TO 300 DO FB[XK] := XK MOD 251;");
+                                 "TA[1] := 'one'; TA[2] := 'twotwo'; TA[3] := ''; XB := 0; XS := -3; XW := 0; XI := 300; "
+                                 "FOR XK := 1 TO 300 DO FB[XK] := XK MOD 251;");
   if (Has(TCorner::NestedCalls))
     program.Statements.push_back("  ZI1 := 5; ZI2 := -40; ZA[1] := 300; ZA[2] := 0;");
   if (Has(TCorner::FarCode))
@@ -718,6 +723,7 @@ TValue TProgramGenerator::Number(int64_t value) {
     return v;
   }
   v.Types = Only(NumberType(value));
+  v.UnsignedOperand = UnsignedNumber(value);
   if (Chance(20)) {
     char hex[24];
     std::snprintf(hex, sizeof hex, "$%llX", static_cast<unsigned long long>(value));
@@ -739,8 +745,11 @@ std::string TProgramGenerator::Joined(const TValue& left, const std::string& op,
   const std::string blank = word || Chance(50) ? " " : "";
   // A negative number after + or - may go without its parentheses: the sign then belongs to
   // the number, or to the term that it begins (*, DIV and MOD only), with the same value.
-  if ((op == "+" || op == "-") && !extra && right.LiteralOnly && right.Level == 4)
-    return l + blank + op + blank + Leading(r);
+  if (op == "+" || op == "-") {
+    const std::string bare = Leading(r);
+    if (!extra && right.LiteralOnly && right.Level == 4)
+      return l + blank + op + blank + bare;
+  }
   return l + blank + op + blank + r;
 }
 
@@ -809,18 +818,20 @@ std::optional<TValue> TProgramGenerator::Binary(const std::string& op, const TVa
     return std::nullopt;
   if (readsSigns && (!FitsEach(a, types) || !FitsEach(b, types)))
     return std::nullopt;
-  // Free Pascal's unsigned products and what is computed from them must not go below 0.
-  const bool unsignedProduct = left.UnsignedProduct || right.UnsignedProduct ||
-                               (op == "*" && left.UnsignedCell && right.UnsignedCell);
-  if (unsignedProduct && v < 0)
+  auto unsignedish = [](const TValue& x) { return x.UnsignedOperand || x.UnsignedResult; };
+  const bool folded = left.LiteralOnly && right.LiteralOnly;
+  const bool unsignedResult =
+      !folded && ((unsignedish(left) && unsignedish(right)) || left.UnsignedResult || right.UnsignedResult);
+  if (unsignedResult && v < 0)
     return std::nullopt;
   const bool adding = op == "+" || op == "-" || op == "OR" || op == "XOR";
   const int level = adding ? 2 : 3;
   TValue result{Joined(left, op, right, level), types, v, level, left.LiteralOnly && right.LiteralOnly};
-  result.UnsignedProduct = unsignedProduct;
+  result.UnsignedResult = unsignedResult;
+  result.UnsignedOperand = folded && UnsignedNumber(v);
   // Where a folded literal operation is not yet typed by its value, the number stands for it.
   if (result.LiteralOnly && !FitsEach(v, left.Types | right.Types) && !Open(TFault::LiteralType))
-    result = {v < 0 ? NegativeText(v) : std::to_string(v), types, v, 4, true};
+    result = {v < 0 ? NegativeText(v) : std::to_string(v), types, v, 4, true, UnsignedNumber(v)};
   // Where a SHORTINT product, quotient or remainder is still typed INTEGER, which turns a
   // WORD operation around it signed, a function of SHORTINT result hands it on.
   if (types == Only(TType::ShortInt) && (op == "*" || op == "DIV" || op == "MOD") && !Open(TFault::ShortintResult))
@@ -834,7 +845,7 @@ TValue TProgramGenerator::LiteralLeaf() {
     static const std::vector<std::pair<std::string, int64_t>> constants = {
         {"CB", 200}, {"CW", 1000}, {"CN", -7}, {"CL", 70000}, {"CE", 401}};
     const auto& [name, value] = OneOf(constants);
-    TValue v{name, Only(NumberType(value)), value, 4, true};
+    TValue v{name, Only(NumberType(value)), value, 4, true, UnsignedNumber(value)};
     return v;
   }
   case 1:
@@ -887,10 +898,12 @@ std::optional<TValue> TProgramGenerator::Fitting(int depth, TTypes target, int64
 // them: the sign then belongs to the number in the dialect and to the term in Free Pascal,
 // which is the same value for the terms the model writes after a negative number (*, DIV, MOD).
 std::string TProgramGenerator::Leading(const std::string& text) {
+  // Drawn whatever the text, so that a text replaced where a fault is open takes no draw more.
+  const bool drop = Chance(50);
   size_t end = 2;
   while (end < text.size() && text[end] >= '0' && text[end] <= '9')
     ++end;
-  if (text.compare(0, 2, "(-") != 0 || end == 2 || end >= text.size() || text[end] != ')' || !Chance(50))
+  if (!drop || text.compare(0, 2, "(-") != 0 || end == 2 || end >= text.size() || text[end] != ')')
     return text;
   return text.substr(1, end - 1) + text.substr(end + 1);
 }
@@ -959,7 +972,7 @@ std::string TProgramGenerator::LiteralStatement() {
   }
   case 7: {
     // Both sides of a comparison are read in their common type, which must hold both. Free
-    // Pascal compares an unsigned product with a negative value as unsigned.
+    // Pascal compares its unsigned results with a negative value as unsigned.
     static const std::vector<std::string> relations = {"=", "<>", "<", "<=", ">", ">="};
     const TTypes unsignedOnly = Only(TType::Byte) | Only(TType::Word);
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -971,8 +984,8 @@ std::string TProgramGenerator::LiteralStatement() {
           if ((a.Types & Only(ta)) != 0 && (b.Types & Only(tb)) != 0)
             common |= Only(Larger(ta, tb));
       const bool negative = a.Value < 0 || b.Value < 0;
-      if (negative && ((a.Types & ~unsignedOnly) == 0 || (b.Types & ~unsignedOnly) == 0 || a.UnsignedProduct ||
-                       b.UnsignedProduct))
+      if (negative && ((a.Types & ~unsignedOnly) == 0 || (b.Types & ~unsignedOnly) == 0 || a.UnsignedResult ||
+                       b.UnsignedResult))
         continue;
       if (FitsEach(a.Value, common) && FitsEach(b.Value, common))
         return "WrBool(" + a.Text + " " + OneOf(relations) + " " + b.Text + ")";
@@ -1035,7 +1048,8 @@ std::string TProgramGenerator::CountArgument(std::string& setup, int low, int hi
 
 std::string TProgramGenerator::StringStatement() {
   std::string setup;
-  const std::string source = OneOf({"T1", "T2", "T3", "VS", "R.S"});
+  const std::string element = "TA[" + (Chance(50) ? Small(1) : std::string("VB")) + " MOD 3 + 1]";
+  const std::string source = OneOf<std::string>({"T1", "T2", "T3", "VS", "R.S", "KS", element});
   // The weighted sum of the 300 bytes after FILLCHAR or MOVE.
   const std::string sum = "XL := 0; FOR XK := 1 TO 300 DO XL := XL + FB[XK] * (XK MOD 7 + 1); WrL(XL)";
   switch (Pick(0, 6)) {
@@ -1045,20 +1059,20 @@ std::string TProgramGenerator::StringStatement() {
     const std::string count = PositionArgument(setup);
     if (Chance(50))
       return "BEGIN " + setup + "WrS(COPY(" + source + ", " + position + ", " + count + ")) END";
-    const std::string target = OneOf({"T2", "T3"});
+    const std::string target = OneOf<std::string>({"T2", "T3", element});
     return "BEGIN " + setup + target + " := COPY(" + source + ", " + position + ", " + count + "); WrS(" + target +
            ") END";
   }
   case 2: {
     // Not VS, whose first character the base reads.
-    const std::string target = OneOf({"T2", "T3"});
+    const std::string target = OneOf<std::string>({"T2", "T3", element});
     const std::string position = PositionArgument(setup);
     const std::string count = PositionArgument(setup);
     return "BEGIN " + target + " := " + source + "; " + setup + "DELETE(" + target + ", " + position + ", " + count +
            "); WrS(" + target + ") END";
   }
   case 3: {
-    const std::string target = OneOf({"T2", "T3"});
+    const std::string target = OneOf<std::string>({"T2", "T3", element});
     const std::string inserted = OneOf({"'XY'", "'Q'", "T3", "KS", "COPY(T1, 5, 4)", "VS + 'z'"});
     const std::string position = PositionArgument(setup);
     return "BEGIN " + target + " := " + source + "; " + setup + "INSERT(" + inserted + ", " + target + ", " +
@@ -1254,7 +1268,7 @@ TValue TProgramGenerator::WordExpression(int depth) {
   for (int attempt = 0; attempt < 30; ++attempt) {
     const TValue word = Chance(40) ? WordExpression(depth - 1) : WordLeaf();
     const int n = Pick(1, 255);
-    const TValue other = Chance(15) ? TValue{std::to_string(n), Only(TType::Byte), n, 4, true} : ShortExpression(Pick(0, 2));
+    const TValue other = Chance(15) ? TValue{std::to_string(n), Only(TType::Byte), n, 4, true, UnsignedNumber(n)} : ShortExpression(Pick(0, 2));
     const bool wordFirst = Chance(70);
     const auto v = wordFirst ? Binary(OneOf(ops), word, other) : Binary(OneOf(ops), other, word);
     if (v && (v->Types & Only(TType::Word)) != 0)
