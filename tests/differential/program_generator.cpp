@@ -9,15 +9,16 @@
 
 namespace {
 
-constexpr std::array<const char*, CornerCount> CornerNames = {"Literals",      "Strings",        "NestedCalls",
-                                                               "WithConstants", "ShortintInWord", "FarCode"};
-constexpr std::array<const char*, FaultCount> FaultNames = {"LiteralType",        "LiteralSign",    "StringCounts",
-                                                            "NestedStaticCalls",  "WithConstantFields",
-                                                            "ShortintResult",     "FarCallZ"};
+constexpr std::array<const char*, CornerCount> CornerNames = {
+    "Literals", "Strings", "NestedCalls", "WithConstants", "ShortintInWord", "FarCode"};
+constexpr std::array<const char*, FaultCount> FaultNames = {
+    "LiteralType",        "LiteralSign",    "StringCounts", "NestedStaticCalls",
+    "WithConstantFields", "ShortintResult", "FarCallZ"};
 
 // Names separated by commas, "all" for every one and "" for none, as a mask; false on an
 // unknown name.
-template <size_t N> bool ParseNames(const std::string& text, const std::array<const char*, N>& names, uint32_t& mask) {
+template <size_t N>
+bool ParseNames(const std::string& text, const std::array<const char*, N>& names, uint32_t& mask) {
   mask = 0;
   size_t at = 0;
   while (at <= text.size()) {
@@ -46,16 +47,22 @@ enum class TType : uint8_t { Byte, ShortInt, Word, Integer, LongInt };
 using TTypes = uint8_t;
 
 constexpr TTypes Only(TType t) { return static_cast<TTypes>(1u << static_cast<int>(t)); }
-constexpr std::array<TType, 5> AllTypes = {TType::Byte, TType::ShortInt, TType::Word, TType::Integer, TType::LongInt};
+constexpr std::array<TType, 5> AllTypes = {TType::Byte, TType::ShortInt, TType::Word, TType::Integer,
+                                           TType::LongInt};
 
 // The dialect's type code order: an operator computes in the larger of its operands' types.
 int TypeCode(TType t) {
   switch (t) {
-  case TType::Byte: return 1;
-  case TType::ShortInt: return 2;
-  case TType::Word: return 3;
-  case TType::Integer: return 4;
-  case TType::LongInt: return 6;
+  case TType::Byte:
+    return 1;
+  case TType::ShortInt:
+    return 2;
+  case TType::Word:
+    return 3;
+  case TType::Integer:
+    return 4;
+  case TType::LongInt:
+    return 6;
   }
   return 0;
 }
@@ -64,11 +71,16 @@ TType Larger(TType a, TType b) { return TypeCode(a) >= TypeCode(b) ? a : b; }
 
 bool Fits(int64_t v, TType t) {
   switch (t) {
-  case TType::Byte: return v >= 0 && v <= 255;
-  case TType::ShortInt: return v >= -128 && v <= 127;
-  case TType::Word: return v >= 0 && v <= 65535;
-  case TType::Integer: return v >= -32768 && v <= 32767;
-  case TType::LongInt: return v >= INT32_MIN && v <= INT32_MAX;
+  case TType::Byte:
+    return v >= 0 && v <= 255;
+  case TType::ShortInt:
+    return v >= -128 && v <= 127;
+  case TType::Word:
+    return v >= 0 && v <= 65535;
+  case TType::Integer:
+    return v >= -32768 && v <= 32767;
+  case TType::LongInt:
+    return v >= INT32_MIN && v <= INT32_MAX;
   }
   return false;
 }
@@ -237,8 +249,9 @@ TRandomProgram TProgramGenerator::Program() {
   result.Options = {.Cycles = 20000000, .HasFarCall = true};
   if (Has(TCorner::FarCode)) {
     // About 9 KB of code that runs once, placed before the routines, between the routines
-    // and the main program, or at the end of the main program: calls and jumps to the
-    // library, to the shared address routines at the module's end and to the routines cross it.
+    // and the main program, or at the end of the main program, so that calls and jumps to
+    // the routines, to the shared address routines at the module's end and to the library
+    // cross it.
     std::vector<std::string> padding;
     for (int i = 0; i < 4600; ++i)
       padding.push_back("    {#P  nop}");
@@ -322,8 +335,7 @@ void TProgramGenerator::CornerDeclarations(TDifferentialProgram& program) {
     program.Declarations.insert(program.Declarations.end(), lines.begin(), lines.end());
   };
   if (Has(TCorner::Literals)) {
-    add({"CONST CB = 200; CW = 1000; CN = -7; CL = 70000; CE = CB * 2 + 1;",
-         "  KE: WORD = 1 SHL 12;",
+    add({"CONST CB = 200; CW = 1000; CN = -7; CL = 70000; CE = CB * 2 + 1;", "  KE: WORD = 1 SHL 12;",
          "VAR TB1, TB2: BYTE; TW1, TW2: WORD; TI1, TI2: INTEGER; TL1: LONGINT;",
          "  UW: WORD; UI, UK: INTEGER; UL: LONGINT;"});
     const std::array<std::vector<int64_t>, 5> values = {{
@@ -334,60 +346,42 @@ void TProgramGenerator::CornerDeclarations(TDifferentialProgram& program) {
         {-100000, -1, 0, 70000, 2147483647},
     }};
     const std::vector<std::pair<std::string, TType>> names = {
-        {"TB1", TType::Byte},    {"TB2", TType::Byte},    {"TW1", TType::Word}, {"TW2", TType::Word},
+        {"TB1", TType::Byte},    {"TB2", TType::Byte},    {"TW1", TType::Word},   {"TW2", TType::Word},
         {"TI1", TType::Integer}, {"TI2", TType::Integer}, {"TL1", TType::LongInt}};
     for (const auto& [name, type] : names)
       tracked_.push_back({name, Variable(name, type, OneOf(values[static_cast<size_t>(type)]))});
     tracked_.push_back({"KE", Variable("KE", TType::Word, 4096)});
   }
   if (Has(TCorner::Strings))
-    add({"VAR T1, T2: STRING[20]; T3: STRING[6]; TA: ARRAY[1..3] OF STRING[8]; XB: BYTE; XS: SHORTINT; XW: WORD;",
+    add({"VAR T1, T2: STRING[20]; T3: STRING[6]; TA: ARRAY[1..3] OF STRING[8]; XB: BYTE; XS: SHORTINT; XW: "
+         "WORD;",
          "  XI, XK: INTEGER; XL: LONGINT; FB: ARRAY[1..300] OF BYTE;"});
   if (Has(TCorner::NestedCalls))
-    add({"TYPE TS6 = STRING[6];",
-         "VAR ZI1, ZI2: INTEGER; ZA: ARRAY[1..2] OF INTEGER;",
-         "{#K-}",
-         "FUNCTION MX(A, B: INTEGER): INTEGER;",
-         "BEGIN",
-         "  IF A > B THEN MX := A MOD 1000 ELSE MX := B MOD 1000",
-         "END;",
-         "FUNCTION GM(A: INTEGER): INTEGER;",
-         "BEGIN",
-         "  GM := (MX(A, 7) - MX(-3, A)) MOD 1000",
-         "END;",
-         "FUNCTION SB(A: BYTE; B: INTEGER; C: LONGINT): LONGINT;",
-         "BEGIN",
-         "  N := N + 1;",
-         "  SB := (C - B + A) MOD 1000000",
-         "END;",
-         "FUNCTION SQ(VAR X: INTEGER; Y: INTEGER): INTEGER;",
+    add({"TYPE TS6 = STRING[6];", "VAR ZI1, ZI2: INTEGER; ZA: ARRAY[1..2] OF INTEGER;", "{#K-}",
+         "FUNCTION MX(A, B: INTEGER): INTEGER;", "BEGIN",
+         "  IF A > B THEN MX := A MOD 1000 ELSE MX := B MOD 1000", "END;",
+         "FUNCTION GM(A: INTEGER): INTEGER;", "BEGIN", "  GM := (MX(A, 7) - MX(-3, A)) MOD 1000", "END;",
+         "FUNCTION SB(A: BYTE; B: INTEGER; C: LONGINT): LONGINT;", "BEGIN", "  N := N + 1;",
+         "  SB := (C - B + A) MOD 1000000", "END;", "FUNCTION SQ(VAR X: INTEGER; Y: INTEGER): INTEGER;",
          "BEGIN",
          // Calls in one expression may run in either order: the sum they leave in X and
          // their results are the same in both.
-         "  X := X + Y;",
-         "  SQ := (Y - 1) MOD 1000",
-         "END;",
-         "FUNCTION ST(A: INTEGER; B: TS6): TS6;",
-         "BEGIN",
-         "  ST := COPY(B, 1, 3) + CHR(65 + ABS(A) MOD 26)",
-         "END;",
-         "PROCEDURE PW(A: INTEGER; B: BYTE; C: LONGINT);",
-         "BEGIN",
-         "  WrI(A); WrB(B); WrL(C)",
-         "END;"});
+         "  X := X + Y;", "  SQ := (Y - 1) MOD 1000", "END;", "FUNCTION ST(A: INTEGER; B: TS6): TS6;",
+         "BEGIN", "  ST := COPY(B, 1, 3) + CHR(65 + ABS(A) MOD 26)", "END;",
+         "PROCEDURE PW(A: INTEGER; B: BYTE; C: LONGINT);", "BEGIN", "  WrI(A); WrB(B); WrL(C)", "END;"});
   // The fields VI, VC and KN hide a variable and a typed constant of the base inside WITH,
   // Magic and Limit two constants; VC and KN hold 0..3 like the base values they hide.
   if (Has(TCorner::WithConstants))
     add({"CONST Magic = 5; Limit = 300;",
-         "TYPE TCR = RECORD Magic: INTEGER; Limit: BYTE; VI: INTEGER; VC, KN: BYTE; CQ: ARRAY[0..3] OF INTEGER END;",
+         "TYPE TCR = RECORD Magic: INTEGER; Limit: BYTE; VI: INTEGER; VC, KN: BYTE; CQ: ARRAY[0..3] OF "
+         "INTEGER END;",
          "VAR CR: TCR; CA: ARRAY[1..2] OF TCR;"});
   if (Has(TCorner::FarCode))
     add({"TYPE TFR = RECORD C: CHAR; L: LONGINT; W: WORD END;", "VAR FR: TFR; FA: ARRAY[1..6] OF INTEGER;"});
   if (Has(TCorner::ShortintInWord)) {
     add({"CONST KSI: SHORTINT = -5;",
          "VAR SS1, SS2: SHORTINT; SSA: ARRAY[1..2] OF SHORTINT; SW1, SW2: WORD; SWA: ARRAY[1..2] OF WORD;",
-         "  SI1: INTEGER; SL1: LONGINT; UW2: WORD; UL2: LONGINT;",
-         "{#K-}",
+         "  SI1: INTEGER; SL1: LONGINT; UW2: WORD; UL2: LONGINT;", "{#K-}",
          "FUNCTION IdS(X: SHORTINT): SHORTINT; BEGIN IdS := X END;",
          "FUNCTION IdW(X: WORD): WORD; BEGIN IdW := X END;"});
     const std::vector<int64_t> shorts = {-128, -100, -7, -3, -1, 0, 1, 2, 5, 7, 100, 127};
@@ -396,8 +390,10 @@ void TProgramGenerator::CornerDeclarations(TDifferentialProgram& program) {
       tracked_.push_back({name, Variable(name, TType::ShortInt, OneOf(shorts))});
     for (const char* name : {"SW1", "SW2", "SWA[1]", "SWA[2]"})
       tracked_.push_back({name, Variable(name, TType::Word, OneOf(words))});
-    tracked_.push_back({"SI1", Variable("SI1", TType::Integer, OneOf<int64_t>({-30000, -300, -1, 0, 77, 32000}))});
-    tracked_.push_back({"SL1", Variable("SL1", TType::LongInt, OneOf<int64_t>({-100000, -1, 0, 65536, 123456789}))});
+    tracked_.push_back(
+        {"SI1", Variable("SI1", TType::Integer, OneOf<int64_t>({-30000, -300, -1, 0, 77, 32000}))});
+    tracked_.push_back(
+        {"SL1", Variable("SL1", TType::LongInt, OneOf<int64_t>({-100000, -1, 0, 65536, 123456789}))});
     tracked_.push_back({"KSI", Variable("KSI", TType::ShortInt, -5)});
   }
 }
@@ -407,13 +403,15 @@ void TProgramGenerator::CornerStatements(TDifferentialProgram& program) {
     if (name != "KE" && name != "KSI")
       program.Statements.push_back("  " + name + " := " + std::to_string(value.Value) + ";");
   if (Has(TCorner::Strings))
-    program.Statements.push_back("  T1 := 'abcdefghijklmnopqrst'; T2 := 'uvw'; T3 := 'cde'; "
-                                 "TA[1] := 'one'; TA[2] := 'twotwo'; TA[3] := ''; XB := 0; XS := -3; XW := 0; XI := 300; "
-                                 "FOR XK := 1 TO 300 DO FB[XK] := XK MOD 251;");
+    program.Statements.push_back(
+        "  T1 := 'abcdefghijklmnopqrst'; T2 := 'uvw'; T3 := 'cde'; "
+        "TA[1] := 'one'; TA[2] := 'twotwo'; TA[3] := ''; XB := 0; XS := -3; XW := 0; XI := 300; "
+        "FOR XK := 1 TO 300 DO FB[XK] := XK MOD 251;");
   if (Has(TCorner::NestedCalls))
     program.Statements.push_back("  ZI1 := 5; ZI2 := -40; ZA[1] := 300; ZA[2] := 0;");
   if (Has(TCorner::FarCode))
-    program.Statements.push_back("  FOR K1 := 1 TO 6 DO FA[K1] := K1 * 50; FR.C := 'a'; FR.L := 1; FR.W := 1;");
+    program.Statements.push_back(
+        "  FOR K1 := 1 TO 6 DO FA[K1] := K1 * 50; FR.C := 'a'; FR.L := 1; FR.W := 1;");
   if (Has(TCorner::WithConstants))
     program.Statements.push_back("  CR.Magic := 1000; CR.Limit := 7; CR.VI := -5; CR.VC := 3; CR.KN := 1; "
                                  "FOR K1 := 0 TO 3 DO CR.CQ[K1] := K1 * 9 - 10; CA[1] := CR; CA[2] := CR; "
@@ -606,15 +604,16 @@ std::string TProgramGenerator::Simple(int depth) {
     return "PV(" + (argument.compare(0, 3, "PT^") == 0 ? std::string("VI") : argument) + ")";
   }
   case 6:
-    return withOpen_ ? "C[" + Small(depth) + "] := " + Small(depth) : "AB[" + Small(depth) + "] := " + Small(depth);
+    return withOpen_ ? "C[" + Small(depth) + "] := " + Small(depth)
+                     : "AB[" + Small(depth) + "] := " + Small(depth);
   case 7:
     if (inRoutine_ || withOpen_)
       return "WrI(" + Int(depth) + ")";
     return "PR(" + OneOf<std::string>({"R", "AR[" + Small(depth) + " MOD 3 + 1]"}) + ", VA)";
   case 8: {
     const std::string target = StringDesignator();
-    return "BEGIN " + target + " := " + OneOf<std::string>({"KS", StringDesignator(), "'q'"}) + "; WrI(LENGTH(" +
-           target + ")); WrI(ORD(" + target + "[1])) END";
+    return "BEGIN " + target + " := " + OneOf<std::string>({"KS", StringDesignator(), "'q'"}) +
+           "; WrI(LENGTH(" + target + ")); WrI(ORD(" + target + "[1])) END";
   }
   case 9: {
     const std::string target = IntDesignator(depth);
@@ -635,15 +634,15 @@ std::string TProgramGenerator::Statement(int depth) {
     if (inRoutine_)
       return Simple(depth);
     const std::string k = depth == 0 ? "K1" : "K2";
-    return "BEGIN " + k + " := 0; REPEAT " + k + " := " + k + " + 1; " + Statement(depth + 1) + " UNTIL (" + k +
-           " >= 3) OR (" + Condition(depth) + ") END";
+    return "BEGIN " + k + " := 0; REPEAT " + k + " := " + k + " + 1; " + Statement(depth + 1) + " UNTIL (" +
+           k + " >= 3) OR (" + Condition(depth) + ") END";
   }
   case 2: {
     if (inRoutine_)
       return Simple(depth);
     const std::string k = depth == 0 ? "K1" : "K2";
-    return "BEGIN " + k + " := 0; WHILE (" + k + " < 2) AND (" + Condition(depth) + ") DO BEGIN " + k + " := " + k +
-           " + 1; " + Statement(depth + 1) + " END END";
+    return "BEGIN " + k + " := 0; WHILE (" + k + " < 2) AND (" + Condition(depth) + ") DO BEGIN " + k +
+           " := " + k + " + 1; " + Statement(depth + 1) + " END END";
   }
   case 3: {
     if (inRoutine_)
@@ -651,24 +650,26 @@ std::string TProgramGenerator::Statement(int depth) {
     const std::string j = depth == 0 ? "J1" : "J2";
     // The limit reads cells that no statement changes: read again after each round or not,
     // it is the same.
-    const std::string limit =
-        Chance(50) ? std::to_string(Pick(1, 3))
-                   : "KB[" + OneOf({"VB", "VC", "KN", "AR[VB MOD 3 + 1].B"}) + "] MOD 3 + 1";
+    const std::string limit = Chance(50)
+                                  ? std::to_string(Pick(1, 3))
+                                  : "KB[" + OneOf({"VB", "VC", "KN", "AR[VB MOD 3 + 1].B"}) + "] MOD 3 + 1";
     return "FOR " + j + " := 1 TO " + limit + " DO " + Statement(depth + 1);
   }
   case 4: {
     if (withOpen_)
       return Simple(depth);
-    const std::string record = inRoutine_ ? OneOf({"Q", "R"})
-                                          : OneOf<std::string>({"R", "PT^", "AR[" + Small(depth) + " MOD 3 + 1]"});
+    const std::string record = inRoutine_
+                                   ? OneOf({"Q", "R"})
+                                   : OneOf<std::string>({"R", "PT^", "AR[" + Small(depth) + " MOD 3 + 1]"});
     withOpen_ = true;
-    const std::string s = "WITH " + record + " DO BEGIN " + Statement(depth + 1) + "; " + Statement(depth + 1) + " END";
+    const std::string s =
+        "WITH " + record + " DO BEGIN " + Statement(depth + 1) + "; " + Statement(depth + 1) + " END";
     withOpen_ = false;
     return s;
   }
   case 5:
-    return "CASE " + Small(depth) + " OF 0: " + Simple(depth + 1) + "; 1, 2: " + Simple(depth + 1) + " ELSE " +
-           Simple(depth + 1) + " END";
+    return "CASE " + Small(depth) + " OF 0: " + Simple(depth + 1) + "; 1, 2: " + Simple(depth + 1) +
+           " ELSE " + Simple(depth + 1) + " END";
   case 6:
     return "BEGIN " + Statement(depth + 1) + "; " + Statement(depth + 1) + " END";
   default:
@@ -686,13 +687,20 @@ std::string TProgramGenerator::CornerStatement(int depth) {
   if (choices.empty())
     return "";
   switch (OneOf(choices)) {
-  case TCorner::Literals: return LiteralStatement();
-  case TCorner::Strings: return StringStatement();
-  case TCorner::NestedCalls: return NestedStatement(depth);
-  case TCorner::WithConstants: return WithStatement(depth);
-  case TCorner::ShortintInWord: return ShortintStatement();
-  case TCorner::FarCode: return FarStatement();
-  default: return "";
+  case TCorner::Literals:
+    return LiteralStatement();
+  case TCorner::Strings:
+    return StringStatement();
+  case TCorner::NestedCalls:
+    return NestedStatement(depth);
+  case TCorner::WithConstants:
+    return WithStatement(depth);
+  case TCorner::ShortintInWord:
+    return ShortintStatement();
+  case TCorner::FarCode:
+    return FarStatement();
+  default:
+    return "";
   }
 }
 
@@ -701,7 +709,8 @@ TValue TProgramGenerator::Variable(const std::string& name, TType type, int64_t 
 }
 
 TValue TProgramGenerator::Tracked(const std::string& name) const {
-  return std::find_if(tracked_.begin(), tracked_.end(), [&](const auto& t) { return t.first == name; })->second;
+  return std::find_if(tracked_.begin(), tracked_.end(), [&](const auto& t) { return t.first == name; })
+      ->second;
 }
 
 // A negative number: a sign and a number, whose value the dialect negates and gives a type that
@@ -737,7 +746,8 @@ TValue TProgramGenerator::Number(int64_t value) {
 // Operands of the given level keep their text; a looser one is put in parentheses, the right
 // one also at the same level (the operators group to the left); now and then more parentheses.
 // Symbols stand with or without blanks around them, as the compiler must read both.
-std::string TProgramGenerator::Joined(const TValue& left, const std::string& op, const TValue& right, int level) {
+std::string TProgramGenerator::Joined(const TValue& left, const std::string& op, const TValue& right,
+                                      int level) {
   const bool extra = Chance(15);
   const std::string l = extra || left.Level < level ? "(" + left.Text + ")" : left.Text;
   const std::string r = extra || right.Level <= level ? "(" + right.Text + ")" : right.Text;
@@ -756,7 +766,8 @@ std::string TProgramGenerator::Joined(const TValue& left, const std::string& op,
 // The value of `left op right` as both compilers must compute it, or nothing when the dialect
 // may compute it in a type that does not hold it or an operand (for the operators that read
 // their operands' signs) or it falls where the dialect differs from Free Pascal by design.
-std::optional<TValue> TProgramGenerator::Binary(const std::string& op, const TValue& left, const TValue& right) {
+std::optional<TValue> TProgramGenerator::Binary(const std::string& op, const TValue& left,
+                                                const TValue& right) {
   const int64_t a = left.Value;
   const int64_t b = right.Value;
   int64_t v = 0;
@@ -794,7 +805,9 @@ std::optional<TValue> TProgramGenerator::Binary(const std::string& op, const TVa
     // operand's (WORD or INTEGER alike between 256 and 32767), or, where the literal form is
     // not written, the type of the single number that replaces it.
     auto rank = [](TTypes set) {
-      return (set & Only(TType::LongInt)) != 0 ? 2 : (set & (Only(TType::Word) | Only(TType::Integer))) != 0 ? 1 : 0;
+      return (set & Only(TType::LongInt)) != 0                         ? 2
+             : (set & (Only(TType::Word) | Only(TType::Integer))) != 0 ? 1
+                                                                       : 0;
     };
     for (int r = std::max(rank(left.Types), rank(right.Types)); r <= 2 && types == 0; ++r) {
       if (r == 0 && Fits(v, TType::Byte))
@@ -834,7 +847,8 @@ std::optional<TValue> TProgramGenerator::Binary(const std::string& op, const TVa
     result = {v < 0 ? NegativeText(v) : std::to_string(v), types, v, 4, true, UnsignedNumber(v)};
   // Where a SHORTINT product, quotient or remainder is still typed INTEGER, which turns a
   // WORD operation around it signed, a function of SHORTINT result hands it on.
-  if (types == Only(TType::ShortInt) && (op == "*" || op == "DIV" || op == "MOD") && !Open(TFault::ShortintResult))
+  if (types == Only(TType::ShortInt) && (op == "*" || op == "DIV" || op == "MOD") &&
+      !Open(TFault::ShortintResult))
     result = {"IdS(" + result.Text + ")", types, v, 4, false};
   return result;
 }
@@ -876,8 +890,9 @@ TValue TProgramGenerator::LiteralExpression(int depth, bool literalOnly) {
     const std::string& op = OneOf(ops);
     const TValue left = LiteralExpression(depth - 1, literalOnly);
     // Literal-only subexpressions are the aim: the other side of a literal is often one too.
-    TValue right = op == "SHL" || op == "SHR" ? Number(Pick(0, 16))
-                                              : LiteralExpression(depth - 1, literalOnly || (left.LiteralOnly && Chance(60)));
+    TValue right = op == "SHL" || op == "SHR"
+                       ? Number(Pick(0, 16))
+                       : LiteralExpression(depth - 1, literalOnly || (left.LiteralOnly && Chance(60)));
     if (const std::optional<TValue> v = Binary(op, left, right))
       return *v;
   }
@@ -937,8 +952,8 @@ std::string TProgramGenerator::LiteralStatement() {
     const auto last = Fitting(depth, Only(TType::Integer), -40, 40);
     if (!first || !last || std::abs(first->Value - last->Value) > 20)
       break;
-    return "BEGIN UL := 0; FOR UK := " + Leading(first->Text) + OneOf({" TO ", " DOWNTO "}) + Leading(last->Text) +
-           " DO UL := UL * 2 + UK; WrL(UL) END";
+    return "BEGIN UL := 0; FOR UK := " + Leading(first->Text) + OneOf({" TO ", " DOWNTO "}) +
+           Leading(last->Text) + " DO UL := UL * 2 + UK; WrL(UL) END";
   }
   case 6: {
     // Labels of a CASE: literal-only expressions of distinct BYTE values, one a range.
@@ -1036,7 +1051,8 @@ std::string TProgramGenerator::CountArgument(std::string& setup, int low, int hi
   const int top = std::min(high, type == 0 ? 255 : type == 1 ? 127 : 65535);
   const int bottom = std::max(low, type == 1 ? -128 : type == 3 ? -32768 : 0);
   std::vector<int> near = {bottom, top, 0, 1, 255, 256, 257, -1};
-  near.erase(std::remove_if(near.begin(), near.end(), [&](int n) { return n < bottom || n > top; }), near.end());
+  near.erase(std::remove_if(near.begin(), near.end(), [&](int n) { return n < bottom || n > top; }),
+             near.end());
   int v = Chance(60) ? OneOf(near) : Pick(bottom, top);
   if (!Open(TFault::StringCounts))
     v = std::clamp(v, 0, std::min(255, std::max(high, 0)));
@@ -1060,16 +1076,16 @@ std::string TProgramGenerator::StringStatement() {
     if (Chance(50))
       return "BEGIN " + setup + "WrS(COPY(" + source + ", " + position + ", " + count + ")) END";
     const std::string target = OneOf<std::string>({"T2", "T3", element});
-    return "BEGIN " + setup + target + " := COPY(" + source + ", " + position + ", " + count + "); WrS(" + target +
-           ") END";
+    return "BEGIN " + setup + target + " := COPY(" + source + ", " + position + ", " + count + "); WrS(" +
+           target + ") END";
   }
   case 2: {
     // Not VS, whose first character the base reads.
     const std::string target = OneOf<std::string>({"T2", "T3", element});
     const std::string position = PositionArgument(setup);
     const std::string count = PositionArgument(setup);
-    return "BEGIN " + target + " := " + source + "; " + setup + "DELETE(" + target + ", " + position + ", " + count +
-           "); WrS(" + target + ") END";
+    return "BEGIN " + target + " := " + source + "; " + setup + "DELETE(" + target + ", " + position + ", " +
+           count + "); WrS(" + target + ") END";
   }
   case 3: {
     const std::string target = OneOf<std::string>({"T2", "T3", element});
@@ -1087,16 +1103,16 @@ std::string TProgramGenerator::StringStatement() {
     const int start = Pick(1, 300);
     const std::string count = CountArgument(setup, -300, 301 - start);
     const std::string value = OneOf({"'A'", "200", "XS", "XI", "VB"});
-    return "BEGIN " + setup + "FILLCHAR(FB[" + std::to_string(start) + "], " + count + ", " + value + "); " + sum +
-           " END";
+    return "BEGIN " + setup + "FILLCHAR(FB[" + std::to_string(start) + "], " + count + ", " + value + "); " +
+           sum + " END";
   }
   default: {
     const int from = Pick(1, 300);
     const int to = Pick(1, 300);
     const int room = 301 - std::max(from, to);
     const std::string count = CountArgument(setup, -300, room);
-    return "BEGIN " + setup + "MOVE(FB[" + std::to_string(from) + "], FB[" + std::to_string(to) + "], " + count +
-           "); " + sum + " END";
+    return "BEGIN " + setup + "MOVE(FB[" + std::to_string(from) + "], FB[" + std::to_string(to) + "], " +
+           count + "); " + sum + " END";
   }
   }
 }
@@ -1123,11 +1139,13 @@ std::string TProgramGenerator::NestedIntTerm(int depth) {
   case 1:
     return "GM(" + Int(depth + 1) + ")";
   case 2: {
-    const std::string target = OneOf<std::string>({"ZI1", "ZI2", "ZA[1]", "ZA[2]", "ZA[" + Small(depth + 1) + " MOD 2 + 1]"});
+    const std::string target =
+        OneOf<std::string>({"ZI1", "ZI2", "ZA[1]", "ZA[2]", "ZA[" + Small(depth + 1) + " MOD 2 + 1]"});
     return "SQ(" + target + ", " + Argument(Int(depth + 1), {"SQ"}, "VI") + ")";
   }
   case 3:
-    return "MX(GM(" + Int(depth + 1) + "), " + Argument("GM(" + Int(depth + 1) + ")", {"MX", "GM"}, "VI") + ")";
+    return "MX(GM(" + Int(depth + 1) + "), " + Argument("GM(" + Int(depth + 1) + ")", {"MX", "GM"}, "VI") +
+           ")";
   default:
     return "MX(" + NestedIntTerm(depth + 1) + ", " + Argument(Int(depth + 1), {"MX", "GM"}, "VI") + ")";
   }
@@ -1140,14 +1158,15 @@ std::string TProgramGenerator::NestedStatement(int depth) {
     // No routine calls PW: calls in its arguments leave its cells alone.
     const std::string b = Small(depth + 1);
     const std::string c =
-        Chance(50) ? "SB(" + Small(depth + 1) + ", " + Int(depth + 1) + ", " + Long(depth + 1) + ")" : Long(depth + 1);
+        Chance(50) ? "SB(" + Small(depth + 1) + ", " + Int(depth + 1) + ", " + Long(depth + 1) + ")"
+                   : Long(depth + 1);
     return "PW(" + a + ", " + b + ", " + c + ")";
   }
   case 1: {
     const std::string a = Small(depth + 1);
     const std::string b = Argument(Int(depth + 1), {"SB"}, "VI");
-    const std::string c = Argument("SB(" + Small(depth + 1) + ", " + Int(depth + 1) + ", " + Long(depth + 1) + ")",
-                                   {"SB"}, "VL");
+    const std::string c = Argument(
+        "SB(" + Small(depth + 1) + ", " + Int(depth + 1) + ", " + Long(depth + 1) + ")", {"SB"}, "VL");
     return "WrL(SB(" + a + ", " + b + ", " + c + "))";
   }
   case 2: {
@@ -1173,7 +1192,8 @@ std::string TProgramGenerator::WithBodyStatement(int depth) {
   const std::string limit = WithField("Limit");
   switch (Pick(0, 9)) {
   case 0:
-    return magic + " := (" + magic + " * 2 + " + limit + " - " + OneOf({"VI", "KN", "VC", "CQ[VC]"}) + ") MOD 1000";
+    return magic + " := (" + magic + " * 2 + " + limit + " - " + OneOf({"VI", "KN", "VC", "CQ[VC]"}) +
+           ") MOD 1000";
   case 1:
     return limit + " := ABS(" + magic + " + " + Int(depth + 1) + ") MOD 200";
   case 2:
@@ -1268,7 +1288,9 @@ TValue TProgramGenerator::WordExpression(int depth) {
   for (int attempt = 0; attempt < 30; ++attempt) {
     const TValue word = Chance(40) ? WordExpression(depth - 1) : WordLeaf();
     const int n = Pick(1, 255);
-    const TValue other = Chance(15) ? TValue{std::to_string(n), Only(TType::Byte), n, 4, true, UnsignedNumber(n)} : ShortExpression(Pick(0, 2));
+    const TValue other = Chance(15)
+                             ? TValue{std::to_string(n), Only(TType::Byte), n, 4, true, UnsignedNumber(n)}
+                             : ShortExpression(Pick(0, 2));
     const bool wordFirst = Chance(70);
     const auto v = wordFirst ? Binary(OneOf(ops), word, other) : Binary(OneOf(ops), other, word);
     if (v && (v->Types & Only(TType::Word)) != 0)
@@ -1285,13 +1307,9 @@ std::string TProgramGenerator::ShortintStatement() {
     return "WrW(" + WordExpression(Pick(1, 3)).Text + ")";
   case 2:
     return "WrL(" + WordExpression(Pick(1, 2)).Text + ")";
-  case 3: {
-    // Where the operation may still be signed, the number it is compared with is one its
-    // type holds too.
-    const TValue w = WordExpression(Pick(1, 2));
-    const int top = (w.Types & Only(TType::Integer)) != 0 ? 32767 : 65535;
-    return "IF " + w.Text + " > " + std::to_string(Pick(0, top)) + " THEN WrS('T') ELSE WrS('F')";
-  }
+  case 3:
+    return "IF " + WordExpression(Pick(1, 2)).Text + " > " + std::to_string(Pick(0, 65535)) +
+           " THEN WrS('T') ELSE WrS('F')";
   case 4: {
     // Inside INTEGER and LONGINT operations, and widened alone.
     const TValue s = ShortExpression(Pick(1, 3));
@@ -1335,17 +1353,15 @@ std::string TProgramGenerator::FarStatement() {
     element = "AI[VL]";
     break;
   }
-  return "BEGIN " + cell + "; IF " + element + " < " + limit + " THEN " + element + " := " + value + "; WrI(" +
-         element + ") END";
+  return "BEGIN " + cell + "; IF " + element + " < " + limit + " THEN " + element + " := " + value +
+         "; WrI(" + element + ") END";
 }
 
 } // namespace
 
-const char* CornerName(TCorner corner) { return CornerNames[static_cast<size_t>(corner)]; }
-
-bool ParseCorners(const std::string& text, TCorners& corners) { return ParseNames(text, CornerNames, corners); }
-
-const char* FaultName(TFault fault) { return FaultNames[static_cast<size_t>(fault)]; }
+bool ParseCorners(const std::string& text, TCorners& corners) {
+  return ParseNames(text, CornerNames, corners);
+}
 
 bool ParseFaults(const std::string& text, TFaults& faults) { return ParseNames(text, FaultNames, faults); }
 

@@ -39,7 +39,6 @@ using TCorners = uint32_t; // one bit per corner
 constexpr TCorners CornerBit(TCorner corner) { return TCorners{1} << static_cast<int>(corner); }
 constexpr TCorners AllCorners = (TCorners{1} << CornerCount) - 1;
 
-const char* CornerName(TCorner corner);
 // Reads corner names separated by commas, "all" for every corner and "" for none; false on an
 // unknown name.
 bool ParseCorners(const std::string& text, TCorners& corners);
@@ -52,14 +51,13 @@ enum class TFault : uint8_t {
   NestedStaticCalls,  // a {#K-} routine called again inside an argument after its first
   WithConstantFields, // a WITH field named like a constant
   ShortintResult,     // a SHORTINT *, DIV or MOD inside a WORD operation
-  FarCallZ,           // programs over 8 KB built without CALL and JMP
+  FarCallZ,           // a far call that loads Z: programs over 8 KB built without CALL and JMP
 };
 constexpr int FaultCount = 7;
 
 using TFaults = uint32_t; // one bit per fault
 constexpr TFaults FaultBit(TFault fault) { return TFaults{1} << static_cast<int>(fault); }
 
-const char* FaultName(TFault fault);
 // Reads fault names as ParseCorners reads corner names.
 bool ParseFaults(const std::string& text, TFaults& faults);
 
@@ -68,6 +66,6 @@ struct TRandomProgram {
   TTargetOptions Options;
 };
 
-// The same seed, corners and open corners give the same program; without corners the program
-// is the base program of that seed.
+// The same seed, corners and open faults give the same program; without corners the program is
+// the base program of that seed.
 TRandomProgram GenerateRandomProgram(uint32_t seed, TCorners corners, TFaults open);

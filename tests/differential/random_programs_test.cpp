@@ -46,7 +46,8 @@ TEST_P(RandomPrograms, PrintWhatFreePascalPrints) {
   const int count = EnvironmentNumber("QUILLON_RANDOM_PROGRAMS", defaultCount);
   const int first = EnvironmentNumber("QUILLON_RANDOM_SEED", 1);
   for (int seed = first; seed < first + count; ++seed) {
-    const TRandomProgram generated = GenerateRandomProgram(static_cast<uint32_t>(seed), GetParam().Corners, open);
+    const TRandomProgram generated =
+        GenerateRandomProgram(static_cast<uint32_t>(seed), GetParam().Corners, open);
     SCOPED_TRACE("seed " + std::to_string(seed));
     ExpectSameOutput(generated.Program, generated.Options);
   }
