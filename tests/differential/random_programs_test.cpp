@@ -3,7 +3,7 @@
 //
 // QUILLON_RANDOM_PROGRAMS sets how many programs each run takes (a few by default, fewer in a
 // Debug build) and QUILLON_RANDOM_SEED the first seed, to explore further or to repeat a failure:
-//   QUILLON_RANDOM_SEED=1234 QUILLON_RANDOM_PROGRAMS=1 differential_tests --gtest_filter='*/Strings'
+//   QUILLON_RANDOM_SEED=1234 QUILLON_RANDOM_PROGRAMS=1 differential_tests --gtest_filter='Corners/*/Strings'
 // QUILLON_RANDOM_OPEN names faults not yet mended ("LiteralType,StringCounts", or "all", from
 // TFault) whose forms are written too; MendedFaults names those that are mended.
 #include "program_generator.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -28,6 +29,8 @@ struct TCornerRun {
   TCorners Corners;
   int Count; // programs in a Release build by default
 };
+
+void PrintTo(const TCornerRun& run, std::ostream* os) { *os << run.Name; }
 
 class RandomPrograms : public testing::TestWithParam<TCornerRun> {};
 
