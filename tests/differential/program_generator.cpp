@@ -9,38 +9,6 @@
 
 namespace {
 
-constexpr std::array<const char*, CornerCount> CornerNames = {
-    "Literals", "Strings", "NestedCalls", "WithConstants", "ShortintInWord", "FarCode"};
-constexpr std::array<const char*, FaultCount> FaultNames = {
-    "LiteralType",        "LiteralSign",    "StringCounts", "NestedStaticCalls",
-    "WithConstantFields", "ShortintResult", "FarCallZ"};
-
-// Names separated by commas, "all" for every one and "" for none, as a mask; false on an
-// unknown name.
-template <size_t N>
-bool ParseNames(const std::string& text, const std::array<const char*, N>& names, uint32_t& mask) {
-  mask = 0;
-  size_t at = 0;
-  while (at <= text.size()) {
-    size_t end = text.find(',', at);
-    if (end == std::string::npos)
-      end = text.size();
-    const std::string name = text.substr(at, end - at);
-    at = end + 1;
-    if (name.empty())
-      continue;
-    if (name == "all") {
-      mask = (uint32_t{1} << N) - 1;
-      continue;
-    }
-    const auto found = std::find_if(names.begin(), names.end(), [&](const char* n) { return name == n; });
-    if (found == names.end())
-      return false;
-    mask |= uint32_t{1} << (found - names.begin());
-  }
-  return true;
-}
-
 // The integer types of the dialect that the value model knows, and sets of them: where the
 // dialect may give a value one of several types, the value must be right in each.
 enum class TType : uint8_t { Byte, ShortInt, Word, Integer, LongInt };
@@ -123,14 +91,12 @@ bool UnsignedNumber(int64_t v) { return (v >= 128 && v <= 255) || (v >= 32768 &&
 
 class TProgramGenerator {
 public:
-  TProgramGenerator(uint32_t seed, TCorners corners, TFaults open)
-      : random_(seed), corners_(corners), open_(open) {}
+  TProgramGenerator(uint32_t seed, TCorners corners) : random_(seed), corners_(corners) {}
 
   TRandomProgram Program();
 
 private:
   bool Has(TCorner c) const { return (corners_ & CornerBit(c)) != 0; }
-  bool Open(TFault f) const { return (open_ & FaultBit(f)) != 0; }
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
   bool Chance(int percent) { return Pick(1, 100) <= percent; }
   template <typename T> const T& OneOf(const std::vector<T>& items) {
@@ -178,12 +144,9 @@ private:
   std::string CountArgument(std::string& setup, int low, int high);
   std::string StringStatement();
 
-  std::string Argument(const std::string& text, const std::vector<std::string>& callers,
-                       const std::string& replacement) const;
   std::string NestedIntTerm(int depth);
   std::string NestedStatement(int depth);
 
-  std::string WithField(const std::string& field) const;
   std::string WithBodyStatement(int depth);
   std::string WithStatement(int depth);
 
@@ -196,7 +159,6 @@ private:
 
   std::mt19937 random_;
   TCorners corners_;
-  TFaults open_;
   bool inRoutine_ = false;
   bool withOpen_ = false;
   std::vector<std::string> records_; // the records open by corner WITH statements, innermost last
@@ -275,7 +237,7 @@ TRandomProgram TProgramGenerator::Program() {
       break;
     }
     // The far forms of the calls are met only without the device's CALL and JMP.
-    result.Options.HasFarCall = !Open(TFault::FarCallZ);
+    result.Options.HasFarCall = false;
   }
   return result;
 }
@@ -714,13 +676,8 @@ TValue TProgramGenerator::Tracked(const std::string& name) const {
 }
 
 // A negative number: a sign and a number, whose value the dialect negates and gives a type that
-// holds it. Where a sign before a WORD number is not yet typed by the value, those between
-// -65535 and -32769 are a LONGINT number and a WORD one added.
-std::string TProgramGenerator::NegativeText(int64_t value) const {
-  if (value < -32768 && value >= -65535 && !Open(TFault::LiteralSign))
-    return "(-70000 + " + std::to_string(value + 70000) + ")";
-  return "(-" + std::to_string(-value) + ")";
-}
+// holds it.
+std::string TProgramGenerator::NegativeText(int64_t value) const { return "(-" + std::to_string(-value) + ")"; }
 
 TValue TProgramGenerator::Number(int64_t value) {
   TValue v;
@@ -842,14 +799,6 @@ std::optional<TValue> TProgramGenerator::Binary(const std::string& op, const TVa
   TValue result{Joined(left, op, right, level), types, v, level, left.LiteralOnly && right.LiteralOnly};
   result.UnsignedResult = unsignedResult;
   result.UnsignedOperand = folded && UnsignedNumber(v);
-  // Where a folded literal operation is not yet typed by its value, the number stands for it.
-  if (result.LiteralOnly && !FitsEach(v, left.Types | right.Types) && !Open(TFault::LiteralType))
-    result = {v < 0 ? NegativeText(v) : std::to_string(v), types, v, 4, true, UnsignedNumber(v)};
-  // Where a SHORTINT product, quotient or remainder is still typed INTEGER, which turns a
-  // WORD operation around it signed, a function of SHORTINT result hands it on.
-  if (types == Only(TType::ShortInt) && (op == "*" || op == "DIV" || op == "MOD") &&
-      !Open(TFault::ShortintResult))
-    result = {"IdS(" + result.Text + ")", types, v, 4, false};
   return result;
 }
 
@@ -1028,8 +977,6 @@ std::string TProgramGenerator::PositionArgument(std::string& setup) {
   static const char* const names[] = {"XB", "XS", "XW", "XI"};
   const int type = Pick(0, 3);
   int64_t v = OneOf(values[static_cast<size_t>(type)]);
-  if (!Open(TFault::StringCounts))
-    v = std::clamp<int64_t>(v, 0, 255);
   if (Chance(30))
     return v < 0 ? "(" + std::to_string(v) + ")" : std::to_string(v);
   setup += std::string(names[type]) + " := " + std::to_string(v) + "; ";
@@ -1054,8 +1001,6 @@ std::string TProgramGenerator::CountArgument(std::string& setup, int low, int hi
   near.erase(std::remove_if(near.begin(), near.end(), [&](int n) { return n < bottom || n > top; }),
              near.end());
   int v = Chance(60) ? OneOf(near) : Pick(bottom, top);
-  if (!Open(TFault::StringCounts))
-    v = std::clamp(v, 0, std::min(255, std::max(high, 0)));
   if (Chance(30))
     return v < 0 ? "(" + std::to_string(v) + ")" : std::to_string(v);
   setup += std::string(names[type]) + " := " + std::to_string(v) + "; ";
@@ -1117,37 +1062,23 @@ std::string TProgramGenerator::StringStatement() {
   }
 }
 
-// An argument after the first of a {#K-} routine, whose parameters live in static cells: a
-// call in it of that routine (or of one that calls it) overwrites the cells that the
-// arguments before it were stored into. Where that is not mended, such an argument is replaced.
-std::string TProgramGenerator::Argument(const std::string& text, const std::vector<std::string>& callers,
-                                        const std::string& replacement) const {
-  if (Open(TFault::NestedStaticCalls))
-    return text;
-  for (const std::string& caller : callers)
-    if (text.find(caller + "(") != std::string::npos)
-      return replacement;
-  return text;
-}
-
 std::string TProgramGenerator::NestedIntTerm(int depth) {
   switch (Pick(0, 4)) {
   case 0: {
     const std::string first = Int(depth + 1);
-    return "MX(" + first + ", " + Argument(Int(depth + 1), {"MX", "GM"}, "VI") + ")";
+    return "MX(" + first + ", " + Int(depth + 1) + ")";
   }
   case 1:
     return "GM(" + Int(depth + 1) + ")";
   case 2: {
     const std::string target =
         OneOf<std::string>({"ZI1", "ZI2", "ZA[1]", "ZA[2]", "ZA[" + Small(depth + 1) + " MOD 2 + 1]"});
-    return "SQ(" + target + ", " + Argument(Int(depth + 1), {"SQ"}, "VI") + ")";
+    return "SQ(" + target + ", " + Int(depth + 1) + ")";
   }
   case 3:
-    return "MX(GM(" + Int(depth + 1) + "), " + Argument("GM(" + Int(depth + 1) + ")", {"MX", "GM"}, "VI") +
-           ")";
+    return "MX(GM(" + Int(depth + 1) + "), GM(" + Int(depth + 1) + "))";
   default:
-    return "MX(" + NestedIntTerm(depth + 1) + ", " + Argument(Int(depth + 1), {"MX", "GM"}, "VI") + ")";
+    return "MX(" + NestedIntTerm(depth + 1) + ", " + Int(depth + 1) + ")";
   }
 }
 
@@ -1164,32 +1095,22 @@ std::string TProgramGenerator::NestedStatement(int depth) {
   }
   case 1: {
     const std::string a = Small(depth + 1);
-    const std::string b = Argument(Int(depth + 1), {"SB"}, "VI");
-    const std::string c = Argument(
-        "SB(" + Small(depth + 1) + ", " + Int(depth + 1) + ", " + Long(depth + 1) + ")", {"SB"}, "VL");
+    const std::string b = Int(depth + 1);
+    const std::string c = "SB(" + Small(depth + 1) + ", " + Int(depth + 1) + ", " + Long(depth + 1) + ")";
     return "WrL(SB(" + a + ", " + b + ", " + c + "))";
   }
   case 2: {
     const std::string first = Int(depth + 1);
-    return "BEGIN VS := ST(" + first + ", " + Argument("ST(" + Int(depth + 1) + ", VS)", {"ST"}, "KS") +
-           "); WrS(VS) END";
+    return "BEGIN VS := ST(" + first + ", ST(" + Int(depth + 1) + ", VS)); WrS(VS) END";
   }
   default:
     return "WrI(" + NestedIntTerm(depth) + ")";
   }
 }
 
-// A field of the corner's records inside WITH; Magic and Limit, also the names of constants,
-// are written with their record where WITH does not yet hide the constants.
-std::string TProgramGenerator::WithField(const std::string& field) const {
-  if (Open(TFault::WithConstantFields) || (field != "Magic" && field != "Limit"))
-    return field;
-  return records_.back() + "." + field;
-}
-
 std::string TProgramGenerator::WithBodyStatement(int depth) {
-  const std::string magic = WithField("Magic");
-  const std::string limit = WithField("Limit");
+  const std::string magic = "Magic"; // fields named like constants
+  const std::string limit = "Limit";
   switch (Pick(0, 9)) {
   case 0:
     return magic + " := (" + magic + " * 2 + " + limit + " - " + OneOf({"VI", "KN", "VC", "CQ[VC]"}) +
@@ -1359,12 +1280,6 @@ std::string TProgramGenerator::FarStatement() {
 
 } // namespace
 
-bool ParseCorners(const std::string& text, TCorners& corners) {
-  return ParseNames(text, CornerNames, corners);
-}
-
-bool ParseFaults(const std::string& text, TFaults& faults) { return ParseNames(text, FaultNames, faults); }
-
-TRandomProgram GenerateRandomProgram(uint32_t seed, TCorners corners, TFaults open) {
-  return TProgramGenerator(seed, corners, open).Program();
+TRandomProgram GenerateRandomProgram(uint32_t seed, TCorners corners) {
+  return TProgramGenerator(seed, corners).Program();
 }

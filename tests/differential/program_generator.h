@@ -22,10 +22,6 @@
 //
 // Every value stays where both compilers must agree: indexes in range, no intermediate value
 // outside the type the dialect computes it in, nothing the dialect does differently by design.
-//
-// Where a corner meets a fault that is not yet mended, the forms that meet it are written only
-// when the fault is named in `open`; otherwise they are replaced, by forms of the same meaning
-// where there are such, so that the same seed gives the same program but for those forms.
 
 #include "support/differential_run.h"
 
@@ -39,33 +35,12 @@ using TCorners = uint32_t; // one bit per corner
 constexpr TCorners CornerBit(TCorner corner) { return TCorners{1} << static_cast<int>(corner); }
 constexpr TCorners AllCorners = (TCorners{1} << CornerCount) - 1;
 
-// Reads corner names separated by commas, "all" for every corner and "" for none; false on an
-// unknown name.
-bool ParseCorners(const std::string& text, TCorners& corners);
-
-// Faults whose forms a program meets only when they are named open.
-enum class TFault : uint8_t {
-  LiteralType,        // an operation on two literals typed by its operands rather than its value
-  LiteralSign,        // a sign before a number of 32769..65535 gives an INTEGER
-  StringCounts,       // string positions and counts, and MOVE and FILLCHAR counts, outside 0..255
-  NestedStaticCalls,  // a {#K-} routine called again inside an argument after its first
-  WithConstantFields, // a WITH field named like a constant
-  ShortintResult,     // a SHORTINT *, DIV or MOD inside a WORD operation
-  FarCallZ,           // a far call that loads Z: programs over 8 KB built without CALL and JMP
-};
-constexpr int FaultCount = 7;
-
-using TFaults = uint32_t; // one bit per fault
-constexpr TFaults FaultBit(TFault fault) { return TFaults{1} << static_cast<int>(fault); }
-
-// Reads fault names as ParseCorners reads corner names.
-bool ParseFaults(const std::string& text, TFaults& faults);
 
 struct TRandomProgram {
   TDifferentialProgram Program;
   TTargetOptions Options;
 };
 
-// The same seed, corners and open faults give the same program; without corners the program is
-// the base program of that seed.
-TRandomProgram GenerateRandomProgram(uint32_t seed, TCorners corners, TFaults open);
+// The same seed and corners give the same program; without corners the program is the base
+// program of that seed.
+TRandomProgram GenerateRandomProgram(uint32_t seed, TCorners corners);

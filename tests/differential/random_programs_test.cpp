@@ -4,8 +4,6 @@
 // QUILLON_RANDOM_PROGRAMS sets how many programs each run takes (a few by default, fewer in a
 // Debug build) and QUILLON_RANDOM_SEED the first seed, to explore further or to repeat a failure:
 //   QUILLON_RANDOM_SEED=1234 QUILLON_RANDOM_PROGRAMS=1 differential_tests --gtest_filter='Corners/*/Strings'
-// QUILLON_RANDOM_OPEN names faults not yet mended ("LiteralType,StringCounts", or "all", from
-// TFault) whose forms are written too; MendedFaults names those that are mended.
 #include "program_generator.h"
 #include "support/differential_run.h"
 
@@ -16,8 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr TFaults MendedFaults = 0;
 
 int EnvironmentNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -35,12 +31,6 @@ void PrintTo(const TCornerRun& run, std::ostream* os) { *os << run.Name; }
 class RandomPrograms : public testing::TestWithParam<TCornerRun> {};
 
 TEST_P(RandomPrograms, PrintWhatFreePascalPrints) {
-  TFaults open = MendedFaults;
-  if (const char* names = std::getenv("QUILLON_RANDOM_OPEN")) {
-    TFaults named = 0;
-    ASSERT_TRUE(ParseFaults(names, named)) << "QUILLON_RANDOM_OPEN names an unknown fault: " << names;
-    open |= named;
-  }
 #ifdef NDEBUG
   const int defaultCount = GetParam().Count;
 #else
@@ -49,8 +39,7 @@ TEST_P(RandomPrograms, PrintWhatFreePascalPrints) {
   const int count = EnvironmentNumber("QUILLON_RANDOM_PROGRAMS", defaultCount);
   const int first = EnvironmentNumber("QUILLON_RANDOM_SEED", 1);
   for (int seed = first; seed < first + count; ++seed) {
-    const TRandomProgram generated =
-        GenerateRandomProgram(static_cast<uint32_t>(seed), GetParam().Corners, open);
+    const TRandomProgram generated = GenerateRandomProgram(static_cast<uint32_t>(seed), GetParam().Corners);
     SCOPED_TRACE("seed " + std::to_string(seed));
     ExpectSameOutput(generated.Program, generated.Options);
   }
