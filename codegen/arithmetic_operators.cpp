@@ -208,8 +208,9 @@ bool FoldLiteralOperator(TSymbolCode op, bool real, int32_t left, int32_t right,
   case syAnd: result = static_cast<int32_t>(a & b); return true;
   case syOr: result = static_cast<int32_t>(a | b); return true;
   case syXor: result = static_cast<int32_t>(a ^ b); return true;
-  case syShl: result = static_cast<int32_t>(a << (b & 31)); return true;
-  case syShr: result = static_cast<int32_t>(a >> (b & 31)); return true;
+  // A count of 32 or more shifts every bit out, as in a constant declaration.
+  case syShl: result = b < 32 ? static_cast<int32_t>(a << b) : 0; return true;
+  case syShr: result = b < 32 ? static_cast<int32_t>(a >> b) : 0; return true;
   default: return false;
   }
 }

@@ -96,7 +96,8 @@ TEST_F(OperatorLines, TwoLiteralsFoldIntoTheLeftOneAndWriteNothing) {
       {"7 - 5", [] { EmitSubWord(); }, 7, 5, 2},
       {"-7 DIV 2", [] { EmitDivWord(true, tyInteger, tyInteger); }, -7, 2, -3},
       {"-7 MOD 2", [] { EmitModLongint(tyLongInt, tyLongInt); }, -7, 2, -1},
-      {"1 SHL 33", [] { EmitLogicLongint(syShl); }, 1, 33, 2},
+      // Every bit is shifted out by 32 or more, as in a constant declaration and Free Pascal's.
+      {"1 SHL 33", [] { EmitLogicLongint(syShl); }, 1, 33, 0},
       {"-1 SHR 28", [] { EmitLogicWord(syShr); }, -1, 28, 15},
       {"$7FFFFFFF + 1", [] { EmitAddLongint(); }, 0x7FFFFFFF, 1, INT32_MIN},
       {"MinInt DIV -1", [] { EmitDivLongint(tyLongInt, tyLongInt); }, INT32_MIN, -1, INT32_MIN},

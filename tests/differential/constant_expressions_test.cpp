@@ -17,7 +17,9 @@ TEST(ConstantExpressions, LiteralArithmeticKeepsTheWholeValue) {
         "  a[300] := 7; WrB(a[100 * 3]); b := 1; w := b + 100 * 3; WrW(w); b := 200 + 100 - 250; WrB(b);",
         // A sign before a literal gives the type that holds the negative value.
         "  w := 100; WrBool(w > -40000); l := w + -40000; WrL(l); l := -40000 DIV w; WrL(l);",
-        "  i := -5; l := i * -40000; WrL(l); l := -N * 4000; WrL(l); i := -N * 3000; WrI(i);"}}));
+        "  i := -5; l := i * -40000; WrL(l); l := -N * 4000; WrL(l); i := -N * 3000; WrI(i);",
+        // A shift count of 32 or more leaves no bit, as in a constant declaration.
+        "  l := 1 SHL 40; WrL(l); l := 1 SHL 32; WrL(l); l := 1024 SHR 40; WrL(l); l := 3 SHL 30; WrL(l);"}}));
 }
 
 TEST(ConstantExpressions, SetElementsAndBoundsWithBlanksAreConstantExpressions) {
