@@ -9,6 +9,7 @@
 #include "assembler/output_images.h"
 #include "assembler/register_tracking.h"
 #include "base/line_text.h"
+#include "base/string_conversion.h"
 #include "platform/file_names.h"
 #include "platform/file_writer.h"
 #include "platform/globals.h"
@@ -28,12 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string HexText(int32_t value, int minDigits) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*X", minDigits, static_cast<unsigned>(value));
-  return buffer;
-}
 
 std::string LinkFolder() { return ProjectEntry(AssemblerPass.LinkList, ProjectFolderEntry); }
 
@@ -412,8 +407,8 @@ void AbandonFinalPassFiles() {
 }
 
 std::string CountersText() {
-  return "Code " + HexText(AsmSegments.CodeCounter, 4) + "H Data " +
-         HexText(AsmSegments.DataCounter, 2) + "H";
+  return "Code " + HexDigits(static_cast<uint32_t>(AsmSegments.CodeCounter), 4) + "H Data " +
+         HexDigits(static_cast<uint32_t>(AsmSegments.DataCounter), 2) + "H";
 }
 
 void AssembleModules() {
@@ -498,7 +493,7 @@ void ShowSummary(bool objWritten) {
     ShowAsmLine(base + ".OBJ" + " not created due to missing source");
   ShowAsmLine("Created " + ResolveFileName(folder + Globals.OutputFileName + ".ROM"));
   if (AssemblerPass.TrimBytes > 0)
-    ShowAsmLine("Trimmed first " + HexText(AssemblerPass.TrimBytes, 5) +
+    ShowAsmLine("Trimmed first " + HexDigits(static_cast<uint32_t>(AssemblerPass.TrimBytes), 5) +
                 "H bytes from output ROM file");
   ShowAsmLine("Created " + ResolveFileName(folder + Globals.OutputFileName + ".hex"));
   if (Globals.Options.WriteSym)
