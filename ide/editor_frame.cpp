@@ -273,6 +273,8 @@ TfmEditorFrame::TfmEditorFrame(TSynPascal& highlighter, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(synEdit_);
+  // Giving the page the keyboard gives it to its editor.
+  setFocusProxy(synEdit_);
 
   synEdit_->setUtf8(true);
   synEdit_->setEolMode(QsciScintilla::EolWindows);

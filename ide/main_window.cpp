@@ -215,7 +215,11 @@ void TfmNewEditor::FormCreate() {
   connect(cbStyles, &QComboBox::currentIndexChanged, this, [this] { cbStylesChange(); });
   connect(ModePages, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
   connect(EditorPages, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
+  connect(ModePages, &QTabWidget::currentChanged, this, [this] { FocusCurrentPage(); });
   UpdateActions();
+  // The window starts with the keyboard on its tabs (Ctrl+Tab shows the Editor tab), not in the
+  // search box, which has it only when the user asks for it.
+  ModePages->setFocus();
 }
 
 void TfmNewEditor::CreateActions() {
@@ -533,6 +537,7 @@ void TfmNewEditor::ShowError(int page, int line) {
   show();
   raise();
   activateWindow();
+  FocusCurrentPage();
 }
 
 void TfmNewEditor::ProcessPendingEvents() {
@@ -601,6 +606,7 @@ bool TfmNewEditor::NewEditor(const std::string& fileName, uint16_t line, TEditor
   const int open = FileIsOpen(fileName);
   if (open >= 0) {
     EditorPages->setCurrentIndex(open);
+    FocusCurrentPage();
     return true;
   }
   auto* frame = new TfmEditorFrame(*SynPascal);
@@ -641,10 +647,19 @@ void TfmNewEditor::EditorPagesChange() {
   // start afresh.
   if (frame != nullptr) {
     frame->SynEditStatusChange();
+    FocusCurrentPage();
     return;
   }
   StatusPanels[0]->setText(InitialCaretText);
   StatusPanels[3]->clear();
+}
+
+// What the user types goes into the page shown: the page that comes to the front on the Editor
+// tab takes the keyboard (the search box keeps it only until then).
+void TfmNewEditor::FocusCurrentPage() {
+  TfmEditorFrame* frame = CurrentEditor();
+  if (frame != nullptr && ModePages->currentIndex() == 1)
+    frame->setFocus(Qt::OtherFocusReason);
 }
 
 std::string TfmNewEditor::DialogFolder() const {

@@ -222,6 +222,8 @@ private:
   bool CheckChangedFiles();
   // An unedited page whose file changed reads it again (after a run wrote files); no question.
   void FollowChangedFile(TfmEditorFrame* frame);
+  // The active page takes the keyboard when the Editor tab shows it.
+  void FocusCurrentPage();
   std::vector<TEditorPageEntry> OpenPageEntries() const;
   std::string DialogFolder() const;
   std::string ChooseProjectFileToWrite(const QString& suggestedName);

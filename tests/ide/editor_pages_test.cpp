@@ -1,14 +1,19 @@
 // Editor pages: opening, editing, saving and closing files through the main window.
 #include "tests/ide/window_fixture.h"
 
+#include "ide/search_bar.h"
+
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -362,4 +367,90 @@ TEST_F(WindowTest, LineNumbersFitAndAnErrorLineIsCentred) {
   EXPECT_GE(caret->contentsRect().width(), caret->fontMetrics().horizontalAdvance("15000 : 110"));
   w.grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/error_line.png");
   w.grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/error_line.png");
+}
+
+// A page that comes to the front takes the keyboard, so what the user types goes into it: a new
+// or opened page, one chosen by its tab, the Editor tab shown (by a click or Ctrl+Tab), the page
+// after a closed one, the page a compile error marks. The search box has the keyboard only when
+// asked for (Ctrl+F, a click).
+TEST_F(WindowTest, ThePageThatComesToTheFrontTakesTheKeyboard) {
+  dir.Write("A.pas", "");
+  dir.Write("Bad.pas", "PROGRAM Bad;\r\nBEGIN\r\n  x := ;\r\nEND.\r\n");
+  const std::string project =
+      WriteProject("P.prj", {"MainFileName=Bad.pas", "[Sources]", "Source1=Bad.pas", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QLineEdit* search = w.SearchPanel->ebSearch;
+  // At start the keyboard is on the tabs, not in the search box.
+  EXPECT_EQ(QApplication::focusWidget(), w.ModePages->tabBar());
+  const auto clickTab = [](QTabWidget* tabs, int index) {
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+  };
+  const auto pageNamed = [&](const char* name) { return w.Page(w.FileIsOpen(dir / name)); };
+
+  struct TStep {
+    const char* Name;
+    std::function<void()> Run;
+    const char* Page; // the page that takes what is typed; none for the search box
+  };
+  const TStep steps[] = {
+      {"New File",
+       [&] {
+         dialogs.Files = {dir / "New.pas"};
+         w.acNewFile->trigger();
+       },
+       "New.pas"},
+      {"Open File",
+       [&] {
+         dialogs.Files = {dir / "A.pas"};
+         w.acOpenFile->trigger();
+       },
+       "A.pas"},
+      {"a page chosen by its tab", [&] { clickTab(w.EditorPages, w.FileIsOpen(dir / "New.pas")); }, "New.pas"},
+      {"the Editor tab clicked",
+       [&] {
+         w.ModePages->setCurrentIndex(0);
+         QTest::mouseClick(search, Qt::LeftButton);
+         clickTab(w.ModePages, 1);
+       },
+       "New.pas"},
+      {"the Editor tab by Ctrl+Tab on the Project tab",
+       [&] {
+         w.ModePages->setCurrentIndex(0);
+         QTest::mouseClick(w.ebOutputFile, Qt::LeftButton);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+       },
+       "New.pas"},
+      {"the page after the closed one", [&] { w.acCloseFile->trigger(); }, "A.pas"},
+      {"the page a compile error marks", [&] { w.acBuildProject->trigger(); }, "Bad.pas"},
+      {"Ctrl+F in the page",
+       [&] {
+         QTest::mouseClick(w.CurrentEditor()->SynEdit()->viewport(), Qt::LeftButton);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+       },
+       nullptr},
+  };
+  int n = 0;
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    // The search box had the keyboard before: the user had been searching.
+    QTest::mouseClick(search, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), search);
+    search->clear();
+    step.Run();
+    const std::string word = "typed" + std::to_string(++n);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(word));
+    if (step.Page == nullptr) {
+      EXPECT_EQ(search->text().toStdString(), word);
+      continue;
+    }
+    EXPECT_EQ(search->text().toStdString(), "");
+    ASSERT_GE(w.FileIsOpen(dir / step.Page), 0);
+    EXPECT_EQ(w.CurrentEditor(), pageNamed(step.Page));
+    EXPECT_NE(Text(pageNamed(step.Page)).find(word), std::string::npos) << Text(pageNamed(step.Page));
+  }
 }
