@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -392,8 +393,15 @@ void TfmEditorFrame::SaveFile() {
 }
 
 void TfmEditorFrame::SaveFileAs(const std::string& fileName) {
-  editorFilename_ = fileName;
-  SaveFile();
+  // The page takes the new name only with its file written there: a name it could not write
+  // would send the next save, and the project's list of pages, to a file that does not exist.
+  const std::string previous = std::exchange(editorFilename_, fileName);
+  try {
+    SaveFile();
+  } catch (...) {
+    editorFilename_ = previous;
+    throw;
+  }
 }
 
 void TfmEditorFrame::LoadFile(const std::string& fileName) {

@@ -1,6 +1,7 @@
 // Editor pages: opening, editing, saving and closing files through the main window.
 #include "tests/ide/window_fixture.h"
 
+#include "ide/core/ini_file.h"
 #include "ide/search_bar.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -453,4 +454,58 @@ TEST_F(WindowTest, ThePageThatComesToTheFrontTakesTheKeyboard) {
     EXPECT_EQ(w.CurrentEditor(), pageNamed(step.Page));
     EXPECT_NE(Text(pageNamed(step.Page)).find(word), std::string::npos) << Text(pageNamed(step.Page));
   }
+}
+
+// Save As that cannot write the new file (a folder under a regular file fails for root too, a
+// character the page's encoding cannot hold) leaves the page as it was: its name, its tab, its
+// file and its edits, which F2 then saves where they came from and the project keeps naming.
+TEST_F(WindowTest, AFailedSaveAsKeepsThePageAsItWas) {
+  dir.Write("NotAFolder", "");
+  dir.Write("A.pas", "a\r\n");
+  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=Undefined"});
+  struct TCase {
+    const char* Name;
+    const char* Typed;
+    std::string Target;
+  };
+  const TCase cases[] = {
+      {"a folder that cannot be written", "edit ", dir / "NotAFolder/B.pas"},
+      {"a character the encoding cannot hold", "\xE4\xB8\xAD ", dir / "C.pas"},
+  };
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  TfmEditorFrame* page = w.Page(0);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    page->SynEdit()->insertAt(QString::fromUtf8(c.Typed), 0, 0);
+    dialogs.Files = {c.Target};
+    w.SaveFileAs1Click();
+    ASSERT_FALSE(dialogs.Boxes.empty());
+    EXPECT_EQ(dialogs.Boxes.back().Kind, TMessageBoxKind::Error);
+    EXPECT_EQ(page->GetFilename(), dir / "A.pas");
+    EXPECT_EQ(w.EditorPages->tabText(0).toStdString(), "A.pas");
+    EXPECT_EQ(w.StatusPanels[2]->text().toStdString(), dir / "A.pas");
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_EQ(w.StatusPanels[1]->text().toStdString(), "Modified");
+    EXPECT_FALSE(FileExists(c.Target));
+    EXPECT_EQ(dir.Read("A.pas"), "a\r\n");
+    page->SynEdit()->setText("a\r\n");
+  }
+  EXPECT_EQ(dialogs.Boxes[0].Text, "Cannot write to " + (dir / "NotAFolder/B.pas"));
+
+  // F2 saves to the page's own file, and the project keeps naming it.
+  page->SynEdit()->insertAt("kept ", 0, 0);
+  w.SaveFile1Click();
+  EXPECT_EQ(dir.Read("A.pas"), "kept a\r\n");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(TIniFile(project).ReadString("Editor", "Source1", ""), "A.pas");
+
+  // New File there opens no page and writes nothing.
+  ResetShared();
+  TfmNewEditor& again = Open();
+  dialogs.Files = {dir / "NotAFolder/New.pas"};
+  again.NewFile1Click();
+  EXPECT_EQ(again.PageCount(), 0);
+  EXPECT_EQ(dialogs.Boxes.back().Kind, TMessageBoxKind::Error);
 }
