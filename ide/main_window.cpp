@@ -549,7 +549,9 @@ void TfmNewEditor::ShowMessageBox(TMessageBoxKind kind, const std::string& text)
   dialogs_->ShowMessageBox(this, kind, ToQt(text));
 }
 
-bool TfmNewEditor::AskYesNo(const std::string& text) { return dialogs_->AskYesNo(this, ToQt(text)); }
+// Escape and the box's close button count as No, which is the answer that loses nothing for every
+// question asked this way.
+bool TfmNewEditor::AskYesNo(const std::string& text) { return dialogs_->AskYesNo(this, ToQt(text)) == TAnswer::Yes; }
 
 void TfmNewEditor::ShowAssemblerStatus() { AssemblerStatus->show(); }
 
@@ -814,19 +816,28 @@ void TfmNewEditor::SaveAllFiles1Click() {
     ShowSaveFailure(failed, std::string());
 }
 
-bool TfmNewEditor::ClosePage(int index) {
+TfmNewEditor::TPageClosing TfmNewEditor::ClosePage(int index) {
   TfmEditorFrame* frame = Page(index);
   if (frame == nullptr)
-    return true;
-  // When the save fails the text exists nowhere else: the page stays open for another try or
-  // Save As.
-  if (frame->IsModified() &&
-      AskYesNo(ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?") && !SavePage(frame))
-    return false;
+    return TPageClosing::Closed;
+  if (frame->IsModified()) {
+    switch (dialogs_->AskYesNo(this, ToQt(ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?"))) {
+    case TAnswer::Yes:
+      // When the save fails the text exists nowhere else: the page stays open for another try
+      // or Save As.
+      if (!SavePage(frame))
+        return TPageClosing::SaveFailed;
+      break;
+    case TAnswer::No:
+      break;
+    case TAnswer::None:
+      return TPageClosing::Kept;
+    }
+  }
   EditorPages->removeTab(index);
   delete frame;
   EditorPagesChange();
-  return true;
+  return TPageClosing::Closed;
 }
 
 void TfmNewEditor::CloseFile1Click() {
@@ -838,8 +849,15 @@ void TfmNewEditor::CloseAllFiles1Click() {
   int index = 0;
   while (index < PageCount()) {
     EditorPages->setCurrentIndex(index);
-    if (!ClosePage(index))
+    switch (ClosePage(index)) {
+    case TPageClosing::Closed:
+      break;
+    case TPageClosing::SaveFailed:
       ++index;
+      break;
+    case TPageClosing::Kept:
+      return;
+    }
   }
 }
 
@@ -1022,13 +1040,22 @@ void TfmNewEditor::NewProject1Click() {
   ProjectState.Options.HasFarCall = DeviceHasCallAndJmp(ProjectState.CpuType);
   const std::vector<std::string> newList = Globals.ProjectList;
   const TProjectState newState = ProjectState;
+  const std::string newFile = ProjectFileName();
+  const bool existed = FileExists(newFile);
   const bool written = ::SaveProject();
   Globals.ProjectList = oldList;
   ProjectState = oldState;
   if (!written)
     return;
 
+  // A page that stays open (kept at its question, or its save failed) keeps the old project
+  // open with it; a project file made for the new one goes again.
   CloseCurrentProject();
+  if (PageCount() > 0) {
+    if (!existed)
+      DeleteFileAnyCase(newFile);
+    return;
+  }
   Globals.ProjectList = newList;
   ProjectState = newState;
   edProjectName->setText(ToQt(ProjectName()));
@@ -1047,6 +1074,9 @@ void TfmNewEditor::OpenProject1Click() {
   if (!CheckProjectFile(ResolveFileName(FileNameFromQt(chosen))))
     return;
   CloseCurrentProject();
+  // A page that stays open (kept at its question, or its save failed) keeps its project open.
+  if (PageCount() > 0)
+    return;
   ShowProjectInfo();
   LoadProject(ResolveFileName(FileNameFromQt(chosen)));
   ShowProjectInfo();

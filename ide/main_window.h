@@ -205,9 +205,11 @@ private:
   void LoadStyles();
   void ActivateStoredStyle();
   void ShowProjectOptions();
-  // Closes one page, asking first when it is modified; false when it stays open because the
-  // save that the user asked for failed.
-  bool ClosePage(int index);
+  // Closes one page, asking first when it is modified: Yes saves it, No drops its edits. It stays
+  // open when the save the user asked for failed (SaveFailed) or when the user answered neither
+  // (Kept: Escape or the box's close button), which ends the action that was closing it.
+  enum class TPageClosing { Closed, SaveFailed, Kept };
+  TPageClosing ClosePage(int index);
   // Saves every page in page order; the first page that could not be written, or "".
   std::string SaveAllPages();
   void ShowSaveFailure(const std::string& fileName, const std::string& reason);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -40,9 +41,37 @@ void TQtUserDialogs::ShowMessageBox(QWidget* parent, TMessageBoxKind kind, const
   }
 }
 
-bool TQtUserDialogs::AskYesNo(QWidget* parent, const QString& text) {
-  return QMessageBox::question(parent, QApplication::applicationName(), text,
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+namespace {
+
+// A question box whose Escape key and close button answer neither Yes nor No. The platform's
+// box takes them as its No button, and a No can throw away what the user typed.
+class TQuestionBox : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Cancel)) {
+      reject();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  // The dialog's own close: the box is rejected, with no button clicked.
+  void closeEvent(QCloseEvent* event) override { QDialog::closeEvent(event); }
+};
+
+} // namespace
+
+TAnswer TQtUserDialogs::AskYesNo(QWidget* parent, const QString& text) {
+  TQuestionBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                   parent);
+  box.exec();
+  if (box.clickedButton() == box.button(QMessageBox::Yes))
+    return TAnswer::Yes;
+  if (box.clickedButton() == box.button(QMessageBox::No))
+    return TAnswer::No;
+  return TAnswer::None;
 }
 
 QString TQtUserDialogs::ChooseOpenFile(QWidget* parent, const QString& folder, const QString& fileName,

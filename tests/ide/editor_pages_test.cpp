@@ -509,3 +509,67 @@ TEST_F(WindowTest, AFailedSaveAsKeepsThePageAsItWas) {
   EXPECT_EQ(again.PageCount(), 0);
   EXPECT_EQ(dialogs.Boxes.back().Kind, TMessageBoxKind::Error);
 }
+
+// Escape or the close button of the box "... has been modified. Save changes?" answers neither
+// Yes nor No: the page stays open with its edits, and the action that was closing it stops there.
+// Exit, Open Project and New Project save the pages first, so they ask about a page whose save
+// failed; the window, the project and every page stay as they were.
+TEST_F(WindowTest, LeavingTheSaveQuestionUnansweredKeepsThePageAndStopsTheAction) {
+  dir.Write("B.pas", "b\r\n");
+  dir.Write("C.pas", "c\r\n");
+  const std::string old = WriteProject("Old.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined"});
+  WriteProject("Other.prj", {"[Sources]", "Source1=Undefined", "[Editor]", "Source1=C.pas", "Source2=Undefined"});
+  struct TCase {
+    const char* Name;
+    std::function<void(TfmNewEditor&, TDismissingDialogs&)> Run;
+  };
+  const TCase cases[] = {
+      {"Close File", [](TfmNewEditor& w, TDismissingDialogs&) { w.CloseFile1Click(); }},
+      {"Close All", [](TfmNewEditor& w, TDismissingDialogs&) { w.CloseAllFiles1Click(); }},
+      {"Exit", [](TfmNewEditor& w, TDismissingDialogs&) { EXPECT_FALSE(w.close()); }},
+      {"Open Project",
+       [&](TfmNewEditor& w, TDismissingDialogs& d) {
+         d.Files = {dir / "Other.prj"};
+         w.OpenProject1Click();
+       }},
+      {"New Project",
+       [&](TfmNewEditor& w, TDismissingDialogs& d) {
+         d.Files = {dir / "New.prj"};
+         w.NewProject1Click();
+       }},
+  };
+  for (const TDismissingDialogs::TWay way : {TDismissingDialogs::TWay::Escape, TDismissingDialogs::TWay::CloseButton}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (way == TDismissingDialogs::TWay::Escape ? ", Escape" : ", close button"));
+      std::filesystem::remove_all(dir / "A.pas");
+      std::filesystem::remove(dir / "New.Prj");
+      dir.Write("A.pas", "a\r\n");
+      window.reset();
+      ResetShared();
+      TDismissingDialogs dismissing;
+      dismissing.Way = way;
+      TfmNewEditor& w = Open();
+      w.SetDialogs(&dismissing);
+      w.LoadProject(old);
+      ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+      ASSERT_TRUE(w.NewEditor(dir / "B.pas", 1, TEditorAction::eaLoadFile));
+      w.SetCurrentPage(0);
+      w.Page(0)->SynEdit()->setText("only copy");
+      // A folder where the file was: the page's text cannot be saved anywhere but in the page.
+      std::filesystem::remove(dir / "A.pas");
+      std::filesystem::create_directory(dir / "A.pas");
+
+      c.Run(w, dismissing);
+      EXPECT_EQ(dismissing.Questions, std::vector<std::string>{"A.pas has been modified. Save changes?"});
+      ASSERT_EQ(w.PageCount(), 2);
+      EXPECT_EQ(w.Page(0)->GetFilename(), dir / "A.pas");
+      EXPECT_EQ(Text(w.Page(0)), "only copy");
+      EXPECT_TRUE(w.Page(0)->IsModified());
+      EXPECT_EQ(w.FileIsOpen(dir / "C.pas"), -1);
+      EXPECT_EQ(w.edProjectName->text().toStdString(), "Old");
+      EXPECT_EQ(ProjectName(), "Old");
+      EXPECT_FALSE(FileExists(dir / "New.Prj"));
+      w.SetDialogs(&dialogs);
+    }
+  }
+}

@@ -10,6 +10,7 @@
 #include "platform/globals.h"
 #include "support/temp_dir.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,13 +46,13 @@ public:
   void ShowMessageBox(QWidget*, TMessageBoxKind kind, const QString& text) override {
     Boxes.push_back(TBox{kind, text.toStdString()});
   }
-  bool AskYesNo(QWidget*, const QString& text) override {
+  TAnswer AskYesNo(QWidget*, const QString& text) override {
     Questions.push_back(text.toStdString());
     if (Answers.empty())
-      return false;
+      return TAnswer::No;
     const bool answer = Answers.front();
     Answers.pop_front();
-    return answer;
+    return answer ? TAnswer::Yes : TAnswer::No;
   }
   QString ChooseOpenFile(QWidget*, const QString& folder, const QString&, const QString& filter) override {
     Folders.push_back(folder.toStdString());
@@ -69,6 +72,38 @@ private:
     Files.pop_front();
     return QString::fromStdString(name);
   }
+};
+
+// Questions go to the platform's own box, which is then left as a user leaves it without
+// answering: with Escape, or with its close button (the close event the window system sends).
+// Files and the other boxes are scripted as above.
+class TDismissingDialogs : public TScriptedDialogs {
+public:
+  enum class TWay { Escape, CloseButton };
+  TWay Way = TWay::Escape;
+
+  TAnswer AskYesNo(QWidget* parent, const QString& text) override {
+    Questions.push_back(text.toStdString());
+    // Runs in the box's own event loop, once it is shown.
+    QTimer::singleShot(0, [this] { Dismiss(); });
+    return platform_.AskYesNo(parent, text);
+  }
+
+private:
+  void Dismiss() {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr) << "no box is shown";
+    if (Way == TWay::Escape)
+      QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Escape);
+    else
+      box->close();
+    if (box->isVisible()) {
+      ADD_FAILURE() << "the box stayed open";
+      box->hide();
+    }
+  }
+
+  TQtUserDialogs platform_;
 };
 
 class WindowTest : public ::testing::Test {
