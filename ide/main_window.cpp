@@ -448,6 +448,8 @@ bool TfmNewEditor::FormCloseQuery() {
     style = QApplication::style()->name();
   try {
     WriteShutdownSettings(Placement(), FromQt(style));
+  } catch (const ENotSettingsFile& e) {
+    ShowMessageBox(TMessageBoxKind::Error, e.what());
   } catch (const std::exception&) {
     ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + Settings.IniFileName);
   }
@@ -585,6 +587,8 @@ void TfmNewEditor::SaveEditorColors() {
   colors.FontSize = EditorFont.pointSize();
   try {
     WriteEditorColors(colors);
+  } catch (const ENotSettingsFile& e) {
+    ShowMessageBox(TMessageBoxKind::Error, e.what());
   } catch (const std::exception&) {
     ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + Settings.IniFileName);
   }
@@ -1014,7 +1018,12 @@ std::string TfmNewEditor::ChooseProjectFileToWrite(const QString& suggestedName)
   if (chosen.isEmpty())
     return std::string();
   const std::string name = FileNameFromQt(chosen);
-  if (FileExists(name) && !AskYesNo("Project file exists. Overwrite ?"))
+  // The project is written under the name chosen with the extension ".Prj": that is the file
+  // that must be a project and that the question is about.
+  const std::string projectFile = ResolveFileName(ChangeFileExt(name, ".Prj"));
+  if (!CheckProjectFileToWrite(projectFile))
+    return std::string();
+  if (FileExists(projectFile) && !AskYesNo("Project file exists. Overwrite ?"))
     return std::string();
   return name;
 }

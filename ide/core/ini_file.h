@@ -25,6 +25,8 @@ public:
   TTextLines Lines() const;
 
   bool SectionExists(const std::string& section) const;
+  // Whether any section head stands in the file.
+  bool HasSections() const { return !sectionIndex_.empty(); }
   bool ValueExists(const std::string& section, const std::string& key) const;
   // Blanks around the value are dropped, and one pair of enclosing quotes.
   std::string ReadString(const std::string& section, const std::string& key,

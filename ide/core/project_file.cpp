@@ -123,6 +123,18 @@ void NameProjectAfter(const std::string& fileName) {
   Globals.ProjectList[ProjectFolderEntry] = ExtractFilePath(full);
 }
 
+const char* const NotAProjectText = " is not a project file (it has no [General], [Sources] or [Editor] section)";
+
+// Whether the existing file holds a section of a project file.
+bool HoldsProjectSections(const std::string& fileName) {
+  try {
+    const TIniFile ini(fileName);
+    return ini.SectionExists("General") || ini.SectionExists("Sources") || ini.SectionExists("Editor");
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
 void ReadEditorPages(const TIniFile& ini, TProjectPages& pages) {
   pages = TProjectPages{};
   for (size_t n = 1;; ++n) {
@@ -190,17 +202,19 @@ bool CheckProjectFile(const std::string& fileName) {
   }
   // An empty or binary file, or any other file that is not a project, would load as an empty
   // project and be written over with one.
-  bool project = false;
-  try {
-    const TIniFile ini(fileName);
-    project = ini.SectionExists("General") || ini.SectionExists("Sources") || ini.SectionExists("Editor");
-  } catch (const std::exception&) {
-  }
-  if (!project)
-    WindowServices().ShowMessageBox(TMessageBoxKind::Error,
-                                    fileName + " is not a project file (it has no [General], [Sources] or "
-                                               "[Editor] section); it was not opened");
-  return project;
+  if (HoldsProjectSections(fileName))
+    return true;
+  WindowServices().ShowMessageBox(TMessageBoxKind::Error, fileName + NotAProjectText + "; it was not opened");
+  return false;
+}
+
+bool CheckProjectFileToWrite(const std::string& fileName) {
+  // The project's keys would be merged into another program's file, and a binary one mangled.
+  if (!FileExists(fileName) || HoldsProjectSections(fileName))
+    return true;
+  WindowServices().ShowMessageBox(TMessageBoxKind::Error,
+                                  ResolveFileName(fileName) + NotAProjectText + "; the project was not saved to it");
+  return false;
 }
 
 bool LoadProject(const std::string& fileName, TProjectPages* pages) {
@@ -248,6 +262,8 @@ bool SaveProject(const std::vector<TEditorPageEntry>& openPages, int activePage)
   if (Globals.ProjectList.size() <= ProjectFolderEntry)
     return false;
   const std::string fileName = ProjectFileName();
+  if (!CheckProjectFileToWrite(fileName))
+    return false;
   try {
     TIniFile ini(fileName);
     WriteProject(ini, openPages, activePage);

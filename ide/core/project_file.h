@@ -60,6 +60,11 @@ std::string ProjectFileName();
 // project) shows that it is not a project file.
 bool CheckProjectFile(const std::string& fileName);
 
+// Whether the project may be written to fileName: a file that does not exist yet, or one that
+// CheckProjectFile takes as a project. Any other file (empty, binary, another program's) is never
+// written over: "<name> is not a project file (...); the project was not saved to it" is shown.
+bool CheckProjectFileToWrite(const std::string& fileName);
+
 // Reads a project file into ProjectList and ProjectState. The pages listed in its Editor section
 // whose files exist come back in `pages` (relative names taken from the project folder, names
 // that lead nowhere looked up by their file name in the project folder, Lib and Default). A
@@ -75,7 +80,8 @@ bool LoadLastProject(TProjectPages* pages = nullptr);
 // updated in place, so lines the program does not know stay in the file; list entries behind an
 // end marker go. Files inside the project folder are stored relative to it, modules of Lib and
 // Default by name (unless the project folder has a file of that name), others in full. The file
-// is replaced whole or not at all; a failure shows "Cannot write to <file>" and returns false.
+// is replaced whole or not at all; a failure shows "Cannot write to <file>" and returns false. A
+// file that is not a project is left as it is (CheckProjectFileToWrite; false).
 bool SaveProject(const std::vector<TEditorPageEntry>& openPages = {}, int activePage = 0);
 
 // A new, not yet saved project: "Project1" in the program folder, labelled "No target device",

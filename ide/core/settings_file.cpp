@@ -62,11 +62,19 @@ private:
   const TIniFile defaults_;
 };
 
-// The user's file as it stands, in a folder made for it when there is none yet.
+// The user's file as it stands, in a folder made for it when there is none yet. A file with text
+// but no section is none of ours: the settings are not merged into it.
 TIniFile OpenUserSettings() {
   const std::string fileName = IniFileName();
   ForceDirectories(ExtractFilePath(fileName));
-  return TIniFile(ResolveFileName(fileName));
+  TIniFile ini(ResolveFileName(fileName));
+  const TTextLines lines = ini.Lines();
+  const bool blank = std::all_of(lines.begin(), lines.end(),
+                                 [](const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; });
+  if (!ini.HasSections() && !blank)
+    throw ENotSettingsFile(ResolveFileName(fileName) +
+                           " is not a settings file (it has no section); the settings were not saved to it");
+  return ini;
 }
 
 std::string NumberedKey(const char* prefix, size_t number) { return prefix + std::to_string(number); }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 // The token classes of the Pascal highlighter, in the order their colours are read and written.
@@ -77,13 +78,21 @@ std::string UserSettingsFileName();
 // part of itself on the screen.
 TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight);
 
+// The user's settings file holds text but no section (binary data, another program's file): it
+// is not written over. The message names the file and says so.
+class ENotSettingsFile : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 // Shut-down: writes General, Main, PrinterFont, the project's sources (section Sources) and the
 // Editor section's end marker into the user's file (its folder made when missing). The file is
-// replaced whole or not at all; raises EFileError.
+// replaced whole or not at all; raises EFileError, or ENotSettingsFile.
 void WriteShutdownSettings(const TWindowPlacement& placement, const std::string& styleName);
 
 // Sections Color and Font; missing keys, values that are not numbers and numbers that are no
 // colour take the defaults; the font size is clamped (ClampFontSize).
 TEditorColors ReadEditorColors();
-// Writes the eleven token colours, the background and the font's name and size. Raises EFileError.
+// Writes the eleven token colours, the background and the font's name and size. Raises EFileError
+// or ENotSettingsFile.
 void WriteEditorColors(const TEditorColors& colors);

@@ -279,3 +279,58 @@ TEST_F(WindowTest, FileDialogsStartWhereTheUserCanWork) {
   writable.NewProject1Click();
   EXPECT_EQ(dialogs.Folders, (std::vector<std::string>{exeDir.Path()}));
 }
+
+// No action writes the project into an existing file that is not a project (the test of Open
+// Project): Save Project after start-up refused the last project, Save Project As and New Project
+// onto such a file, shut-down after another program replaced the project file. Each says why and
+// leaves the file as it was.
+TEST_F(WindowTest, NoActionWritesTheProjectIntoAFileThatIsNoProject) {
+  std::string junk(3000, '\0');
+  uint32_t seed = 12345;
+  for (char& c : junk) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 24);
+  }
+  const auto refusal = [&](const std::string& name) {
+    return (dir / name) + " is not a project file (it has no [General], [Sources] or [Editor] section); the "
+                          "project was not saved to it";
+  };
+  dir.Write("Junk.prj", junk);
+  dir.Write("Notes.Prj", "my notes\r\n");
+  config.Write("quillon/Vantorix.ini", "[General]\r\nLastProject=Junk\r\nLastPath=" + dir.Path() + "\r\n");
+  TfmNewEditor& w = Open();
+  w.LoadLastProject();
+  w.SaveCurrentProject();
+  EXPECT_EQ(dialogs.Boxes.back().Text, refusal("Junk.prj"));
+  EXPECT_EQ(dir.Read("Junk.prj"), junk);
+
+  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=Undefined"});
+  w.LoadProject(project);
+  // The name chosen is the project's with ".Prj": "Notes" (no extension) writes Notes.Prj.
+  for (const std::string& chosen : {dir / "Junk.prj", dir / "Notes"}) {
+    SCOPED_TRACE(chosen);
+    const std::string file = ExtractFileName(chosen) == "Notes" ? "Notes.Prj" : "Junk.prj";
+    dialogs.Files = {chosen};
+    w.SaveProjectAs1Click();
+    EXPECT_EQ(dialogs.Boxes.back().Text, refusal(file));
+    EXPECT_EQ(w.edProjectName->text().toStdString(), "P");
+    dialogs.Files = {chosen};
+    w.NewProject1Click();
+    EXPECT_EQ(dialogs.Boxes.back().Text, refusal(file));
+    EXPECT_EQ(w.edProjectName->text().toStdString(), "P");
+    EXPECT_EQ(ProjectName(), "P");
+  }
+  EXPECT_TRUE(dialogs.Questions.empty());
+  EXPECT_EQ(dir.Read("Junk.prj"), junk);
+  EXPECT_EQ(dir.Read("Notes.Prj"), "my notes\r\n");
+
+  // The overwrite question is about the file that is written, whatever extension was typed.
+  dialogs.Files = {dir / "P.txt"};
+  w.SaveProjectAs1Click();
+  EXPECT_EQ(dialogs.Questions, std::vector<std::string>{"Project file exists. Overwrite ?"});
+
+  dir.Write("P.prj", junk);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(dialogs.Boxes.back().Text, refusal("P.prj"));
+  EXPECT_EQ(dir.Read("P.prj"), junk);
+}
