@@ -651,9 +651,9 @@ void TfmNewEditor::EditorPagesChange() {
   ShowFileModified(frame != nullptr && frame->IsModified());
   // The caret of the page now shown; with no page left, the panels that told of pages and runs
   // start afresh.
+  FocusCurrentPage();
   if (frame != nullptr) {
     frame->SynEditStatusChange();
-    FocusCurrentPage();
     return;
   }
   StatusPanels[0]->setText(InitialCaretText);
@@ -661,11 +661,15 @@ void TfmNewEditor::EditorPagesChange() {
 }
 
 // What the user types goes into the page shown: the page that comes to the front on the Editor
-// tab takes the keyboard (the search box keeps it only until then).
+// tab takes the keyboard, and with no page left the tabs take it. The search box has it only
+// when the user asks for it.
 void TfmNewEditor::FocusCurrentPage() {
-  TfmEditorFrame* frame = CurrentEditor();
-  if (frame != nullptr && ModePages->currentIndex() == 1)
+  if (ModePages->currentIndex() != 1)
+    return;
+  if (TfmEditorFrame* frame = CurrentEditor())
     frame->setFocus(Qt::OtherFocusReason);
+  else
+    ModePages->setFocus(Qt::OtherFocusReason);
 }
 
 std::string TfmNewEditor::DialogFolder() const {

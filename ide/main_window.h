@@ -224,7 +224,7 @@ private:
   bool CheckChangedFiles();
   // An unedited page whose file changed reads it again (after a run wrote files); no question.
   void FollowChangedFile(TfmEditorFrame* frame);
-  // The active page takes the keyboard when the Editor tab shows it.
+  // The active page takes the keyboard when the Editor tab shows it (the tabs when no page is open).
   void FocusCurrentPage();
   std::vector<TEditorPageEntry> OpenPageEntries() const;
   std::string DialogFolder() const;

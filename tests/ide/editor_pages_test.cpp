@@ -454,6 +454,12 @@ TEST_F(WindowTest, ThePageThatComesToTheFrontTakesTheKeyboard) {
     EXPECT_EQ(w.CurrentEditor(), pageNamed(step.Page));
     EXPECT_NE(Text(pageNamed(step.Page)).find(word), std::string::npos) << Text(pageNamed(step.Page));
   }
+
+  // With the last page closed the tabs have the keyboard, not the search box.
+  QTest::mouseClick(w.CurrentEditor()->SynEdit()->viewport(), Qt::LeftButton);
+  w.CloseAllFiles1Click();
+  ASSERT_EQ(w.PageCount(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), w.ModePages->tabBar());
 }
 
 // Save As that cannot write the new file (a folder under a regular file fails for root too, a
