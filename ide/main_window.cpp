@@ -553,7 +553,9 @@ void TfmNewEditor::ShowMessageBox(TMessageBoxKind kind, const std::string& text)
 
 // Escape and the box's close button count as No, which is the answer that loses nothing for every
 // question asked this way.
-bool TfmNewEditor::AskYesNo(const std::string& text) { return dialogs_->AskYesNo(this, ToQt(text)) == TAnswer::Yes; }
+bool TfmNewEditor::AskYesNo(const std::string& text) {
+  return dialogs_->AskYesNo(this, ToQt(text)) == TAnswer::Yes;
+}
 
 void TfmNewEditor::ShowAssemblerStatus() { AssemblerStatus->show(); }
 
@@ -829,7 +831,8 @@ TfmNewEditor::TPageClosing TfmNewEditor::ClosePage(int index) {
   if (frame == nullptr)
     return TPageClosing::Closed;
   if (frame->IsModified()) {
-    switch (dialogs_->AskYesNo(this, ToQt(ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?"))) {
+    const std::string question = ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?";
+    switch (dialogs_->AskYesNo(this, ToQt(question))) {
     case TAnswer::Yes:
       // When the save fails the text exists nowhere else: the page stays open for another try
       // or Save As.

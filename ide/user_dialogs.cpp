@@ -64,8 +64,8 @@ protected:
 } // namespace
 
 TAnswer TQtUserDialogs::AskYesNo(QWidget* parent, const QString& text) {
-  TQuestionBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
-                   parent);
+  TQuestionBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                   QMessageBox::Yes | QMessageBox::No, parent);
   box.exec();
   if (box.clickedButton() == box.button(QMessageBox::Yes))
     return TAnswer::Yes;

@@ -123,7 +123,8 @@ void NameProjectAfter(const std::string& fileName) {
   Globals.ProjectList[ProjectFolderEntry] = ExtractFilePath(full);
 }
 
-const char* const NotAProjectText = " is not a project file (it has no [General], [Sources] or [Editor] section)";
+const char* const NotAProjectText =
+    " is not a project file (it has no [General], [Sources] or [Editor] section)";
 
 // Whether the existing file holds a section of a project file.
 bool HoldsProjectSections(const std::string& fileName) {
@@ -212,8 +213,8 @@ bool CheckProjectFileToWrite(const std::string& fileName) {
   // The project's keys would be merged into another program's file, and a binary one mangled.
   if (!FileExists(fileName) || HoldsProjectSections(fileName))
     return true;
-  WindowServices().ShowMessageBox(TMessageBoxKind::Error,
-                                  ResolveFileName(fileName) + NotAProjectText + "; the project was not saved to it");
+  WindowServices().ShowMessageBox(TMessageBoxKind::Error, ResolveFileName(fileName) + NotAProjectText +
+                                                              "; the project was not saved to it");
   return false;
 }
 

@@ -69,8 +69,9 @@ TIniFile OpenUserSettings() {
   ForceDirectories(ExtractFilePath(fileName));
   TIniFile ini(ResolveFileName(fileName));
   const TTextLines lines = ini.Lines();
-  const bool blank = std::all_of(lines.begin(), lines.end(),
-                                 [](const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; });
+  const bool blank = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+  });
   if (!ini.HasSections() && !blank)
     throw ENotSettingsFile(ResolveFileName(fileName) +
                            " is not a settings file (it has no section); the settings were not saved to it");

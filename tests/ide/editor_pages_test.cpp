@@ -388,7 +388,8 @@ TEST_F(WindowTest, ThePageThatComesToTheFrontTakesTheKeyboard) {
   // At start the keyboard is on the tabs, not in the search box.
   EXPECT_EQ(QApplication::focusWidget(), w.ModePages->tabBar());
   const auto clickTab = [](QTabWidget* tabs, int index) {
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      tabs->tabBar()->tabRect(index).center());
   };
   const auto pageNamed = [&](const char* name) { return w.Page(w.FileIsOpen(dir / name)); };
 
@@ -410,7 +411,8 @@ TEST_F(WindowTest, ThePageThatComesToTheFrontTakesTheKeyboard) {
          w.acOpenFile->trigger();
        },
        "A.pas"},
-      {"a page chosen by its tab", [&] { clickTab(w.EditorPages, w.FileIsOpen(dir / "New.pas")); }, "New.pas"},
+      {"a page chosen by its tab", [&] { clickTab(w.EditorPages, w.FileIsOpen(dir / "New.pas")); },
+       "New.pas"},
       {"the Editor tab clicked",
        [&] {
          w.ModePages->setCurrentIndex(0);
@@ -524,7 +526,8 @@ TEST_F(WindowTest, LeavingTheSaveQuestionUnansweredKeepsThePageAndStopsTheAction
   dir.Write("B.pas", "b\r\n");
   dir.Write("C.pas", "c\r\n");
   const std::string old = WriteProject("Old.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined"});
-  WriteProject("Other.prj", {"[Sources]", "Source1=Undefined", "[Editor]", "Source1=C.pas", "Source2=Undefined"});
+  WriteProject("Other.prj",
+               {"[Sources]", "Source1=Undefined", "[Editor]", "Source1=C.pas", "Source2=Undefined"});
   struct TCase {
     const char* Name;
     std::function<void(TfmNewEditor&, TDismissingDialogs&)> Run;
@@ -544,9 +547,11 @@ TEST_F(WindowTest, LeavingTheSaveQuestionUnansweredKeepsThePageAndStopsTheAction
          w.NewProject1Click();
        }},
   };
-  for (const TDismissingDialogs::TWay way : {TDismissingDialogs::TWay::Escape, TDismissingDialogs::TWay::CloseButton}) {
+  for (const TDismissingDialogs::TWay way :
+       {TDismissingDialogs::TWay::Escape, TDismissingDialogs::TWay::CloseButton}) {
     for (const TCase& c : cases) {
-      SCOPED_TRACE(std::string(c.Name) + (way == TDismissingDialogs::TWay::Escape ? ", Escape" : ", close button"));
+      SCOPED_TRACE(std::string(c.Name) +
+                   (way == TDismissingDialogs::TWay::Escape ? ", Escape" : ", close button"));
       std::filesystem::remove_all(dir / "A.pas");
       std::filesystem::remove(dir / "New.Prj");
       dir.Write("A.pas", "a\r\n");

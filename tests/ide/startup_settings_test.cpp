@@ -340,14 +340,17 @@ TEST_F(WindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowStillCl
 // A settings file with text but no section (binary data, another program's file) is not written
 // over: shut-down and the colours say why and leave it as it is. An empty one is filled.
 TEST_F(WindowTest, ASettingsFileThatIsNoIniFileIsNeverWrittenOver) {
-  const std::string binary("\x7F" "ELF\x02\x01\x01\x00\x00=\r\n\x00\xFF\xFE", 16);
+  const std::string binary("\x7F"
+                           "ELF\x02\x01\x01\x00\x00=\r\n\x00\xFF\xFE",
+                           16);
   config.Write("quillon/Vantorix.ini", binary);
   TfmNewEditor& w = Open();
   w.SaveEditorColors();
   ASSERT_TRUE(Close());
   ASSERT_EQ(dialogs.Boxes.size(), 2u);
   for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
-    EXPECT_EQ(box.Text, UserIni() + " is not a settings file (it has no section); the settings were not saved to it");
+    EXPECT_EQ(box.Text,
+              UserIni() + " is not a settings file (it has no section); the settings were not saved to it");
   EXPECT_EQ(config.Read("quillon/Vantorix.ini"), binary);
 
   config.Write("quillon/Vantorix.ini", "");
