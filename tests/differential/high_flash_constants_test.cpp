@@ -1,7 +1,8 @@
 // On the devices with 128 KB of flash the constants may lie above 64 KB (PLACECONST $18000).
 // Under {#E+}, with RAMPZ selecting that bank, every read of them must give what Free Pascal
 // prints: the compiled code's own loads and the runtime library's (long loads, strings, block
-// copies, COPY and POS, CASE tables, IN sets).
+// copies, COPY and POS, CASE tables, IN sets). Read without {#E+} they are out of reach, and the
+// build stops instead of writing code that reads the first 64 KB.
 #include "support/differential_run.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,17 @@ TEST_P(ConstantsAbove64KB, ReadUnderExtendedLoadsAsDeclared) {
   TDifferentialProgram program = ConstantsProgram();
   program.Declarations.insert(program.Declarations.begin(), "{#E+}");
   EXPECT_TRUE(ExpectSameOutput(program, {.HasFarCall = GetParam().HasFarCall, .Device = GetParam().Device}));
+}
+
+TEST_P(ConstantsAbove64KB, StopTheBuildWhenReadWithoutThem) {
+  const TSideRun run = RunOnTarget(TargetSource(ConstantsProgram(), GetParam().Device),
+                                   {.HasFarCall = GetParam().HasFarCall, .Device = GetParam().Device});
+  EXPECT_FALSE(run.Ok);
+  EXPECT_NE(run.Error.find("\nConstants at 18000H to "), std::string::npos) << run.Error;
+  EXPECT_NE(run.Error.find("H lie above 64 KB, which LPM cannot read: compile with {#E+} and set RAMPZ\n"),
+            std::string::npos)
+      << run.Error;
+  EXPECT_NE(run.Error.find("\nCode creation not completed"), std::string::npos) << run.Error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
