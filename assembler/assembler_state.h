@@ -297,6 +297,11 @@ struct TAssemblerPass {
   bool ErrorWithoutLine = false;       // the error reported is not at a line to mark
   bool SingleFileMode = false;         // one .ASM file assembled from the editor
   bool ExtendedLpm = false;            // EXLPM seen
+  // The pass assembled a .LPM as LPM, or as ELPM: the reads of program memory that compiled code
+  // and the runtime library make, which reach the constants only in the first 64 KB, or in the
+  // 64 KB bank that RAMPZ selects.
+  bool PlainLpmRead = false;
+  bool ExtendedLpmRead = false;
   int32_t TrimBytes = 0;               // TRIM
   bool ObjActive = false;              // object-file records are being written
   bool MnemonicListReady = false;      // MnemonicList filled
@@ -432,6 +437,10 @@ struct TAsmSegmentState {
   int32_t E2RomSize = 0;
   int32_t ConstMax = 0;
   int32_t CodespStart = 0;             // not reset by a build: carried from the last pass
+  // The lowest and the highest code address of the pass's constants (the CONST segment's data,
+  // and with NoConst the data of CODE); Low above High while there are none.
+  int32_t ConstDataLow = INT32_MAX;
+  int32_t ConstDataHigh = -1;
   bool CodespAvailable = true;
   uint8_t PendingDataByte = 0;
   bool DataBytePending = false;

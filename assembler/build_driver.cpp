@@ -406,6 +406,23 @@ void AbandonFinalPassFiles() {
   DiscardCoffFiles();
 }
 
+// Why the pass's reads of program memory cannot reach all its constants ("" when they can): LPM
+// reads the first 64 KB, ELPM the 64 KB bank that RAMPZ selects, the same bank for every read,
+// since the addresses that the code loads have 16 bits.
+std::string UnreachableConstants() {
+  const int32_t low = AsmSegments.ConstDataLow;
+  const int32_t high = AsmSegments.ConstDataHigh;
+  if (low > high || (!AssemblerPass.PlainLpmRead && !AssemblerPass.ExtendedLpmRead))
+    return "";
+  const std::string span = "Constants at " + HexDigits(static_cast<uint32_t>(low), 5) + "H to " +
+                           HexDigits(static_cast<uint32_t>(high), 5) + "H";
+  if (low >> 16 != high >> 16)
+    return span + " cross a 64 KB boundary: a read of program memory reaches one 64 KB bank";
+  if (AssemblerPass.PlainLpmRead && high >= 0x10000)
+    return span + " lie above 64 KB, which LPM cannot read: compile with {#E+} and set RAMPZ";
+  return "";
+}
+
 std::string CountersText() {
   return "Code " + HexDigits(static_cast<uint32_t>(AsmSegments.CodeCounter), 4) + "H Data " +
          HexDigits(static_cast<uint32_t>(AsmSegments.DataCounter), 2) + "H";
@@ -467,6 +484,12 @@ void RunPasses(std::optional<TFileBatch>& outputs) {
                   std::to_string(AsmLabels.LabelChangeCount) + " changes)");
       AssemblerPass.AsmErrorRaised = true;
     }
+    // Code that would read other bytes than its constants is refused, never written.
+    const std::string unreachable = finalPass && !AssemblerPass.AsmErrorRaised ? UnreachableConstants() : "";
+    if (!unreachable.empty()) {
+      ShowAsmLine(unreachable);
+      AssemblerPass.AsmErrorRaised = true;
+    }
     AsmSegments.CodespStart = AsmSegments.ConstMax;
     if (finalPass)
       CloseFinalPassFiles(unsettled);
@@ -523,6 +546,10 @@ void ResetPass() {
   AsmSegments.ConstCounter = 0;
   AsmSegments.EepromCounter = 0;
   AsmSegments.DataBytePending = false;
+  AsmSegments.ConstDataLow = INT32_MAX;
+  AsmSegments.ConstDataHigh = -1;
+  AssemblerPass.PlainLpmRead = false;
+  AssemblerPass.ExtendedLpmRead = false;
   for (TSegmentRangeTable& table : AsmSegments.SegmentRanges) {
     table.Current = 0;
     table.Count = 0;

@@ -67,6 +67,23 @@ void OpenSegmentRange(uint8_t segment) {
   table.Ranges[table.Current] = TSegmentRange{location, location, 0};
 }
 
+// Compiled code and the runtime library read the constants through .LPM, whose reach is 64 KB:
+// the build keeps the span of code addresses they lie at. Without a CONST segment (NoConst) the
+// constants are the data lines of CODE.
+void NoteConstantByte() {
+  auto& s = AsmSegments;
+  if (s.CurrentSegment != segCONST && !(s.CurrentSegment == segCODE && Globals.Options.NoConst))
+    return;
+  // The byte goes where EmitWord puts the pair it belongs to: on an even address, the second
+  // byte after the pending one.
+  int64_t address = s.LocationCounter;
+  address += address % 2 != 0 ? 1 : 0;
+  if (s.DataBytePending)
+    ++address;
+  s.ConstDataLow = std::min(s.ConstDataLow, Saturate(address));
+  s.ConstDataHigh = std::max(s.ConstDataHigh, Saturate(address));
+}
+
 void AppendObjRecord(uint16_t w) {
   // The word address takes all 24 bits of its field: programs beyond 64K words (128 KB) keep
   // their true addresses instead of wrapping onto the first ones.
@@ -215,6 +232,7 @@ void EmitDataByte(uint8_t b) {
     EmitByte(b);
     return;
   }
+  NoteConstantByte();
   if (!s.DataBytePending) {
     s.PendingDataByte = b;
     s.DataBytePending = true;

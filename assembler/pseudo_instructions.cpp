@@ -267,7 +267,11 @@ void AsmPseudoLDL() { LoadPairForm(LongPairs, 4); }
 void AsmPseudoSTL() { StorePairForm(LongPairs, 4); }
 void AsmPseudoLDWI() { LoadImmediateForm(WordPairs, 2); }
 void AsmPseudoLDLI() { LoadImmediateForm(LongImmediatePairs, 4); }
-void AsmPseudoLPM() { AssembleLpmForms(AssemblerPass.ExtendedLpm); }
+void AsmPseudoLPM() {
+  if (!AsmModule.SkippingLines)
+    (AssemblerPass.ExtendedLpm ? AssemblerPass.ExtendedLpmRead : AssemblerPass.PlainLpmRead) = true;
+  AssembleLpmForms(AssemblerPass.ExtendedLpm);
+}
 
 void AsmPseudoPUSHBA() { PushRegisters(16, 1); }
 void AsmPseudoPUSHBB() { PushRegisters(20, 1); }

@@ -5,7 +5,9 @@
 ; leaves, and its size.
 ;
 ; All keep Z unless they compute it, and change no other register than those named. Program
-; memory is read with the plain LPM, which every device has.
+; memory is read as the compiled code reads it (__LPM): under {#E+} on a device with more than
+; 64 KB of flash at RAMPZ:Z.
+	INCLUDE	RtMacros.Asm
 	GLOBAL	__FrameRel,__FrameRelPtr,__MOVLBLA
 	GLOBAL	__LDLLA,__LDLLB,__LDTLA,__LDTLB
 	GLOBAL	__LDLCLA,__LDLCLB,__LDTCLA,__LDTCLB
@@ -91,16 +93,16 @@ __LDLCLA:
 	REGUSE	#__LDLCLA
 	PUSH	R30
 	PUSH	R31
-	LPM
+	__LPM
 	MOV	R16,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R17,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R18,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R19,R0
 	POP	R31
 	POP	R30
@@ -115,13 +117,13 @@ __LDTCLA:
 	REGUSE	#__LDTCLA
 	PUSH	R30
 	PUSH	R31
-	LPM
+	__LPM
 	MOV	R16,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R17,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R18,R0
 	CLR	R19
 	POP	R31
@@ -136,16 +138,16 @@ __LDLCLB:
 	REGUSE	#__LDLCLB
 	PUSH	R30
 	PUSH	R31
-	LPM
+	__LPM
 	MOV	R20,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R21,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R22,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R23,R0
 	POP	R31
 	POP	R30
@@ -160,13 +162,13 @@ __LDTCLB:
 	REGUSE	#__LDTCLB
 	PUSH	R30
 	PUSH	R31
-	LPM
+	__LPM
 	MOV	R20,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R21,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R22,R0
 	CLR	R23
 	POP	R31

@@ -4,8 +4,9 @@
 ; Both routines take the selector in R16 and the byte address of a table in program memory in
 ; Z. On a match they drop their own return address and jump to the branch; otherwise they
 ; return, and the code after the call (the ELSE part) runs. Each table entry names its branch
-; by a code word address (DCA). Above each routine: its table, the registers it changes and
-; its size.
+; by a code word address (DCA); the tables are read as the compiled code reads program memory
+; (__LPM). Above each routine: its table, the registers it changes and its size.
+	INCLUDE	RtMacros.Asm
 	GLOBAL	__jpTable,__switchbyte
 	CODE
 
@@ -16,10 +17,10 @@
 ; count, since the last value (first + count - 1) is at most 255.
 __jpTable:
 	REGUSE	#__jpTable
-	LPM
+	__LPM
 	MOV	R25,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	ADIW	R30,1
 	MOV	R24,R16
 	SUB	R24,R0
@@ -30,10 +31,10 @@ __jpTable:
 	BRCC	RT_JPTABLE_LOAD
 	INC	R31
 RT_JPTABLE_LOAD:
-	LPM
+	__LPM
 	MOV	R24,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R31,R0
 	MOV	R30,R24
 	POP	R0
@@ -50,24 +51,24 @@ RT_JPTABLE_NONE:
 ; Z stands on the high value of the entry whichever test fails.
 __switchbyte:
 	REGUSE	#__switchbyte
-	LPM
+	__LPM
 	MOV	R25,R0
 	ADIW	R30,1
 	TST	R25
 	BREQ	RT_SWITCH_NONE
 RT_SWITCH_ENTRY:
-	LPM
+	__LPM
 	ADIW	R30,1
 	CP	R16,R0
 	BRLO	RT_SWITCH_NEXT
-	LPM
+	__LPM
 	CP	R0,R16
 	BRLO	RT_SWITCH_NEXT
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R24,R0
 	ADIW	R30,1
-	LPM
+	__LPM
 	MOV	R31,R0
 	MOV	R30,R24
 	POP	R0

@@ -41,3 +41,14 @@ __NEG32	MACRO
 	SBCI	@3,$FF
 	SBCI	@4,$FF
 	ENDMACRO
+; __LPM: R0 := the program-memory byte at Z, read as the compiled code reads it: on a device
+; with more than 64 KB of flash (and so ELPM and RAMPZ) through .LPM, which is ELPM, reaching
+; RAMPZ:Z, while EXLPM + is in force ({#E+}); elsewhere with the plain LPM. 1 word.
+__LPM	MACRO
+	IFTRUE	FLASHEND.SHR.16
+	.LPM
+	ENDIF
+	IFFALSE	FLASHEND.SHR.16
+	LPM
+	ENDIF
+	ENDMACRO

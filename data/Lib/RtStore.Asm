@@ -3,8 +3,8 @@
 ; A string is a length byte followed by that many characters. On the run-time stack it lies
 ; with its length byte on top (at SP+1) and its characters above it, in order. The routines
 ; that take or leave a string there lift their own return address off first and put it back
-; on top afterwards. Program-memory addresses are byte addresses read with the plain LPM. Above
-; each routine: what it takes and leaves, and its size.
+; on top afterwards. Program-memory addresses are byte addresses, read as the compiled code
+; reads them (__LPM). Above each routine: what it takes and leaves, and its size.
 ;
 ; On a device without SPH (the device constant CPUHASSPH is 0) the stack pointer's high byte
 ; is taken as 0 and never written.
@@ -70,7 +70,7 @@ __pushCString:
 	REGUSE	#__pushCString
 	POP	R27
 	POP	R26
-	LPM
+	__LPM
 	MOV	R1,R0
 	ADD	R30,R1
 	BRCC	RT_PUSHC_FROMEND
@@ -78,7 +78,7 @@ __pushCString:
 RT_PUSHC_FROMEND:
 	INC	R1
 RT_PUSHC_LOOP:
-	LPM
+	__LPM
 	PUSH	R0
 	SBIW	R30,1
 	DEC	R1
@@ -155,7 +155,7 @@ RT_POPS_DONE:
 	DEFREG	R16,ROOM	; characters still to copy
 __MoveStringCtoD:
 	REGUSE	#__MoveStringCtoD
-	LPM
+	__LPM
 	CP	ROOM,R0
 	BRLO	RT_MSCD_LENGTH
 	MOV	ROOM,R0
@@ -165,7 +165,7 @@ RT_MSCD_LOOP:
 	TST	ROOM
 	BREQ	RT_MSCD_DONE
 	ADIW	R30,1
-	LPM
+	__LPM
 	ST	X+,R0
 	DEC	ROOM
 	RJMP	RT_MSCD_LOOP
@@ -219,7 +219,7 @@ __CMove:
 	OR	R0,R17
 	BREQ	RT_CMOVE_DONE
 RT_CMOVE_LOOP:
-	LPM
+	__LPM
 	ADIW	R30,1
 	ST	X+,R0
 	SUBI	R16,1

@@ -179,6 +179,54 @@ TEST_F(SegmentsAndLabelsBuild, BuildErrorsOfPlacementAndLabels) {
   }
 }
 
+// Compiled code and the runtime library read constants through .LPM with a 16-bit address in
+// Z: as LPM it reaches the first 64 KB, as ELPM (EXLPM +) the 64 KB bank that RAMPZ selects.
+// A build whose constants lie beyond what its reads reach stops, naming where they lie, instead
+// of writing code that reads other bytes.
+TEST_F(SegmentsAndLabelsBuild, ConstantsOutOfReachOfTheirReadsStopTheBuild) {
+  struct TCase {
+    const char* Name;
+    bool NoConst;
+    std::vector<std::string> Source;
+    const char* Message;  // "" when the build succeeds
+  };
+  const char* const above = "Constants at 18000H to 18003H lie above 64 KB, which LPM cannot read: "
+                            "compile with {#E+} and set RAMPZ";
+  const TCase cases[] = {
+      {"LPM reads of constants above 64 KB", false, {"\tCONST $18000", "\tDW 1,2", "\tCODE", "\t.LPM"}, above},
+      {"an LPM read among ELPM reads", false,
+       {"\tEXLPM +", "\tCONST $18000", "\tDW 1,2", "\tCODE", "\t.LPM", "\tEXLPM -", "\t.LPM R16,Z"}, above},
+      {"ELPM reads of constants above 64 KB", false,
+       {"\tEXLPM +", "\tCONST $18000", "\tDW 1,2", "\tCODE", "\t.LPM", "\t.LPM R16,Z+"}, ""},
+      {"ELPM reads of constants across the 64 KB boundary", false,
+       {"\tEXLPM +", "\tCONST $FFFE", "\tDW 1,2", "\tCODE", "\t.LPM"},
+       "Constants at 0FFFEH to 10001H cross a 64 KB boundary: a read of program memory reaches one 64 KB bank"},
+      {"LPM reads of constants below 64 KB", false, {"\tCONST $8C", "\tDW 1,2", "\tCODE", "\t.LPM"}, ""},
+      {"hand-written reads are the writer's own", false,
+       {"\tCONST $18000", "\tDW 1,2", "\tCODE", "\tLPM", "\tELPM R5,Z"}, ""},
+      {"a read in a false IF block", false,
+       {"\tCONST $18000", "\tDW 1,2", "\tCODE", "\tIFTRUE 0", "\t.LPM", "\tENDIF"}, ""},
+      // Without a CONST segment the compiler writes its constants as data lines of the code.
+      {"NoConst data lines above 64 KB", true, {"\tORG $8000", "\tDW 1,2", "\t.LPM"},
+       "Constants at 10000H to 10003H lie above 64 KB, which LPM cannot read: compile with {#E+} and set RAMPZ"},
+      {"data lines of code are no constants with a CONST segment", false, {"\tORG $8000", "\tDW 1,2", "\t.LPM"}, ""},
+  };
+  for (const TCase& c : cases) {
+    Recorder.Messages.clear();
+    DeleteFileAnyCase(Dir / "OUT.ROM");
+    Globals.Options.NoConst = c.NoConst;
+    Build({{"MAIN.ASM", c.Source}});
+    if (*c.Message == '\0') {
+      EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << c.Name << "\n" << Messages();
+      EXPECT_TRUE(FileExists(Dir / "OUT.ROM")) << c.Name;
+      continue;
+    }
+    EXPECT_TRUE(HasMessage(c.Message)) << c.Name << "\n" << Messages();
+    EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed") << c.Name;
+    EXPECT_FALSE(FileExists(Dir / "OUT.ROM")) << c.Name;
+  }
+}
+
 TEST_F(SegmentsAndLabelsBuild, CodeBehindAnOddDataByteStartsAfterThePadByte) {
   struct TCase {
     const char* Name;

@@ -71,6 +71,30 @@ TEST_P(FarCode, SharedAddressRoutinesFarFromTheirCallsComputeTheirAddresses) {
   EXPECT_TRUE(ExpectSameOutput(program, {.Cycles = 2000000, .HasFarCall = GetParam()}));
 }
 
+// On the ATmega1284P the code may pass 64 KB: calls and jumps in both directions across that
+// line, the library behind it, and CASE tables whose branches lie above it reach their targets
+// by 16-bit word addresses, which cover all 128 KB.
+TEST_P(FarCode, CodeOnBothSidesOf64KBReachesItsRoutines) {
+  TDifferentialProgram program;
+  program.Declarations = {
+      "TYPE TName = STRING[10];",
+      "CONST Names: ARRAY[1..3] OF TName = ('one', 'two', 'three');",
+      "VAR k: BYTE; s: TName; x: LONGINT;",
+      "PROCEDURE Above(c: BYTE); FORWARD;",
+      "{#K+}",
+      "FUNCTION Below(c: BYTE): TName; BEGIN IF c > 1 THEN Above(c - 1); Below := COPY(Names[c], 1, 2) + '.' END;",
+      "{#K-}",
+      "PROCEDURE Padding; BEGIN {#P  DS 66000} END;",
+      "PROCEDURE Above(c: BYTE);",
+      "BEGIN",
+      "  CASE c OF 1: WrS('a1'); 2: WrS('a2'); 3: WrS('a3') ELSE WrB(c) END;",
+      "  CASE c OF 1..2: WrS(Below(c)); 7, 9: WrS('b') ELSE WrL(x * c) END",
+      "END;"};
+  program.Statements = {"  x := -70000; FOR k := 1 TO 4 DO Above(k); s := Below(3); WrS(s); k := 4; WrBool(k IN [2, 4]);"};
+  EXPECT_TRUE(ExpectSameOutput(program, {.HasFarCall = GetParam(),
+                                         .Device = {"ATmega1284P.inc", "atmega1284p", "LINK $008C, $0100", {}}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutCallAndJmp, FarCode, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "HasFarCall" : "RelativeAndIndirectOnly";

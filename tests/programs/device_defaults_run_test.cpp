@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -109,6 +110,37 @@ TEST_P(DeviceDefaults, ConstantsStringsAndShortintRoutinesWorkWithoutPlaceconst)
     GTEST_SKIP() << "avr-objdump could not be run";
   for (const std::string& m : mnemonics)
     EXPECT_TRUE(m != "call" && m != "jmp") << "the image holds " << m;
+}
+
+// Under {#E+} the runtime library reads program memory as the compiled code does, with ELPM, on
+// the devices that have it; these have not, and the library keeps to LPM, which reads all their
+// flash. The program reads its constants only through the library (strings, CASE, IN).
+TEST_P(DeviceDefaults, ExtendedLoadsLeaveTheLibraryOnLpm) {
+  const TDeviceCase& device = GetParam();
+  char link[64];
+  std::snprintf(link, sizeof link, "LINK CODEADD, $%04X PROGRAM Main;", device.DataStart);
+  TTempDir dir;
+  dir.Write("Main.pas", CrLf({link, "VECTOR SHORTJMP RESET;", "{#E+}", "VAR B, C: BYTE; E1, E2: BOOLEAN;", "BEGIN",
+                              "  B := 3; CASE B OF 1: C := 10; 3: C := 30 ELSE C := 0 END;",
+                              "  E1 := B IN [2..4]; E2 := 'abc' < 'abd';", "{#P  cli}{#P  sleep}", "END."}));
+  dir.Write("Main.Prj", CrLf({"[General]", std::string("CPU=") + device.DeviceFile, "MainFileName=Main.pas",
+                              "OutputFile=OUT", "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm",
+                              "Source3=Undefined"}));
+  std::string output;
+  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "'", output), 0) << output;
+  TSimulatedAvr avr(device.Mcu);
+  ASSERT_TRUE(avr.Valid()) << avr.Error();
+  ASSERT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
+  ASSERT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+  EXPECT_EQ(avr.Data(device.DataStart + 1), 30); // C
+  EXPECT_EQ(avr.Data(device.DataStart + 2), 1);  // E1
+  EXPECT_EQ(avr.Data(device.DataStart + 3), 1);  // E2
+
+  const std::vector<std::string> mnemonics = CodeMnemonics(ResolveFileName(dir / "OUT.hex"));
+  if (mnemonics.empty())
+    GTEST_SKIP() << "avr-objdump could not be run";
+  EXPECT_EQ(std::count(mnemonics.begin(), mnemonics.end(), "elpm"), 0);
+  EXPECT_GT(std::count(mnemonics.begin(), mnemonics.end(), "lpm"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedDevices, DeviceDefaults,

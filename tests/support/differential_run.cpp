@@ -178,11 +178,12 @@ std::vector<std::string> HostSource(const TDifferentialProgram& program) {
   return source;
 }
 
-std::vector<std::string> TargetSource(const TDifferentialProgram& program) {
-  std::vector<std::string> source = {"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;"};
+std::vector<std::string> TargetSource(const TDifferentialProgram& program, const TTargetDevice& device) {
+  std::vector<std::string> source = {device.Heading + " PROGRAM Main;", "VECTOR LONGJMP RESET;"};
   source.insert(source.end(), TargetPrelude.begin(), TargetPrelude.end());
   source.insert(source.end(), program.Declarations.begin(), program.Declarations.end());
   source.push_back("BEGIN");
+  source.insert(source.end(), device.Setup.begin(), device.Setup.end());
   source.push_back("  _UCSR0A := $02; _UCSR0B := $08;");
   source.insert(source.end(), program.Statements.begin(), program.Statements.end());
   // An empty statement first, so that a body ending without ";" still closes its statement.
@@ -216,7 +217,7 @@ TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOption
   TSideRun run;
   TTempDir dir;
   dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=" + options.Device.DeviceFile, "MainFileName=Main.pas", "OutputFile=OUT",
                               std::string("HasFarCall=") + (options.HasFarCall ? "1" : "0"),
                               std::string("HasMult=") + (options.HasMult ? "1" : "0"),
                               std::string("Tiny=") + (options.Tiny ? "1" : "0"), "[Sources]",
@@ -228,7 +229,7 @@ TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOption
   }
   const std::string hexFile = ResolveFileName(dir / "OUT.hex");
   run.ImageBytes = HexImageEnd(ReadIfThere(hexFile));
-  TSimulatedAvr avr("atmega328p");
+  TSimulatedAvr avr(options.Device.Mcu);
   if (!avr.Valid() || !avr.LoadFlashHex(hexFile)) {
     run.Error = avr.Error();
     return run;
@@ -251,7 +252,7 @@ TDifferentialRun RunDifferential(const TDifferentialProgram& program, const TTar
   // The two builds share nothing; the host compiler's start-up is the slow half, so it runs
   // beside the simulation.
   std::thread host([&] { run.Host = RunOnHost(HostSource(program)); });
-  run.Target = RunOnTarget(TargetSource(program), options);
+  run.Target = RunOnTarget(TargetSource(program, options.Device), options);
   host.join();
   return run;
 }
@@ -287,7 +288,7 @@ bool ExpectSameOutput(const TDifferentialProgram& program, const TTargetOptions&
   }
   if (!run.Target.Ok) {
     ADD_FAILURE() << "target side: " << run.Target.Error << "\nprinted so far:\n"
-                  << run.Target.Output << "\n" << Numbered(TargetSource(program));
+                  << run.Target.Output << "\n" << Numbered(TargetSource(program, options.Device));
     return false;
   }
   const std::vector<std::string> expected = Lines(run.Host.Output);

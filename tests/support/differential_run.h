@@ -1,7 +1,8 @@
 #pragma once
 // Differential runs: one program body in the subset that both this compiler and Free Pascal
-// accept is built twice, with `fpc -Mtp` for the host and with our compiler for the ATmega328P,
-// and both builds run; what each printed is handed back for the test to compare.
+// accept is built twice, with `fpc -Mtp` for the host and with our compiler for the ATmega328P
+// (or the device the options name), and both builds run; what each printed is handed back for
+// the test to compare.
 //
 // The body calls a few output routines that each side's prelude defines (the host's through
 // Write, ours through UART0 by polling); each prints its argument followed by a line feed:
@@ -19,11 +20,20 @@ struct TDifferentialProgram {
   std::vector<std::string> Statements;   // the main program's statements
 };
 
+// The chip a target program is built for and run on; it needs UART0 as the ATmega328P has it.
+struct TTargetDevice {
+  std::string DeviceFile = "ATmega328P.inc";
+  std::string Mcu = "atmega328p";             // simavr's name for it
+  std::string Heading = "LINK $0068, $0100";  // the clauses before PROGRAM (LINK, PLACECONST)
+  std::vector<std::string> Setup;             // statements run before the body ({#E+}, RAMPZ)
+};
+
 struct TTargetOptions {
   uint64_t Cycles = 2000000; // the run fails when the program has not gone to sleep by then
   bool HasFarCall = false;   // the project's "CPU has call and jmp" option
   bool HasMult = false;      // the project's hardware multiplier option
   bool Tiny = false;         // the project's "structures under 256 bytes" option
+  TTargetDevice Device = {};
 };
 
 // What one side did: Ok when it built and ran to its end; Output what it printed; Error why
@@ -37,12 +47,13 @@ struct TSideRun {
 
 // The whole source each side compiles, one line per entry.
 std::vector<std::string> HostSource(const TDifferentialProgram& program);
-std::vector<std::string> TargetSource(const TDifferentialProgram& program);
+std::vector<std::string> TargetSource(const TDifferentialProgram& program, const TTargetDevice& device = {});
 
 // Builds a whole Free Pascal program (lines) with `fpc -Mtp` in a temporary folder and runs it.
 TSideRun RunOnHost(const std::vector<std::string>& source);
-// Builds a whole program of ours (lines) for the ATmega328P with the runtime library and runs
-// it on the simulator, collecting what UART0 sent.
+// Builds a whole program of ours (lines) for the options' device (the ATmega328P unless they
+// name another) with the runtime library and runs it on the simulator, collecting what UART0
+// sent.
 TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOptions& options = {});
 
 struct TDifferentialRun {
