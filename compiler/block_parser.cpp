@@ -541,7 +541,8 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
   CompilerTables.CurrentLevel = static_cast<uint16_t>(level);
   context.RoutineIndex = LastIdentifier();
 
-  if (!CompleteForwardHeading(context))
+  const bool newHeading = !CompleteForwardHeading(context);
+  if (newHeading)
     ParseNewHeading(context);
 
   bool absoluteSeen = false;
@@ -566,9 +567,11 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
 
   context.NoBody = Scanner.CurrentSymbol == syExternal || Scanner.CurrentSymbol == syForward ||
                    absoluteSeen || (InterfaceBeingWritten() && level > 1);
-  if (context.NoBody) {
+  if (context.NoBody)
     ParseBodilessEnd(context);
-  } else {
+  if (newHeading && level > 1)
+    DescribeParameters(context.RoutineIndex);
+  if (!context.NoBody) {
     if (!ParseDeclarations(context)) {
       noBody = context.NoBody;
       exitFrameBytes = context.ExitFrameBytes;

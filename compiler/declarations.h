@@ -80,5 +80,8 @@ void VarDeclaration(TBlockContext& context, bool isE2);
 // The suffix after a variable's type. code: 0 none, 1 GLOBAL, 2 EXTERNAL, 4 ABSOLUTE address,
 // 8 ABSOLUTE variable, +16 for GLOBAL after ABSOLUTE; target: the address or the aliased entry.
 bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target);
+// The COFF line of a variable or value parameter of a simple type, in RAM outside any frame,
+// once it is known whether another module holds its cell (with COFF on; else nothing).
+void DescribeVariable(int32_t id);
 // LABEL; CurrentSymbol is the section word.
 void LabelDeclaration(TBlockContext& context);

@@ -1,7 +1,6 @@
 #include "compiler/routine_declarations.h"
 
 #include "codegen/conditional_jumps.h"
-#include "codegen/debug_markers.h"
 #include "codegen/routine_entry.h"
 #include "codegen/variable_pushes.h"
 #include "compiler/declarations.h"
@@ -32,10 +31,6 @@ TIdentifierEntry& Entry(int32_t id) {
 void Expect(TSymbolCode symbol, Err error) {
   if (Scanner.CurrentSymbol != symbol)
     ReportError(error);
-}
-
-bool CoffBasicType(TTypeCode typ) {
-  return (typ >= tyByte && typ <= tyBoolean) || typ == tyChar;
 }
 
 // The type named after ":" of a parameter group: its entry, read over.
@@ -82,9 +77,6 @@ void PlaceParameter(int32_t id, uint16_t type, bool byReference, TBlockContext& 
     if (share.Typ == tyTShare && share.Size < BlockState.ShareAreaSize)
       share.Size = BlockState.ShareAreaSize;
   }
-  if (Globals.Options.COFFEnabled && !byReference && CoffBasicType(parameter.Typ) &&
-      !parameter.IsDynamic && !parameter.IsE2)
-    EmitCoffVariable(static_cast<uint16_t>(id));
 }
 
 // The exit of a routine with a body, after its block.
@@ -275,6 +267,14 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
   Expect(syRParent, Err::ExpectedClosingParenthesis);
   GetSymbol();
   TestSymbol(TSymbolSet{sySemicolon, syColon, syAbsolute}, context.Fsys, Err::IncorrectlyUsedSymbol);
+}
+
+void DescribeParameters(uint16_t routine) {
+  const TIdentifierEntry& entry = Entry(routine);
+  const int32_t last = std::min<int32_t>(entry.Blk + entry.ParamCount, CompilerTables.LastIdentifier);
+  for (int32_t id = entry.Blk + 1; id <= last; ++id)
+    if (Entry(id).HoldsValue)
+      DescribeVariable(id);
 }
 
 void AddForward(const std::string& name, uint16_t routine, const TBlockContext& context) {

@@ -48,6 +48,10 @@ uint8_t ParseParameterList(TBlockContext& context);
 void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntryCount,
                                TBlockContext& context);
 
+// The COFF lines of a new heading's value parameters, once its end has shown whether the
+// routine is EXTERNAL (another module holds the cells then, under other names).
+void DescribeParameters(uint16_t routine);
+
 // Records a heading to be completed later; TooManyForwards when 500 are recorded already.
 void AddForward(const std::string& name, uint16_t routine, const TBlockContext& context);
 // True with the routine's identifier index when a heading of that name (any case) for a block

@@ -41,10 +41,6 @@ bool InterfaceBeingCompiled() {
   return Module.CompilingUnit && UnitInterface.InterfaceOpen;
 }
 
-bool CoffBasicType(TTypeCode typ) {
-  return (typ >= tyByte && typ <= tyBoolean) || typ == tyChar;
-}
-
 // Places one variable of a declaration in its block and its frame.
 void PlaceVariable(int32_t id, const TTypeInfo& type, TBlockContext& context, bool isE2) {
   TIdentifierEntry& entry = Entry(id);
@@ -72,15 +68,6 @@ void PlaceVariable(int32_t id, const TTypeInfo& type, TBlockContext& context, bo
   // Variables of a unit interface are exported.
   if (Module.CompilingUnit && UnitInterface.InterfaceOpen && context.Level == 1 && !Reader.ReadingInterfaces)
     entry.IsGlobal = true;
-}
-
-// The debug record of a variable, once its options are known: a variable that another module
-// defines (a unit's interface variable, EXTERNAL) is described by that module.
-void DescribeVariable(int32_t id) {
-  const TIdentifierEntry& entry = Entry(id);
-  if (Globals.Options.COFFEnabled && CoffBasicType(entry.Typ) && !entry.IsDynamic && !entry.IsE2 &&
-      !entry.IsExternal)
-    EmitCoffVariable(static_cast<uint16_t>(id));
 }
 
 void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) {
@@ -165,6 +152,15 @@ void ParseAbsoluteTarget(TBlockContext& context, int& code, uint16_t& target) {
 }
 
 } // namespace
+
+// A variable that another module defines (a unit's interface variable, EXTERNAL, an EXTERNAL
+// routine's parameter) is described by that module: its cell has another name here.
+void DescribeVariable(int32_t id) {
+  const TIdentifierEntry& entry = Entry(id);
+  const bool basicType = (entry.Typ >= tyByte && entry.Typ <= tyBoolean) || entry.Typ == tyChar;
+  if (Globals.Options.COFFEnabled && basicType && !entry.IsDynamic && !entry.IsE2 && !entry.IsExternal)
+    EmitCoffVariable(static_cast<uint16_t>(id));
+}
 
 // var-options = ";" ("GLOBAL" ";" | "EXTERNAL" ";")? | absolute-target
 bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {

@@ -76,8 +76,17 @@ void EmitRawLine(const std::string& s) {
 }
 
 void EmitFileMarker(const std::string& name) {
-  if (Globals.Options.WriteSym)
-    EmitRawLine("\tFile '" + name + "'");
+  if (!Globals.Options.WriteSym)
+    return;
+  // A folder may have an apostrophe in its name; inside the quotes the assembler reads it
+  // doubled.
+  std::string quoted;
+  for (const char c : name) {
+    quoted += c;
+    if (c == '\'')
+      quoted += c;
+  }
+  EmitRawLine("\tFile '" + quoted + "'");
 }
 
 void EmitRegAdd(const std::string& name) {

@@ -329,6 +329,41 @@ TEST_F(RoutineDeclarationsTest, ForwardTableHoldsFiveHundredHeadings) {
   EXPECT_EQ(RoutineDeclarations.ForwardNames.size(), 500u);
 }
 
+// A value parameter's COFF line names the cell that the code stores the argument in, which this
+// module defines; an EXTERNAL routine's cells lie in the module that defines the routine, which
+// describes them.
+TEST_F(RoutineDeclarationsTest, CoffLinesDescribeTheParameterCellsThisModuleDefines) {
+  const struct {
+    const char* Declarations;
+    Lines_t Expected;
+  } cases[] = {
+      {"PROCEDURE Q(VAR A: BYTE; B: WORD; C: CHAR); BEGIN END;", {"\tCOFF_VR M|Q|B,13", "\tCOFF_VR M|Q|C,2"}},
+      {"PROCEDURE E(X: BYTE); EXTERNAL;", {}},
+      {"FUNCTION E(X: INTEGER): BYTE;\r\nEXTERNAL;", {}},
+      {"PROCEDURE O; PROCEDURE E(X: BYTE); EXTERNAL; BEGIN E(1) END;", {}},
+      {"{#L-} PROCEDURE E(X: BYTE); EXTERNAL;", {}},
+      {"PROCEDURE F(X: BYTE); FORWARD;\r\nPROCEDURE F; BEGIN END;", {"\tCOFF_VR M|F|X,12"}},
+      {"{#K+} PROCEDURE K(X: BYTE); BEGIN END;", {}},
+  };
+  Globals.Options.COFFEnabled = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Declarations);
+    const Lines_t lines = CompileProgram(c.Declarations);
+    Lines_t coff;
+    for (const std::string& line : lines)
+      if (line.rfind("\tCOFF_VR", 0) == 0)
+        coff.push_back(line);
+    EXPECT_EQ(coff, c.Expected);
+    for (const std::string& line : coff) {
+      const std::string cell = line.substr(9, line.find(',') - 9);
+      EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(cell + ":\tDS ", 0) == 0; }),
+                lines.end())
+          << cell << " is no cell of the module";
+    }
+  }
+}
+
 TEST_F(RoutineDeclarationsTest, UnitInterfaceHeadingsRoundTrip) {
   const Lines_t unit = Compile("u.pas", "UNIT U;\r\nINTERFACE\r\n"
                                         "PROCEDURE P(X: WORD);\r\n"
