@@ -219,6 +219,34 @@ void ParseNewHeading(TBlockContext& context) {
     ExportHeading(context);
 }
 
+// Whether the heading was laid out for a body with a frame (`frame`) or without one: its
+// parameters and function result in the frame or in static cells, and for a nested routine the
+// link its callers push. The callers were compiled for that layout.
+bool HeadingFitsFrameState(uint16_t routineIndex, int level, bool frame) {
+  const TIdentifierEntry& routine = Entry(routineIndex);
+  if (routine.HasFrameLink != (level >= 3 && frame))
+    return false;
+  if (routine.Obj == ikFunction && routine.IsDynamic != frame)
+    return false;
+  const int32_t lastParameter = std::min<int32_t>(routineIndex + routine.ParamCount, CompilerTables.LastIdentifier);
+  for (int32_t id = routineIndex + 1; id <= lastParameter; ++id)
+    if (Entry(static_cast<uint16_t>(id)).IsDynamic != frame)
+      return false;
+  return true;
+}
+
+// A variable of the block declared under {#K+} lives in a frame, which a body compiled under
+// {#K-} does not open.
+bool HasFrameVariable(const TBlockContext& context) {
+  uint16_t id = CompilerTables.BlockTable[context.BlockNumber].Last;
+  for (int steps = 0; id != 0 && steps <= MaxIdentifier; ++steps, id = Entry(id).Link) {
+    const TIdentifierEntry& entry = Entry(id);
+    if (entry.Obj == ikVariable && entry.IsDynamic && entry.Lev == context.Level)
+      return true;
+  }
+  return false;
+}
+
 // The declaration that completes a heading given earlier (FORWARD, or in a unit's interface):
 // its entries come back into view and a repeated parameter list or result type must match.
 // completion = forward-params? (":" type-ident)?   (from after the name; both as the heading has them)
@@ -227,6 +255,10 @@ bool CompleteForwardHeading(TBlockContext& context) {
   TForwardRecord record;
   if (context.Level < 2 || !FindForwardInfo(Scanner.CurrentIdent, context.Level, routine, record))
     return false;
+  // The callers of the heading were compiled for its layout and named it by its {#L} state.
+  if (!HeadingFitsFrameState(routine, context.Level, Directives.DynamicVars) ||
+      record.ScopedNames != Directives.ScopedNames)
+    ReportError(Err::DifferentFromForward);
   MarkForwardCompleted(Scanner.CurrentIdent, context.Level);
   context.RoutineIndex = routine;
   context.BlockNumber = record.BlockNumber;
@@ -469,6 +501,11 @@ void EnterBody(TBlockContext& context) {
     context.OwnStackNeed = 0;
     return;
   }
+  // {#K} decides the frame here, at BEGIN, while the heading and the variables took their places
+  // by its state where they were declared.
+  if (!HeadingFitsFrameState(routineIndex, context.Level, Directives.DynamicVars) ||
+      (!Directives.DynamicVars && HasFrameVariable(context)))
+    ReportCustomError("{#K} differs between the routine's heading or variables and its body");
   EmitProcLabel(routineIndex);
   BlockState.FrameOpened = Directives.DynamicVars;
   BlockState.InterruptFrameWrapped = false;
