@@ -30,7 +30,10 @@ void SkipTo(const TSymbolSet&, Err error) { ReportError(error); }
 void TestSemicolon(const TBlockContext& context) {
   if (Scanner.CurrentSymbol != sySemicolon)
     ReportError(Err::ExpectedSemicolon);
-  GetNameSymbol();
+  {
+    const TDeclarationEnd declarationEnd;
+    GetNameSymbol();
+  }
   TestSymbol(DeclarationFollowers(context), context.Fsys, Err::IncorrectlyUsedSymbol);
 }
 
@@ -321,6 +324,12 @@ void ParseUsesClause() {
   do {
     GetSymbol();
     Expect(syIdent, Err::ExpectedIdentifier);
+    // A unit's own interface file, from its last compile, would declare its names a second
+    // time; a unit of the program's name would export the program's entry label too.
+    if (Scanner.CurrentIdent == Module.ProgramName)
+      ReportCustomError((Module.CompilingUnit ? "A unit cannot use itself: "
+                                              : "A program cannot use a unit of its own name: ") +
+                        Scanner.CurrentIdent);
     CodeGen.AsmOutput.Add("\tlibrary " + Scanner.CurrentIdent);
     Reader.UsesList.push_back(Scanner.CurrentIdent);
     GetSymbol();
@@ -331,6 +340,7 @@ void ParseUsesClause() {
     Reader.UsesIndex = 0;
     Reader.ReadingInterfaces = true;
   }
+  const TDeclarationEnd declarationEnd; // an interface file may hold no declaration
   GetSymbol();
 }
 
@@ -443,11 +453,19 @@ bool ParseDeclarationSection(TBlockContext& context) {
   }
 }
 
+// What an interface file holds: declaration sections and routine headings.
+bool StartsInterfaceDeclaration(TSymbolCode symbol) {
+  static const TSymbolSet starts{syConst, syE2Const, syType, syVar, syE2Var, syProcedure, syFunction};
+  return starts.Contains(symbol);
+}
+
 // The declaration sections and nested routines; false when a unit's END ended the block.
 // declarations = ("IMPLEMENTATION" | decl-section | routine-decl ";"?)*
 bool ParseDeclarations(TBlockContext& context) {
   for (;;) {
     const TSymbolCode symbol = Scanner.CurrentSymbol;
+    if (InInterfaceFile() && !StartsInterfaceDeclaration(symbol))
+      ReportInvalidInterfaceFile();
     if (Module.CompilingUnit && context.Level == 1 && UnitInterface.InterfaceOpen &&
         symbol == syImplementation) {
       GetSymbol();
@@ -465,8 +483,10 @@ bool ParseDeclarations(TBlockContext& context) {
         FrameLevels.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
       }
       ProcDeclaration(context);
-      if (Scanner.CurrentSymbol == sySemicolon)
+      if (Scanner.CurrentSymbol == sySemicolon) {
+        const TDeclarationEnd declarationEnd;
         GetSymbol();
+      }
       continue;
     }
     if (Module.CompilingUnit && context.Level == 1) {
@@ -586,6 +606,9 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
     GetSymbol();
   else
     Expect(syAbsolute, Err::ExpectedSemicolon);
+  // A routine of an interface file is another module's.
+  if (level > 1 && InInterfaceFile() && Scanner.CurrentSymbol != syExternal)
+    ReportInvalidInterfaceFile();
   if (level == 1 && Scanner.CurrentSymbol == syVector)
     ParseProgramVector();
   if (level == 1 && Module.CompilingUnit)

@@ -250,6 +250,11 @@ void ResetDirectives() { Directives = TDirectiveState{}; }
 // directive = loose-typecasts | conditional | extended-lpm | include | dynamic-vars | scoped-names
 //             | pass-through | reg-track | share | const-placement   (from the letter after "{#")
 bool CompilerDirective() {
+  // An interface file holds the declarations and the {#K} and {#X} states that its unit's
+  // compile wrote; any other directive would change the reading module's compile.
+  const char letter = static_cast<char>(Ch() & 0xDF);
+  if (InInterfaceFile() && letter != 'K' && letter != 'X')
+    ReportError(Err::InvalidDirective);
   switch (Ch()) {
   case 'B': case 'b':
     LooseTypecastsDirective();
