@@ -127,26 +127,26 @@ TEST_F(BlockParserTest, InterfaceFileHoldsOnlyWhatAUnitsCompileWrites) {
   const struct {
     const char* Text; // after the two directive lines
     std::string Error;
-    const char* Line; // the line the report shows
+    const char* Line; // the line the report shows; at the file's end, its last line
   } cases[] = {
       {"begin end.\r\n", invalid, "begin end."},
       {"IMPLEMENTATION\r\n", invalid, "IMPLEMENTATION"},
       {"Label\r\nL1;\r\n", invalid, "Label"},
-      {"Var\r\nX:BYTE;\r\n", cutOff, ""},
+      {"Var\r\nX:BYTE;\r\n", cutOff, "X:BYTE;"},
       {"Var\r\nX:BYTE;External;\r\nY:WORD;\r\nZ:BYTE;External;\r\n", invalid, "Z:BYTE;External;"},
       {"Var\r\nX:BYTE;GLOBAL;\r\n", invalid, "X:BYTE;GLOBAL;"},
       {"Var\r\nX:BYTE;Extern", invalid, "X:BYTE;Extern"},
-      {"Var\r\nX,\r\n", cutOff, ""},
+      {"Var\r\nX,\r\n", cutOff, "X,"},
       {"Const\r\nK:BYTE=5;\r\n", invalid, "K:BYTE=5;"},
-      {"Const\r\nN=5", cutOff, ""},
-      {"Const\r\nS='ab", Message(Err::StringExceedsLine), ""},
-      {"Type\r\nR=Record\r\nA:BYTE;\r\n", cutOff, ""},
+      {"Const\r\nN=5", cutOff, "N=5"},
+      {"Const\r\nS='ab", Message(Err::StringExceedsLine), "S='ab"},
+      {"Type\r\nR=Record\r\nA:BYTE;\r\n", cutOff, "A:BYTE;"},
       {"Procedure P;\r\nbegin end;\r\n", invalid, "begin end;"},
-      {"Procedure P(A:BYTE;\r\n", cutOff, ""},
-      {"Function F:BYTE;External\r\n", cutOff, ""},
+      {"Procedure P(A:BYTE;\r\n", cutOff, "Procedure P(A:BYTE;"},
+      {"Function F:BYTE;External\r\n", cutOff, "Function F:BYTE;External"},
       {"Procedure P;Forward;\r\n", invalid, "Procedure P;Forward;"},
-      {"Var\r\nX:BYTE;External;\r\n{ a comment left open\r\n", cutOff, ""},
-      {"{#K+\r\n", cutOff, ""},
+      {"Var\r\nX:BYTE;External;\r\n{ a comment left open\r\n", cutOff, "{ a comment left open"},
+      {"{#K+\r\n", cutOff, "{#K+"},
       {"{#P nop}\r\n", Message(Err::InvalidDirective), "{#P nop}"},
       {"{#S X}\r\n", Message(Err::InvalidDirective), "{#S X}"},
       {"{#C DEFINE X}\r\n", Message(Err::InvalidDirective), "{#C DEFINE X}"},
@@ -167,8 +167,9 @@ TEST_F(BlockParserTest, InterfaceFileHoldsOnlyWhatAUnitsCompileWrites) {
     if (c.Error.empty() || messages.size() < 6)
       continue;
     EXPECT_EQ(messages[messages.size() - 6], "U.QBI") << c.Text;
-    if (*c.Line != '\0')
-      EXPECT_EQ(messages[messages.size() - 3], c.Line) << c.Text;
+    // Past a file's last line the report shows that line as the previous one.
+    const std::string& current = messages[messages.size() - 3];
+    EXPECT_EQ(current.empty() ? messages[messages.size() - 4] : current, c.Line) << c.Text;
   }
 }
 
