@@ -30,7 +30,10 @@ void SkipTo(const TSymbolSet&, Err error) { ReportError(error); }
 void TestSemicolon(const TBlockContext& context) {
   if (Scanner.CurrentSymbol != sySemicolon)
     ReportError(Err::ExpectedSemicolon);
-  GetNameSymbol();
+  {
+    const TDeclarationEnd declarationEnd;
+    GetNameSymbol();
+  }
   TestSymbol(DeclarationFollowers(context), context.Fsys, Err::IncorrectlyUsedSymbol);
 }
 
@@ -219,6 +222,34 @@ void ParseNewHeading(TBlockContext& context) {
     ExportHeading(context);
 }
 
+// Whether the heading was laid out for a body with a frame (`frame`) or without one: its
+// parameters and function result in the frame or in static cells, and for a nested routine the
+// link its callers push. The callers were compiled for that layout.
+bool HeadingFitsFrameState(uint16_t routineIndex, int level, bool frame) {
+  const TIdentifierEntry& routine = Entry(routineIndex);
+  if (routine.HasFrameLink != (level >= 3 && frame))
+    return false;
+  if (routine.Obj == ikFunction && routine.IsDynamic != frame)
+    return false;
+  const int32_t lastParameter = std::min<int32_t>(routineIndex + routine.ParamCount, CompilerTables.LastIdentifier);
+  for (int32_t id = routineIndex + 1; id <= lastParameter; ++id)
+    if (Entry(static_cast<uint16_t>(id)).IsDynamic != frame)
+      return false;
+  return true;
+}
+
+// A variable of the block declared under {#K+} lives in a frame, which a body compiled under
+// {#K-} does not open.
+bool HasFrameVariable(const TBlockContext& context) {
+  uint16_t id = CompilerTables.BlockTable[context.BlockNumber].Last;
+  for (int steps = 0; id != 0 && steps <= MaxIdentifier; ++steps, id = Entry(id).Link) {
+    const TIdentifierEntry& entry = Entry(id);
+    if (entry.Obj == ikVariable && entry.IsDynamic && entry.Lev == context.Level)
+      return true;
+  }
+  return false;
+}
+
 // The declaration that completes a heading given earlier (FORWARD, or in a unit's interface):
 // its entries come back into view and a repeated parameter list or result type must match.
 // completion = forward-params? (":" type-ident)?   (from after the name; both as the heading has them)
@@ -227,6 +258,10 @@ bool CompleteForwardHeading(TBlockContext& context) {
   TForwardRecord record;
   if (context.Level < 2 || !FindForwardInfo(Scanner.CurrentIdent, context.Level, routine, record))
     return false;
+  // The callers of the heading were compiled for its layout and named it by its {#L} state.
+  if (!HeadingFitsFrameState(routine, context.Level, Directives.DynamicVars) ||
+      record.ScopedNames != Directives.ScopedNames)
+    ReportError(Err::DifferentFromForward);
   MarkForwardCompleted(Scanner.CurrentIdent, context.Level);
   context.RoutineIndex = routine;
   context.BlockNumber = record.BlockNumber;
@@ -289,6 +324,12 @@ void ParseUsesClause() {
   do {
     GetSymbol();
     Expect(syIdent, Err::ExpectedIdentifier);
+    // A unit's own interface file, from its last compile, would declare its names a second
+    // time; a unit of the program's name would export the program's entry label too.
+    if (Scanner.CurrentIdent == Module.ProgramName)
+      ReportCustomError((Module.CompilingUnit ? "A unit cannot use itself: "
+                                              : "A program cannot use a unit of its own name: ") +
+                        Scanner.CurrentIdent);
     CodeGen.AsmOutput.Add("\tlibrary " + Scanner.CurrentIdent);
     Reader.UsesList.push_back(Scanner.CurrentIdent);
     GetSymbol();
@@ -299,6 +340,7 @@ void ParseUsesClause() {
     Reader.UsesIndex = 0;
     Reader.ReadingInterfaces = true;
   }
+  const TDeclarationEnd declarationEnd; // an interface file may hold no declaration
   GetSymbol();
 }
 
@@ -411,11 +453,19 @@ bool ParseDeclarationSection(TBlockContext& context) {
   }
 }
 
+// What an interface file holds: declaration sections and routine headings.
+bool StartsInterfaceDeclaration(TSymbolCode symbol) {
+  static const TSymbolSet starts{syConst, syE2Const, syType, syVar, syE2Var, syProcedure, syFunction};
+  return starts.Contains(symbol);
+}
+
 // The declaration sections and nested routines; false when a unit's END ended the block.
 // declarations = ("IMPLEMENTATION" | decl-section | routine-decl ";"?)*
 bool ParseDeclarations(TBlockContext& context) {
   for (;;) {
     const TSymbolCode symbol = Scanner.CurrentSymbol;
+    if (InInterfaceFile() && !StartsInterfaceDeclaration(symbol))
+      ReportInvalidInterfaceFile();
     if (Module.CompilingUnit && context.Level == 1 && UnitInterface.InterfaceOpen &&
         symbol == syImplementation) {
       GetSymbol();
@@ -433,8 +483,10 @@ bool ParseDeclarations(TBlockContext& context) {
         FrameLevels.LevelLocalSize[static_cast<size_t>(context.Level)] = context.ResultSize;
       }
       ProcDeclaration(context);
-      if (Scanner.CurrentSymbol == sySemicolon)
+      if (Scanner.CurrentSymbol == sySemicolon) {
+        const TDeclarationEnd declarationEnd;
         GetSymbol();
+      }
       continue;
     }
     if (Module.CompilingUnit && context.Level == 1) {
@@ -469,6 +521,11 @@ void EnterBody(TBlockContext& context) {
     context.OwnStackNeed = 0;
     return;
   }
+  // {#K} decides the frame here, at BEGIN, while the heading and the variables took their places
+  // by its state where they were declared.
+  if (!HeadingFitsFrameState(routineIndex, context.Level, Directives.DynamicVars) ||
+      (!Directives.DynamicVars && HasFrameVariable(context)))
+    ReportCustomError("{#K} differs between the routine's heading or variables and its body");
   EmitProcLabel(routineIndex);
   BlockState.FrameOpened = Directives.DynamicVars;
   BlockState.InterruptFrameWrapped = false;
@@ -550,6 +607,9 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
     GetSymbol();
   else
     Expect(syAbsolute, Err::ExpectedSemicolon);
+  // A routine of an interface file is another module's.
+  if (level > 1 && InInterfaceFile() && Scanner.CurrentSymbol != syExternal)
+    ReportInvalidInterfaceFile();
   if (level == 1 && Scanner.CurrentSymbol == syVector)
     ParseProgramVector();
   if (level == 1 && Module.CompilingUnit)

@@ -142,6 +142,10 @@ void ProcDeclaration(TBlockContext& context) {
     // compiled for the kind of the first heading.
     if (Entry(routine).Obj != (isFunction ? ikFunction : ikProcedure))
       ReportError(Err::DifferentFromForward);
+    // The heading's parameters lie in the variable already; the body's variables would start
+    // there again, over them.
+    if (shared && Entry(routine).ShareVar == Directives.ShareVariable)
+      ReportCustomError("SHARE is given by the forward heading");
     GetSymbol();
     CompilerTables.CurrentProcedure = routine;
     Scanner.ExpandConstants = true;
@@ -287,6 +291,7 @@ void AddForward(const std::string& name, uint16_t routine, const TBlockContext& 
   record.HeadingEntryCount = context.HeadingEntryCount;
   record.CurrentProcedure = CompilerTables.CurrentProcedure;
   record.Level = static_cast<uint8_t>(context.Level);
+  record.ScopedNames = Directives.ScopedNames;
   record.Completed = false;
   state.ForwardNames.push_back(TForwardName{name, routine});
 }

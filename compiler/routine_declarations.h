@@ -20,6 +20,7 @@ struct TForwardRecord {
   uint16_t HeadingEntryCount = 0;
   uint16_t CurrentProcedure = 0;  // the routine that owned the heading's entries
   uint8_t Level = 0;              // the routine's block level
+  bool ScopedNames = false;       // {#L} at the heading: the callers named the routine so
   bool Completed = false;
 };
 

@@ -370,6 +370,9 @@ void ParseTypedConstant(uint16_t id, TBlockContext& context) {
   entry.HoldsValue = true;
   entry.InFlash = true;
 
+  // A typed constant of an interface file lies in the unit's module.
+  if (InInterfaceFile() && Scanner.CurrentSymbol != sySemicolon)
+    ReportInvalidInterfaceFile();
   if (Scanner.CurrentSymbol == sySemicolon) {
     // Without a value the constant is defined by another module: the form unit interfaces carry.
     const bool interfaceText = (Module.CompilingUnit && UnitInterface.InterfaceOpen) ||
@@ -383,6 +386,7 @@ void ParseTypedConstant(uint16_t id, TBlockContext& context) {
     GetSymbol();
     if (Scanner.CurrentSymbol != sySemicolon)
       ReportError(Err::ExpectedSemicolon);
+    const TDeclarationEnd declarationEnd;
     GetNameSymbol();
     return;
   }

@@ -166,10 +166,14 @@ void DescribeVariable(int32_t id) {
 bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
   code = voNone;
   target = 0;
+  const bool fromInterfaceFile = InInterfaceFile();
   if (Scanner.CurrentSymbol == sySemicolon)
     GetNameSymbol();
   else if (Scanner.CurrentSymbol != syAbsolute)
     ReportError(Err::ExpectedSemicolon);
+  // A variable of an interface file is the unit's: its own cell here would be another one.
+  if (fromInterfaceFile && Scanner.CurrentSymbol != syExternal)
+    ReportInvalidInterfaceFile();
   if (Scanner.CurrentSymbol == syGlobal) {
     if (InterfaceBeingCompiled())
       ReportError(Err::GlobalNotAllowed);
@@ -179,6 +183,7 @@ bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
   } else if (Scanner.CurrentSymbol == syExternal) {
     code = voExternal;
     GetSymbol();
+    const TDeclarationEnd declarationEnd;
     ExpectSemicolonAndRead();
   } else if (Scanner.CurrentSymbol == syAbsolute) {
     ParseAbsoluteTarget(context, code, target);
@@ -187,9 +192,12 @@ bool ParseVariableOptions(TBlockContext& context, int& code, uint16_t& target) {
   return code != voNone;
 }
 
-// var-section = ("VAR" | "E2VAR") (ident ("," ident)* ":" type var-options)+
+// var-section = ("VAR" | "E2VAR") (ident ("," ident)* ":" type var-options)*
 void VarDeclaration(TBlockContext& context, bool isE2) {
-  GetNameSymbol();
+  {
+    const TDeclarationEnd declarationEnd; // the section may be empty
+    GetNameSymbol();
+  }
   const bool render = context.Level == 1;
   while (Scanner.CurrentSymbol == syIdent) {
     std::vector<int32_t> names{EnterVariable(context.Level)};

@@ -225,8 +225,9 @@ int32_t EnterBlock() {
 }
 
 int32_t EnterArray(TTypeCode indexType, int32_t low, int32_t high) {
-  // Index code works on 16-bit words, so a bound must be an INTEGER or a WORD value.
-  if (low > high || low < -32768 || low > 65535 || high > 65535)
+  // A low bound below the INTEGER range is fine: the index code subtracts the low 16 bits of
+  // the bound from those of the index, which gives the element's number all the same.
+  if (low > high || low > 65535 || high > 65535)
     ReportError(Err::IllegalArrayBounds);
   auto& tables = CompilerTables;
   if (tables.LastArray >= MaxArray)

@@ -5,6 +5,7 @@
 #include "front/compiler_tables.h"
 #include "front/source_reader.h"
 #include "front/symbol_reader.h"
+#include "front/unit_interface.h"
 #include "platform/file_names.h"
 
 TDirectiveState Directives;
@@ -70,6 +71,14 @@ void ExtendedLpmDirective() {
   EmitLine(SignArgument(word) ? "EXLPM +" : "EXLPM -");
 }
 
+// A unit's interface file begins with the {#K} and {#X} states at INTERFACE; a change further
+// down goes into the file where it happens, so that its reader lays out the headings and
+// variables after it as the unit did.
+void NoteStatesInInterface() {
+  WriteInterface(Directives.DynamicVars ? "{#K+}" : "{#K-}");
+  WriteInterface(Directives.ConstInData ? "{#X Data}" : "{#X Code}");
+}
+
 // dynamic-vars = "{#K" blank* ("+" | "-" | "PREV") "}"
 void DynamicVarsDirective() {
   const std::string word = ReadWordArgument();
@@ -77,11 +86,12 @@ void DynamicVarsDirective() {
     return;
   if (word == "PREV") {
     Directives.DynamicVars = Directives.DynamicVarsPrev;
-    return;
+  } else {
+    const bool on = SignArgument(word);
+    Directives.DynamicVarsPrev = Directives.DynamicVars;
+    Directives.DynamicVars = on;
   }
-  const bool on = SignArgument(word);
-  Directives.DynamicVarsPrev = Directives.DynamicVars;
-  Directives.DynamicVars = on;
+  NoteStatesInInterface();
 }
 
 // reg-track = "{#R" blank* ("+" | "-") "}"
@@ -99,12 +109,13 @@ void ConstPlacementDirective() {
     return;
   if (word == "PREV") {
     Directives.ConstInData = Directives.ConstInDataPrev;
-    return;
+  } else {
+    if (word != "DATA" && word != "CODE")
+      ReportError(Err::ExpectedCodeDataOrPrev);
+    Directives.ConstInDataPrev = Directives.ConstInData;
+    Directives.ConstInData = word == "DATA";
   }
-  if (word != "DATA" && word != "CODE")
-    ReportError(Err::ExpectedCodeDataOrPrev);
-  Directives.ConstInDataPrev = Directives.ConstInData;
-  Directives.ConstInData = word == "DATA";
+  NoteStatesInInterface();
 }
 
 // scoped-names = "{#L" ("+" | "-") arg-text "}"
@@ -239,6 +250,11 @@ void ResetDirectives() { Directives = TDirectiveState{}; }
 // directive = loose-typecasts | conditional | extended-lpm | include | dynamic-vars | scoped-names
 //             | pass-through | reg-track | share | const-placement   (from the letter after "{#")
 bool CompilerDirective() {
+  // An interface file holds the declarations and the {#K} and {#X} states that its unit's
+  // compile wrote; any other directive would change the reading module's compile.
+  const char letter = static_cast<char>(Ch() & 0xDF);
+  if (InInterfaceFile() && letter != 'K' && letter != 'X')
+    ReportError(Err::InvalidDirective);
   switch (Ch()) {
   case 'B': case 'b':
     LooseTypecastsDirective();

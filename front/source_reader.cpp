@@ -52,6 +52,7 @@ void PushIncludeFile(const std::string& path) {
   entry.EndOfIncludeFile = false;
   entry.IncludeSource = std::move(lines);
   entry.IncludeLineNumber = 0;
+  entry.IsInterface = false;
 }
 
 // Pops a finished include or interface file and names the file read again.
@@ -153,11 +154,14 @@ void ResetSourceReader() {
   Reader.UsesList.clear();
   Reader.UsesIndex = 0;
   Reader.UsesFed = false;
+  Reader.BetweenSymbols = false;
+  Reader.DeclarationEnded = false;
   Reader.PreviousLine.clear();
   LineText.CurrentLine.clear();
   for (TIncludeFile& entry : Reader.IncludeFiles) {
     entry.IncludeErrorLine = 0;
     entry.IncludeSource.clear();
+    entry.IsInterface = false;
   }
 }
 
@@ -226,6 +230,9 @@ void NextCh() {
       if (Reader.SourceEnded)
         ReportError(Directives.CondSkipping ? Err::UnterminatedConditional : Err::UnexpectedEndOfSource);
     } else if (TopInclude().EndOfIncludeFile) {
+      // Reported while the file is still the one read, so that the error names it.
+      if (TopInclude().IsInterface && !(Reader.BetweenSymbols && Reader.DeclarationEnded))
+        ReportError(Err::UnexpectedEndOfSource);
       PopIncludeFile();
       if (Reader.ReadingInterfaces) {
         // The next unit's interface follows; its first character comes after the blank that
@@ -241,6 +248,10 @@ void NextCh() {
 }
 
 void SkipRestOfLine() { Reader.CharIndex = Reader.LineLength; }
+
+bool InInterfaceFile() { return Reader.IncludeDepth > 0 && TopInclude().IsInterface; }
+
+void ReportInvalidInterfaceFile() { ReportCustomError("Invalid unit interface file"); }
 
 // include = "{#I" blank* char+ "}"   (the file name)
 void IncludeDirective() {
@@ -281,6 +292,7 @@ void OpenUnitInterface(const std::string& name) {
   if (!FileExists(path))
     return;
   PushIncludeFile(path);
+  TopInclude().IsInterface = true;
   Reader.UsesFed = true;
   Reader.CurrentFileName = TopInclude().IncludeFileName;
   Reader.LineLength = 0;

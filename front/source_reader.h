@@ -18,6 +18,7 @@ struct TIncludeFile {
   bool EndOfIncludeFile = false;
   int32_t IncludeLineNumber = 0;  // index of the next line of IncludeSource
   std::vector<std::string> IncludeSource;
+  bool IsInterface = false;       // a unit's interface file, read for a USES clause
 };
 
 constexpr int MaxIncludeDepth = 5;
@@ -53,6 +54,12 @@ struct TReaderState {
   bool ReadingInterfaces = false;
   bool SavedDynamicVars = false;
   bool SavedConstInData = true;
+  // An interface file may end only between two symbols (BetweenSymbols, set by the symbol
+  // reader) after a whole declaration (DeclarationEnded, set by the parser while it reads the
+  // symbol after one): one cut off inside a declaration, a comment or a directive must not run
+  // on into the text below it.
+  bool BetweenSymbols = false;
+  bool DeclarationEnded = false;
 };
 
 extern TReaderState Reader;
@@ -77,3 +84,20 @@ bool ReadIncludeLine(std::string& line);
 void IncludeDirective();
 // Pushes the interface file of unit `name` when it exists.
 void OpenUnitInterface(const std::string& name);
+// True while the character just read comes from a unit's interface file, so also while the
+// parser looks at a symbol read from one.
+bool InInterfaceFile();
+// Stops the compile at what the parser met in an interface file that a unit's compile never
+// writes there (a body, a statement, a declaration that is not EXTERNAL): read as it stands, it
+// would become part of the reading module.
+[[noreturn]] void ReportInvalidInterfaceFile();
+
+// The parser reads the symbol after a declaration's last ";" inside this scope: there an
+// interface file may end.
+class TDeclarationEnd {
+public:
+  TDeclarationEnd() { Reader.DeclarationEnded = true; }
+  ~TDeclarationEnd() { Reader.DeclarationEnded = false; }
+  TDeclarationEnd(const TDeclarationEnd&) = delete;
+  TDeclarationEnd& operator=(const TDeclarationEnd&) = delete;
+};

@@ -781,7 +781,9 @@ void ScanSymbol() {
   if (Reader.CancelRequested)
     ReportError(Err::CompileCanceled);
   for (;;) {
+    Reader.BetweenSymbols = true;
     SkipBlanks();
+    Reader.BetweenSymbols = false;
     if (Ch() == '}')
       NextCh();
     if (ClassOf(Ch()) == 4) {

@@ -99,12 +99,78 @@ TEST_F(BlockParserTest, UsesClauseNamesEachUnitAndReadsItsInterface) {
                                     "", "\tEND", ""}));
   EXPECT_EQ(codeSize, 7);
 
-  // The interface text is read as part of the program's declarations.
+  // The interface text is read as part of the program's declarations, and only declarations.
   project.Write("U.QBI", "{#K-}\r\nIMPLEMENTATION\r\n");
-  EXPECT_EQ(ErrorOf("p.pas", "PROGRAM P; USES U;\r\nBEGIN END."), Message(Err::ExpectedBegin));
+  EXPECT_EQ(ErrorOf("p.pas", "PROGRAM P; USES U;\r\nBEGIN END."), "Invalid unit interface file");
   const Lines_t& messages = recorder.Recorder.Messages;
   ASSERT_GE(messages.size(), 6u);
   EXPECT_EQ(messages[messages.size() - 6], "U.QBI");
+}
+
+// A module that names itself in USES is refused every time, the first compile of a unit (which
+// finds no interface file of its own yet) as much as the next.
+TEST_F(BlockParserTest, ModuleThatUsesItsOwnNameIsRefused) {
+  const std::string unit = "UNIT U;\r\nINTERFACE\r\nUSES U;\r\nVAR X: BYTE;\r\nIMPLEMENTATION\r\nEND.\r\n";
+  for (int compile = 1; compile <= 2; ++compile) {
+    EXPECT_EQ(ErrorOf("u.pas", unit), "A unit cannot use itself: U") << "compile " << compile;
+    project.Write("U.QBI", "{#K-}\r\n{#X Data}\r\nVar\r\nX:BYTE;External;\r\n");
+  }
+  EXPECT_EQ(ErrorOf("p.pas", "PROGRAM U; USES V, U;\r\nBEGIN END."), "A program cannot use a unit of its own name: U");
+}
+
+// An interface file that another compile, another version or another machine left must be read
+// as exactly what a unit's compile writes: anything else stops the compile at its line in that
+// file, never runs on into the program's text and never becomes part of the program.
+TEST_F(BlockParserTest, InterfaceFileHoldsOnlyWhatAUnitsCompileWrites) {
+  const std::string invalid = "Invalid unit interface file";
+  const std::string cutOff = Message(Err::UnexpectedEndOfSource);
+  const struct {
+    const char* Text; // after the two directive lines
+    std::string Error;
+    const char* Line; // the line the report shows; at the file's end, its last line
+  } cases[] = {
+      {"begin end.\r\n", invalid, "begin end."},
+      {"IMPLEMENTATION\r\n", invalid, "IMPLEMENTATION"},
+      {"Label\r\nL1;\r\n", invalid, "Label"},
+      {"Var\r\nX:BYTE;\r\n", cutOff, "X:BYTE;"},
+      {"Var\r\nX:BYTE;External;\r\nY:WORD;\r\nZ:BYTE;External;\r\n", invalid, "Z:BYTE;External;"},
+      {"Var\r\nX:BYTE;GLOBAL;\r\n", invalid, "X:BYTE;GLOBAL;"},
+      {"Var\r\nX:BYTE;Extern", invalid, "X:BYTE;Extern"},
+      {"Var\r\nX,\r\n", cutOff, "X,"},
+      {"Const\r\nK:BYTE=5;\r\n", invalid, "K:BYTE=5;"},
+      {"Const\r\nN=5", cutOff, "N=5"},
+      {"Const\r\nS='ab", Message(Err::StringExceedsLine), "S='ab"},
+      {"Type\r\nR=Record\r\nA:BYTE;\r\n", cutOff, "A:BYTE;"},
+      {"Procedure P;\r\nbegin end;\r\n", invalid, "begin end;"},
+      {"Procedure P(A:BYTE;\r\n", cutOff, "Procedure P(A:BYTE;"},
+      {"Function F:BYTE;External\r\n", cutOff, "Function F:BYTE;External"},
+      {"Procedure P;Forward;\r\n", invalid, "Procedure P;Forward;"},
+      {"Var\r\nX:BYTE;External;\r\n{ a comment left open\r\n", cutOff, "{ a comment left open"},
+      {"{#K+\r\n", cutOff, "{#K+"},
+      {"{#P nop}\r\n", Message(Err::InvalidDirective), "{#P nop}"},
+      {"{#S X}\r\n", Message(Err::InvalidDirective), "{#S X}"},
+      {"{#C DEFINE X}\r\n", Message(Err::InvalidDirective), "{#C DEFINE X}"},
+      {"{#I p.pas}\r\n", Message(Err::InvalidDirective), "{#I p.pas}"},
+      {"Var\r\nX:BYTE;External;\r\n\x01\r\n", Message(Err::InvalidSourceCharacter), "\x01"},
+      // What units write: every form of declaration, an empty section, an empty interface.
+      {"Const\r\nN=5;\r\nE2Const\r\nE:BYTE;External;\r\nType\r\nT=Array[-40000..-39999] of BYTE;\r\n"
+       "R=Record\r\nA:BYTE;\r\nB:WORD;\r\nend;\r\nVar\r\nX,\r\nY:T;External;\r\nE2Var\r\nZ:BYTE;External;\r\n"
+       "Const\r\nK:BYTE;External;\r\n{#K+}{#X Code}Procedure P(var A:BYTE;B:WORD);External;\r\n"
+       "Function F:BYTE;External;\r\nVar\r\n",
+       "", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    project.Write("U.QBI", std::string("{#K-}\r\n{#X Data}\r\n") + c.Text);
+    EXPECT_EQ(ErrorOf("p.pas", "PROGRAM P; USES U;\r\nVAR G: BYTE;\r\nBEGIN G := 1 END."), c.Error) << c.Text;
+    const Lines_t& messages = recorder.Recorder.Messages;
+    if (c.Error.empty() || messages.size() < 6)
+      continue;
+    EXPECT_EQ(messages[messages.size() - 6], "U.QBI") << c.Text;
+    // Past a file's last line the report shows that line as the previous one.
+    const std::string& current = messages[messages.size() - 3];
+    EXPECT_EQ(current.empty() ? messages[messages.size() - 4] : current, c.Line) << c.Text;
+  }
 }
 
 TEST_F(BlockParserTest, HeadingAndClauseErrors) {

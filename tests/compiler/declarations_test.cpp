@@ -247,7 +247,7 @@ TEST_F(DeclarationsTest, TypeErrors) {
       {"TYPE T = ARRAY[5..3] OF BYTE;", Err::IllegalArrayBounds},
       {"TYPE T = ARRAY[0..65536] OF BYTE;", Err::IllegalArrayBounds},
       {"TYPE T = ARRAY[-1..-3] OF BYTE;", Err::IllegalArrayBounds},
-      {"TYPE T = ARRAY[-32769..0] OF BYTE;", Err::IllegalArrayBounds},
+      {"TYPE T = ARRAY[-40000..30000] OF BYTE;", Err::IllegalArrayBounds},
       {"TYPE T = ARRAY[-30000..30000] OF WORD;", Err::IllegalArrayBounds},
       {"TYPE T = ARRAY[0..40000] OF WORD;", Err::IllegalArrayBounds},
       {"TYPE T = STRING 5;", Err::ExpectedOpeningBracket},

@@ -225,6 +225,62 @@ TEST_F(RoutineDeclarationsTest, CompletionThatDiffersFromItsHeadingIsRefused) {
   EXPECT_EQ(DeclarationError("FUNCTION F(A: BYTE): WORD; FORWARD; FUNCTION F(A: BYTE): WORD; BEGIN END;"), "");
 }
 
+// A heading laid out its parameters, result and frame link for the {#K} state it was read under,
+// its callers named it by the {#L} state, and its SHARE clause placed its parameters; a body that
+// would frame, name or place the routine otherwise is refused at the line of its declaration or
+// its BEGIN. A body may still choose its frame where the heading laid out nothing for it.
+TEST_F(RoutineDeclarationsTest, BodyUnderAnotherFrameOrNameStateThanItsHeadingIsRefused) {
+  const std::string differs = Message(Err::DifferentFromForward);
+  const std::string bodyDiffers = "{#K} differs between the routine's heading or variables and its body";
+  const struct {
+    const char* Declarations;
+    std::string Error;
+    const char* Line; // the line the report shows; "" where the source compiles
+  } cases[] = {
+      {"FUNCTION Fact(N: INTEGER): LONGINT; FORWARD;\r\n{#K+}\r\nFUNCTION Fact;\r\n"
+       "BEGIN IF N < 2 THEN Fact := 1 ELSE Fact := N * Fact(N - 1) END;\r\n",
+       differs, "FUNCTION Fact;"},
+      {"{#K+}\r\nPROCEDURE Q(VAR A: BYTE); FORWARD;\r\n{#K-}\r\nPROCEDURE Q;\r\nBEGIN END;\r\n", differs,
+       "PROCEDURE Q;"},
+      {"{#K+}\r\nFUNCTION F: WORD; FORWARD;\r\n{#K-}\r\nFUNCTION F;\r\nBEGIN F := 1 END;\r\n", differs,
+       "FUNCTION F;"},
+      // A nested routine's callers hand it a frame link under {#K+}.
+      {"PROCEDURE O;\r\n  PROCEDURE I; FORWARD;\r\n{#K+}\r\n  PROCEDURE I;\r\n  BEGIN END;\r\nBEGIN END;\r\n",
+       differs, "  PROCEDURE I;"},
+      {"PROCEDURE Q; FORWARD;\r\n{#L-}\r\nPROCEDURE Q;\r\nBEGIN END;\r\n", differs, "PROCEDURE Q;"},
+      // A heading's SHARE clause placed its parameters in the variable; the body's would overlay them.
+      {"VAR T: TSHARE;\r\nPROCEDURE SHARE T P(A: BYTE); FORWARD;\r\nPROCEDURE SHARE T P;\r\n"
+       "VAR X: BYTE;\r\nBEGIN X := A END;\r\n",
+       "SHARE is given by the forward heading", "PROCEDURE SHARE T P;"},
+      {"VAR T: TSHARE;\r\nPROCEDURE SHARE T P(A: BYTE); FORWARD;\r\nPROCEDURE P;\r\n"
+       "VAR X: BYTE;\r\nBEGIN X := A END;\r\n",
+       "", ""},
+      {"VAR T: TSHARE;\r\nPROCEDURE P(A: BYTE); FORWARD;\r\nPROCEDURE SHARE T P;\r\n"
+       "VAR X: BYTE;\r\nBEGIN X := A END;\r\n",
+       "", ""},
+      {"{#K+}\r\nPROCEDURE Q(A: BYTE);\r\n{#K-}\r\nBEGIN END;\r\n", bodyDiffers, "BEGIN END;"},
+      {"PROCEDURE Q(A: BYTE;\r\n{#K+} B: BYTE);\r\nBEGIN END;\r\n", bodyDiffers, "BEGIN END;"},
+      {"{#K+}\r\nPROCEDURE Q;\r\nVAR X: BYTE;\r\n{#K-}\r\nBEGIN X := 1 END;\r\n", bodyDiffers,
+       "BEGIN X := 1 END;"},
+      {"PROCEDURE Q; FORWARD;\r\n{#K+}\r\nPROCEDURE Q;\r\nVAR X: BYTE;\r\nBEGIN X := 1; Q END;\r\n", "", ""},
+      {"{#K+}\r\nPROCEDURE Q(A: BYTE);\r\n{#K-}\r\nVAR X: BYTE;\r\n{#K+}\r\nBEGIN X := A END;\r\n", "", ""},
+      {"PROCEDURE Q(A: BYTE);\r\n{#K+}\r\n  PROCEDURE I(B: BYTE); VAR Y: BYTE; BEGIN Y := B END;\r\n{#K-}\r\n"
+       "BEGIN I(A) END;\r\n",
+       "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DeclarationError(c.Declarations), c.Error) << c.Declarations;
+    const Lines_t& messages = recorder.Recorder.Messages;
+    if (c.Error.empty() || messages.size() < 3)
+      continue;
+    EXPECT_EQ(messages[messages.size() - 3], c.Line) << c.Declarations;
+  }
+  // A unit's interface heading is completed by its implementation.
+  EXPECT_EQ(ErrorOf("u.pas", "UNIT U;\r\nINTERFACE\r\nPROCEDURE P(X: WORD);\r\nIMPLEMENTATION\r\n{#K+}\r\n"
+                             "PROCEDURE P;\r\nBEGIN END;\r\nEND.\r\n"),
+            differs);
+}
+
 TEST_F(RoutineDeclarationsTest, HeadingErrors) {
   struct TCase {
     const char* Declarations;

@@ -122,6 +122,26 @@ const TBoundsCase Cases[] = {
           "  WrI(Sum(G)); Local; InFrame(3);",
           "  I := -1; RS[I].X := 5; WITH RS[I] DO BEGIN F := 6; X := X * F END; WrI(RS[-1].X); WrB(RS[-1].F);",
       }}},
+    // Bounds below the INTEGER range: the index code works on the low 16 bits of index and bound,
+    // whose difference is the element's number all the same.
+    {"BoundsBelowTheIntegerRange",
+     {{
+          "TYPE TR = RECORD N: WORD; F: ARRAY[-70001..-70000] OF INTEGER END;",  // no padding on either side
+          "CONST K: ARRAY[-40000..-39998] OF INTEGER = (-7, 8, 9);",
+          "  KR: TR = (N: 3; F: (-11, 12));",
+          "VAR C: ARRAY[-40000..-39996] OF LONGINT; D: ARRAY[-100000..-99999, -32769..-32768] OF WORD;",
+          "  R: TR; L, M: LONGINT;",
+      },
+      {
+          "  FOR L := -40000 TO -39996 DO C[L] := L * 3;",
+          "  WrL(C[-40000]); WrL(C[-39996]); L := -39998; WrL(C[L]); C[L] := C[L] + 1; WrL(C[-39998]);",
+          "  FOR L := -39996 DOWNTO -40000 DO WrL(C[L]);",
+          "  FOR L := -100000 TO -99999 DO FOR M := -32769 TO -32768 DO D[L, M] := (L + 100000) * 10 + M + 40000;",
+          "  WrW(D[-100000, -32769]); WrW(D[-99999, -32768]); L := -99999; M := -32769; WrW(D[L, M]);",
+          "  R.N := 1; R.F[-70001] := -5; L := -70000; R.F[L] := 6; WrI(R.F[-70001]); WrI(R.F[L]); WrW(R.N);",
+          "  WrI(K[-40000]); L := -39998; WrI(K[L]); WrI(K[L - 1]); WrW(KR.N); WrI(KR.F[-70000]); WrI(KR.F[L - 30002]);",
+          "  WrL(SIZEOF(C)); WrL(SIZEOF(D)); WrL(SIZEOF(TR));",
+      }}},
     // Arrays reached through a pointer and as record fields, also inside elements and WITH.
     {"PointersAndArrayFields",
      {{

@@ -234,8 +234,8 @@ TEST(EnterArray, BoundsAreCheckedBeforeTheTable) {
     int32_t low, high;
     bool accepted;
   } cases[] = {{0, 65535, true},  {5, 5, true},         {-3, 4, true},          {-32768, -32768, true},
-               {5, 3, false},     {0, 65536, false},     {65536, 70000, false},  {-32769, 0, false},
-               {-1, -3, false}};
+               {-32769, 0, true}, {-40000, -39996, true}, {-2147483647 - 1, -2147483647 - 1, true},
+               {5, 3, false},     {0, 65536, false},     {65536, 70000, false},  {-1, -3, false}};
   for (const TCase& c : cases) {
     if (c.accepted) {
       const int32_t index = EnterArray(tyInteger, c.low, c.high);

@@ -210,12 +210,17 @@ TEST_F(TSourceReaderTest, UsedUnitInterfacesAreReadAfterTheUsesClause) {
   Reader.UsesIndex = 0;
   Reader.UsesFed = false;
   Reader.ReadingInterfaces = true;
-  GetSymbol();
+  // As after whole declarations, where the parser lets an interface file end.
+  const auto nextDeclaration = [] {
+    const TDeclarationEnd declarationEnd;
+    GetSymbol();
+  };
+  nextDeclaration();
   EXPECT_EQ(Describe(), "ident:A1");
   EXPECT_TRUE(Directives.DynamicVars);
-  GetSymbol();
+  nextDeclaration();
   EXPECT_EQ(Describe(), "ident:A2");
-  GetSymbol();
+  nextDeclaration();
   EXPECT_EQ(Describe(), "ident:B");
   EXPECT_FALSE(Reader.ReadingInterfaces);
   EXPECT_FALSE(Directives.DynamicVars);

@@ -11,33 +11,6 @@
 
 namespace {
 
-// Compiles the unit Cells.pas, builds the program with it and runs it until it sleeps; null,
-// with a test failure, when a step fails.
-std::unique_ptr<TSimulatedAvr> BuildAndRunWithUnit(const std::vector<std::string>& unit,
-                                                   const std::vector<std::string>& program) {
-  TTempDir dir;
-  dir.Write("Cells.pas", CrLf(unit));
-  dir.Write("Main.pas", CrLf(program));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
-  std::string output;
-  if (RunDriver("compile '" + (dir / "Cells.pas") + "' '" + (dir / "Main.Prj") + "'", output) != 0 ||
-      RunDriver("build '" + (dir / "Main.Prj") + "'", output) != 0) {
-    ADD_FAILURE() << output;
-    return nullptr;
-  }
-  auto avr = std::make_unique<TSimulatedAvr>("atmega328p");
-  if (!avr->Valid() || !avr->LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) {
-    ADD_FAILURE() << avr->Error();
-    return nullptr;
-  }
-  if (avr->Run(1000000) != TSimulatedAvr::TRunResult::Finished) {
-    ADD_FAILURE() << "the program did not finish, PC " << avr->ProgramCounter();
-    return nullptr;
-  }
-  return avr;
-}
-
 TEST(DeclaredVariablesOnTheTarget, LieInDeclarationOrderFromTheDataStart) {
   const auto avr = BuildAndRunProgram({
       "LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;",

@@ -351,4 +351,28 @@ TEST(RoutineCallsOnTheTarget, FunctionsReturnRecordsAndArrays) {
   }
 }
 
+// A unit's interface switches {#K} between its headings; its interface file says so where it
+// happens, so the program passes each routine's arguments where that routine reads them. A
+// heading without parameters or result lays out nothing for its body, which may open a frame.
+TEST(RoutineCallsOnTheTarget, UnitRoutinesKeepTheFrameStateOfTheirInterfaceHeadings) {
+  const auto avr = BuildAndRunWithUnit(
+      {"UNIT Cells;", "INTERFACE", "PROCEDURE Store(X: INTEGER);", "PROCEDURE Count;", "{#K+}",
+       "FUNCTION Fact(N: INTEGER): LONGINT;", "PROCEDURE Pair(VAR R: INTEGER; A, B: INTEGER);", "{#K-}",
+       "VAR LAST: INTEGER; CALLS: BYTE;", "IMPLEMENTATION", "PROCEDURE Store; BEGIN LAST := X END;", "{#K+}",
+       "PROCEDURE Count; VAR K: BYTE; BEGIN K := CALLS; CALLS := K + 1 END;",
+       "FUNCTION Fact; BEGIN IF N < 2 THEN Fact := 1 ELSE Fact := N * Fact(N - 1) END;",
+       "PROCEDURE Pair; BEGIN R := A * 100 + B END;", "END."},
+      {"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;", "USES Cells;",
+       "VAR L: LONGINT ABSOLUTE $0300; R: INTEGER ABSOLUTE $0304; S: INTEGER ABSOLUTE $0306;",
+       "  C: BYTE ABSOLUTE $0308;", "BEGIN",
+       "  CALLS := 0; Store(-1234); S := LAST; L := Fact(10); Pair(R, 12, 34); Count; Count; C := CALLS;",
+       "  {#P  cli}{#P  sleep}", "END."});
+  ASSERT_NE(avr, nullptr);
+  ExpectCells(*avr, {{0x300, {0x00, 0x5F, 0x37, 0x00}, "recursive factorial of 10 in frames"},
+                     {0x304, {0xD2, 0x04}, "VAR and value arguments in a frame"},
+                     {0x306, {0x2E, 0xFB}, "value argument in a static cell"},
+                     {0x308, {2}, "a framed body of a heading without parameters"}});
+  EXPECT_EQ(avr->StackPointer(), 0x8FF) << "frames or arguments left on the stack";
+}
+
 } // namespace

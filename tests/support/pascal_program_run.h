@@ -21,14 +21,19 @@ struct TProgramRunOptions {
   bool FillSram = false;      // SRAM filled with $A5 before the run, as after power-up
 };
 
+// The project Main.Prj in `dir`: Main.pas as the main program, with the runtime library.
+inline void WriteProgramProject(const TTempDir& dir, const TProgramRunOptions& options) {
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              std::string("NoConst=") + (options.NoConst ? "1" : "0"), "[Sources]",
+                              "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+}
+
 // Builds `source` in `dir` as the project's main program (with the runtime library); false, with
 // a test failure that shows what the driver printed and the source, when the build fails.
 inline bool BuildProgram(const TTempDir& dir, const std::vector<std::string>& source,
                          const TProgramRunOptions& options = {}) {
   dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
-                              std::string("NoConst=") + (options.NoConst ? "1" : "0"), "[Sources]",
-                              "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  WriteProgramProject(dir, options);
   std::string output;
   if (RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output) != 0) {
     ADD_FAILURE() << output << CrLf(source);
@@ -66,6 +71,23 @@ inline std::unique_ptr<TSimulatedAvr> BuildAndRunProgram(const std::vector<std::
                                                          const TProgramRunOptions& options = {}) {
   TTempDir dir;
   return BuildProgram(dir, source, options) ? RunBuiltProgram(dir, source, options) : nullptr;
+}
+
+// Compiles the unit Cells.pas in the project's folder, then builds `program` as the project's
+// main program, which links the unit through its USES clause, and runs it; null, with a test
+// failure, when a step fails.
+inline std::unique_ptr<TSimulatedAvr> BuildAndRunWithUnit(const std::vector<std::string>& unit,
+                                                          const std::vector<std::string>& program,
+                                                          const TProgramRunOptions& options = {}) {
+  TTempDir dir;
+  dir.Write("Cells.pas", CrLf(unit));
+  WriteProgramProject(dir, options);
+  std::string output;
+  if (RunDriver("compile '" + (dir / "Cells.pas") + "' '" + (dir / "Main.Prj") + "' 2>&1", output) != 0) {
+    ADD_FAILURE() << output << CrLf(unit);
+    return nullptr;
+  }
+  return BuildProgram(dir, program, options) ? RunBuiltProgram(dir, program, options) : nullptr;
 }
 
 // Bytes a program is expected to leave in RAM.
