@@ -83,11 +83,20 @@ void DescribeVariable(int32_t id) {
     EmitCoffVariable(static_cast<uint16_t>(id));
 }
 
-// An ABSOLUTE variable lives where its target is: under {#K+} it gives its frame cell back, both
-// to the displacements (FrameBytes) and to the frame the entry code opens (LocalBytes), or every
-// parameter and every variable declared before it would be read from the wrong cells.
-void PlaceAbsolute(TIdentifierEntry& entry, TAbsKind kind, uint16_t target, TBlockContext& context) {
+// A variable that lives elsewhere (at an ABSOLUTE target, in another module) gives its frame
+// cell back under {#K+}, both to the displacements (FrameBytes) and to the frame the entry code
+// opens (LocalBytes), or every parameter and every variable declared before it would be read
+// from the wrong cells.
+void LeaveFrame(TIdentifierEntry& entry, TBlockContext& context) {
   entry.IsDynamic = false;
+  if (!Directives.DynamicVars)
+    return;
+  context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
+  context.LocalBytes = static_cast<uint16_t>(context.LocalBytes - entry.Size);
+}
+
+void PlaceAbsolute(TIdentifierEntry& entry, TAbsKind kind, uint16_t target, TBlockContext& context) {
+  LeaveFrame(entry, context);
   if (kind == TAbsKind::Alias) {
     const TIdentifierEntry& aliased = Entry(target);
     // Over a VAR parameter: the variable it refers to, reached as the parameter reaches it.
@@ -104,10 +113,6 @@ void PlaceAbsolute(TIdentifierEntry& entry, TAbsKind kind, uint16_t target, TBlo
       entry.Lev = aliased.Lev;
     }
   }
-  if (Directives.DynamicVars) {
-    context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
-    context.LocalBytes = static_cast<uint16_t>(context.LocalBytes - entry.Size);
-  }
   entry.AbsKind = kind;
   entry.AbsTarget = target;
 }
@@ -123,6 +128,7 @@ void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) 
     break;
   case voExternal:
     entry.IsExternal = true;
+    LeaveFrame(entry, context);
     break;
   case voAbsoluteAddress:
     PlaceAbsolute(entry, TAbsKind::Address, target, context);
