@@ -175,9 +175,39 @@ const char* LogicMnemonic(TSymbolCode op) {
   }
 }
 
-// Loads the count (depth 1) into R20 and the value (depth 2) into its accumulator.
-void LoadShiftOperands(int bits) {
-  LoadOperandByte(1, TByteRegister::R20);
+// The count (depth 1) into R20, whole: a count that a byte does not hold (a negative one too,
+// as folding reads it) becomes 255, which shifts every bit out as any count from the width on
+// does, where its low byte alone would shift a WORD count of 256 by nothing.
+void LoadShiftCount(TTypeCode countTyp) {
+  if (IsLiteralOperand(1)) {
+    TOperandEntry& count = OperandAt(1);
+    if (static_cast<uint32_t>(count.Value) > 255)
+      count.Value = 255;
+    LoadOperandByte(1, TByteRegister::R20);
+    return;
+  }
+  if (IsWordGroup(countTyp)) {
+    LoadOperandWord(1, TRegisterPair::WB);
+  } else if (IsLongGroup(countTyp) || countTyp == tyTriplet) {
+    LoadOperandLong(1, TRegisterGroup::LB);
+    EmitLine("or R21,R22");
+    EmitLine("or R21,R23");
+  } else {
+    LoadOperandByte(1, TByteRegister::R20);
+    return;
+  }
+  EmitLine("neg R21"); // carry set when a high byte is not 0
+  EmitLine("sbc R21,R21");
+  EmitLine("or R20,R21");
+}
+
+// Loads the count into R20 and the value (depth 2) into its accumulator. A rotation takes its
+// count modulo the width, which the low byte gives.
+void LoadShiftOperands(TSymbolCode op, int bits, TTypeCode countTyp = tyByte) {
+  if (op == syShl || op == syShr)
+    LoadShiftCount(countTyp);
+  else
+    LoadOperandByte(1, TByteRegister::R20);
   if (bits == 8)
     LoadOperandByte(2, TByteRegister::R16);
   else if (bits == 16)
@@ -348,7 +378,7 @@ void EmitLogicByte(TSymbolCode op) {
     for (int i = 0; i < count; ++i)
       EmitLine(op == syShl ? "lsl R16" : "lsr R16");
   } else {
-    LoadShiftOperands(8);
+    LoadShiftOperands(op, 8);
     Call(ShiftRoutine(op, 8));
   }
   PushResult(OperandClass::Byte);
@@ -359,7 +389,7 @@ void EmitLogicWord(TSymbolCode op, TTypeCode leftTyp, TTypeCode rightTyp) {
     return;
   if (IsShift(op)) {
     // The value shifted is the one assigning it would give: a SHORTINT -1 is 65535, not 255.
-    LoadShiftOperands(16);
+    LoadShiftOperands(op, 16, rightTyp);
     SignExtendShortintToWord(leftTyp, tyNone);
     Call(ShiftRoutine(op, 16));
   } else {
@@ -377,7 +407,7 @@ void EmitLogicLongint(TSymbolCode op, TTypeCode leftTyp, TTypeCode rightTyp) {
     return;
   if (IsShift(op)) {
     // The count goes to R20 alone; only the value shifted is widened with its sign.
-    LoadShiftOperands(32);
+    LoadShiftOperands(op, 32, rightTyp);
     SignExtendToLong(leftTyp, tyNone);
     Call(ShiftRoutine(op, 32));
   } else {

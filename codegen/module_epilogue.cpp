@@ -56,10 +56,10 @@ void EmitAliasLine(uint16_t id, const std::string& prefix) {
 
 void EmitDataStorage(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
-  // A pointer declared ABSOLUTE lives where it was placed, like any other variable.
-  const bool placedPointer = entry.IsPointer && (entry.AbsKind == TAbsKind::Address ||
-                                                 (entry.AbsKind != TAbsKind::None && !entry.IsDynamic));
-  if ((entry.IsPointer && !placedPointer) || !entry.HoldsValue) {
+  // A pointer declared ABSOLUTE lives where it was placed, like any other variable, and so does
+  // one over a VAR parameter, which holds the address the parameter holds.
+  const bool placed = entry.AbsKind == TAbsKind::Address || (entry.AbsKind != TAbsKind::None && !entry.IsDynamic);
+  if (!placed && (entry.IsPointer || !entry.HoldsValue)) {
     EmitVariableStorage(id, 2, entry.IsE2);
   } else if (entry.AbsKind == TAbsKind::Address) {
     EmitRawLine(SymbolAsmName(id) + "\tEQU " + AddressHex(entry.AbsTarget));

@@ -70,44 +70,58 @@ void PlaceVariable(int32_t id, const TTypeInfo& type, TBlockContext& context, bo
     entry.IsGlobal = true;
 }
 
-void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) {
-  TIdentifierEntry& entry = Entry(id);
-  switch (code) {
-  case voGlobal:
-    entry.IsGlobal = true;
-    break;
-  case voExternal:
-    entry.IsExternal = true;
-    break;
-  case voAbsoluteAddress:
-    entry.IsDynamic = false;
-    if (Directives.DynamicVars)
-      context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
-    entry.AbsKind = TAbsKind::Address;
-    entry.AbsTarget = target;
-    break;
-  case voAbsoluteVariable: {
+// A variable that lives elsewhere (at an ABSOLUTE target, in another module) gives its frame
+// cell back under {#K+}, both to the displacements (FrameBytes) and to the frame the entry code
+// opens (LocalBytes), or every parameter and every variable declared before it would be read
+// from the wrong cells.
+void LeaveFrame(TIdentifierEntry& entry, TBlockContext& context) {
+  entry.IsDynamic = false;
+  if (!Directives.DynamicVars)
+    return;
+  context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
+  context.LocalBytes = static_cast<uint16_t>(context.LocalBytes - entry.Size);
+}
+
+void PlaceAbsolute(TIdentifierEntry& entry, TAbsKind kind, uint16_t target, TBlockContext& context) {
+  LeaveFrame(entry, context);
+  if (kind == TAbsKind::Alias) {
     const TIdentifierEntry& aliased = Entry(target);
+    // Over a VAR parameter: the variable it refers to, reached as the parameter reaches it.
+    if (!aliased.HoldsValue) {
+      entry.HoldsValue = false;
+      entry.VarParamInFlash = aliased.VarParamInFlash;
+      if (!entry.IsPointer)
+        entry.PointeeSize = entry.Size;
+    }
     if (aliased.IsDynamic) {
       // Over a frame variable: the same place in the same frame.
       entry.IsDynamic = true;
       entry.FrameOffset = aliased.FrameOffset;
       entry.Lev = aliased.Lev;
-    } else {
-      entry.IsDynamic = false;
     }
-    if (Directives.DynamicVars)
-      context.FrameBytes = static_cast<uint16_t>(context.FrameBytes - entry.Size);
-    entry.AbsKind = TAbsKind::Alias;
-    entry.AbsTarget = target;
-    break;
   }
-  case voGlobalAfterAbsolute + voAbsoluteAddress:
-  case voGlobalAfterAbsolute + voAbsoluteVariable:
+  entry.AbsKind = kind;
+  entry.AbsTarget = target;
+}
+
+void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) {
+  TIdentifierEntry& entry = Entry(id);
+  // GLOBAL after ABSOLUTE exports the name; the variable lies at its target all the same.
+  if (code & voGlobalAfterAbsolute)
     entry.IsGlobal = true;
-    entry.AbsKind =
-        code == voGlobalAfterAbsolute + voAbsoluteAddress ? TAbsKind::Address : TAbsKind::Alias;
-    entry.AbsTarget = target;
+  switch (code & ~voGlobalAfterAbsolute) {
+  case voGlobal:
+    entry.IsGlobal = true;
+    break;
+  case voExternal:
+    entry.IsExternal = true;
+    LeaveFrame(entry, context);
+    break;
+  case voAbsoluteAddress:
+    PlaceAbsolute(entry, TAbsKind::Address, target, context);
+    break;
+  case voAbsoluteVariable:
+    PlaceAbsolute(entry, TAbsKind::Alias, target, context);
     break;
   default:
     break;

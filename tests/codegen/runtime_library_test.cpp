@@ -278,8 +278,8 @@ TEST(RuntimeLibrary, ShiftsAndRotationsByACountInR20) {
       {"__shr16", CountPairs16, [](uint32_t a, uint32_t n) { return n >= 16 ? 0u : U16(a) >> n; }, 2},
       {"__rl16", CountPairs16, [](uint32_t a, uint32_t n) { return Rotl(a, n & 0xFF, 16); }, 2},
       {"__rr16", CountPairs16, [](uint32_t a, uint32_t n) { return Rotr(a, n & 0xFF, 16); }, 2},
-      {"__shl32", CountPairs32, [](uint32_t a, uint32_t n) { return a << (n & 31); }, 4},
-      {"__shr32", CountPairs32, [](uint32_t a, uint32_t n) { return a >> (n & 31); }, 4},
+      {"__shl32", CountPairs32, [](uint32_t a, uint32_t n) { return n >= 32 ? 0u : a << n; }, 4},
+      {"__shr32", CountPairs32, [](uint32_t a, uint32_t n) { return n >= 32 ? 0u : a >> n; }, 4},
       {"__rl32", CountPairs32, [](uint32_t a, uint32_t n) { return Rotl(a, n & 0xFF, 32); }, 4},
       {"__rr32", CountPairs32, [](uint32_t a, uint32_t n) { return Rotr(a, n & 0xFF, 32); }, 4},
   });

@@ -583,11 +583,12 @@ TEST_F(RoutineVariablesTest, FrameOffsetsAndTheFrameSize) {
   EXPECT_EQ(ax.FrameOffset, 2);
   EXPECT_EQ(ax.AbsKind, TAbsKind::Alias);
   EXPECT_FALSE(Field(r, 5).IsDynamic);
-  // ABSOLUTE variables leave the frame as it was but count in the local bytes.
+  // ABSOLUTE variables leave the frame as it was: the frame the entry code opens is the one the
+  // displacements count.
   EXPECT_EQ(exitFrameBytes, 3);
   EXPECT_EQ(FrameLevels.LevelParamSize[2], 3);
   const Lines_t lines = CodeGen.AsmOutput.Texts();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "\t.ldwi WB,7"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\t.ldwi WB,3"), lines.end());
   EXPECT_EQ(CompilerTables.BlockTable[CompilerTables.IdentifierTable[r].BlockIndex].VSize, 12);
 }
 

@@ -172,9 +172,14 @@ private:
           value &= 0xFFFFFF;
         variables_.push_back({prefixes[t] + std::to_string(k), NumericTypes[t], value});
       }
-    // Shift counts: a byte and a word with small values.
-    variables_.push_back({"vc", TExprType::Byte, Below(20)});
-    variables_.push_back({"vcw", TExprType::Word, Below(20)});
+    // Shift counts: a byte, a word and an integer, mostly below the widths, now and then at or
+    // beyond them (a word's 256 is no 0, an integer's -1 no 255).
+    const auto count = [&](std::vector<int64_t> large) {
+      return Below(4) == 0 ? large[Below(static_cast<int>(large.size()))] : Below(20);
+    };
+    variables_.push_back({"vc", TExprType::Byte, count({31, 32, 33, 40, 200, 255})});
+    variables_.push_back({"vcw", TExprType::Word, count({32, 256, 300, 65535})});
+    variables_.push_back({"vci", TExprType::Integer, count({-1, -256, -32768, 32, 288})});
   }
 
   const TVariable& Variable(const std::string& name) const {
@@ -184,8 +189,8 @@ private:
   TNode Leaf(bool allowLiteral) {
     if (allowLiteral && Below(4) == 0)
       return Literal();
-    // The count variables are for shifts only, the last two.
-    const TVariable& v = variables_[Below(static_cast<int>(variables_.size()) - 2)];
+    // The count variables are for shifts only, the last three.
+    const TVariable& v = variables_[Below(static_cast<int>(variables_.size()) - 3)];
     // The same value reached as an array element (by a constant or a variable index), a record
     // field or a function result: the copies the program makes of every variable.
     const std::string letter = v.Name.substr(1, 1);
@@ -302,10 +307,11 @@ private:
     const std::string op = ops[Below(4)];
     const TNode value = Numeric(depth - 1, false);
     TNode count;
-    switch (value.Type == TExprType::ShortInt && ShortintWordPending ? Below(2) : Below(3)) {
-    case 0: count = {std::to_string(Below(34)), TExprType::Byte, 0, 4, true}; break;
+    switch (value.Type == TExprType::ShortInt && ShortintWordPending ? Below(2) : Below(4)) {
+    case 0: count = {std::to_string(Below(41)), TExprType::Byte, 0, 4, true}; break;
     case 1: count = {"vc", TExprType::Byte, 0, 4, false}; break;
-    default: count = {"vcw", TExprType::Word, 0, 4, false}; break;
+    case 2: count = {"vcw", TExprType::Word, 0, 4, false}; break;
+    default: count = {"vci", TExprType::Integer, 0, 4, false}; break;
     }
     if (count.Literal)
       count.Value = std::stoll(count.Text);
@@ -317,8 +323,10 @@ private:
     const uint64_t mask = (uint64_t{1} << bits) - 1;
     uint64_t result = 0;
     if (op == "SHL" || op == "SHR") {
-      const int n = static_cast<int>(count.Value & 0xFF & 31);
-      result = op == "SHL" ? (pattern << n) & mask : pattern >> n;
+      if (count.Value >= 0 && count.Value < 32) {
+        const int n = static_cast<int>(count.Value);
+        result = op == "SHL" ? (pattern << n) & mask : pattern >> n;
+      }
     } else {
       const int n = static_cast<int>(count.Value & 0xFF & (bits - 1));
       const int left = op == "RL" ? n : (bits - n) % bits;

@@ -9,8 +9,9 @@
 //   bits by the long routines until it is stored into a TRIPLET;
 // - SHORTINT products, quotients and remainders are INTEGERs; BYTE * BYTE is a WORD only with
 //   the hardware multiplier;
-// - SHL and SHR shift within the result type by the count's low byte modulo 32 (SHR fills with
-//   zeros, also for signed types); RL and RR rotate within it by the count modulo its width;
+// - SHL and SHR shift within the result type by the count's whole value, a count from 32 on or
+//   below 0 leaving no bit (SHR fills with zeros, also for signed types); RL and RR rotate within
+//   it by the count modulo its width;
 // - unary minus gives an INTEGER (a TRIPLET or LONGINT keeps its type); NOT of a SHORTINT,
 //   WORD, INTEGER or LONGINT negates within its own type;
 // - a comparison takes the larger type: BYTE and WORD compare unsigned, SHORTINT and INTEGER

@@ -1,9 +1,14 @@
 // Integer operators whose operands differ in size or signedness give the numbers Free Pascal
 // gives for the same program: a SHORTINT keeps its sign under every operator, a WORD against a
-// signed operand divides as the numbers they hold, and shift counts are taken modulo 32.
+// signed operand divides as the numbers they hold, and a shift count from the width on leaves no
+// bit.
 #include "support/differential_run.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
 
 TEST(IntegerOperators, ShortintProductsQuotientsAndRemaindersKeepTheirSign) {
   EXPECT_TRUE(ExpectSameOutput(
@@ -40,17 +45,93 @@ TEST(IntegerOperators, ShortintResultsKeepTheWordOperationAroundThem) {
         "  r := w MOD (t DIV 3); WrW(r); l := w + t * 100; WrL(l); l := -t; WrL(l);"}}));
 }
 
-// A count beyond the operand's width is taken modulo 32 at run time, as constant folding and
-// Free Pascal take it; a word shifted by 40 is shifted by 8.
-TEST(IntegerOperators, ShiftCountsAreTakenModulo32) {
-  EXPECT_TRUE(ExpectSameOutput(
-      {{"VAR w, r: WORD; b, n, rb: BYTE; l, lr: LONGINT;"},
-       {"  w := 1; b := 1; l := 1; n := 40;",
-        "  r := w SHL n; WrW(r); r := w SHL 40; WrW(r); lr := l SHL n; WrL(lr);",
-        "  n := 33; rb := b SHL n; WrB(rb); lr := l SHL n; WrL(lr);",
-        "  n := 8; rb := b SHL n; WrB(rb); n := 16; r := w SHL n; WrW(r);",
-        "  w := $8000; n := 20; r := w SHR n; WrW(r); n := 36; r := w SHR n; WrW(r);",
-        "  b := $80; n := 39; rb := b SHR n; WrB(rb); l := $40000000; n := 36; lr := l SHR n; WrL(lr);"}}));
+// A shift by a count from the width of the value on shifts every bit out, whatever the count's
+// type: a WORD count of 256 is no count of 0, and a negative count (a huge one when its bits are
+// read unsigned) leaves no bit either, as in a constant expression. Free Pascal takes a count
+// modulo 32 at run time, so its side shifts through ShlL and ShrL, which state the rule and
+// leave counts 0 to 31 to Free Pascal; its value is cast to the unsigned type of the result's
+// width, since SHR fills with zeros at that width here. One routine per count type shifts every
+// value by its parameter, directly and through an expression on the run-time stack; the main
+// program calls it with each count that the type holds, and shifts by literal counts.
+TEST(IntegerOperators, ShiftCountsFromTheWidthOnLeaveNoBit) {
+  struct TType {
+    const char* Ours;
+    const char* Host;
+    int Code;             // the dialect's type code: the larger of two is the operation's type
+    const char* Variable; // the value shifted, of this type; none of TRIPLET, which the host lacks
+    const char* Result;   // the variable that takes a result of this type
+    const char* Writer;
+    const char* Cast;     // the host's unsigned type of the width
+    int64_t Low, High;
+  };
+  const TType types[] = {
+      {"BYTE", "BYTE", 1, "b", "zb", "WrB", "Byte", 0, 255},
+      {"SHORTINT", "SHORTINT", 2, "s", "zs", "WrSI", "Byte", -128, 127},
+      {"WORD", "WORD", 3, "w", "zw", "WrW", "Word", 0, 65535},
+      {"INTEGER", "INTEGER", 4, "i", "zi", "WrI", "Word", -32768, 32767},
+      {"TRIPLET", "LONGINT", 5, nullptr, "zl", "WrL", "LongInt", 0, 16777215},
+      {"LONGINT", "LONGINT", 6, "l", "zl", "WrL", "LongInt", INT32_MIN, INT32_MAX},
+  };
+  const int64_t counts[] = {0, 1, 7, 8, 15, 16, 31, 32, 33, 255, 256, 300, 65535, 65536, 16777215, -1, -128, -32768,
+                            INT32_MIN};
+  const std::string variables = "VAR b, zb: BYTE; s, zs: SHORTINT; w, zw: WORD; i, zi: INTEGER; l, zl: LONGINT;";
+  const std::string start = "  b := 181; s := -3; w := 40000; i := -16; l := -74565;";
+  TDifferentialProgram ours{{variables}, {start}};
+  TDifferentialProgram host{{variables, "FUNCTION ShlL(v, n: LONGINT): LONGINT;",
+                             "BEGIN IF (n < 0) OR (n > 31) THEN ShlL := 0 ELSE ShlL := v SHL n END;",
+                             "FUNCTION ShrL(v, n: LONGINT): LONGINT;",
+                             "BEGIN IF (n < 0) OR (n > 31) THEN ShrL := 0 ELSE ShrL := v SHR n END;"},
+                            {start}};
+  const auto shifts = [&](const TType& value, const TType& count, const std::string& v, const std::string& c) {
+    const TType& result = value.Code >= count.Code ? value : count;
+    std::string oursText, hostText;
+    for (const char* op : {"SHL", "SHR"}) {
+      oursText += std::string(" ") + result.Result + " := " + v + " " + op + " " + c + "; " + result.Writer + "(" +
+                  result.Result + ");";
+      hostText += std::string(" ") + result.Result + " := Sh" + (op[2] == 'L' ? "lL(" : "rL(") + result.Cast + "(" +
+                  v + "), " + c + "); " + result.Writer + "(" + result.Result + ");";
+    }
+    return std::pair{oursText, hostText};
+  };
+  for (const TType& count : types) {
+    const std::string head = std::string("PROCEDURE ShiftBy") + count.Ours + "(c: ";
+    std::string oursBody = "BEGIN", hostBody = "BEGIN";
+    for (const TType& value : types) {
+      if (value.Variable == nullptr)
+        continue;
+      const auto [o, h] = shifts(value, count, value.Variable, "c");
+      oursBody += o;
+      hostBody += h;
+    }
+    const auto [o, h] = shifts(types[5], count, "l", "(c OR 0)");
+    ours.Declarations.insert(ours.Declarations.end(), {head + count.Ours + ");", oursBody + o + " END;"});
+    host.Declarations.insert(host.Declarations.end(), {head + count.Host + ");", hostBody + h + " END;"});
+    for (const int64_t n : counts) {
+      if (n < count.Low || n > count.High)
+        continue;
+      const std::string call = std::string("  ShiftBy") + count.Ours + "(" + std::to_string(n) + ");";
+      ours.Statements.push_back(call);
+      host.Statements.push_back(call);
+    }
+  }
+  // Literal counts, each of the type that holds it: 256 and 300 are WORDs, 65536 a LONGINT.
+  const std::pair<const char*, const char*> literals[] = {
+      {" zb := b SHL 8; WrB(zb); zb := b SHR 200; WrB(zb);", " zb := ShlL(b, 8); WrB(zb); zb := ShrL(b, 200); WrB(zb);"},
+      {" zw := w SHL 256; WrW(zw); zw := b SHR 300; WrW(zw);",
+       " zw := ShlL(w, 256); WrW(zw); zw := ShrL(b, 300); WrW(zw);"},
+      {" zl := l SHL 40; WrL(zl); zl := l SHR 32; WrL(zl); zl := w SHR 65536; WrL(zl); zl := l SHR 31; WrL(zl);",
+       " zl := ShlL(l, 40); WrL(zl); zl := ShrL(l, 32); WrL(zl); zl := ShrL(w, 65536); WrL(zl); zl := ShrL(l, 31);"
+       " WrL(zl);"},
+  };
+  for (const auto& [o, h] : literals) {
+    ours.Statements.push_back(o);
+    host.Statements.push_back(h);
+  }
+  const TSideRun hostRun = RunOnHost(HostSource(host));
+  const TSideRun targetRun = RunOnTarget(TargetSource(ours), {.Cycles = 6000000});
+  ASSERT_TRUE(hostRun.Ok) << hostRun.Error;
+  ASSERT_TRUE(targetRun.Ok) << targetRun.Error;
+  EXPECT_EQ(targetRun.Output, hostRun.Output);
 }
 
 // A SHORTINT meeting a WORD in a comparison, shift or rotation is the WORD that assigning it

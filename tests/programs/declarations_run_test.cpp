@@ -74,4 +74,31 @@ TEST(DeclaredVariablesOnTheTarget, PlainNamesThatLookLikeNumbersOrRegistersKeepT
     EXPECT_EQ(avr->Data(0x300 + i), expected[i]) << "TB[" << i << "]";
 }
 
+// An EXTERNAL variable of a routine compiled under {#K+} is the other module's cell, named by the
+// routine and the variable (P|X here), and takes no cell of the frame: the parameter and the
+// variables around it keep their places.
+TEST(DeclaredVariablesOnTheTarget, AnExternalVariableOfAFrameRoutineIsTheOtherModulesCell) {
+  TTempDir dir;
+  dir.Write("Cells.Asm", CrLf({"\tGLOBAL\tP|X", "\tDATA", "P|X:\tDS\t2", "\tEND"}));
+  const std::vector<std::string> program = {
+      "LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;",
+      "VAR R: ARRAY[0..2] OF WORD ABSOLUTE $0300;", "{#K+}",
+      "PROCEDURE P(V: WORD); VAR K: WORD; X: WORD; EXTERNAL; J: WORD;",
+      "BEGIN K := V + 1; J := V + 2; X := K; R[0] := V; R[1] := K; R[2] := J END;", "{#K-}",
+      "BEGIN", "  P(1234);", "{#P  lds r24,P|X}", "{#P  sts $0310,r24}", "{#P  lds r24,P|X+1}",
+      "{#P  sts $0311,r24}", "{#P  cli}", "{#P  sleep}", "END."};
+  dir.Write("Main.pas", CrLf(program));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Cells.Asm", "Source3=Runtime.Asm",
+                              "Source4=Undefined"}));
+  std::string output;
+  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "'", output), 0) << output;
+  const auto avr = RunBuiltProgram(dir, program);
+  ASSERT_TRUE(avr);
+  EXPECT_EQ(avr->DataWord(0x300), 1234);
+  EXPECT_EQ(avr->DataWord(0x302), 1235);
+  EXPECT_EQ(avr->DataWord(0x304), 1236);
+  EXPECT_EQ(avr->DataWord(0x310), 1235); // X, in the other module
+}
+
 } // namespace
