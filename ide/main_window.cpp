@@ -878,7 +878,11 @@ void TfmNewEditor::CompileCurrentBtnClick() {
   hooks.ChooseMainFile = [this] { Mainfile1Click(); };
   StatusPanels[3]->clear();
   const std::string fileName = frame != nullptr ? frame->GetFilename() : std::string();
-  RunGuarded([&] { CompileCurrentFile(fileName, hooks); });
+  bool succeeded = true;
+  RunGuarded([&] { succeeded = CompileCurrentFile(fileName, hooks); });
+  // The status window holds nothing of a run that failed: its failure is in the message panel.
+  if (!succeeded)
+    AssemblerStatus->hide();
   // "Compiling ..." tells of a run in progress; it does not outlast the run.
   StatusPanels[3]->clear();
 }
