@@ -193,10 +193,7 @@ void TfmNewEditor::FormCreate() {
     setWindowState(windowState() | Qt::WindowMaximized);
   }
 
-  // Until a project is loaded the list shows the last project's name and folder.
-  for (const std::string& entry : Globals.ProjectList)
-    FileListBox->addItem(FileNameToQt(entry));
-
+  // FileListBox shows the project's sources alone: it stays empty until a project is loaded.
   LoadEditorColors();
   MessageMemo->clear();
 

@@ -39,7 +39,8 @@ TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {
   EXPECT_EQ(w.x(), ScreenSize().width() / 2 - 450);
   EXPECT_EQ(w.y(), ScreenSize().height() / 2 - 400);
   EXPECT_EQ(Globals.ProjectList, (std::vector<std::string>{"Project1", exeDir.Path()}));
-  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"Project1", exeDir.Path()}));
+  // The list shows the project's sources; the last project's name and folder are none.
+  EXPECT_TRUE(ListItems(w.FileListBox).empty());
   EXPECT_EQ(w.windowTitle().toStdString().rfind("Vantor ", 0), 0u);
   EXPECT_EQ(w.ModePages->currentIndex(), 0);
   EXPECT_EQ(w.ModePages->tabText(0).toStdString(), "Project");
@@ -293,6 +294,26 @@ TEST_F(WindowTest, StartUpOpensTheLastProjectWithItsPagesAndOptions) {
   w.ModePages->setCurrentIndex(1);
   w.AddMessage("Compile: " + (dir / "Main.pas"));
   w.grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/editor_tab.png");
+}
+
+TEST_F(WindowTest, ALastProjectThatCannotBeOpenedListsNoFiles) {
+  struct Case {
+    const char* name;
+    const char* contents; // of Junk.prj; nullptr: no such file
+  };
+  const Case cases[] = {{"no project file", nullptr}, {"not a project", "just some text\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetShared();
+    std::filesystem::remove(dir / "Junk.prj");
+    if (c.contents != nullptr)
+      dir.Write("Junk.prj", c.contents);
+    exeDir.Write("Vantorix.ini", "[General]\r\nLastProject=Junk\r\nLastPath=" + dir.Path() + "\r\n");
+    TfmNewEditor& w = Open();
+    w.LoadLastProject();
+    EXPECT_EQ(Globals.ProjectList, (std::vector<std::string>{"Junk", dir.Path()}));
+    EXPECT_TRUE(ListItems(w.FileListBox).empty());
+  }
 }
 
 TEST_F(WindowTest, ClosingSavesModifiedPagesWithoutAQuestion) {
