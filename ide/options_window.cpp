@@ -67,13 +67,13 @@ const std::array<TOptionEntry, 12> OptionEntries = {{
 // The name of the style the font is drawn in, as its family lists its styles: the one the
 // font matches, else the family's upright style of the font's weight; "" when it has none.
 QString EditorFontStyle(const QFont& font) {
-  const QStringList styles = QFontDatabase::styles(font.family());
-  const QString matched = QFontInfo(font).styleName();
-  if (styles.contains(matched))
-    return matched;
+  const QString family = font.family();
+  const QStringList styles = QFontDatabase::styles(family);
   const QFontInfo shown(font);
+  if (styles.contains(shown.styleName()))
+    return shown.styleName();
   for (const QString& style : styles)
-    if (!QFontDatabase::italic(font.family(), style) && QFontDatabase::weight(font.family(), style) == shown.weight())
+    if (!QFontDatabase::italic(family, style) && QFontDatabase::weight(family, style) == shown.weight())
       return style;
   return QString();
 }

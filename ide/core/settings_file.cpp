@@ -118,8 +118,8 @@ TWindowPlacement FitWindowPlacement(const TWindowPlacement& wanted, const TScree
       std::clamp<int64_t>(wanted.Height, std::min<int64_t>(MinimumHeight, maxHeight), maxHeight));
   const int64_t lastLeft = int64_t{area.Left} + area.Width - (placement.Width + frameWidth);
   const int64_t lastTop = int64_t{area.Top} + area.Height - (placement.Height + frameHeight);
-  placement.Left =
-      static_cast<int32_t>(std::clamp<int64_t>(wanted.Left, area.Left, std::max<int64_t>(area.Left, lastLeft)));
+  placement.Left = static_cast<int32_t>(
+      std::clamp<int64_t>(wanted.Left, area.Left, std::max<int64_t>(area.Left, lastLeft)));
   placement.Top =
       static_cast<int32_t>(std::clamp<int64_t>(wanted.Top, area.Top, std::max<int64_t>(area.Top, lastTop)));
   return placement;
@@ -132,7 +132,8 @@ TWindowPlacement ReadStartupSettings(const std::vector<TScreenArea>& screens) {
   list.push_back(ini.ReadString("General", "LastProject", "Project1"));
   list.push_back(ini.ReadString("General", "LastPath", ExeDir()));
 
-  const TScreenArea primary = screens.empty() ? TScreenArea{0, 0, MinimumWidth, MinimumHeight} : screens.front();
+  const TScreenArea primary =
+      screens.empty() ? TScreenArea{0, 0, MinimumWidth, MinimumHeight} : screens.front();
   TWindowPlacement placement;
   placement.Width = ini.ReadInteger("Main", "Width", MinimumWidth);
   placement.Height = ini.ReadInteger("Main", "Height", MinimumHeight);

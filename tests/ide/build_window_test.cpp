@@ -290,7 +290,8 @@ std::vector<std::string> FilesNamed(const std::string& folder, const std::string
 // F9 on a module of the program's Lib folder writes its intermediate module where a build does:
 // to the user's cache, so a program folder the user may not write is never written.
 TEST_F(WindowTest, CompileOfALibraryModuleWritesItsModuleToTheCache) {
-  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=Runtime.Asm", "Source2=Undefined"});
+  const std::string project =
+      WriteProject("P.prj", {"[Sources]", "Source1=Runtime.Asm", "Source2=Undefined"});
   TfmNewEditor& w = Open();
   w.LoadProject(project);
   ASSERT_TRUE(w.NewEditor(ResolveFileName(exeDir / "Lib/RtCase.Asm"), 1, TEditorAction::eaLoadFile));

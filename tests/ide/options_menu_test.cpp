@@ -214,8 +214,9 @@ QString FamilyWithSlantedStyle() {
     const QStringList styles = QFontDatabase::styles(family);
     if (!QFontDatabase::isScalable(family) || styles.size() < 2)
       continue;
-    const bool slanted = std::any_of(styles.begin(), styles.end(),
-                                     [&](const QString& style) { return QFontDatabase::italic(family, style); });
+    const bool slanted = std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+      return QFontDatabase::italic(family, style);
+    });
     const QFontInfo shown{QFont(family)};
     if (!slanted || shown.italic() || !styles.contains(shown.styleName()))
       continue;

@@ -13,10 +13,10 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
-#include <QWindow>
 #include <QTabWidget>
 
 namespace {
@@ -88,7 +88,8 @@ TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800NorOffTheScreen
       {"small size", "Left=10\r\nTop=20\r\nWidth=640\r\nHeight=480\r\n", at(10, 20, 900, 800)},
       {"wide but low", "Left=5\r\nTop=6\r\nWidth=1200\r\nHeight=700\r\n", at(5, 6, 1200, 800)},
       {"large", "Left=0\r\nTop=0\r\nWidth=1300\r\nHeight=1000\r\n", at(0, 0, 1300, 1000)},
-      {"not a number", "Left=x\r\nTop=0\r\nWidth=wide\r\nHeight=1000\r\n", at(ScreenSize().width() / 2 - 450, 0, 900, 1000)},
+      {"not a number", "Left=x\r\nTop=0\r\nWidth=wide\r\nHeight=1000\r\n",
+       at(ScreenSize().width() / 2 - 450, 0, 900, 1000)},
       // The centre is that of the size the window opens with.
       {"no size", "Width=0\r\nHeight=-100\r\n",
        at(ScreenSize().width() / 2 - 450, ScreenSize().height() / 2 - 400, 900, 800)},
