@@ -218,7 +218,7 @@ std::string LocateModule(const std::string& name) {
 // A folder name for the build's device and options: library modules assemble differently for
 // each, and builds for different ones may run at the same time.
 std::string BuildVariantKey() {
-  std::string text = ExeDir() + '\n' + UpperCase(ProjectEntry(AssemblerPass.LinkList, DeviceFileEntry)) + '\n';
+  std::string text = ExeDir() + '\n' + UpperCase(ProjectEntry(Globals.ProjectList, DeviceFileEntry)) + '\n';
   const TOptionFlags& o = Globals.Options;
   for (const bool flag : {o.IncludePAS, o.WriteSym, o.Tiny, o.LowStructures, o.SmallStack, o.HasMult,
                           o.HasFarCall, o.ROM4K, o.SwapBytes, o.NoConst, o.COFFEnabled, o.OBJEnabled})
@@ -273,20 +273,6 @@ void RemoveTemporaryRslFolder() {
   }
   folder.clear();
   AssemblerPass.LibraryRslRoot.clear();
-}
-
-// The intermediate module of a module's source file: beside the source, except for the
-// program's own library modules, which may lie in a folder the user cannot write and are
-// shared by every user and build: theirs go to the user's cache. A module that exists only
-// as an intermediate file is read where it lies.
-std::string IntermediateFileOf(const std::string& fileName) {
-  if (SameText(ExtractFileExt(fileName), ".RSL"))
-    return fileName;
-  std::string folderName;
-  if (!InProgramFolder(fileName, folderName))
-    return ChangeFileExt(fileName, ".RSL");
-  return LibraryRslRoot() + BuildVariantKey() + "/" + folderName + "/" +
-         ChangeFileExt(ExtractFileName(fileName), ".RSL");
 }
 
 int32_t SourceFileIndex(const std::string& name) {
@@ -537,6 +523,19 @@ bool InProgramFolder(const std::string& fileName, std::string& folderName) {
   return false;
 }
 
+std::string IntermediateFileOf(const std::string& fileName) {
+  if (SameText(ExtractFileExt(fileName), ".RSL"))
+    return fileName;
+  std::string folderName;
+  if (!InProgramFolder(fileName, folderName))
+    return ChangeFileExt(fileName, ".RSL");
+  return LibraryRslRoot() + BuildVariantKey() + "/" + folderName + "/" +
+         ChangeFileExt(ExtractFileName(fileName), ".RSL");
+}
+
+TLibraryRslScope::TLibraryRslScope() { RemoveTemporaryRslFolder(); }
+TLibraryRslScope::~TLibraryRslScope() { RemoveTemporaryRslFolder(); }
+
 void ResetPass() {
   AsmSegments.CurrentSegment = segCODE;
   AsmSegments.LocationCounter = 0;
@@ -652,11 +651,7 @@ void AssembleModule(const std::string& name) {
 
 void LinkProject() {
   const TFileNameLookupScope lookups;
-  // A temporary folder for the library's intermediate files lasts for this build only.
-  struct TTemporaryRslScope {
-    TTemporaryRslScope() { RemoveTemporaryRslFolder(); }
-    ~TTemporaryRslScope() { RemoveTemporaryRslFolder(); }
-  } temporaryRsl;
+  const TLibraryRslScope libraryRsl;
   InitAsmTables();
   AssemblerPass.RslFileCache.clear();
   LocatedModules.clear();

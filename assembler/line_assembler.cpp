@@ -594,6 +594,7 @@ void PositionAssemblyError(const std::string& moduleFile) {
 }
 
 void AssembleFile(const std::string& fileName) {
+  const TLibraryRslScope libraryRsl;
   InitAsmTables();
   AssemblerPass.SingleFileMode = true;
   AssemblerPass.ModuleNumber = 1;
@@ -612,7 +613,8 @@ void AssembleFile(const std::string& fileName) {
   AssemblerPass.ObjActive = false;
   AssemblerPass.RslLines.clear();
   AssemblerPass.ModuleRecordsKept = false;
-  const std::string rslName = ChangeFileExt(fileName, ".RSL");
+  // A library module of the program folder writes its intermediate module where a build does.
+  const std::string rslName = IntermediateFileOf(fileName);
   try {
     AssemblerPass.ModuleLines = LoadLineBuffer(fileName);
   } catch (const EFileError&) {
@@ -640,8 +642,10 @@ void AssembleFile(const std::string& fileName) {
     AssemblerPass.SourceMode = true;
     ResetPass();
     AssembleModuleLines();
-    if (AssemblerPass.PassNumber == 1)
+    if (AssemblerPass.PassNumber == 1) {
+      ForceDirectories(ExtractFilePath(rslName));
       AssemblerPass.RslLines.Save(rslName);
+    }
     if (AssemblerPass.AsmErrorRaised)
       break;
     ++AssemblerPass.PassNumber;

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzInput(settingsName, data, size);
   Globals = TSharedGlobals{};
   Settings = TSettingsState{};
-  ReadStartupSettings(1920, 1080);
+  ReadStartupSettings({{0, 0, 1920, 1080}});
   ReadEditorColors();
   return 0;
 }

@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -89,6 +90,23 @@ const TOptionBox DebugOptionBoxes[] = {
     {&TfmNewEditor::cbObjEnabled, &TOptionFlags::OBJEnabled, "Create ATMEL OBJ output file for AVR Studio",
      "OBJ files allow assembler level debugging"},
 };
+
+TScreenArea AreaOf(const QScreen& screen) {
+  const QRect area = screen.availableGeometry();
+  return TScreenArea{area.x(), area.y(), area.width(), area.height()};
+}
+
+// The areas of the screens that windows may take, the primary screen's first.
+std::vector<TScreenArea> ScreenAreas() {
+  std::vector<TScreenArea> areas;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary != nullptr)
+    areas.push_back(AreaOf(*primary));
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen != primary)
+      areas.push_back(AreaOf(*screen));
+  return areas;
+}
 
 QAction* MakeAction(QObject* parent, const char* caption, const QKeySequence& shortcut = QKeySequence()) {
   auto* action = new QAction(caption, parent);
@@ -181,10 +199,7 @@ void TfmNewEditor::FormCreate() {
   EditorOptions = new TEditorOptions(*SynPascal, BackgroundColor, EditorFont, this);
 
   LoadStyles();
-  const QSize screen = QGuiApplication::primaryScreen() != nullptr
-                           ? QGuiApplication::primaryScreen()->geometry().size()
-                           : QSize(1024, 768);
-  const TWindowPlacement placement = ReadStartupSettings(screen.width(), screen.height());
+  const TWindowPlacement placement = ReadStartupSettings(ScreenAreas());
   resize(placement.Width, placement.Height);
   move(placement.Left, placement.Top);
   if (placement.Maximized) {
@@ -193,10 +208,7 @@ void TfmNewEditor::FormCreate() {
     setWindowState(windowState() | Qt::WindowMaximized);
   }
 
-  // Until a project is loaded the list shows the last project's name and folder.
-  for (const std::string& entry : Globals.ProjectList)
-    FileListBox->addItem(FileNameToQt(entry));
-
+  // FileListBox shows the project's sources alone: it stays empty until a project is loaded.
   LoadEditorColors();
   MessageMemo->clear();
 
@@ -488,6 +500,34 @@ void TfmNewEditor::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && !isMaximized())
     startedMaximized_ = false;
   QMainWindow::changeEvent(event);
+}
+
+void TfmNewEditor::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FitFrameToScreen();
+}
+
+void TfmNewEditor::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitFrameToScreen();
+}
+
+// Start-up placed the window without its frame, which the window system makes only once the
+// window is shown (an X11 window manager, some time after that). Once the frame is known the
+// window is fitted to its screen again, so that title bar and borders lie on the screen too.
+void TfmNewEditor::FitFrameToScreen() {
+  if (frameFitted_ || !isVisible() || isMaximized() || isFullScreen() || windowHandle() == nullptr)
+    return;
+  const QMargins margins = windowHandle()->frameMargins();
+  QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (margins.isNull() || shownOn == nullptr)
+    return;
+  frameFitted_ = true;
+  const TWindowPlacement fitted =
+      FitWindowPlacement(TWindowPlacement{x(), y(), width(), height(), false}, AreaOf(*shownOn),
+                         TFrameMargins{margins.left(), margins.top(), margins.right(), margins.bottom()});
+  resize(fitted.Width, fitted.Height);
+  move(fitted.Left, fitted.Top);
 }
 
 // The window services (TWindowServices) through which the compiler and the assembler show
@@ -922,7 +962,11 @@ void TfmNewEditor::CompileCurrentBtnClick() {
   hooks.ChooseMainFile = [this] { Mainfile1Click(); };
   StatusPanels[3]->clear();
   const std::string fileName = frame != nullptr ? frame->GetFilename() : std::string();
-  RunGuarded([&] { CompileCurrentFile(fileName, hooks); });
+  bool succeeded = true;
+  RunGuarded([&] { succeeded = CompileCurrentFile(fileName, hooks); });
+  // The status window holds nothing of a run that failed: its failure is in the message panel.
+  if (!succeeded)
+    AssemblerStatus->hide();
   // "Compiling ..." tells of a run in progress; it does not outlast the run.
   StatusPanels[3]->clear();
 }

@@ -192,10 +192,13 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void FormCreate();
+  void FitFrameToScreen();
   // Shut-down; false when a page the user wanted saved could not be written.
   bool FormCloseQuery();
   void CreateActions();
@@ -240,4 +243,6 @@ private:
   // goes when it is.
   bool startedMaximized_ = false;
   TWindowPlacement startPlacement_;
+  // The window has been fitted to its screen with the frame the window system drew around it.
+  bool frameFitted_ = false;
 };

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,6 +63,20 @@ const std::array<TOptionEntry, 12> OptionEntries = {{
     {"Symbol", TTokenClass::Symbol},
     {"Background", std::nullopt},
 }};
+
+// The name of the style the font is drawn in, as its family lists its styles: the one the
+// font matches, else the family's upright style of the font's weight; "" when it has none.
+QString EditorFontStyle(const QFont& font) {
+  const QString family = font.family();
+  const QStringList styles = QFontDatabase::styles(family);
+  const QFontInfo shown(font);
+  if (styles.contains(shown.styleName()))
+    return shown.styleName();
+  for (const QString& style : styles)
+    if (!QFontDatabase::italic(family, style) && QFontDatabase::weight(family, style) == shown.weight())
+      return style;
+  return QString();
+}
 
 } // namespace
 
@@ -155,11 +171,15 @@ void TEditorOptions::PickAttributeColor(TTokenClass attribute) {
 }
 
 void TEditorOptions::btnFontClick() {
-  QFont font = SynEdit1->SynEdit()->lexer()->font(0);
+  // The dialog opens on the editor font's own style: a font that names none would open on the
+  // family's first style, an oblique one for some families.
+  QFont font(editorFont_.family(), editorFont_.pointSize());
+  font.setStyleName(EditorFontStyle(font));
   if (!FontDialog(font))
     return;
-  editorFont_ = font;
-  SynEdit1->SetFont(font);
+  // The editor keeps only the name and size: the sample shows the font as the pages will.
+  editorFont_ = InstalledEditorFont(font.family(), ClampFontSize(font.pointSize()));
+  SynEdit1->SetFont(editorFont_);
 }
 
 // The main window's side: Tools > Editor Options, the style choice and the enabling of actions.

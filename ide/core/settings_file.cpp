@@ -31,8 +31,6 @@ const TTokenColorEntry TokenColorTable[TokenClassCount] = {
 constexpr uint32_t DefaultBackground = 3355443;
 constexpr int32_t MinimumWidth = 900;
 constexpr int32_t MinimumHeight = 800;
-// How much of the window a stored position leaves on the screen at least, so it can be dragged.
-constexpr int32_t VisibleMargin = 100;
 constexpr int32_t MaximumColor = 0xFFFFFF;
 // Whether the main window was maximised; its other keys keep the size it is restored to.
 const char* const MaximizedKey = "Maximized";
@@ -115,27 +113,57 @@ std::string UserSettingsFileName() {
   return IncludeTrailingSeparator(config) + UserSettingsFolder + "/" + SettingsFileName;
 }
 
-TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight) {
+TWindowPlacement FitWindowPlacement(const TWindowPlacement& wanted, const TScreenArea& area,
+                                    const TFrameMargins& frame) {
+  // In 64 bits: stored numbers may lie anywhere in the 32-bit range.
+  const int64_t frameWidth = int64_t{frame.Left} + frame.Right;
+  const int64_t frameHeight = int64_t{frame.Top} + frame.Bottom;
+  const int64_t maxWidth = std::max<int64_t>(1, area.Width - frameWidth);
+  const int64_t maxHeight = std::max<int64_t>(1, area.Height - frameHeight);
+  TWindowPlacement placement = wanted;
+  placement.Width = static_cast<int32_t>(
+      std::clamp<int64_t>(wanted.Width, std::min<int64_t>(MinimumWidth, maxWidth), maxWidth));
+  placement.Height = static_cast<int32_t>(
+      std::clamp<int64_t>(wanted.Height, std::min<int64_t>(MinimumHeight, maxHeight), maxHeight));
+  const int64_t lastLeft = int64_t{area.Left} + area.Width - (placement.Width + frameWidth);
+  const int64_t lastTop = int64_t{area.Top} + area.Height - (placement.Height + frameHeight);
+  placement.Left = static_cast<int32_t>(
+      std::clamp<int64_t>(wanted.Left, area.Left, std::max<int64_t>(area.Left, lastLeft)));
+  placement.Top =
+      static_cast<int32_t>(std::clamp<int64_t>(wanted.Top, area.Top, std::max<int64_t>(area.Top, lastTop)));
+  return placement;
+}
+
+TWindowPlacement ReadStartupSettings(const std::vector<TScreenArea>& screens) {
   Settings.IniFileName = UserSettingsFileName();
   const TLayeredSettings ini;
   std::vector<std::string>& list = Globals.ProjectList;
   list.push_back(ini.ReadString("General", "LastProject", "Project1"));
   list.push_back(ini.ReadString("General", "LastPath", ExeDir()));
 
-  // A stored size larger than the screen is cut to it (a window of millions of pixels cannot be
-  // made), but never below 900 by 800; the default position centres the size the window gets,
-  // and any position keeps part of the window on the screen.
+  const TScreenArea primary =
+      screens.empty() ? TScreenArea{0, 0, MinimumWidth, MinimumHeight} : screens.front();
   TWindowPlacement placement;
-  placement.Width = std::clamp(ini.ReadInteger("Main", "Width", MinimumWidth), MinimumWidth,
-                               std::max(screenWidth, MinimumWidth));
-  placement.Height = std::clamp(ini.ReadInteger("Main", "Height", MinimumHeight), MinimumHeight,
-                                std::max(screenHeight, MinimumHeight));
-  placement.Top = ini.ReadInteger("Main", "Top", screenHeight / 2 - placement.Height / 2);
-  placement.Left = ini.ReadInteger("Main", "Left", screenWidth / 2 - placement.Width / 2);
-  placement.Left = std::clamp(placement.Left, VisibleMargin - placement.Width,
-                              std::max(0, screenWidth - VisibleMargin));
-  placement.Top = std::clamp(placement.Top, 0, std::max(0, screenHeight - VisibleMargin));
+  placement.Width = ini.ReadInteger("Main", "Width", MinimumWidth);
+  placement.Height = ini.ReadInteger("Main", "Height", MinimumHeight);
+  // The default position centres the size the window gets on the primary screen.
+  const TWindowPlacement sized = FitWindowPlacement(placement, primary, TFrameMargins{});
+  placement.Top = ini.ReadInteger("Main", "Top", primary.Top + primary.Height / 2 - sized.Height / 2);
+  placement.Left = ini.ReadInteger("Main", "Left", primary.Left + primary.Width / 2 - sized.Width / 2);
   placement.Maximized = ini.ReadInteger("Main", MaximizedKey, 0) != 0;
+  // A window stored on a screen that is no longer there (a monitor since unplugged) comes to
+  // the primary one.
+  const int64_t centreX = int64_t{placement.Left} + sized.Width / 2;
+  const int64_t centreY = int64_t{placement.Top} + sized.Height / 2;
+  TScreenArea shownOn = primary;
+  for (const TScreenArea& area : screens) {
+    if (centreX >= area.Left && centreX < int64_t{area.Left} + area.Width && centreY >= area.Top &&
+        centreY < int64_t{area.Top} + area.Height) {
+      shownOn = area;
+      break;
+    }
+  }
+  placement = FitWindowPlacement(placement, shownOn, TFrameMargins{});
 
   Settings.PrinterFontName = ini.ReadString("PrinterFont", "Name", "Arial");
   Settings.PrinterFontSize = ClampFontSize(ini.ReadInteger("PrinterFont", "Size", 10));

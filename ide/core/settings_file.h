@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The token classes of the Pascal highlighter, in the order their colours are read and written.
 enum class TTokenClass : uint8_t {
@@ -48,6 +49,28 @@ struct TWindowPlacement {
   bool Maximized = false;
 };
 
+// The part of a screen that windows may take (the desktop's panels left out), in pixels.
+struct TScreenArea {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
+
+// The frame the window system draws around a window's own area: title bar and borders.
+struct TFrameMargins {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+};
+
+// The placement a window takes on `area`, Left and Top being those of its frame: its size within
+// the area with the frame, and never below 900 by 800 where the area has room for that; its frame
+// wholly inside the area, so that title bar, menus and borders can be reached.
+TWindowPlacement FitWindowPlacement(const TWindowPlacement& wanted, const TScreenArea& area,
+                                    const TFrameMargins& frame);
+
 // Font sizes in points that draw characters; a stored size is brought into the range.
 constexpr int32_t MinimumFontSize = 6;
 constexpr int32_t MaximumFontSize = 72;
@@ -72,11 +95,12 @@ extern const char* const UserSettingsFolder; // the program's folder in the conf
 std::string UserSettingsFileName();
 
 // Start-up: sets IniFileName to the user's file, reads General, Main and PrinterFont, appends
-// the last project's name and folder to ProjectList and returns the window's
-// placement. Missing keys take their defaults: 900 by 800, centred on a screen of the given
-// size; the window is never made smaller than 900 by 800 nor larger than the screen, and keeps
-// part of itself on the screen.
-TWindowPlacement ReadStartupSettings(int32_t screenWidth, int32_t screenHeight);
+// the last project's name and folder to ProjectList and returns the window's placement on
+// `screens` (their areas, the primary screen first; none counts as one of 900 by 800). Missing
+// keys take their defaults: 900 by 800, centred on the primary screen. The window opens on the
+// screen that holds its centre, else on the primary one, fitted to it (FitWindowPlacement with
+// the frame not yet known).
+TWindowPlacement ReadStartupSettings(const std::vector<TScreenArea>& screens);
 
 // The user's settings file holds text but no section (binary data, another program's file): it
 // is not written over. The message names the file and says so.

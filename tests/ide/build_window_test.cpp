@@ -16,6 +16,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -264,6 +265,67 @@ TEST_F(WindowTest, CompileOfAnAssemblyPageShowsTheStatusWindowAndWritesItsModule
   EXPECT_TRUE(FileExists(dir / "M.RSL")) << w.MessageMemo->toPlainText().toStdString();
   for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
     EXPECT_NE(box.Kind, TMessageBoxKind::Error) << box.Text;
+
+  // A failed assembly leaves no empty status window behind: its error is in the panel.
+  w.Page(0)->SynEdit()->setText("\tCODE\r\n\tLDI R16,NOWHERE\r\n\tEND\r\n");
+  w.acCompileFile->trigger();
+  EXPECT_TRUE(HasMessage("Identifier not defined: NOWHERE")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_FALSE(w.AssemblerStatus->isVisible());
+}
+
+namespace {
+
+// The files below `folder` (relative to it) whose name is `fileName`.
+std::vector<std::string> FilesNamed(const std::string& folder, const std::string& fileName) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+    if (entry.is_regular_file() && entry.path().filename() == fileName)
+      found.push_back(std::filesystem::relative(entry.path(), folder).string());
+  return found;
+}
+
+} // namespace
+
+// F9 on a module of the program's Lib folder writes its intermediate module where a build does:
+// to the user's cache, so a program folder the user may not write is never written.
+TEST_F(WindowTest, CompileOfALibraryModuleWritesItsModuleToTheCache) {
+  const std::string project =
+      WriteProject("P.prj", {"[Sources]", "Source1=Runtime.Asm", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(ResolveFileName(exeDir / "Lib/RtCase.Asm"), 1, TEditorAction::eaLoadFile));
+  w.ModePages->setCurrentIndex(1); // the page actions work on the Editor tab
+  w.acCompileFile->trigger();
+  EXPECT_TRUE(HasMessage("Completed. No fatal errors...")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes[0].Text;
+  EXPECT_TRUE(FilesNamed(exeDir.Path(), "RtCase.RSL").empty());
+  const std::vector<std::string> cached = FilesNamed(cache.Path(), "RtCase.RSL");
+  ASSERT_EQ(cached.size(), 1u);
+  EXPECT_EQ(cached[0].rfind("quillon/rsl/", 0), 0u) << cached[0];
+
+  // Without a cache folder (its parent is a file) the module goes to a temporary folder that
+  // is gone when the assembly ends.
+  const TTempDir temporary;
+  cache.Write("file", "");
+  setenv("XDG_CACHE_HOME", (cache / "file/cache").c_str(), 1);
+  const char* oldTemporary = std::getenv("TMPDIR");
+  const std::string savedTemporary = oldTemporary != nullptr ? oldTemporary : "";
+  setenv("TMPDIR", temporary.Path().c_str(), 1);
+  w.ClearMessages();
+  w.acCompileFile->trigger();
+  if (oldTemporary != nullptr)
+    setenv("TMPDIR", savedTemporary.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_TRUE(HasMessage("The cache folder " + (cache / "file/cache/quillon/") +
+                         " cannot be made: the library's intermediate files of this build are kept in a "
+                         "temporary folder"))
+      << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_TRUE(HasMessage("Completed. No fatal errors..."));
+  EXPECT_TRUE(dialogs.Boxes.empty());
+  EXPECT_TRUE(FilesNamed(exeDir.Path(), "RtCase.RSL").empty());
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
 }
 
 TEST_F(WindowTest, CompileOfAnotherFileTypeShowsTheBoxAndAssemblesNothing) {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -184,11 +187,88 @@ TEST_F(OptionsWindowTest, BackgroundAndFontReachEveryPageAndThePanel) {
   EXPECT_EQ(page.SynEdit()->lexer()->paper(0), QColor(0, 0x40, 0));
   EXPECT_EQ(window->MessageMemo->palette().color(QPalette::Base), QColor(0, 0x40, 0));
 
+  // A size the editor does not draw is shown in the sample as the pages will show it.
+  font = QFont("DejaVu Sans Mono", 100);
+  RunOptions(
+      [&](TEditorOptions& o) {
+        o.btnFont->click();
+        EXPECT_EQ(o.SynEdit1->SynEdit()->lexer()->font(0).pointSize(), 72);
+      },
+      true);
+  EXPECT_EQ(Ini().ReadInteger("Font", "Size", 0), 72);
+  EXPECT_EQ(page.SynEdit()->lexer()->font(0).pointSize(), 72);
+
   // Cancel undoes a background shown in the sample.
   color = QColor(9, 9, 9);
   RunOptions([&](TEditorOptions& o) { ClickEntry(o, "Background"); }, false);
   EXPECT_EQ(window->BackgroundColor, QColor(0, 0x40, 0));
   EXPECT_EQ(page.SynEdit()->lexer()->paper(0), QColor(0, 0x40, 0));
+}
+
+// A scalable family with an upright style and a slanted one, as the machine has them; first one
+// whose list of styles does not begin with the style the family is drawn in (a dialog that opens
+// on the first style shows the fault there). Empty when there is none.
+QString FamilyWithSlantedStyle() {
+  QString any;
+  for (const QString& family : QFontDatabase::families()) {
+    const QStringList styles = QFontDatabase::styles(family);
+    if (!QFontDatabase::isScalable(family) || styles.size() < 2)
+      continue;
+    const bool slanted = std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+      return QFontDatabase::italic(family, style);
+    });
+    const QFontInfo shown{QFont(family)};
+    if (!slanted || shown.italic() || !styles.contains(shown.styleName()))
+      continue;
+    if (styles.front() != shown.styleName())
+      return family;
+    if (any.isEmpty())
+      any = family;
+  }
+  return any;
+}
+
+TEST_F(OptionsWindowTest, TheFontDialogOpensOnTheEditorFontAndTheSampleShowsWhatThePagesShow) {
+  const QString family = FamilyWithSlantedStyle();
+  if (family.isEmpty())
+    GTEST_SKIP() << "no scalable font with an upright and a slanted style is installed";
+  SCOPED_TRACE(family.toStdString());
+  exeDir.Write("Vantorix.ini", "[Font]\r\nName=" + family.toStdString() + "\r\nSize=11\r\n");
+  TfmEditorFrame& page = OpenPage();
+  ASSERT_EQ(window->EditorFont.family(), family);
+  const QFontInfo editor(window->EditorFont);
+
+  // The platform's own dialog: what it shows is read while it is open, then it is closed with OK.
+  TEditorOptions& options = *window->EditorOptions;
+  QFont shown;
+  bool dialogSeen = false;
+  options.RunModal = [&](TEditorOptions& o) {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr)
+        return;
+      dialogSeen = true;
+      shown = dialog->currentFont();
+      dialog->accept();
+    });
+    o.btnFont->click();
+    const QFont sample = o.SynEdit1->SynEdit()->lexer()->font(0);
+    const QFont onPage = page.SynEdit()->lexer()->font(0);
+    EXPECT_EQ(QFontInfo(sample).family(), QFontInfo(onPage).family());
+    EXPECT_EQ(sample.pointSize(), onPage.pointSize());
+    EXPECT_EQ(QFontInfo(sample).italic(), QFontInfo(onPage).italic());
+    EXPECT_EQ(QFontInfo(sample).weight(), QFontInfo(onPage).weight());
+    return QDialog::Accepted;
+  };
+  window->miEditorOptions->trigger();
+  ASSERT_TRUE(dialogSeen);
+  EXPECT_EQ(shown.family(), family);
+  EXPECT_EQ(shown.pointSize(), 11);
+  EXPECT_FALSE(shown.italic()) << shown.styleName().toStdString();
+  EXPECT_EQ(shown.weight(), editor.weight()) << shown.styleName().toStdString();
+  // OK kept the font the pages show, upright as before.
+  EXPECT_EQ(Ini().ReadString("Font", "Name", ""), family.toStdString());
+  EXPECT_FALSE(QFontInfo(page.SynEdit()->lexer()->font(0)).italic());
 }
 
 TEST_F(WindowTest, ActionsFollowTheTabShownAndTheOpenPages) {

@@ -13,8 +13,10 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <QWindow>
 
 #include <filesystem>
+#include <functional>
 #include <QTabWidget>
 
 namespace {
@@ -39,7 +41,8 @@ TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {
   EXPECT_EQ(w.x(), ScreenSize().width() / 2 - 450);
   EXPECT_EQ(w.y(), ScreenSize().height() / 2 - 400);
   EXPECT_EQ(Globals.ProjectList, (std::vector<std::string>{"Project1", exeDir.Path()}));
-  EXPECT_EQ(ListItems(w.FileListBox), (std::vector<std::string>{"Project1", exeDir.Path()}));
+  // The list shows the project's sources; the last project's name and folder are none.
+  EXPECT_TRUE(ListItems(w.FileListBox).empty());
   EXPECT_EQ(w.windowTitle().toStdString().rfind("Vantor ", 0), 0u);
   EXPECT_EQ(w.ModePages->currentIndex(), 0);
   EXPECT_EQ(w.ModePages->tabText(0).toStdString(), "Project");
@@ -67,27 +70,43 @@ TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {
   EXPECT_TRUE(dialogs.Boxes.empty());
 }
 
-TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800NorBeyondTheScreen) {
+TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800NorOffTheScreen) {
+  // Expectations are of the frame the window shows on the screen's area, given its margins.
+  using TExpected = std::function<QRect(const QRect& area, const QMargins& frame)>;
+  const auto at = [](int left, int top, int width, int height) -> TExpected {
+    return [=](const QRect&, const QMargins& m) {
+      return QRect(left, top, width + m.left() + m.right(), height + m.top() + m.bottom());
+    };
+  };
+  const TExpected wholeArea = [](const QRect& area, const QMargins&) { return area; };
   struct Case {
     const char* name;
     const char* main;
-    int left, top, width, height;
+    TExpected expected;
   };
   const Case cases[] = {
-      {"small size", "Left=10\r\nTop=20\r\nWidth=640\r\nHeight=480\r\n", 10, 20, 900, 800},
-      {"wide but low", "Left=5\r\nTop=6\r\nWidth=1200\r\nHeight=700\r\n", 5, 6, 1200, 800},
-      {"large", "Left=0\r\nTop=0\r\nWidth=1300\r\nHeight=1000\r\n", 0, 0, 1300, 1000},
-      {"not a number", "Left=x\r\nTop=0\r\nWidth=wide\r\nHeight=1000\r\n", ScreenSize().width() / 2 - 450, 0, 900, 1000},
-      // Sizes no window can have are cut to the screen, and the window stays where it can be
-      // reached.
-      {"oversized", "Left=16777215\r\nTop=-5000\r\nWidth=16777215\r\nHeight=16777215\r\n",
-       ScreenSize().width() - 100, 0, ScreenSize().width(), ScreenSize().height()},
-      {"larger than the screen, centred", "Width=5000\r\nHeight=3000\r\n", 0, 0, ScreenSize().width(),
-       ScreenSize().height()},
-      {"left of the screen", "Left=-5000\r\nTop=99999\r\n", 100 - 900, ScreenSize().height() - 100, 900, 800},
+      {"small size", "Left=10\r\nTop=20\r\nWidth=640\r\nHeight=480\r\n", at(10, 20, 900, 800)},
+      {"wide but low", "Left=5\r\nTop=6\r\nWidth=1200\r\nHeight=700\r\n", at(5, 6, 1200, 800)},
+      {"large", "Left=0\r\nTop=0\r\nWidth=1300\r\nHeight=1000\r\n", at(0, 0, 1300, 1000)},
+      {"not a number", "Left=x\r\nTop=0\r\nWidth=wide\r\nHeight=1000\r\n",
+       at(ScreenSize().width() / 2 - 450, 0, 900, 1000)},
       // The centre is that of the size the window opens with.
-      {"no size", "Width=0\r\nHeight=-100\r\n", ScreenSize().width() / 2 - 450,
-       ScreenSize().height() / 2 - 400, 900, 800},
+      {"no size", "Width=0\r\nHeight=-100\r\n",
+       at(ScreenSize().width() / 2 - 450, ScreenSize().height() / 2 - 400, 900, 800)},
+      // Sizes no window can have are cut to the screen's area, frame included.
+      {"oversized", "Left=16777215\r\nTop=-5000\r\nWidth=16777215\r\nHeight=16777215\r\n", wholeArea},
+      {"larger than the screen, centred", "Width=5000\r\nHeight=3000\r\n", wholeArea},
+      // A place off the screen (a monitor since unplugged) is brought onto it, title bar and all.
+      {"left of and below the screen", "Left=-5000\r\nTop=99999\r\n",
+       [](const QRect& area, const QMargins& m) {
+         const QSize framed(900 + m.left() + m.right(), 800 + m.top() + m.bottom());
+         return QRect(QPoint(area.left(), area.bottom() + 1 - framed.height()), framed);
+       }},
+      {"right of and above the screen", "Left=99999\r\nTop=-5000\r\n",
+       [](const QRect& area, const QMargins& m) {
+         const QSize framed(900 + m.left() + m.right(), 800 + m.top() + m.bottom());
+         return QRect(QPoint(area.right() + 1 - framed.width(), area.top()), framed);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,10 +114,10 @@ TEST_F(WindowTest, StoredPlacementIsRestoredButNeverBelow900By800NorBeyondTheScr
     exeDir.Write("Vantorix.ini", std::string("[Main]\r\n") + c.main);
     TfmNewEditor& w = Open();
     w.show();
-    EXPECT_EQ(w.x(), c.left);
-    EXPECT_EQ(w.y(), c.top);
-    EXPECT_EQ(w.width(), c.width);
-    EXPECT_EQ(w.height(), c.height);
+    ASSERT_NE(w.windowHandle(), nullptr);
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_EQ(w.frameGeometry(), c.expected(area, w.windowHandle()->frameMargins()));
+    EXPECT_TRUE(area.contains(w.frameGeometry()));
   }
 }
 
@@ -293,6 +312,26 @@ TEST_F(WindowTest, StartUpOpensTheLastProjectWithItsPagesAndOptions) {
   w.ModePages->setCurrentIndex(1);
   w.AddMessage("Compile: " + (dir / "Main.pas"));
   w.grab().save(QString(QUILLON_SCREENSHOT_DIR) + "/editor_tab.png");
+}
+
+TEST_F(WindowTest, ALastProjectThatCannotBeOpenedListsNoFiles) {
+  struct Case {
+    const char* name;
+    const char* contents; // of Junk.prj; nullptr: no such file
+  };
+  const Case cases[] = {{"no project file", nullptr}, {"not a project", "just some text\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetShared();
+    std::filesystem::remove(dir / "Junk.prj");
+    if (c.contents != nullptr)
+      dir.Write("Junk.prj", c.contents);
+    exeDir.Write("Vantorix.ini", "[General]\r\nLastProject=Junk\r\nLastPath=" + dir.Path() + "\r\n");
+    TfmNewEditor& w = Open();
+    w.LoadLastProject();
+    EXPECT_EQ(Globals.ProjectList, (std::vector<std::string>{"Junk", dir.Path()}));
+    EXPECT_TRUE(ListItems(w.FileListBox).empty());
+  }
 }
 
 TEST_F(WindowTest, ClosingSavesModifiedPagesWithoutAQuestion) {

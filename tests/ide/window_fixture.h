@@ -1,7 +1,7 @@
 #pragma once
 // A main window in a program folder of its own (a temporary folder with Lib/ holding the
-// ATmega328P device file and the runtime library modules) and a configuration folder of its own
-// (XDG_CONFIG_HOME), with every dialog answered from a script.
+// ATmega328P device file and the runtime library modules), a configuration folder and a cache
+// folder of its own (XDG_CONFIG_HOME, XDG_CACHE_HOME), with every dialog answered from a script.
 
 #include "ide/core/project_file.h"
 #include "ide/core/settings_file.h"
@@ -27,6 +27,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,9 @@ protected:
     if (const char* old = std::getenv("XDG_CONFIG_HOME"))
       oldConfigHome_ = old;
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    if (const char* old = std::getenv("XDG_CACHE_HOME"))
+      oldCacheHome_ = old;
+    setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
     // The shipped runtime modules, and of the device files only the one the tests name.
     const std::filesystem::path lib = std::filesystem::path(QUILLON_BIN_DIR) / "Lib";
     for (const auto& entry : std::filesystem::directory_iterator(lib)) {
@@ -127,6 +131,10 @@ protected:
     SetExeDir(QUILLON_BIN_DIR);
     ResetShared();
     setenv("XDG_CONFIG_HOME", oldConfigHome_.c_str(), 1);
+    if (oldCacheHome_)
+      setenv("XDG_CACHE_HOME", oldCacheHome_->c_str(), 1);
+    else
+      unsetenv("XDG_CACHE_HOME");
   }
 
   static void ResetShared() {
@@ -171,10 +179,12 @@ protected:
 
   TTempDir exeDir; // the program folder: Lib/, Default/, Vantorix.ini (the defaults)
   TTempDir config; // the user's configuration folder
+  TTempDir cache;  // the user's cache folder
   TTempDir dir;    // the user's project folder
   TScriptedDialogs dialogs;
   std::unique_ptr<TfmNewEditor> window;
 
 private:
   std::string oldConfigHome_;
+  std::optional<std::string> oldCacheHome_;
 };

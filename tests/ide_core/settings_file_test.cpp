@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -41,11 +42,14 @@ private:
   std::vector<std::pair<std::string, std::string>> saved_;
 };
 
+// One screen of 1920 by 1080 pixels with no panels.
+const std::vector<TScreenArea> FullHd = {{0, 0, 1920, 1080}};
+
 } // namespace
 
 TEST_F(SettingsFile, MissingKeysTakeTheirDefaults) {
   dir.Write("Vantorix.ini", "[Main]\r\nWidth=640\r\n[Color]\r\nKeyword=255\r\nHex=oops\r\n");
-  const TWindowPlacement placement = ReadStartupSettings(1920, 1080);
+  const TWindowPlacement placement = ReadStartupSettings(FullHd);
   // The default position centres the window as it opens, raised to 900 wide.
   EXPECT_EQ(placement.Left, 960 - 450);
   EXPECT_EQ(placement.Top, 540 - 400);
@@ -75,7 +79,7 @@ TEST_F(SettingsFile, StoredValuesOutOfTheirRangeAreBroughtIntoIt) {
   const Case placements[] = {
       {"no size: centred as it opens", "[Main]\r\nWidth=0\r\nHeight=-100\r\n", {510, 140, 900, 800, 0, 10}},
       {"larger than the screen", "[Main]\r\nWidth=99999\r\nHeight=99999\r\n", {0, 0, 1920, 1080, 0, 10}},
-      {"off every edge", "[Main]\r\nLeft=-99999\r\nTop=-5\r\n", {100 - 900, 0, 900, 800, 0, 10}},
+      {"off every edge", "[Main]\r\nLeft=-99999\r\nTop=-5\r\n", {0, 0, 900, 800, 0, 10}},
       {"maximised", "[Main]\r\nLeft=3\r\nTop=4\r\nMaximized=1\r\n", {3, 4, 900, 800, 1, 10}},
       {"printer font too large", "[PrinterFont]\r\nSize=100000\r\n", {510, 140, 900, 800, 0, 72}},
   };
@@ -83,7 +87,7 @@ TEST_F(SettingsFile, StoredValuesOutOfTheirRangeAreBroughtIntoIt) {
     SCOPED_TRACE(c.name);
     Globals.ProjectList.clear();
     dir.Write("Vantorix.ini", c.text);
-    const TWindowPlacement p = ReadStartupSettings(1920, 1080);
+    const TWindowPlacement p = ReadStartupSettings(FullHd);
     EXPECT_EQ((std::vector<int64_t>{p.Left, p.Top, p.Width, p.Height, p.Maximized, Settings.PrinterFontSize}),
               c.expected);
   }
@@ -105,9 +109,70 @@ TEST_F(SettingsFile, StoredValuesOutOfTheirRangeAreBroughtIntoIt) {
   }
 }
 
+TEST(WindowPlacement, TheFrameLiesWhollyInTheScreensAreaAndTheSizeNeverExceedsIt) {
+  constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+  constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+  // A 1024 by 768 screen under a panel 28 pixels high; a title bar of 30 and borders of 2.
+  const TScreenArea small{0, 28, 1024, 740};
+  const TScreenArea right{1920, 0, 1280, 1024};
+  const TFrameMargins frame{2, 30, 2, 2};
+  struct Case {
+    const char* name;
+    TWindowPlacement wanted;
+    TScreenArea area;
+    TFrameMargins frame;
+    TWindowPlacement expected;
+  };
+  const Case cases[] = {
+      // The newest message lines at the bottom stay on the screen.
+      {"900 by 800 on a small screen", {62, 0, 900, 800}, small, frame, {62, 28, 900, 708}},
+      {"far above and left", {-5000, -5000, 900, 800}, small, frame, {0, 28, 900, 708}},
+      {"far below and right", {99999, 99999, 900, 800}, small, frame, {120, 28, 900, 708}},
+      {"on a screen right of another", {2000, 100, 1000, 850}, right, frame, {2000, 100, 1000, 850}},
+      {"larger than that screen", {0, 0, 5000, 5000}, right, frame, {1920, 0, 1276, 992}},
+      {"half off that screen's right", {2900, 500, 900, 800}, right, frame, {2296, 192, 900, 800}},
+      {"no frame known yet", {-1, -1, 640, 480}, {0, 0, 1920, 1080}, {}, {0, 0, 900, 800}},
+      {"numbers at the ends of the range", {Min, Max, Max, Min}, {0, 0, 1920, 1080}, {}, {0, 280, 1920, 800}},
+      {"a screen with no room", {5, 5, 900, 800}, {0, 0, 0, 0}, frame, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TWindowPlacement p = FitWindowPlacement(c.wanted, c.area, c.frame);
+    EXPECT_EQ((std::vector<int32_t>{p.Left, p.Top, p.Width, p.Height}),
+              (std::vector<int32_t>{c.expected.Left, c.expected.Top, c.expected.Width, c.expected.Height}));
+  }
+}
+
+TEST_F(SettingsFile, TheWindowOpensOnTheScreenThatHoldsItsCentreElseOnThePrimaryOne) {
+  const TScreenArea primary{0, 0, 1920, 1080};
+  const TScreenArea right{1920, 0, 1280, 1024};
+  const TScreenArea left{-1280, 0, 1280, 1024};
+  struct Case {
+    const char* name;
+    const char* main;
+    std::vector<TScreenArea> screens;
+    std::vector<int32_t> expected; // Left, Top, Width, Height
+  };
+  const Case cases[] = {
+      {"on the second screen", "Left=2000\r\nTop=100\r\nWidth=1000\r\nHeight=850\r\n", {primary, right},
+       {2000, 100, 1000, 850}},
+      {"on a screen since unplugged", "Left=2000\r\nTop=100\r\nWidth=1000\r\nHeight=850\r\n", {primary},
+       {920, 100, 1000, 850}},
+      {"no position: centred on the primary screen", "", {primary, left}, {510, 140, 900, 800}},
+      {"no screen known", "Left=300\r\nTop=300\r\n", {}, {0, 0, 900, 800}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Globals.ProjectList.clear();
+    dir.Write("Vantorix.ini", std::string("[Main]\r\n") + c.main);
+    const TWindowPlacement p = ReadStartupSettings(c.screens);
+    EXPECT_EQ((std::vector<int32_t>{p.Left, p.Top, p.Width, p.Height}), c.expected);
+  }
+}
+
 TEST_F(SettingsFile, ShutDownWritesTheKeysInPlaceAndLeavesColoursAlone) {
   config.Write("quillon/Vantorix.ini", "[Color]\r\nKeyword=255\r\n[Main]\r\nTop=1\r\n");
-  ReadStartupSettings(800, 600);
+  ReadStartupSettings({{0, 0, 800, 600}});
   Globals.ProjectList = {"Blink", "/home/u/", "Standard Targets", "m8.inc", "a.pas", "b.asm", "c.asm"};
   WriteShutdownSettings(TWindowPlacement{11, 22, 1000, 900}, "Fusion");
   const TIniFile ini(UserIni());
@@ -152,7 +217,7 @@ TEST_F(SettingsFile, TheUsersFileOverridesTheProgramFoldersKeyByKeyAndTakesEvery
   dir.Write("Vantorix.ini", defaults);
   // No user file yet: the program folder's settings stand, and the first write makes the
   // user's folder and file.
-  EXPECT_EQ(ReadStartupSettings(1920, 1080).Width, 1000);
+  EXPECT_EQ(ReadStartupSettings(FullHd).Width, 1000);
   EXPECT_EQ(Settings.IniFileName, UserIni());
   WriteShutdownSettings(TWindowPlacement{1, 2, 1100, 900}, "Fusion");
   TEditorColors colors = ReadEditorColors();
@@ -164,7 +229,7 @@ TEST_F(SettingsFile, TheUsersFileOverridesTheProgramFoldersKeyByKeyAndTakesEvery
   // A key of the user's wins; one the user's file lacks comes from the program folder.
   config.Write("quillon/Vantorix.ini", "[Main]\r\nWidth=1200\r\n[Color]\r\nKeyword=65280\r\n");
   Globals.ProjectList.clear();
-  const TWindowPlacement placement = ReadStartupSettings(1920, 1080);
+  const TWindowPlacement placement = ReadStartupSettings(FullHd);
   EXPECT_EQ(placement.Width, 1200);
   EXPECT_EQ(placement.Height, 850);
   colors = ReadEditorColors();
