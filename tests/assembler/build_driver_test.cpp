@@ -327,6 +327,51 @@ TEST_F(TBuildDriver, MacroModuleBuildsThroughEveryPass) {
   EXPECT_EQ(rsl[3], "<\\D8><\\N><\\O\tINC R16>");
 }
 
+// A module available only as its intermediate file may reach the user cut short or with odd
+// line ends: the build stops at the first record that is not whole, naming the file and the
+// line as an editor counts it, and writes no image.
+TEST_F(TBuildDriver, AnIntermediateModuleCutShortStopsTheBuildAtItsRecord) {
+  SetProject({"LIB.ASM"});
+  WriteLines("LIB.ASM", {"\tLDI R16,$12", "\tLDI R17,$34", "\tRET"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  const std::string whole = Dir.Read("LIB.RSL");
+  DeleteFileAnyCase(Dir / "LIB.ASM");
+  std::string doubledLineEnds;
+  for (const char c : whole)
+    doubledLineEnds += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const auto upTo = [&](const std::string& text) { return whole.substr(0, whole.find(text) + text.size()); };
+  struct TCase {
+    const char* Behaviour;
+    std::string Contents;
+    std::string Error;  // "" when the module links
+    int Line;
+  } cases[] = {
+      {"whole", whole, "", 0},
+      {"cut inside a value", upTo("<\\T$1"), "Record ends inside a field", 1},
+      {"cut after the operands", upTo("<\\T$34>"), "Record ends before its end field", 2},
+      {"cut inside the source text", upTo("<\\O\tLDI R17"), "Record ends inside a field", 2},
+      {"a blank line between records", doubledLineEnds, "Empty record", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Behaviour);
+    Dir.Write("LIB.RSL", c.Contents);
+    DeleteFileAnyCase(Dir / "OUT.ROM");
+    Recorder.Messages.clear();
+    LinkProject();
+    if (c.Error.empty()) {
+      ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+      EXPECT_EQ(CodeImage[2], 0x14);  // LDI R17,$34
+      continue;
+    }
+    EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+    const std::string line = std::to_string(c.Line);
+    EXPECT_GE(MessageIndex("Error in RSL on line " + line + ": " + c.Error), 0) << Recorder.Messages[1];
+    EXPECT_GE(MessageIndex("File: LIB.RSL   Line #" + line), 0);
+    EXPECT_FALSE(FileExists(Dir / "OUT.ROM"));
+  }
+}
+
 TEST_F(TBuildDriver, MoreModulesThanLabelListSlotsIsAnErrorNotACrash) {
   std::vector<std::string> modules;
   for (int i = 0; i < 101; ++i) {
