@@ -372,6 +372,48 @@ TEST_F(TBuildDriver, AnIntermediateModuleCutShortStopsTheBuildAtItsRecord) {
   }
 }
 
+// Modules are placed one after another. One that places code, constants, variables or EEPROM
+// data where an earlier one placed its own (LINK, ABS, ORG, LOAD, or constants left to be
+// overwritten without CODESP) fails the build naming both modules and the address.
+TEST_F(TBuildDriver, ModulesPlacingBytesOnTheSameAddressesFailNamingBothAndTheAddress) {
+  // (DB is the fixture's stand-in that emits nothing; DW places two bytes.)
+  const std::vector<std::string> first = {"\tNOP", "\tNOP", "\tDATA", "\tDS 4", "\tE2DATA", "\tDW 1"};
+  struct TCase {
+    const char* Behaviour;
+    std::vector<std::string> First;
+    std::vector<std::string> Second;
+    std::string Overlap;  // "" when the modules build
+  } cases[] = {
+      {"each in its own place", first, {"\tNOP", "\tDATA", "\tDS 1", "\tE2DATA", "\tDW 3"}, ""},
+      {"code at an absolute address", first, {"\tABS 2", "\tNOP"}, "program memory at 0002H"},
+      {"code linked back to 0", first, {"\tLINK 0", "\tNOP"}, "program memory at 0000H"},
+      {"code moved back by ORG", first, {"\tORG -1", "\tNOP"}, "program memory at 0002H"},
+      {"a file loaded over code", first, {"\tLOAD 0,BLOB.BIN"}, "program memory at 0000H"},
+      {"code over constants without CODESP", {"\tNOP", "\tCONST", "\tDW 1"}, {"\tNOP"},
+       "program memory at 0002H"},
+      {"constants with CODESP", {"\tCONST", "\tDW 1", "\tCODESP", "\tNOP"}, {"\tNOP", "\tCONST", "\tDW 2"}, ""},
+      {"variables linked back", first, {"\tLINK CODEADD,2", "\tDATA", "\tDS 1"}, "data memory at 0002H"},
+      {"variables moved back by ORG", first, {"\tDATA", "\tORG -1", "\tDS 2"}, "data memory at 0003H"},
+      {"EEPROM data moved back by ORG", first, {"\tE2DATA", "\tORG -1", "\tDW 9"}, "EEPROM at 0001H"},
+  };
+  Dir.Write("BLOB.BIN", "ab");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Behaviour);
+    SetProject({"A.ASM", "B.ASM"});
+    WriteLines("A.ASM", c.First);
+    WriteLines("B.ASM", c.Second);
+    Recorder.Messages.clear();
+    LinkProject();
+    if (c.Overlap.empty()) {
+      EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+      continue;
+    }
+    EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+    EXPECT_GE(MessageIndex("Modules A.ASM and B.ASM overlap in " + c.Overlap), 0) << Recorder.Messages.back();
+    EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed");
+  }
+}
+
 TEST_F(TBuildDriver, MoreModulesThanLabelListSlotsIsAnErrorNotACrash) {
   std::vector<std::string> modules;
   for (int i = 0; i < 101; ++i) {
