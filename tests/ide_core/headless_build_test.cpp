@@ -372,3 +372,19 @@ TEST_F(HeadlessBuild, AModuleLinkedBeforeTheMainProgramOverlapsItsResetJump) {
   RunToSleep(avr, ResolveFileName(dir / "OUT.hex"));
   EXPECT_EQ(avr.Data(0x100), 7);  // Cell: the program has no variables of its own
 }
+
+// Only the project's sources are linked: a main file taken off them would be compiled and an
+// image made of the other modules alone.
+TEST_F(HeadlessBuild, AProjectWhoseSourcesLackTheMainFileIsNotBuilt) {
+  dir.Write("Main.pas", "LINK $0068, $0100 PROGRAM Main; VECTOR LONGJMP RESET; BEGIN {#P  sleep} END.\r\n");
+  dir.Write("Main.Prj", ProjectText("Main.pas", {"Runtime.Asm"}));
+  WriteEarlierOutputs(dir, "");
+  const TDriverRun run = RunDriver("build " + Quoted(dir / "Main.Prj"));
+  EXPECT_EQ(run.ExitCode, 1) << run.Text();
+  EXPECT_TRUE(run.Has("The project must list Main.pas among its sources: it is the main file, and only the "
+                      "project's sources are linked"))
+      << run.Text();
+  EXPECT_FALSE(run.HasPrefix("Compile: ")) << run.Text();
+  EXPECT_FALSE(FileExists(dir / "Main.ASM"));
+  ExpectEarlierOutputs(dir, "");
+}
