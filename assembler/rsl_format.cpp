@@ -244,9 +244,11 @@ TRecordFault SplitFields(const std::string& line, size_t& endSlot) {
     return TRecordFault::EndsInsideField;
   if (overflow)
     return TRecordFault::TooManyFields;
-  if (!seenEnd)
-    return TRecordFault::NoEndField;
-  return sourceField ? TRecordFault::None : TRecordFault::NoSourceField;
+  // The fields of a record longer than the positions reach that start beyond them are not read
+  // (a source line with a very long operand): only its last ">" tells that it is whole.
+  if (sourceField || (p >= last && last < end))
+    return TRecordFault::None;
+  return seenEnd ? TRecordFault::NoSourceField : TRecordFault::NoEndField;
 }
 
 

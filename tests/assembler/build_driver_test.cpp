@@ -372,6 +372,17 @@ TEST_F(TBuildDriver, AnIntermediateModuleCutShortStopsTheBuildAtItsRecord) {
   }
 }
 
+// A source line longer than the 16-bit positions reach gives a record whose last fields start
+// beyond them: the record is whole all the same.
+TEST_F(TBuildDriver, ARecordLongerThanThePositionsReachIsWhole) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\tDW '" + std::string(70000, 'x') + "'", "\tSLEEP"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+  EXPECT_EQ(CodeImage[2 * 70000 - 2], 'x');
+  EXPECT_EQ(CodeImage[2 * 70000], 0x88);  // SLEEP
+}
+
 // Modules are placed one after another. One that places code, constants, variables or EEPROM
 // data where an earlier one placed its own (LINK, ABS, ORG, LOAD, or constants left to be
 // overwritten without CODESP) fails the build naming both modules and the address.
