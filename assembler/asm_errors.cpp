@@ -61,7 +61,8 @@ std::string AsmErrorMessage(AsmErr error) {
   case AsmErr::Detail:
     return LineText.AsmErrorText;
   case AsmErr::BadRslLine:
-    return ListedText(error) + std::to_string(AsmModule.LineIndex) + ": " + LineText.AsmErrorText;
+    // The line as an editor numbers it, as the "Line #" line under the message does.
+    return ListedText(error) + std::to_string(AsmModule.LineIndex + 1) + ": " + LineText.AsmErrorText;
   default:
     return ListedText(error);
   }

@@ -447,6 +447,14 @@ struct TAsmSegmentState {
   int32_t BranchOffset = 0;
   // Indexed by TAsmSegment.
   std::array<TSegmentRangeTable, 5> SegmentRanges{};
+  // During the final pass of a build: the number of the module that placed each byte, 0 for
+  // none, of program memory (by code-image position), data memory (addresses below 65536) and
+  // EEPROM; and one past the highest code-image position, data and EEPROM address placed,
+  // reserved bytes included.
+  std::vector<uint8_t> CodeOwners, DataOwners, EepromOwners;
+  int64_t CodeEnd = 0;
+  int64_t DataEnd = 0;
+  int64_t EepromEnd = 0;
 };
 extern TAsmSegmentState AsmSegments;
 

@@ -355,6 +355,7 @@ void ShowPassLine() {
 
 void StartFinalPass() {
   AssemblerPass.IsFinalPass = true;
+  StartPlacementRecord();
   if (Globals.Options.WriteSym) {
     CreateSymFile(ProjectBase() + ".SYM");
     AssemblerPass.SymFileLines.push_back("Quillon AVR, Format version 1");
@@ -407,6 +408,42 @@ std::string UnreachableConstants() {
   if (AssemblerPass.PlainLpmRead && high >= 0x10000)
     return span + " lie above 64 KB, which LPM cannot read: compile with {#E+} and set RAMPZ";
   return "";
+}
+
+// The value of a device equate such as FLASHEND; false when the device file defines none.
+bool DeviceEquate(const char* name, int64_t& value) {
+  const int32_t index = FindModuleLabel(0, name);
+  if (index < 0)
+    return false;
+  value = AsmLabels.LabelTable[static_cast<size_t>(index)].Value;
+  return true;
+}
+
+// Images larger than the device's flash or EEPROM cannot be programmed into it, and variables
+// beyond its data memory lie nowhere: such a build fails, naming both sizes, before any output
+// is written.
+bool FitsDevice() {
+  const std::string device = Globals.DeviceName;
+  int64_t end = 0;
+  if (DeviceEquate("FLASHEND", end) && AsmSegments.CodeEnd > end + 1) {
+    ShowAsmLine("The code image of " + std::to_string(AsmSegments.CodeEnd) + " bytes does not fit the " +
+                std::to_string(end + 1) + " bytes of flash of the " + device);
+    return false;
+  }
+  const int64_t eepromBytes = std::max<int64_t>(AsmSegments.E2RomSize, AsmSegments.EepromEnd);
+  if (DeviceEquate("E2END", end) && eepromBytes > end + 1) {
+    ShowAsmLine("The EEPROM data of " + std::to_string(eepromBytes) + " bytes does not fit the " +
+                std::to_string(end + 1) + " bytes of EEPROM of the " + device);
+    return false;
+  }
+  // External memory, where a device has it, counts as data memory.
+  if ((DeviceEquate("XRAMEND", end) || DeviceEquate("RAMEND", end)) && AsmSegments.DataEnd - 1 > end) {
+    ShowAsmLine("The variables reach address " + HexDigits(static_cast<uint32_t>(AsmSegments.DataEnd - 1), 4) +
+                "H, beyond the end of the data memory of the " + device + " at " +
+                HexDigits(static_cast<uint32_t>(end), 4) + "H");
+    return false;
+  }
+  return true;
 }
 
 std::string CountersText() {
@@ -692,6 +729,9 @@ void LinkProject() {
   const bool objWritten = !AssemblerPass.AsmErrorRaised && AssemblerPass.ObjActive;
   const std::string base = ProjectBase();
 
+  if (!AssemblerPass.AsmErrorRaised && !FitsDevice())
+    AssemblerPass.AsmErrorRaised = true;
+  EndPlacementRecord();
   if (!AssemblerPass.AsmErrorRaised) {
     try {
       if (!outputs)

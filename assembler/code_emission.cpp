@@ -4,10 +4,14 @@
 #include "assembler/assembler_state.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
+#include "base/line_text.h"
+#include "base/string_conversion.h"
+#include "platform/file_names.h"
 #include "platform/globals.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -36,6 +40,31 @@ int32_t Saturate(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// The file name of module `number` of the build, as the link list names it.
+std::string ModuleFileName(uint8_t number) {
+  const TTextLines& modules = AssemblerPass.LinkList;
+  const size_t entry = FirstSourceEntry + size_t{number} - 1;
+  return number >= 1 && entry < modules.size() ? ExtractFileName(modules[entry]) : "module " + std::to_string(number);
+}
+
+// Records the current module as the owner of `count` bytes from `first` on in `owners` (those
+// that lie in it); a byte that another module placed already is an error.
+void ClaimBytes(std::vector<uint8_t>& owners, int64_t first, int64_t count, const char* memory) {
+  const int64_t begin = std::max<int64_t>(first, 0);
+  const int64_t end = std::min<int64_t>(first + count, static_cast<int64_t>(owners.size()));
+  const uint8_t module = AssemblerPass.ModuleNumber;
+  for (int64_t at = begin; at < end; ++at) {
+    uint8_t& owner = owners[static_cast<size_t>(at)];
+    if (owner != 0 && owner != module) {
+      LineText.AsmErrorText = "Modules " + ModuleFileName(owner) + " and " + ModuleFileName(module) +
+                              " overlap in " + memory + " at " + HexDigits(static_cast<uint32_t>(at), 4) + "H";
+      AsmError(AsmErr::Detail);
+      return;
+    }
+    owner = module;
+  }
+}
+
 // Stores a program-memory byte in the final pass; a position outside the image is an error and
 // nothing is written.
 void StoreCodeByte(int64_t position, uint8_t b) {
@@ -45,6 +74,7 @@ void StoreCodeByte(int64_t position, uint8_t b) {
     AsmError(AsmErr::ByteOutsideMemory);
     return;
   }
+  PlaceCodeBytes(position, 1);
   CodeImage[static_cast<size_t>(position)] = b;
 }
 
@@ -149,7 +179,10 @@ void EmitByte(uint8_t b) {
     s.RomSize = std::max(s.RomSize, location + 1);
     s.AbsCounter = location + 1;
     break;
-  case segDATA: s.DataCounter = location + 1; break;
+  case segDATA:
+    PlaceDataBytes(location, 1);
+    s.DataCounter = location + 1;
+    break;
   case segE2DATA:
     // EEPROM data beyond the image would make E2RomSize, and so the EEPROM files, reach past
     // the 65536 bytes that exist: refused like any other byte outside memory.
@@ -157,14 +190,48 @@ void EmitByte(uint8_t b) {
       AsmError(AsmErr::ByteOutsideMemory);
       return;
     }
-    if (AssemblerPass.IsFinalPass)
+    if (AssemblerPass.IsFinalPass) {
+      ClaimBytes(s.EepromOwners, location, 1, "EEPROM");
+      s.EepromEnd = std::max<int64_t>(s.EepromEnd, int64_t{location} + 1);
       E2RomImage[static_cast<size_t>(location)] = b;
+    }
     s.EepromCounter = location + 1;
     s.E2RomSize = std::max(s.E2RomSize, location + 1);
     break;
   default: break;
   }
   s.LocationCounter = location + 1;
+}
+
+void StartPlacementRecord() {
+  auto& s = AsmSegments;
+  s.CodeOwners.assign(CodeImageSize, 0);
+  s.DataOwners.assign(0x10000, 0);
+  s.EepromOwners.assign(E2RomImageSize, 0);
+  s.CodeEnd = 0;
+  s.DataEnd = 0;
+  s.EepromEnd = 0;
+}
+
+void EndPlacementRecord() {
+  auto& s = AsmSegments;
+  s.CodeOwners = {};
+  s.DataOwners = {};
+  s.EepromOwners = {};
+}
+
+void PlaceCodeBytes(int64_t position, int64_t count) {
+  if (!AssemblerPass.IsFinalPass)
+    return;
+  ClaimBytes(AsmSegments.CodeOwners, position, count, "program memory");
+  AsmSegments.CodeEnd = std::max(AsmSegments.CodeEnd, position + count);
+}
+
+void PlaceDataBytes(int32_t address, int64_t count) {
+  if (!AssemblerPass.IsFinalPass || AsmModule.SkippingLines || count < 1)
+    return;
+  ClaimBytes(AsmSegments.DataOwners, address, count, "data memory");
+  AsmSegments.DataEnd = std::max(AsmSegments.DataEnd, int64_t{address} + count);
 }
 
 void EmitWord(uint16_t w) {
@@ -207,6 +274,7 @@ void EmitPlainWords(const uint16_t* words, size_t count) {
   const int32_t location = s.LocationCounter;
   const int64_t position = int64_t{location} + s.ModuleCodeOffset;
   if (AssemblerPass.IsFinalPass) {
+    PlaceCodeBytes(position, 2 * static_cast<int64_t>(count));
     uint8_t* image = CodeImage.data() + position;
     for (size_t k = 0; k < count; ++k) {
       image[2 * k] = static_cast<uint8_t>(words[k] & 0xFF);

@@ -31,6 +31,18 @@ void StartInstructionLine();
 // even address in program memory (the line's address elsewhere).
 int32_t NextInstructionAddress();
 
+// The final pass records which module placed each byte of program memory, data memory and
+// EEPROM (AsmSegments.CodeOwners and the like): a module that places a byte where another
+// module placed one would overwrite its code or share its variables, and is an error naming
+// both modules and the address. StartPlacementRecord begins the record with the final pass,
+// EndPlacementRecord frees it when the build ends.
+void StartPlacementRecord();
+void EndPlacementRecord();
+// Program memory from code-image position `position` on, written by the current module
+// (LOAD), and data memory from `address` on, reserved by it (DS in DATA).
+void PlaceCodeBytes(int64_t position, int64_t count);
+void PlaceDataBytes(int32_t address, int64_t count);
+
 // The 7-bit (conditional branches) and 12-bit (RJMP/RCALL) word offsets from the byte address
 // of the word after the branch to the target's byte address, left in AsmSegments.BranchOffset.
 // False when the target is out of reach (BranchOffset12 wraps instead when ROM4K is set).

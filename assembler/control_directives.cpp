@@ -3,6 +3,7 @@
 #include "assembler/asm_errors.h"
 #include "assembler/assembler_state.h"
 #include "assembler/build_driver.h"
+#include "assembler/code_emission.h"
 #include "assembler/labels.h"
 #include "assembler/operands.h"
 #include "assembler/register_tracking.h"
@@ -180,6 +181,7 @@ void AsmDirectiveLOAD() {
     AsmError(AsmErr::Detail);
     return;
   }
+  PlaceCodeBytes(position, static_cast<int64_t>(bytes.size()));
   std::copy(bytes.begin(), bytes.end(), CodeImage.begin() + position);
   const int64_t end = position + static_cast<int64_t>(bytes.size());
   if (AsmSegments.RomSize < end) AsmSegments.RomSize = static_cast<int32_t>(end);

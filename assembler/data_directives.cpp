@@ -137,6 +137,7 @@ void AsmDirectiveDS() {
   if (VaryingValueWasRead()) NoteUnsteadyItem(AsmSegments.CurrentSegment);
   if (count < 1 || AsmModule.SkippingLines) return;
   if (AsmSegments.CurrentSegment == segDATA) {
+    PlaceDataBytes(AsmSegments.LocationCounter, count);
     AsmSegments.LocationCounter = WrappingAdd(AsmSegments.LocationCounter, count);
     AsmSegments.DataCounter = WrappingAdd(AsmSegments.DataCounter, count);
     return;

@@ -9,6 +9,9 @@
 #include "platform/text_file.h"
 #include "platform/window_services.h"
 
+#include <map>
+#include <string>
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -19,6 +22,10 @@ bool DeviceEquateToken(uint16_t& pos) {
   const std::string& line = LineText.CurrentLine;
   std::string& token = AsmLine.CurrentToken;
   token.clear();
+  // Positions are 16-bit: a line runs out of tokens at the last position, or a token that runs
+  // past it would be read again and again.
+  if (pos >= UINT16_MAX)
+    return false;
   size_t i = pos;
   while (i <= line.size() && IsBlank(line[i - 1])) ++i;
   while (i <= line.size()) {
@@ -53,6 +60,11 @@ void ReadDeviceEquates() {
   const TTextLines lines = LoadTextFile(ResolveFileName(fileName));
   // A name defined twice in the file simply takes the later value.
   const bool labelRedefined = AsmLabels.LabelRedefined;
+  // A value is read over the names defined above it. One that does not evaluate (a name not
+  // defined yet, a malformed number) defines nothing, as in the compiler's reading of the file:
+  // taken as 0 it would give code a wrong address without a word, where a module that uses the
+  // name is now told that it is not defined.
+  std::map<std::string, int32_t> known;
   for (const std::string& text : lines) {
     LineText.CurrentLine = UpperCase(text);
     if (LineText.CurrentLine.empty()) continue;
@@ -71,8 +83,10 @@ void ReadDeviceEquates() {
       if (!DeviceEquateToken(pos) || AsmLine.CurrentToken != "=") continue;
       if (!DeviceEquateToken(pos)) continue;
       int32_t value = 0;
-      EvalAsmExpression(value);
-      DefineLabel(name, value, false);
+      if (EvalDeviceValue(AsmLine.CurrentToken, known, value)) {
+        DefineLabel(name, value, false);
+        known[name] = value;
+      }
       break;
     }
   }

@@ -189,8 +189,13 @@ void EndRslFields(size_t slot) {
   FilledSlotsEnd = slot + 1;
 }
 
+// What is wrong with a record as the splitter found it. Every record ends with its "N" field
+// and the source text field after it, closed by the line's last ">": a record without them was
+// cut short (a file that ends inside a record, a field left open).
+enum class TRecordFault { None, TooManyFields, Empty, EndsInsideField, NoEndField, NoSourceField };
+
 // SplitRslFields, telling where the "X" mark went.
-bool SplitFields(const std::string& line, size_t& endSlot) {
+TRecordFault SplitFields(const std::string& line, size_t& endSlot) {
   // Every record that no earlier pass kept comes through here: the fields are read in one
   // sweep over the line, and their values are views of it.
   auto& fields = AsmLine.RslFields;
@@ -201,6 +206,7 @@ bool SplitFields(const std::string& line, size_t& endSlot) {
   const char* p = begin;
   size_t slot = 1;
   bool seenEnd = false;
+  bool sourceField = false;
   bool overflow = false;
   TRslField spare;
   std::string spareText;
@@ -223,14 +229,26 @@ bool SplitFields(const std::string& line, size_t& endSlot) {
       ++slot;
     else if (!seenEnd)
       overflow = true;
-    if (seenEnd)
+    if (seenEnd) {
+      sourceField = field.DataType == 'O';
       break;
+    }
     seenEnd = field.DataType == 'N';
   }
   FilledSlotsEnd = std::max(FilledSlotsEnd, slot);
   EndRslFields(slot);
   endSlot = slot;
-  return !overflow;
+  if (line.empty())
+    return TRecordFault::Empty;
+  if (line.back() != '>')
+    return TRecordFault::EndsInsideField;
+  if (overflow)
+    return TRecordFault::TooManyFields;
+  // The fields of a record longer than the positions reach that start beyond them are not read
+  // (a source line with a very long operand): only its last ">" tells that it is whole.
+  if (sourceField || (p >= last && last < end))
+    return TRecordFault::None;
+  return seenEnd ? TRecordFault::NoSourceField : TRecordFault::NoEndField;
 }
 
 
@@ -283,7 +301,7 @@ void FillKeptFields(const TRslFieldCache& cache, const TRslFieldCache::TRecord& 
 
 // Fills RslFields for record `index` of the module (its text in CurrentLine): from the kept
 // fields when an earlier pass read it, else from the text, keeping them for the next pass.
-bool ReadModuleRecord(size_t index) {
+TRecordFault ReadModuleRecord(size_t index) {
   const std::string& line = LineText.CurrentLine;
   size_t endSlot = 0;
   if (!AssemblerPass.ModuleFieldsKept)
@@ -301,16 +319,16 @@ bool ReadModuleRecord(size_t index) {
   TRslFieldCache::TRecord& record = cache.Records[index];
   if (record.State == TRslFieldCache::rsKept) {
     FillKeptFields(cache, record, line);
-    return true;
+    return TRecordFault::None;
   }
-  const bool complete = SplitFields(line, endSlot);
+  const TRecordFault fault = SplitFields(line, endSlot);
   if (record.State == TRslFieldCache::rsUnread) {
-    if (complete)
+    if (fault == TRecordFault::None)
       KeepRslFields(cache, record, line, endSlot);
     else
       record.State = TRslFieldCache::rsTextOnly;
   }
-  return complete;
+  return fault;
 }
 
 } // namespace
@@ -325,7 +343,7 @@ void ParseRslField(std::string_view line, uint16_t& pos, TRslField& field, std::
 
 bool SplitRslFields(const std::string& line) {
   size_t endSlot = 0;
-  return SplitFields(line, endSlot);
+  return SplitFields(line, endSlot) == TRecordFault::None;
 }
 
 namespace {
@@ -951,18 +969,24 @@ void AppendRslOperandField(const std::string& spelling, bool commaFollows) {
 
 namespace {
 
-// Assembles the record whose fields were just read into RslFields (`complete` false: the record
-// held more fields than the table).
-void AssembleRecordFields(bool complete) {
+// Assembles the record whose fields were just read into RslFields (`fault`: what the splitter
+// found wrong with it).
+void AssembleRecordFields(TRecordFault fault) {
   AsmLine.SymLabelLine.clear();
   AsmLine.ScanPosition = 1;
   AsmLine.LineStartAddress = AsmSegments.LocationCounter;
   AsmLine.LineHasLabel = false;
   AsmLine.SavedLabelsChanged = AsmLabels.LabelsChanged;
-  if (!complete) {
+  switch (fault) {
+  case TRecordFault::None: break;
+  case TRecordFault::TooManyFields:
     LineText.AsmErrorText = "Too many fields in record" + RecordSourceText();
     AsmError(AsmErr::BadRslLine);
     return;
+  case TRecordFault::Empty: return RslError("Empty record");
+  case TRecordFault::EndsInsideField: return RslError("Record ends inside a field");
+  case TRecordFault::NoEndField: return RslError("Record ends before its end field");
+  case TRecordFault::NoSourceField: return RslError("Record ends without its source text field");
   }
   const TRslField& first = RslField(1);
   if (IsRslMark(first, TRslMark::MacroStart)) {
@@ -1041,7 +1065,10 @@ void AssembleRecordFields(bool complete) {
 
 } // namespace
 
-void AssembleRslLine() { AssembleRecordFields(SplitRslFields(LineText.CurrentLine)); }
+void AssembleRslLine() {
+  size_t endSlot = 0;
+  AssembleRecordFields(SplitFields(LineText.CurrentLine, endSlot));
+}
 
 void FillCurrentRecordText() {
   if (!AsmLine.RecordTextPending)
@@ -1062,11 +1089,12 @@ void AssembleRslRecord(size_t index) {
     if (AssemblerPass.ModuleRecords.FillFields(index)) {
       AsmLine.RecordTextPending = true;
       AsmLine.PendingRecordIndex = index;
-      AssembleRecordFields(true);
+      AssembleRecordFields(TRecordFault::None);
       return;
     }
     LineText.CurrentLine = AssemblerPass.ModuleRecords[index];
-    AssembleRecordFields(SplitRslFields(LineText.CurrentLine));
+    size_t endSlot = 0;
+    AssembleRecordFields(SplitFields(LineText.CurrentLine, endSlot));
     return;
   }
   // Appending to the emptied line is the cheapest copy of it.

@@ -15,7 +15,8 @@
 void ParseRslField(std::string_view line, uint16_t& pos, TRslField& field, std::string& text);
 // Fills AsmLine.RslFields from line; the slot after the last field gets the tag 'X'. The fields
 // view line, which must stay as it is while they are read.
-// Returns false when the line holds more fields before its "N" field than there are slots.
+// Returns false when the record is not whole: more fields before its "N" field than there are
+// slots, or cut short (no "N" field, or a line that does not end with a field's ">").
 bool SplitRslFields(const std::string& line);
 // Appends fields + "<\N><\O" + LineText.CurrentLine + ">" to AssemblerPass.RslLines.
 void WriteRslLine(const std::string& fields);

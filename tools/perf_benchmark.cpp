@@ -14,7 +14,9 @@
 //
 // Times are medians of the runs (at least 5); memory is the peak resident set (wait4's
 // ru_maxrss) of the largest process of each side. headless_build is taken from beside this
-// program, with its Lib/ and Default/ folders.
+// program, with its Lib/ and Default/ folders, and run from a copy of them whose Lib/ also holds
+// BENCHCHIP.inc: the ATmega328P with 1 MB of flash, as the GNU linker gets a 1024K text region,
+// since the programs measured are larger than any chip's flash, which a build refuses.
 
 #include "tools/generated_programs.h"
 
@@ -176,23 +178,44 @@ std::string ReadFile(const fs::path& name) {
   return s.str();
 }
 
-// A project for the ATmega328P: the main Pascal program, then `module` when one is named, then
+// A project for the BENCHCHIP: the main Pascal program, then `module` when one is named, then
 // the runtime library. A build needs a Pascal main file, so the module's build gets an empty one.
 void WriteProject(const fs::path& dir, const std::string& mainFile, const std::string& module = "") {
   std::string sources = "Source1=" + mainFile + "\r\n";
   if (!module.empty()) sources += "Source2=" + module + "\r\nSource3=Runtime.Asm\r\nSource4=Undefined\r\n";
   else sources += "Source2=Runtime.Asm\r\nSource3=Undefined\r\n";
-  WriteFile(dir / "BENCH.Prj", "[General]\r\nCPU=ATmega328P.inc\r\nMainFileName=" + mainFile +
+  WriteFile(dir / "BENCH.Prj", "[General]\r\nCPU=BENCHCHIP.inc\r\nMainFileName=" + mainFile +
                                    "\r\nOutputFile=BENCH\r\n[Sources]\r\n" + sources);
 }
-
-std::string Headless() { return (fs::canonical("/proc/self/exe").parent_path() / "headless_build").string(); }
 
 fs::path WorkFolder(const std::string& what) {
   const fs::path dir = fs::temp_directory_path() / ("quillon_bench_" + what + "_" + std::to_string(getpid()));
   fs::create_directories(dir);
   return dir;
 }
+
+// The copy of the program folder that the benchmarks run (see the head of this file), removed
+// when the benchmark ends.
+struct TProgramCopy {
+  fs::path Folder;
+  TProgramCopy() : Folder(WorkFolder("program")) {
+    const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+    for (const char* sub : {"Lib", "Default"})
+      fs::copy(bin / sub, Folder / sub, fs::copy_options::recursive);
+    std::error_code ec;
+    fs::create_hard_link(bin / "headless_build", Folder / "headless_build", ec);
+    if (ec) fs::copy_file(bin / "headless_build", Folder / "headless_build");
+    std::string device = ReadFile(Folder / "Lib" / "ATmega328P.inc");
+    const std::string flashEnd = ".EQU FLASHEND = $7FFF";
+    device.replace(device.find(flashEnd), flashEnd.size(), ".EQU FLASHEND = $FFFFF");
+    WriteFile(Folder / "Lib" / "BENCHCHIP.inc", device);
+  }
+  ~TProgramCopy() { fs::remove_all(Folder); }
+};
+
+fs::path ProgramFolder;
+
+std::string Headless() { return (ProgramFolder / "headless_build").string(); }
 
 bool BenchBuild(size_t lines, int runs) {
   const fs::path dir = WorkFolder("build");
@@ -272,16 +295,6 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string mode = argv[1];
-  const int runs = std::max(5, static_cast<int>(Number(argc, argv, 3, 5)));
-  if (mode == "build") return BenchBuild(Number(argc, argv, 2, 200000), runs) ? 0 : 1;
-  if (mode == "fit") return BenchFitting(Number(argc, argv, 2, 145), 5) ? 0 : 1;
-  if (mode == "compile") return BenchCompile(Number(argc, argv, 2, 360), Number(argc, argv, 4, 3), runs) ? 0 : 1;
-  if (mode == "all") {
-    bool ok = BenchBuild(200000, 5);
-    ok = BenchFitting(145, 5) && ok;
-    ok = BenchFitting(260, 5) && ok;
-    return BenchCompile(360, 3, 5) && ok ? 0 : 1;
-  }
   if (mode == "pascal" && (argc == 4 || argc == 5)) {
     WriteFile(argv[3], GeneratedPascalProgram(Number(argc, argv, 2, 100), Number(argc, argv, 4, 1)));
     return 0;
@@ -290,5 +303,15 @@ int main(int argc, char** argv) {
     WriteModules(Number(argc, argv, 2, 1000), argv[3], "");
     return 0;
   }
-  return Usage();
+  if (mode != "build" && mode != "fit" && mode != "compile" && mode != "all") return Usage();
+  const TProgramCopy program;
+  ProgramFolder = program.Folder;
+  const int runs = std::max(5, static_cast<int>(Number(argc, argv, 3, 5)));
+  if (mode == "build") return BenchBuild(Number(argc, argv, 2, 200000), runs) ? 0 : 1;
+  if (mode == "fit") return BenchFitting(Number(argc, argv, 2, 145), 5) ? 0 : 1;
+  if (mode == "compile") return BenchCompile(Number(argc, argv, 2, 360), Number(argc, argv, 4, 3), runs) ? 0 : 1;
+  bool ok = BenchBuild(200000, 5);
+  ok = BenchFitting(145, 5) && ok;
+  ok = BenchFitting(260, 5) && ok;
+  return BenchCompile(360, 3, 5) && ok ? 0 : 1;
 }

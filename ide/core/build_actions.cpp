@@ -154,6 +154,13 @@ bool BuildProject(const TActionHooks& hooks, const TBuildSteps& steps) {
     ShowAsmLine("Main file " + mainFile + " is not a Pascal source (.PAS): nothing was compiled or linked");
     return false;
   }
+  // Only the sources are linked: a main file they lack would be compiled, and the image made
+  // of the other modules alone.
+  if (!SourcesListModule(mainFile)) {
+    ShowAsmLine("The project must list " + ExtractFileName(mainFile) +
+                " among its sources: it is the main file, and only the project's sources are linked");
+    return false;
+  }
   if (!RequireDeviceFile())
     return false;
   return Guarded([&] {

@@ -331,19 +331,24 @@ bool SetMainFile(const std::string& fileName) {
     return false;
   }
   ProjectState.MainFileName = fileName;
-  // Only the sources are linked: a main file the list lacks (as its .PAS, .ASM or .RSL) goes
-  // first, where the program's start belongs.
-  if (!ProjectLoaded())
+  // Only the sources are linked: a main file the list lacks goes first, where the program's
+  // start belongs.
+  if (!ProjectLoaded() || SourcesListModule(fileName))
     return true;
   std::vector<std::string>& list = Globals.ProjectList;
+  list.insert(list.begin() + FirstSourceEntry, StoredName(fileName, false));
+  return true;
+}
+
+bool SourcesListModule(const std::string& fileName) {
+  const std::vector<std::string>& list = Globals.ProjectList;
   const std::string key = ModuleKey(fileName);
   for (size_t i = FirstSourceEntry; i < list.size(); ++i) {
     const std::string ext = UpperCase(ExtractFileExt(list[i]));
     if ((ext.empty() || ext == ".PAS" || ext == ".ASM" || ext == ".RSL") && ModuleKey(list[i]) == key)
       return true;
   }
-  list.insert(list.begin() + FirstSourceEntry, StoredName(fileName, false));
-  return true;
+  return false;
 }
 
 // Past the name itself: a shorter name in the project folder, then its file name in Lib and in

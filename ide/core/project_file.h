@@ -103,6 +103,10 @@ void SetProjectFileName(const std::string& fileName);
 // file type must be of type ".PAS"" and returns false.
 bool SetMainFile(const std::string& fileName);
 
+// Whether the sources list the module of fileName, as its .PAS, .ASM or .RSL file (or without
+// an extension).
+bool SourcesListModule(const std::string& fileName);
+
 // The existing main file: MainFileName itself when it is an absolute name, else taken from the
 // project folder, and failing that the name without its leading folders, one by one, in the
 // project folder (down to its file name part); empty when none exists. The process's current

@@ -327,6 +327,104 @@ TEST_F(TBuildDriver, MacroModuleBuildsThroughEveryPass) {
   EXPECT_EQ(rsl[3], "<\\D8><\\N><\\O\tINC R16>");
 }
 
+// A module available only as its intermediate file may reach the user cut short or with odd
+// line ends: the build stops at the first record that is not whole, naming the file and the
+// line as an editor counts it, and writes no image.
+TEST_F(TBuildDriver, AnIntermediateModuleCutShortStopsTheBuildAtItsRecord) {
+  SetProject({"LIB.ASM"});
+  WriteLines("LIB.ASM", {"\tLDI R16,$12", "\tLDI R17,$34", "\tRET"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised);
+  const std::string whole = Dir.Read("LIB.RSL");
+  DeleteFileAnyCase(Dir / "LIB.ASM");
+  std::string doubledLineEnds;
+  for (const char c : whole)
+    doubledLineEnds += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const auto upTo = [&](const std::string& text) { return whole.substr(0, whole.find(text) + text.size()); };
+  struct TCase {
+    const char* Behaviour;
+    std::string Contents;
+    std::string Error;  // "" when the module links
+    int Line;
+  } cases[] = {
+      {"whole", whole, "", 0},
+      {"cut inside a value", upTo("<\\T$1"), "Record ends inside a field", 1},
+      {"cut after the operands", upTo("<\\T$34>"), "Record ends before its end field", 2},
+      {"cut inside the source text", upTo("<\\O\tLDI R17"), "Record ends inside a field", 2},
+      {"a blank line between records", doubledLineEnds, "Empty record", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Behaviour);
+    Dir.Write("LIB.RSL", c.Contents);
+    DeleteFileAnyCase(Dir / "OUT.ROM");
+    Recorder.Messages.clear();
+    LinkProject();
+    if (c.Error.empty()) {
+      ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+      EXPECT_EQ(CodeImage[2], 0x14);  // LDI R17,$34
+      continue;
+    }
+    EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+    const std::string line = std::to_string(c.Line);
+    EXPECT_GE(MessageIndex("Error in RSL on line " + line + ": " + c.Error), 0) << Recorder.Messages[1];
+    EXPECT_GE(MessageIndex("File: LIB.RSL   Line #" + line), 0);
+    EXPECT_FALSE(FileExists(Dir / "OUT.ROM"));
+  }
+}
+
+// A source line longer than the 16-bit positions reach gives a record whose last fields start
+// beyond them: the record is whole all the same.
+TEST_F(TBuildDriver, ARecordLongerThanThePositionsReachIsWhole) {
+  SetProject({"MAIN.ASM"});
+  WriteLines("MAIN.ASM", {"\tDW '" + std::string(70000, 'x') + "'", "\tSLEEP"});
+  LinkProject();
+  ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+  EXPECT_EQ(CodeImage[2 * 70000 - 2], 'x');
+  EXPECT_EQ(CodeImage[2 * 70000], 0x88);  // SLEEP
+}
+
+// Modules are placed one after another. One that places code, constants, variables or EEPROM
+// data where an earlier one placed its own (LINK, ABS, ORG, LOAD, or constants left to be
+// overwritten without CODESP) fails the build naming both modules and the address.
+TEST_F(TBuildDriver, ModulesPlacingBytesOnTheSameAddressesFailNamingBothAndTheAddress) {
+  // (DB is the fixture's stand-in that emits nothing; DW places two bytes.)
+  const std::vector<std::string> first = {"\tNOP", "\tNOP", "\tDATA", "\tDS 4", "\tE2DATA", "\tDW 1"};
+  struct TCase {
+    const char* Behaviour;
+    std::vector<std::string> First;
+    std::vector<std::string> Second;
+    std::string Overlap;  // "" when the modules build
+  } cases[] = {
+      {"each in its own place", first, {"\tNOP", "\tDATA", "\tDS 1", "\tE2DATA", "\tDW 3"}, ""},
+      {"code at an absolute address", first, {"\tABS 2", "\tNOP"}, "program memory at 0002H"},
+      {"code linked back to 0", first, {"\tLINK 0", "\tNOP"}, "program memory at 0000H"},
+      {"code moved back by ORG", first, {"\tORG -1", "\tNOP"}, "program memory at 0002H"},
+      {"a file loaded over code", first, {"\tLOAD 0,BLOB.BIN"}, "program memory at 0000H"},
+      {"code over constants without CODESP", {"\tNOP", "\tCONST", "\tDW 1"}, {"\tNOP"},
+       "program memory at 0002H"},
+      {"constants with CODESP", {"\tCONST", "\tDW 1", "\tCODESP", "\tNOP"}, {"\tNOP", "\tCONST", "\tDW 2"}, ""},
+      {"variables linked back", first, {"\tLINK CODEADD,2", "\tDATA", "\tDS 1"}, "data memory at 0002H"},
+      {"variables moved back by ORG", first, {"\tDATA", "\tORG -1", "\tDS 2"}, "data memory at 0003H"},
+      {"EEPROM data moved back by ORG", first, {"\tE2DATA", "\tORG -1", "\tDW 9"}, "EEPROM at 0001H"},
+  };
+  Dir.Write("BLOB.BIN", "ab");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Behaviour);
+    SetProject({"A.ASM", "B.ASM"});
+    WriteLines("A.ASM", c.First);
+    WriteLines("B.ASM", c.Second);
+    Recorder.Messages.clear();
+    LinkProject();
+    if (c.Overlap.empty()) {
+      EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+      continue;
+    }
+    EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+    EXPECT_GE(MessageIndex("Modules A.ASM and B.ASM overlap in " + c.Overlap), 0) << Recorder.Messages.back();
+    EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed");
+  }
+}
+
 TEST_F(TBuildDriver, MoreModulesThanLabelListSlotsIsAnErrorNotACrash) {
   std::vector<std::string> modules;
   for (int i = 0; i < 101; ++i) {

@@ -144,9 +144,10 @@ protected:
     Globals.Options.OBJEnabled = obj;
   }
 
-  // Builds the modules as project PROJ (output OUT) for the ATmega328P; true without errors.
+  // Builds the modules as project PROJ (output OUT) for the device (the ATmega328P unless a
+  // test names another); true without errors.
   bool Build(const std::vector<TModule>& modules) {
-    Globals.ProjectList = {"PROJ", dir.Path(), "Standard Targets", "ATmega328P.inc"};
+    Globals.ProjectList = {"PROJ", dir.Path(), "Standard Targets", device};
     for (const TModule& m : modules) {
       std::string text;
       for (const std::string& line : m.Lines) text += line + "\r\n";
@@ -187,6 +188,7 @@ protected:
 
   TTempDir dir;
   TScopedRecorder recorder;
+  std::string device = "ATmega328P.inc";
 };
 
 TEST_F(DebugFiles, SymbolFileListsFilesLinesAndTheLabelsThatAreUsedWithTheirKind) {
@@ -281,6 +283,14 @@ TEST_F(DebugFiles, ObjectFileOfTwoModulesHoldsOneBigEndianRecordPerWordAndTheNam
 }
 
 TEST_F(DebugFiles, ObjectRecordsBeyond64KWordsKeepTheirAddress) {
+  // No device file shipped has more than 128 KB of flash; a device file of the user's own may.
+  struct TScopedExeDir {
+    std::string Saved = ExeDir();
+    explicit TScopedExeDir(const std::string& folder) { SetExeDir(folder); }
+    ~TScopedExeDir() { SetExeDir(Saved); }
+  } exe(dir / "exe/");
+  dir.Write("exe/Lib/BIGFLASH.INC", ".DEVICE BIGFLASH\r\n.EQU FLASHEND = $3FFFF\r\n");
+  device = "BIGFLASH.INC";
   Options(false, false, true);
   ASSERT_TRUE(BuildLines({"\tABS $20002", "\tNOP"})) << Messages();
   const std::string obj = ReadFileBytes(dir / "PROJ.obj");

@@ -85,3 +85,22 @@ TEST_F(DeviceEquatesTest, AMissingFileOnlyShowsAMessageBox) {
   EXPECT_FALSE(AssemblerPass.AsmErrorRaised);
   EXPECT_EQ(AsmLabels.LabelCount, 0);
 }
+
+// A device file from elsewhere may hold values that do not evaluate or a line longer than the
+// 16-bit positions reach: such a value defines nothing, as the compiler's reading of the file
+// has it (a module that uses the name is told it is not defined, where a value of 0 would give
+// it a wrong address), and a long line ends.
+TEST_F(DeviceEquatesTest, ValuesThatDoNotEvaluateDefineNothingAndLongLinesEnd) {
+  Dir.Write("exe/Lib/DEV.INC", std::string(70000, 'A') + " .EQU HIDDEN = 1\r\n" +
+                                   ".EQU BADNUMBER = $1G\r\n"
+                                   ".EQU EARLY = LATER+1\r\n"
+                                   ".EQU LATER = 2\r\n"
+                                   ".EQU SUM = LATER*2\r\n");
+  ReadDeviceEquates();
+  EXPECT_EQ(ValueOf("BADNUMBER"), -1);
+  EXPECT_EQ(ValueOf("EARLY"), -1);
+  EXPECT_EQ(ValueOf("LATER"), 2);
+  EXPECT_EQ(ValueOf("SUM"), 4);
+  EXPECT_EQ(ValueOf("HIDDEN"), -1) << "no token is read past position 65535";
+  EXPECT_FALSE(AssemblerPass.AsmErrorRaised);
+}

@@ -182,7 +182,7 @@ TEST_F(TLineAssembler, OnlyTheFirstErrorIsShownWithThePassContext) {
   LineText.AsmErrorText = "Missing Mnemonic ID";
   AsmError(AsmErr::BadRslLine);
   EXPECT_EQ(Recorder.Messages,
-            (std::vector<std::string>{"Error in RSL on line 4: Missing Mnemonic ID",
+            (std::vector<std::string>{"Error in RSL on line 5: Missing Mnemonic ID",
                                       "File: LIB.RSL   Line #5", "<\\D2><\\M1>"}));
 }
 

@@ -247,7 +247,7 @@ TEST_F(OperandsTest, AnOperandFieldWithoutItsTextFieldIsABadRslLine) {
   AsmLine.RslFields[3] = TRslField{'X', ""};
   AsmLine.ScanPosition = 1;
   EXPECT_FALSE(NextOperandToken(true));
-  EXPECT_EQ(FirstMessage(), "Error in RSL on line 4: Data field not found");
+  EXPECT_EQ(FirstMessage(), "Error in RSL on line 5: Data field not found");
   // A scan position past the slots is the end of the fields, never an index out of range.
   AsmLine.ScanPosition = 60000;
   EXPECT_FALSE(NextOperandToken(true));

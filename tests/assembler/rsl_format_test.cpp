@@ -102,29 +102,35 @@ TEST_F(TRslFormat, DamagedRecordsReportErrorInRslWithTheirLineIndex) {
     std::string Record;
     const char* Detail;
   } cases[] = {
-      {"<\\D9><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Missing source file number"},
-      {"<\\D9><\\Fx><\\S1><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Invalid source file number"},
-      {"<\\D9><\\F1><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Missing source line number"},
-      {"<\\D9><\\F1><\\S1a><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Invalid source line number"},
-      {head + "<\\D1><\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Data field missing"},
-      {head + "<\\D2><\\T140><\\N>", "Missing Mnemonic ID"},
-      {head + "<\\D2><\\MNOP><\\N>", "Invalid Mnemonic ID"},
-      {head + "<\\D2>" + MnemonicField(MnemonicCount) + "<\\N>", "Invalid Mnemonic ID"},
-      {head + "<\\D2><\\M-1><\\N>", "Invalid Mnemonic ID"},
-      {head + "<\\D2>" + MnemonicField(mnDB) + "<\\D3><\\N>", "Data field not found"},
-      {manyFields + "<\\N>", "Too many fields in record of file 1 line 2"},
-      {"<\\D7><\\T>", "Invalid macro counter"},
+      {"<\\D9><\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O>", "Missing source file number"},
+      {"<\\D9><\\Fx><\\S1><\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O>", "Invalid source file number"},
+      {"<\\D9><\\F1><\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O>", "Missing source line number"},
+      {"<\\D9><\\F1><\\S1a><\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O>", "Invalid source line number"},
+      {head + "<\\D1><\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O>", "Data field missing"},
+      {head + "<\\D2><\\T140><\\N><\\O>", "Missing Mnemonic ID"},
+      {head + "<\\D2><\\MNOP><\\N><\\O>", "Invalid Mnemonic ID"},
+      {head + "<\\D2>" + MnemonicField(MnemonicCount) + "<\\N><\\O>", "Invalid Mnemonic ID"},
+      {head + "<\\D2><\\M-1><\\N><\\O>", "Invalid Mnemonic ID"},
+      {head + "<\\D2>" + MnemonicField(mnDB) + "<\\D3><\\N><\\O>", "Data field not found"},
+      {manyFields + "<\\N><\\O>", "Too many fields in record of file 1 line 2"},
+      // Records cut short: every record ends with its end field and its source text field.
+      {head + "<\\D2>" + MnemonicField(mnNOP), "Record ends before its end field"},
+      {head + "<\\D2>" + MnemonicField(mnNOP) + "<\\N>", "Record ends without its source text field"},
+      {head + "<\\D2><\\M1", "Record ends inside a field"},
+      {head + "<\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O\tNO", "Record ends inside a field"},
+      {"", "Empty record"},
+      {"<\\D7><\\T><\\N><\\O>", "Invalid macro counter"},
   };
   for (const TCase& c : cases) {
     Recorder.Messages.clear();
-    const std::string nop = "<\\D9><\\F1><\\S0><\\D2>" + MnemonicField(mnNOP) + "<\\N>";
+    const std::string nop = "<\\D9><\\F1><\\S0><\\D2>" + MnemonicField(mnNOP) + "<\\N><\\O>";
     AssembleLines({nop, nop, nop, nop, c.Record}, 2);
     EXPECT_TRUE(AssemblerPass.AsmErrorRaised) << c.Record;
-    EXPECT_EQ(FirstMessage(), std::string("Error in RSL on line 4: ") + c.Detail) << c.Record;
+    EXPECT_EQ(FirstMessage(), std::string("Error in RSL on line 5: ") + c.Detail) << c.Record;
   }
   ASSERT_EQ(Recorder.Messages.size(), 3u);
   EXPECT_EQ(Recorder.Messages[1], "File: MAIN.RSL   Line #5");
-  EXPECT_EQ(Recorder.Messages[2], "<\\D7><\\T>");
+  EXPECT_EQ(Recorder.Messages[2], "<\\D7><\\T><\\N><\\O>");
 }
 
 TEST_F(TRslFormat, MacroRecordsSetTheExpansionState) {
@@ -132,10 +138,10 @@ TEST_F(TRslFormat, MacroRecordsSetTheExpansionState) {
   EXPECT_TRUE(AsmModule.InMacro);
   EXPECT_EQ(AsmModule.MacroCounter, 300);
   // A label inside an expansion is refused in later passes too.
-  AssembleLines({"<\\D7><\\T1><\\N>", "<\\D1><\\TX><\\D5><\\N>"}, 2);
+  AssembleLines({"<\\D7><\\T1><\\N><\\O>", "<\\D1><\\TX><\\D5><\\N><\\O>"}, 2);
   EXPECT_EQ(FirstMessage(), "Labels not permitted inside Macros");
   Recorder.Messages.clear();
-  AssembleLines({"<\\D7><\\T1><\\N>", "<\\D8><\\N>", "<\\D1><\\TX><\\D5><\\N>"}, 2);
+  AssembleLines({"<\\D7><\\T1><\\N><\\O>", "<\\D8><\\N><\\O>", "<\\D1><\\TX><\\D5><\\N><\\O>"}, 2);
   EXPECT_FALSE(AsmModule.InMacro);
 }
 

@@ -222,6 +222,39 @@ TEST_F(BuildActionsTest, MainFileProblemsAreReportedBeforeAnythingRuns) {
   EXPECT_TRUE(StandIn.Calls.empty());
 }
 
+// Only the sources are linked: a build whose sources lack the main file is refused before the
+// compiler runs, whichever way the sources name it.
+TEST_F(BuildActionsTest, TheMainFileMustBeAmongTheSources) {
+  const std::string refused =
+      "The project must list main.pas among its sources: it is the main file, and only the project's sources "
+      "are linked";
+  const struct {
+    Lines_t Sources;
+    bool Builds;
+  } cases[] = {
+      {{"io.asm"}, false},
+      {{"Runtime.Asm", "sub/main.pas"}, false},
+      {{"io.asm", "main.pas"}, true},
+      {{"MAIN.PAS"}, true},
+      {{"main.ASM"}, true},
+      {{"main"}, true},
+      {{dir / "main.pas"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Sources.front());
+    Globals.ProjectList.resize(FirstSourceEntry);
+    Globals.ProjectList.insert(Globals.ProjectList.end(), c.Sources.begin(), c.Sources.end());
+    StandIn = TStandIn{};
+    EXPECT_EQ(BuildProject(noHooks, StandInSteps), c.Builds);
+    if (c.Builds) {
+      EXPECT_EQ(StandIn.Calls, (Lines_t{"compile " + (dir / "main.pas"), "link"}));
+      continue;
+    }
+    EXPECT_TRUE(StandIn.Calls.empty());
+    EXPECT_EQ(Messages(), Lines_t{refused});
+  }
+}
+
 // "Invalid device definition file" alone does not say which file the compiler looked for.
 TEST_F(BuildActionsTest, AMissingDeviceFileIsNamedAndNothingIsCompiled) {
   const struct {

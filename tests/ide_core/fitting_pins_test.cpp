@@ -4,7 +4,9 @@
 // programs without far calls are one word smaller than they were: fitting used to stop with one
 // conditional jump in its two-word form, whose target lay 128 bytes ahead that way and 126
 // bytes ahead in its one-word form; now that jump takes the one-word form, and nothing else
-// changed.
+// changed. The two programs larger than the ATmega328P's 32 KB of flash, which no build for it
+// may write, are built for the ATmega1284P: its vector table is 36 bytes longer, and so is each
+// image, the same program placed 36 bytes further on.
 #include "platform/file_names.h"
 #include "support/fingerprint.h"
 #include "support/headless_driver.h"
@@ -27,6 +29,7 @@ int CountFittingAttempts(const std::string& output) {
 
 struct TPinnedBuild {
   const char* Name;
+  const char* Device;
   size_t PascalRoutines;  // a generated Pascal main program of this many routines
   size_t JumpBlocks;      // and, when not 0, a generated module of pseudo-jumps
   bool HasFarCall;
@@ -36,12 +39,12 @@ struct TPinnedBuild {
 };
 
 const TPinnedBuild PinnedBuilds[] = {
-    {"SmallProgram", 20, 0, false, 12492, 0xc026e7de8e7ab180ULL, 0x4866c2c031705533ULL},
-    {"ProgramNearlyFillingTheFlash", 45, 0, false, 30236, 0xe2a6bb0cddafe95dULL, 0x49695f23edb3a518ULL},
-    {"ProgramBeyondRjmpReach", 100, 0, false, 69064, 0xc38bb73f5c1ac998ULL, 0xe9b3af04574a7b85ULL},
-    {"ProgramWithFarCalls", 100, 0, true, 67024, 0xab5b07bbc327d274ULL, 0x1e5fa4ef99edd021ULL},
-    {"JumpsAroundBranchAndRjmpReach", 3, 400, false, 29134, 0x52acbafd3a9d4fafULL, 0x9170689d5f08d149ULL},
-    {"JumpsWithFarCalls", 3, 400, true, 27670, 0x64ec6442275aad36ULL, 0xde07024783e9d8f8ULL},
+    {"SmallProgram", "ATmega328P", 20, 0, false, 12492, 0xc026e7de8e7ab180ULL, 0x4866c2c031705533ULL},
+    {"ProgramNearlyFillingTheFlash", "ATmega328P", 45, 0, false, 30236, 0xe2a6bb0cddafe95dULL, 0x49695f23edb3a518ULL},
+    {"ProgramBeyondRjmpReach", "ATmega1284P", 100, 0, false, 69100, 0x8e1d5499bde524bbULL, 0xfbb89c254a42d293ULL},
+    {"ProgramWithFarCalls", "ATmega1284P", 100, 0, true, 67060, 0xc43bbdad7a9201c9ULL, 0x254245120cdd356aULL},
+    {"JumpsAroundBranchAndRjmpReach", "ATmega328P", 3, 400, false, 29134, 0x52acbafd3a9d4fafULL, 0x9170689d5f08d149ULL},
+    {"JumpsWithFarCalls", "ATmega328P", 3, 400, true, 27670, 0x64ec6442275aad36ULL, 0xde07024783e9d8f8ULL},
 };
 
 TEST(FittingPins, BuildsKeepTheirImagesAndSettleInFewAttempts) {
@@ -56,7 +59,7 @@ TEST(FittingPins, BuildsKeepTheirImagesAndSettleInFewAttempts) {
     } else {
       sources += "Source2=Runtime.Asm\r\nSource3=Undefined\r\n";
     }
-    dir.Write("Main.Prj", "[General]\r\nCPU=ATmega328P.inc\r\nMainFileName=Main.pas\r\nOutputFile=OUT\r\n" +
+    dir.Write("Main.Prj", "[General]\r\nCPU=" + std::string(pin.Device) + ".inc\r\nMainFileName=Main.pas\r\nOutputFile=OUT\r\n" +
                               std::string(pin.HasFarCall ? "HasFarCall=1\r\n" : "") + "[Sources]\r\n" + sources);
     std::string output;
     ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", output), 0) << output;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -70,9 +72,11 @@ std::string CrLf(const Lines_t& lines) {
   return text;
 }
 
-// A project file for the ATmega328P with the given main file and sources.
-std::string ProjectText(const std::string& mainFile, const Lines_t& sources) {
-  Lines_t lines = {"[General]", "CPU=ATmega328P.inc", "MainFileName=" + mainFile, "OutputFile=OUT", "[Sources]"};
+// A project file for the device (the ATmega328P unless named) with the given main file and
+// sources.
+std::string ProjectText(const std::string& mainFile, const Lines_t& sources,
+                        const std::string& device = "ATmega328P") {
+  Lines_t lines = {"[General]", "CPU=" + device + ".inc", "MainFileName=" + mainFile, "OutputFile=OUT", "[Sources]"};
   for (size_t i = 0; i < sources.size(); ++i)
     lines.push_back("Source" + std::to_string(i + 1) + "=" + sources[i]);
   lines.push_back("Source" + std::to_string(sources.size() + 1) + "=Undefined");
@@ -102,6 +106,40 @@ void ExpectStatistics(const TDriverRun& run, const std::string& fileName) {
   for (size_t i = 0; i < std::size(patterns); ++i)
     EXPECT_TRUE(std::regex_match(run.Output[at + 1 + i], std::regex(patterns[i]))) << run.Output[at + 1 + i];
   EXPECT_EQ(run.Output[at + 1 + std::size(patterns)], "");
+}
+
+// A number the device file itself gives (".EQU FLASHEND = $7FFF").
+int64_t DeviceNumber(const std::string& device, const std::string& name) {
+  std::ifstream file(std::string(QUILLON_BIN_DIR) + "/Lib/" + device + ".inc");
+  const std::regex equate("\\s*\\.EQU\\s+" + name + "\\s*=\\s*\\$([0-9A-Fa-f]+)\\s*");
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    std::smatch match;
+    if (std::regex_match(line, match, equate))
+      return std::stoll(match[1].str(), nullptr, 16);
+  }
+  ADD_FAILURE() << name << " is not in " << device;
+  return -1;
+}
+
+std::string Hex4(int64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%04llX", static_cast<long long>(value));
+  return text;
+}
+
+// Files of an earlier build, which a failed build must leave as they are.
+void WriteEarlierOutputs(const TTempDir& dir, const std::string& folder) {
+  dir.Write(folder + "OUT.ROM", "earlier rom");
+  dir.Write(folder + "OUT.hex", "earlier hex");
+}
+
+void ExpectEarlierOutputs(const TTempDir& dir, const std::string& folder) {
+  EXPECT_EQ(dir.Read(folder + "OUT.ROM"), "earlier rom");
+  EXPECT_EQ(dir.Read(folder + "OUT.hex"), "earlier hex");
+  EXPECT_FALSE(FileExists(dir / (folder + "OUTE2R.HEX")));
+  EXPECT_FALSE(FileExists(dir / (folder + "Main.E2R")));
 }
 
 void RunToSleep(TSimulatedAvr& avr, const std::string& hexFile) {
@@ -248,4 +286,105 @@ TEST_F(HeadlessBuild, AMovedProjectWithFullNamesStillBuilds) {
   TSimulatedAvr avr("atmega328p");
   RunToSleep(avr, ResolveFileName(dir / "OUT.hex"));
   EXPECT_EQ(avr.Data(0x300), 7);
+}
+
+// The device file gives where the flash, the EEPROM and the data memory end: a build whose code,
+// EEPROM data or variables pass one of those ends fails naming both sizes, writes no file and
+// leaves the outputs of the build before; one that reaches an end exactly builds. The module
+// that goes to the end is linked last (the runtime library adds no code to an empty program).
+TEST_F(HeadlessBuild, CodeEepromDataAndVariablesMustFitTheDevice) {
+  const int64_t flash = DeviceNumber("ATmega328P", "FLASHEND") + 1;
+  const int64_t eeprom = DeviceNumber("ATmega328P", "E2END") + 1;
+  const int64_t ramEnd = DeviceNumber("ATmega328P", "RAMEND");
+  const int64_t tinyFlash = DeviceNumber("ATtiny13", "FLASHEND") + 1;
+  const std::string tooLarge = " does not fit the ";
+  struct TCase {
+    const char* Behaviour;
+    std::string Device;
+    Lines_t Module;
+    std::string Failure;  // the message; empty when the build succeeds
+    const char* File;     // the file whose size reaches the end
+    int64_t Size;
+  } cases[] = {
+      {"code up to the flash end", "ATmega328P", {"\tLINK FLASHEND-1", "\tDW 1"}, "", "OUT.ROM", flash},
+      {"code past the flash end", "ATmega328P", {"\tLINK FLASHEND+1", "\tDW 1"},
+       "The code image of " + std::to_string(flash + 2) + " bytes" + tooLarge + std::to_string(flash) +
+           " bytes of flash of the ATMEGA328P"},
+      {"a table larger than a small flash", "ATtiny13", {"\tCODE", "\tDS 2000"},
+       " bytes" + tooLarge + std::to_string(tinyFlash) + " bytes of flash of the ATTINY13"},
+      {"EEPROM data up to its end", "ATmega328P", {"\tE2DATA", "\tORG E2END", "\tDB 1"}, "", "Main.E2R", eeprom},
+      {"EEPROM data past its end", "ATmega328P", {"\tE2DATA", "\tORG E2END", "\tDB 1,2"},
+       "The EEPROM data of " + std::to_string(eeprom + 1) + " bytes" + tooLarge + std::to_string(eeprom) +
+           " bytes of EEPROM of the ATMEGA328P"},
+      {"EEPROM variables past its end", "ATmega328P", {"\tE2DATA", "\tORG E2END", "\tDS 2"},
+       "The EEPROM data of " + std::to_string(eeprom + 1) + " bytes" + tooLarge + std::to_string(eeprom) +
+           " bytes of EEPROM of the ATMEGA328P"},
+      {"variables up to the data memory end", "ATmega328P", {"\tLINK CODEADD,RAMEND", "\tDATA", "\tDS 1"}, "",
+       nullptr, 0},
+      {"variables past the data memory end", "ATmega328P", {"\tLINK CODEADD,RAMEND", "\tDATA", "\tDS 2"},
+       "The variables reach address " + Hex4(ramEnd + 1) + "H, beyond the end of the data memory of the ATMEGA328P at " +
+           Hex4(ramEnd) + "H"},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Behaviour);
+    const std::string folder = "case" + std::to_string(++n) + "/";
+    dir.Write(folder + "Main.pas", "PROGRAM Main; BEGIN END.\r\n");
+    dir.Write(folder + "Table.asm", CrLf(c.Module));
+    dir.Write(folder + "Main.Prj", ProjectText("Main.pas", {"Main.pas", "Runtime.Asm", "Table.asm"}, c.Device));
+    WriteEarlierOutputs(dir, folder);
+    const TDriverRun run = RunDriver("build " + Quoted(dir / (folder + "Main.Prj")));
+    if (c.Failure.empty()) {
+      ASSERT_EQ(run.ExitCode, 0) << run.Text();
+      if (c.File != nullptr)
+        EXPECT_EQ(static_cast<int64_t>(ReadFileBytes(ResolveFileName(dir / (folder + c.File))).size()), c.Size);
+      continue;
+    }
+    EXPECT_EQ(run.ExitCode, 1) << run.Text();
+    const bool named = std::any_of(run.Output.begin(), run.Output.end(), [&](const std::string& line) {
+      return line.size() >= c.Failure.size() && line.compare(line.size() - c.Failure.size(), c.Failure.size(), c.Failure) == 0;
+    });
+    EXPECT_TRUE(named) << run.Text();
+    EXPECT_TRUE(run.Has("Code creation not completed")) << run.Text();
+    ExpectEarlierOutputs(dir, folder);
+  }
+}
+
+// Moved up before the main program, an assembly module takes address 0, where the main
+// program's reset jump goes: the two would overwrite each other's code.
+TEST_F(HeadlessBuild, AModuleLinkedBeforeTheMainProgramOverlapsItsResetJump) {
+  dir.Write("Main.pas", CrLf({"LINK $0068, $0100", "PROGRAM Main;", "VECTOR LONGJMP RESET;", "BEGIN",
+                              "{#P  EXT SetCell}", "{#P  ldi r24,7}", "{#P  .call SetCell}", "{#P  cli}",
+                              "{#P  sleep}", "END."}));
+  dir.Write("Cell.asm", CrLf({"\tGLOBAL\tSetCell", "\tDATA", "Cell:\tDS\t1", "\tCODE", "SetCell:",
+                              "\tSTS\tCell,R24", "\tRET", "\tEND"}));
+  dir.Write("Main.Prj", ProjectText("Main.pas", {"Cell.asm", "Main.pas", "Runtime.Asm"}));
+  WriteEarlierOutputs(dir, "");
+  const TDriverRun run = RunDriver("build " + Quoted(dir / "Main.Prj"));
+  EXPECT_EQ(run.ExitCode, 1) << run.Text();
+  EXPECT_TRUE(run.Has("Modules Cell.asm and Main.pas overlap in program memory at 0000H")) << run.Text();
+  ExpectEarlierOutputs(dir, "");
+
+  // In its place after the main program the module builds, and the program runs.
+  dir.Write("Main.Prj", ProjectText("Main.pas", {"Main.pas", "Cell.asm", "Runtime.Asm"}));
+  ASSERT_EQ(RunDriver("build " + Quoted(dir / "Main.Prj")).ExitCode, 0);
+  TSimulatedAvr avr("atmega328p");
+  RunToSleep(avr, ResolveFileName(dir / "OUT.hex"));
+  EXPECT_EQ(avr.Data(0x100), 7);  // Cell: the program has no variables of its own
+}
+
+// Only the project's sources are linked: a main file taken off them would be compiled and an
+// image made of the other modules alone.
+TEST_F(HeadlessBuild, AProjectWhoseSourcesLackTheMainFileIsNotBuilt) {
+  dir.Write("Main.pas", "LINK $0068, $0100 PROGRAM Main; VECTOR LONGJMP RESET; BEGIN {#P  sleep} END.\r\n");
+  dir.Write("Main.Prj", ProjectText("Main.pas", {"Runtime.Asm"}));
+  WriteEarlierOutputs(dir, "");
+  const TDriverRun run = RunDriver("build " + Quoted(dir / "Main.Prj"));
+  EXPECT_EQ(run.ExitCode, 1) << run.Text();
+  EXPECT_TRUE(run.Has("The project must list Main.pas among its sources: it is the main file, and only the "
+                      "project's sources are linked"))
+      << run.Text();
+  EXPECT_FALSE(run.HasPrefix("Compile: ")) << run.Text();
+  EXPECT_FALSE(FileExists(dir / "Main.ASM"));
+  ExpectEarlierOutputs(dir, "");
 }
