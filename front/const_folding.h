@@ -15,7 +15,8 @@ struct TFoldToken {
   TKind Kind = Number;
   char Op = 0;
   int32_t Value = 0;
-  size_t SourcePos = 0; // where the piece starts in the collected text
+  size_t SourcePos = 0;      // where the piece starts in the collected text
+  bool Beyond32Bits = false; // a literal whose value does not fit in 32 bits
 };
 
 // Binding strength of the operators as the expression parser applies them: 1 adding, 2

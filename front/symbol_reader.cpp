@@ -217,6 +217,15 @@ struct TWordOperator {
 constexpr TWordOperator WordOperators[] = {{"DIV", 'D'}, {"MOD", 'M'}, {"AND", 'A'}, {"OR", 'O'},
                                            {"XOR", 'X'}, {"SHL", 'L'}, {"SHR", 'R'}};
 
+// The largest value a literal may have: a LONGINT holds 32 bits, and 4294967295 and $FFFFFFFF
+// are written for the pattern of all bits set (-1).
+constexpr uint64_t MaxLiteral = 0xFFFFFFFFu;
+
+int DigitBase(char prefix) { return prefix == '$' ? 16 : prefix == '%' ? 2 : 10; }
+bool IsDigitOfBase(char c, int base) {
+  return base == 16 ? IsHexDigit(c) : base == 2 ? (c == '0' || c == '1') : IsDigit(c);
+}
+
 // Reads the collected text (upper case) into tokens: numbers in decimal, "$" hexadecimal and
 // "%" binary, integer constants and SIZEOF terms as their values, signs, operators and
 // parentheses. Reading stops at the first piece that cannot be folded: a word that is no
@@ -234,15 +243,21 @@ size_t TokenizeConstExpression(const std::string& text, std::vector<TFoldToken>&
       continue;
     }
     if (c == '$' || c == '%' || IsDigit(c)) {
-      const uint64_t base = c == '$' ? 16 : c == '%' ? 2 : 10;
+      const int base = DigitBase(c);
       if (!IsDigit(c))
         ++pos;
-      uint64_t value = 0; // wraps beyond 64 bits; the low 32 bits stay right
-      while (pos < text.size() && (base == 16 ? IsHexDigit(text[pos])
-                                   : base == 2 ? (text[pos] == '0' || text[pos] == '1')
-                                               : IsDigit(text[pos])))
-        value = value * base + static_cast<uint64_t>(HexDigitValue(text[pos++]));
-      add(TFoldToken::Number, 0, static_cast<int64_t>(value & 0xFFFFFFFFu), start);
+      uint64_t value = 0;
+      bool beyond = false;
+      for (; pos < text.size() && IsDigitOfBase(text[pos], base); ++pos) {
+        if (!beyond)
+          value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(HexDigitValue(text[pos]));
+        beyond = value > MaxLiteral;
+      }
+      // Digits with more text after them are no whole part of a real: refused at once.
+      if (beyond && pos < text.size())
+        ReportError(Err::ConstantOutOfRange);
+      add(TFoldToken::Number, 0, static_cast<int64_t>(value), start);
+      tokens.back().Beyond32Bits = beyond;
       continue;
     }
     if (c == '(' || c == ')') {
@@ -366,6 +381,10 @@ void FoldConstExpression() {
     leftLevel = 0;
   }
   const size_t count = FoldablePrefix(tokens, leftLevel, rightLevel);
+  // The digits before the point of a real may go beyond 32 bits; a literal may not.
+  if (!realFollows && std::any_of(tokens.begin(), tokens.begin() + static_cast<ptrdiff_t>(count),
+                                  [](const TFoldToken& token) { return token.Beyond32Bits; }))
+    ReportError(Err::ConstantOutOfRange);
   if (count == 0 || !EvaluateFoldTokens(tokens, count, Scanner.CurrentNumber))
     ReportError(Err::CannotEvaluateDirective);
   if (pendingSign != 0 && !realFollows)
