@@ -340,13 +340,19 @@ TEST_F(RefusedSources, IntegerLiteralsBeyond32BitsAreRefusedAtTheirLine) {
     EXPECT_GE(report.Caret + 1, end) << line;
     EXPECT_LE(report.Caret, end + 1) << line;
   }
+  // The literal stands on the first line of each declaration, which may go on below it.
   const std::vector<std::string> declarations[] = {
       {"CONST X = 99999999999;"},
       {"CONST X = N * 2 + 4294967296;"},
       {"CONST T: ARRAY[1..2] OF LONGINT = (1, $100000000);"},
+      {"CONST X = N * 99999999999", "  + 1;"},
+      {"CONST T: ARRAY[1..2] OF LONGINT = (1, 99999999999", "  );"},
   };
   for (const auto& declaration : declarations) {
-    const TReport report = ReportOf({"PROGRAM P;", "CONST N = 2;", declaration[0], "BEGIN", "END."});
+    std::vector<std::string> lines = {"PROGRAM P;", "CONST N = 2;"};
+    lines.insert(lines.end(), declaration.begin(), declaration.end());
+    lines.insert(lines.end(), {"BEGIN", "END."});
+    const TReport report = ReportOf(lines);
     EXPECT_EQ(report.Message, Message(Err::ConstantOutOfRange)) << declaration[0];
     EXPECT_EQ(report.Line, declaration[0]);
   }
