@@ -14,51 +14,65 @@ int FoldOperatorLevel(char op) {
   }
 }
 
-size_t FoldablePrefix(const std::vector<TFoldToken>& tokens, int leftLevel, int rightLevel) {
-  size_t best = 0;
-  int depth = 0;
-  int weakest = FactorLevel + 1; // level of the loosest operator taken so far
-  bool operandEnded = false;     // the tokens so far end a complete operand at depth 0
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const TFoldToken& token = tokens[i];
-    // An operand right after a complete one belongs to no operator: folding ends before it.
-    if (operandEnded && (token.Kind == TFoldToken::Number || token.Kind == TFoldToken::Open))
-      return MultiplyingLevel <= weakest ? i : best;
-    switch (token.Kind) {
-    case TFoldToken::Open:
-      ++depth;
-      operandEnded = false;
+bool TFoldScan::End(size_t count) {
+  best_ = count;
+  ended_ = true;
+  return false;
+}
+
+bool TFoldScan::Add(const TFoldToken& token) {
+  if (ended_)
+    return false;
+  const size_t i = added_++;
+  // An operand right after a complete one belongs to no operator: folding ends before it.
+  if (operandEnded_ && (token.Kind == TFoldToken::Number || token.Kind == TFoldToken::Open))
+    return End(MultiplyingLevel <= weakest_ ? i : best_);
+  switch (token.Kind) {
+  case TFoldToken::Open:
+    ++depth_;
+    operandEnded_ = false;
+    break;
+  case TFoldToken::Close:
+    if (depth_ == 0)
+      return End(best_);
+    --depth_;
+    operandEnded_ = depth_ == 0;
+    break;
+  case TFoldToken::Number:
+    operandEnded_ = depth_ == 0;
+    break;
+  case TFoldToken::Operator: {
+    if (depth_ > 0)
       break;
-    case TFoldToken::Close:
-      if (depth == 0)
-        return best;
-      --depth;
-      operandEnded = depth == 0;
+    if (!operandEnded_) // a sign of the factor that follows
       break;
-    case TFoldToken::Number:
-      operandEnded = depth == 0;
-      break;
-    case TFoldToken::Operator: {
-      if (depth > 0)
-        break;
-      if (!operandEnded) // a sign of the factor that follows
-        break;
-      const int level = FoldOperatorLevel(token.Op);
-      // What stands before this operator is one operand of it when the operator binds no
-      // tighter than any operator inside.
-      if (level <= weakest)
-        best = i;
-      if (level <= leftLevel)
-        return best;
-      weakest = std::min(weakest, level);
-      operandEnded = false;
-      break;
-    }
-    }
+    const int level = FoldOperatorLevel(token.Op);
+    // What stands before this operator is one operand of it when the operator binds no
+    // tighter than any operator inside.
+    if (level <= weakest_)
+      best_ = i;
+    if (level <= leftLevel_)
+      return End(best_);
+    weakest_ = std::min(weakest_, level);
+    operandEnded_ = false;
+    break;
   }
-  if (depth == 0 && operandEnded && rightLevel <= weakest)
-    best = tokens.size();
-  return best;
+  }
+  return true;
+}
+
+size_t TFoldScan::Result(int rightLevel) const {
+  if (!ended_ && depth_ == 0 && operandEnded_ && rightLevel <= weakest_)
+    return added_;
+  return best_;
+}
+
+size_t FoldablePrefix(const std::vector<TFoldToken>& tokens, int leftLevel, int rightLevel) {
+  TFoldScan scan(leftLevel);
+  for (const TFoldToken& token : tokens)
+    if (!scan.Add(token))
+      break;
+  return scan.Result(rightLevel);
 }
 
 namespace {

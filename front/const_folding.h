@@ -15,7 +15,8 @@ struct TFoldToken {
   TKind Kind = Number;
   char Op = 0;
   int32_t Value = 0;
-  size_t SourcePos = 0; // where the piece starts in the collected text
+  size_t SourcePos = 0;      // where the piece starts in the collected text
+  bool Beyond32Bits = false; // a literal whose value does not fit in 32 bits
 };
 
 // Binding strength of the operators as the expression parser applies them: 1 adding, 2
@@ -30,6 +31,28 @@ int FoldOperatorLevel(char op);
 // the text) and at least as tight as the operator after it (`rightLevel` when the text ends
 // there). 0 when the tokens do not begin with a complete operand.
 size_t FoldablePrefix(const std::vector<TFoldToken>& tokens, int leftLevel, int rightLevel);
+
+// FoldablePrefix taken one token at a time, so that the collection of a text can stop as soon as
+// no later token can join the folded part.
+class TFoldScan {
+public:
+  explicit TFoldScan(int leftLevel) : leftLevel_(leftLevel) {}
+  // False once the folded part is known: it ends before or at this token.
+  bool Add(const TFoldToken& token);
+  // The number of leading tokens folded, when the text ends after the tokens added.
+  size_t Result(int rightLevel) const;
+
+private:
+  bool End(size_t count);
+
+  int leftLevel_;
+  size_t added_ = 0;
+  size_t best_ = 0;
+  int depth_ = 0;
+  int weakest_ = FactorLevel + 1; // level of the loosest operator taken so far
+  bool operandEnded_ = false;     // the tokens so far end a complete operand at depth 0
+  bool ended_ = false;
+};
 
 // Evaluates the first `count` tokens (a complete expression) as 32-bit integers that wrap as
 // LONGINT arithmetic does on the target. False for a division or remainder by zero and for

@@ -188,21 +188,30 @@ bool ReadIncludeLine(std::string& line) {
   return false;
 }
 
-std::string PeekLineRest() {
-  std::string rest = Reader.PushbackText;
+void PushBack(const std::string& text) {
+  // Kept in reverse so that reading a character takes it off the end, however long the text is.
+  Reader.PushbackText.append(text.rbegin(), text.rend());
+}
+
+char PeekChar(size_t n) {
+  const std::string& pushback = Reader.PushbackText;
+  if (n < pushback.size())
+    return pushback[pushback.size() - 1 - n];
+  n -= pushback.size();
   const std::string& line = LineText.CurrentLine;
   const size_t end = std::min(line.size(), static_cast<size_t>(std::max(Reader.LineLength, 0)));
-  for (size_t i = static_cast<size_t>(std::max(Reader.CharIndex, 0)); i < end; ++i)
-    rest += line[i] == '\t' ? ' ' : line[i];
-  return rest;
+  const size_t at = static_cast<size_t>(std::max(Reader.CharIndex, 0)) + n;
+  if (at >= end)
+    return '\0';
+  return line[at] == '\t' ? ' ' : line[at];
 }
 
 void NextCh() {
   if (Reader.ReadingInterfaces)
     FeedInterfaces();
   if (!Reader.PushbackText.empty()) {
-    Reader.CurrentChar = Reader.PushbackText.front();
-    Reader.PushbackText.erase(0, 1);
+    Reader.CurrentChar = Reader.PushbackText.back();
+    Reader.PushbackText.pop_back();
     return;
   }
   for (;;) {

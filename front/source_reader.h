@@ -37,7 +37,7 @@ struct TReaderState {
   int32_t CharIndex = 0;       // 1-based position of CurrentChar in the line; 0 before the first
   int32_t LineLength = 0;      // 0 forces the next line to be fetched
   bool EolBlankPending = true; // the blank that ends the line is still to be returned
-  std::string PushbackText;    // characters to return before reading on
+  std::string PushbackText;    // characters to return before reading on, the next one last
   int32_t SourceLineIndex = 0; // next SourceLines line (0-based)
   bool SourceEnded = false;
   int32_t LinesCompiled = 0;   // non-empty lines of this compile, all files
@@ -71,9 +71,11 @@ void ResetSourceReader();
 
 // Advances to the next character; the result is in Reader.CurrentChar.
 void NextCh();
-// What the next NextCh calls return up to the end of the current line: the pushback text and
-// the rest of the line, TABs as blanks. Nothing is consumed.
-std::string PeekLineRest();
+// Puts `text` in front of what NextCh returns next.
+void PushBack(const std::string& text);
+// What the NextCh call after the next `n` returns, when that lies in the pushback text or the rest
+// of the current line (a TAB as a blank); '\0' beyond them. Nothing is consumed.
+char PeekChar(size_t n);
 // The next NextCh returns the end-of-line blank (for "//" comments).
 void SkipRestOfLine();
 // The next non-empty line of the main source; false (and SourceEnded) when there is none.

@@ -156,8 +156,6 @@ int HexDigitValue(char c) {
 bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-void Pushback(const std::string& text) { Reader.PushbackText.insert(0, text); }
-
 TSymbolCode IntegerSymbol(int32_t value) {
   if (value >= 0 && value <= 255)
     return syByteConst;
@@ -217,16 +215,24 @@ struct TWordOperator {
 constexpr TWordOperator WordOperators[] = {{"DIV", 'D'}, {"MOD", 'M'}, {"AND", 'A'}, {"OR", 'O'},
                                            {"XOR", 'X'}, {"SHL", 'L'}, {"SHR", 'R'}};
 
-// Reads the collected text (upper case) into tokens: numbers in decimal, "$" hexadecimal and
-// "%" binary, integer constants and SIZEOF terms as their values, signs, operators and
-// parentheses. Reading stops at the first piece that cannot be folded: a word that is no
-// integer constant, or "/", which divides reals. Returns where it stopped.
-size_t TokenizeConstExpression(const std::string& text, std::vector<TFoldToken>& tokens) {
+// The largest value a literal may have: a LONGINT holds 32 bits, and 4294967295 and $FFFFFFFF
+// are written for the pattern of all bits set (-1).
+constexpr uint64_t MaxLiteral = 0xFFFFFFFFu;
+
+int DigitBase(char prefix) { return prefix == '$' ? 16 : prefix == '%' ? 2 : 10; }
+bool IsDigitOfBase(char c, int base) {
+  return base == 16 ? IsHexDigit(c) : base == 2 ? (c == '0' || c == '1') : IsDigit(c);
+}
+
+// Reads the collected text (upper case) from `pos` up to `end` into tokens: numbers in decimal,
+// "$" hexadecimal and "%" binary, integer constants and SIZEOF terms as their values, signs,
+// operators and parentheses. Reading stops at the first piece that cannot be folded: a word that
+// is no integer constant, or "/", which divides reals; false then, with `pos` at that piece.
+bool ReadFoldPieces(const std::string& text, size_t& pos, size_t end, std::vector<TFoldToken>& tokens) {
   auto add = [&](TFoldToken::TKind kind, char op, int64_t value, size_t at) {
     tokens.push_back({kind, op, static_cast<int32_t>(static_cast<uint32_t>(value)), at});
   };
-  size_t pos = 0;
-  while (pos < text.size()) {
+  while (pos < end) {
     const char c = text[pos];
     const size_t start = pos;
     if (c == ' ') {
@@ -234,15 +240,21 @@ size_t TokenizeConstExpression(const std::string& text, std::vector<TFoldToken>&
       continue;
     }
     if (c == '$' || c == '%' || IsDigit(c)) {
-      const uint64_t base = c == '$' ? 16 : c == '%' ? 2 : 10;
+      const int base = DigitBase(c);
       if (!IsDigit(c))
         ++pos;
-      uint64_t value = 0; // wraps beyond 64 bits; the low 32 bits stay right
-      while (pos < text.size() && (base == 16 ? IsHexDigit(text[pos])
-                                   : base == 2 ? (text[pos] == '0' || text[pos] == '1')
-                                               : IsDigit(text[pos])))
-        value = value * base + static_cast<uint64_t>(HexDigitValue(text[pos++]));
-      add(TFoldToken::Number, 0, static_cast<int64_t>(value & 0xFFFFFFFFu), start);
+      uint64_t value = 0;
+      bool beyond = false;
+      for (; pos < text.size() && IsDigitOfBase(text[pos], base); ++pos) {
+        if (!beyond)
+          value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(HexDigitValue(text[pos]));
+        beyond = value > MaxLiteral;
+      }
+      // Digits with more text after them are no whole part of a real: refused at once.
+      if (beyond && pos < text.size())
+        ReportError(Err::ConstantOutOfRange);
+      add(TFoldToken::Number, 0, static_cast<int64_t>(value), start);
+      tokens.back().Beyond32Bits = beyond;
       continue;
     }
     if (c == '(' || c == ')') {
@@ -256,12 +268,14 @@ size_t TokenizeConstExpression(const std::string& text, std::vector<TFoldToken>&
       continue;
     }
     if (!IsLetter(c) && c != '_')
-      return start;
+      return false;
     while (pos < text.size() && IsWordChar(text[pos]))
       ++pos;
     const std::string word = text.substr(start, pos - start);
-    if (IsOpenWithField(word))
-      return start;
+    if (IsOpenWithField(word)) {
+      pos = start;
+      return false;
+    }
     const TIdentifierEntry* entry = FindEntry(word);
     if (word.compare(0, 6, "SIZEOF") == 0 && (entry == nullptr || entry->Obj == ikFunction)) {
       size_t argPos = start + 6;
@@ -280,9 +294,31 @@ size_t TokenizeConstExpression(const std::string& text, std::vector<TFoldToken>&
       add(TFoldToken::Number, 0, entry->Value, start);
       continue;
     }
-    return start;
+    pos = start;
+    return false;
   }
-  return text.size();
+  return true;
+}
+
+// A number or constant expression being collected, and how much of it is read into tokens.
+struct TFoldCollection {
+  explicit TFoldCollection(int leftLevel) : Scan(leftLevel) {}
+  std::vector<TFoldToken> Tokens;
+  size_t ReadTo = 0;       // ConstExprText before this is read into Tokens
+  bool Unfoldable = false; // reading stopped at ReadTo, at a piece that cannot be folded
+  TFoldScan Scan;          // knows when no later token can join the folded part
+};
+
+// Reads the collected text up to `end` into the collection's tokens. False when collecting more
+// cannot change the fold: a piece that cannot be folded was met, or the folded part has ended.
+bool ReadCollected(TFoldCollection& collection, size_t end) {
+  const size_t first = collection.Tokens.size();
+  if (!ReadFoldPieces(Scanner.ConstExprText, collection.ReadTo, end, collection.Tokens))
+    collection.Unfoldable = true;
+  bool open = !collection.Unfoldable;
+  for (size_t i = first; i < collection.Tokens.size(); ++i)
+    open = collection.Scan.Add(collection.Tokens[i]) && open;
+  return open;
 }
 
 // True for the symbols that end an operand, after which "+" and "-" add and subtract.
@@ -314,12 +350,16 @@ int LeftBindingLevel() {
 int RightBindingLevel(bool readWhole) {
   if (!readWhole)
     return MultiplyingLevel; // "/" or a word that cannot be folded
-  const std::string ahead = std::string(1, Scanner.ConstExprStopChar) + PeekLineRest();
-  const size_t at = ahead.find_first_not_of(' ');
-  if (at == std::string::npos)
+  // The character that ended the collection, then those the reader returns after it; only as
+  // many are looked at as tell the level, since every number of the line comes here.
+  const auto ahead = [](size_t i) { return i == 0 ? Scanner.ConstExprStopChar : PeekChar(i - 1); };
+  size_t at = 0;
+  while (ahead(at) == ' ')
+    ++at;
+  const char c = ahead(at);
+  if (c == '\0')
     return MultiplyingLevel;
-  const char c = ahead[at];
-  const char next = at + 1 < ahead.size() ? ahead[at + 1] : ' ';
+  const char next = ahead(at + 1);
   if (c == '.') {
     if (next == '.')
       return 0; // a range
@@ -331,11 +371,10 @@ int RightBindingLevel(bool readWhole) {
     return AddingLevel;
   if (!IsLetter(c) && c != '_')
     return MultiplyingLevel; // "*", "/", a comment or anything not known
-  size_t end = at;
-  while (end < ahead.size() && IsWordChar(ahead[end]))
-    ++end;
-  const TSymbolCode word = KeywordSymbol(UpperCase(ahead.substr(at, end - at)));
-  switch (word) {
+  std::string word;
+  for (size_t i = at; IsWordChar(ahead(i)); ++i)
+    word += UpCase(ahead(i));
+  switch (KeywordSymbol(word)) {
   case syDiv: case syMod: case syAnd: case syShl: case syShr: case syRr: case syRl:
     return MultiplyingLevel;
   case syOr: case syXor:
@@ -352,10 +391,12 @@ int8_t pendingSign = 0;
 // Folds the longest part of ConstExprText that the surrounding expression takes as one
 // operand into CurrentNumber; what follows is given back to be read as ordinary symbols, so
 // that 100-N-1 stays (100-N)-1 and V*N+1 stays (V*N)+1.
-void FoldConstExpression() {
-  const std::string text = UpperCase(Scanner.ConstExprText);
-  std::vector<TFoldToken> tokens;
-  const size_t readTo = TokenizeConstExpression(text, tokens);
+void FoldConstExpression(TFoldCollection& collection) {
+  const std::string text = Scanner.ConstExprText;
+  std::vector<TFoldToken>& tokens = collection.Tokens;
+  if (!collection.Unfoldable && !ReadFoldPieces(text, collection.ReadTo, text.size(), tokens))
+    collection.Unfoldable = true;
+  const size_t readTo = collection.Unfoldable ? collection.ReadTo : text.size();
   const bool readWhole = readTo == text.size();
   const int rightLevel = RightBindingLevel(readWhole);
   // A sign stays with the parser when the number turns out to be the whole part of a real.
@@ -366,6 +407,10 @@ void FoldConstExpression() {
     leftLevel = 0;
   }
   const size_t count = FoldablePrefix(tokens, leftLevel, rightLevel);
+  // The digits before the point of a real may go beyond 32 bits; a literal may not.
+  if (!realFollows && std::any_of(tokens.begin(), tokens.begin() + static_cast<ptrdiff_t>(count),
+                                  [](const TFoldToken& token) { return token.Beyond32Bits; }))
+    ReportError(Err::ConstantOutOfRange);
   if (count == 0 || !EvaluateFoldTokens(tokens, count, Scanner.CurrentNumber))
     ReportError(Err::CannotEvaluateDirective);
   if (pendingSign != 0 && !realFollows)
@@ -376,14 +421,17 @@ void FoldConstExpression() {
   folded.erase(std::remove(folded.begin(), folded.end(), ' '), folded.end());
   Scanner.ConstExprText = folded;
   if (cut < text.size()) {
-    Pushback(text.substr(cut) + Scanner.ConstExprStopChar);
+    PushBack(text.substr(cut) + Scanner.ConstExprStopChar);
     Ch() = ' ';
   }
 }
 
-// Collects the text of a number or constant expression from the current character on.
+// Collects the text of a number or constant expression from the current character on, in upper
+// case. In expression mode the pieces are read as they come, and collecting ends as soon as the
+// fold is known to end: whatever were collected after that would be given back and read again,
+// once for every number that follows on the line.
 // const-text = (letter | digit | "_" | "$" | "%" | op)+   (op: "(" ")" "*" "+" "-" "/" in expression mode)
-void CollectConstExpr(bool expressionMode) {
+void CollectConstExpr(bool expressionMode, TFoldCollection& collection) {
   int depth = 0;
   for (;;) {
     const char c = Ch();
@@ -391,8 +439,6 @@ void CollectConstExpr(bool expressionMode) {
     if (expressionMode) {
       take = IsWordChar(c) || IsOneOf(c, "$%()*+-/") ||
              (c == ' ' && Scanner.ConstExprMode);
-      if (c == '/' && !Scanner.ConstExprText.empty() && Scanner.ConstExprText.back() == '/')
-        take = false;
       if (c == ')') {
         if (depth == 0)
           take = false;
@@ -406,8 +452,16 @@ void CollectConstExpr(bool expressionMode) {
     }
     if (!take)
       break;
-    Scanner.ConstExprText += c;
+    std::string& text = Scanner.ConstExprText;
+    text += UpCase(c);
+    // The pieces before a blank or an operator are complete. They are read before the reader
+    // moves on, so that a literal refused among them is shown on its own line. The fold never
+    // goes past a "/": it divides reals.
+    const bool ended =
+        c == '/' || (expressionMode && IsOneOf(c, "+-* ") && !ReadCollected(collection, text.size() - 1));
     NextCh();
+    if (ended)
+      break;
   }
   Scanner.ConstExprStopChar = Ch();
 }
@@ -527,8 +581,9 @@ void ReadReal(bool afterPoint) {
 // number = const-text ("." digit+ exponent? | exponent)?   (".." after it stays the range symbol)
 void ReadNumber(bool expressionMode) {
   Scanner.ConstExprStopChar = ' ';
-  CollectConstExpr(expressionMode);
-  FoldConstExpression();
+  TFoldCollection collection(pendingSign != 0 ? 0 : LeftBindingLevel());
+  CollectConstExpr(expressionMode, collection);
+  FoldConstExpression(collection);
   // A folded sign leaves the symbol that the unsigned number has, as a sign that the parser
   // applies does: a constant's type follows its number.
   const int32_t unsignedNumber = Scanner.SignFolded
@@ -691,7 +746,7 @@ void ReadStringConstant() {
     SkipBlanks();
     if (Ch() == '\'' || Ch() == '#')
       continue;
-    Pushback(std::string("+") + Ch());
+    PushBack(std::string("+") + Ch());
     Ch() = ' ';
     break;
   }

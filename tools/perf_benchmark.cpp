@@ -6,9 +6,14 @@
 //   perf_benchmark fit [routines]           a Pascal program of N routines built as a project:
 //                                            fitting attempts and build time / compile time
 //   perf_benchmark compile [routines] [runs] [blocks] headless_build compile against fpc -Mtp
-//   perf_benchmark all                      the three, 5 runs each: build of 200000 lines, fit
+//   perf_benchmark line [statements] [numbers] [terms] [runs]  headless_build compile of
+//                                            programs whose statements, table of numbers or
+//                                            expression stand on one line, against the same
+//                                            text on a line per statement, number or term
+//   perf_benchmark all                      the four, 5 runs each: build of 200000 lines, fit
 //                                            of 145 and of 260 routines, compile of 360
-//                                            routines in 3 blocks
+//                                            routines in 3 blocks, lines of 20000 statements,
+//                                            of 16000 numbers and of 3000 terms
 //   perf_benchmark pascal ROUTINES FILE [BLOCKS] writes the generated Pascal program (for profiling)
 //   perf_benchmark asm LINES FILE           writes the generated module in our syntax
 //
@@ -280,12 +285,68 @@ bool BenchCompile(size_t routines, size_t blocks, int runs) {
   return c.Ok;
 }
 
+// A program of `count` assignments, of a typed constant table of `count` numbers, or of one
+// expression of `count` terms that mix a constant with a variable, with the statements, numbers
+// or terms joined by `separator`: a blank or nothing keeps them on one line, a line end puts each
+// on its own.
+std::string StatementsProgram(size_t count, const std::string& separator) {
+  std::ostringstream p;
+  p << "PROGRAM Bench;\r\nVAR L: LONGINT;\r\nBEGIN\r\n  L := 0;";
+  for (size_t i = 0; i < count; ++i) p << separator << "L := L + " << (i * 37) % 1000 << ";";
+  p << "\r\nEND.\r\n";
+  return p.str();
+}
+
+std::string TableProgram(size_t count, const std::string& separator) {
+  std::ostringstream p;
+  p << "PROGRAM Bench;\r\nCONST T: ARRAY[1.." << count << "] OF WORD = (";
+  for (size_t i = 0; i < count; ++i) p << (i > 0 ? "," + separator : "") << (i * 7919) % 65536;
+  p << ");\r\nBEGIN\r\nEND.\r\n";
+  return p.str();
+}
+
+std::string ExpressionProgram(size_t count, const std::string& separator) {
+  std::ostringstream p;
+  p << "PROGRAM Bench;\r\nCONST N = 3;\r\nVAR L, A: LONGINT;\r\nBEGIN\r\n  L := A";
+  for (size_t i = 0; i < count; ++i) p << separator << "+N*A-" << i % 100;
+  p << ";\r\nEND.\r\n";
+  return p.str();
+}
+
+// Compiles the text on one line against the same text on many; reading a line must cost what
+// reading its characters costs, wherever the line ends fall.
+bool BenchOneLine(const std::string& what, const std::string& oneLine, const std::string& manyLines, int runs) {
+  const fs::path dir = WorkFolder("line");
+  WriteFile(dir / "one.pas", oneLine);
+  WriteFile(dir / "many.pas", manyLines);
+  WriteProject(dir, "one.pas");
+  const TComparison c = Compare({{Headless(), "compile", (dir / "one.pas").string(), (dir / "BENCH.Prj").string()}},
+                                {{Headless(), "compile", (dir / "many.pas").string(), (dir / "BENCH.Prj").string()}},
+                                runs);
+  std::printf("Compile of %s, median of %d alternating runs\n", what.c_str(), runs);
+  std::printf("  on one line   : %.3f s  peak %ld KB%s\n", c.Ours, c.OursKb, c.Ok ? "" : "  (FAILED)");
+  std::printf("  on %zu lines : %.3f s  peak %ld KB\n", CountLines(manyLines), c.Peer, c.PeerKb);
+  if (c.Peer > 0) std::printf("  time ratio %.2f (target <= 3.0)\n", c.Ours / c.Peer);
+  fs::remove_all(dir);
+  return c.Ok;
+}
+
+bool BenchLines(size_t statements, size_t numbers, size_t terms, int runs) {
+  bool ok = BenchOneLine(std::to_string(statements) + " statements", StatementsProgram(statements, " "),
+                         StatementsProgram(statements, "\r\n  "), runs);
+  ok = BenchOneLine("a table of " + std::to_string(numbers) + " numbers", TableProgram(numbers, " "),
+                    TableProgram(numbers, "\r\n  "), runs) && ok;
+  return BenchOneLine("an expression of " + std::to_string(terms) + " terms without blanks",
+                      ExpressionProgram(terms, ""), ExpressionProgram(terms, "\r\n  "), runs) && ok;
+}
+
 size_t Number(int argc, char** argv, int index, size_t fallback) {
   return argc > index ? std::strtoul(argv[index], nullptr, 10) : fallback;
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: perf_benchmark build [lines] [runs] | fit [routines] | compile [routines] [runs] [blocks] | all\n"
+  std::fprintf(stderr, "usage: perf_benchmark build [lines] [runs] | fit [routines] | compile [routines] [runs] [blocks]\n"
+                       "       perf_benchmark line [statements] [numbers] [terms] [runs] | all\n"
                        "       perf_benchmark pascal ROUTINES FILE [BLOCKS] | asm LINES FILE\n");
   return 2;
 }
@@ -303,15 +364,19 @@ int main(int argc, char** argv) {
     WriteModules(Number(argc, argv, 2, 1000), argv[3], "");
     return 0;
   }
-  if (mode != "build" && mode != "fit" && mode != "compile" && mode != "all") return Usage();
+  if (mode != "build" && mode != "fit" && mode != "compile" && mode != "line" && mode != "all") return Usage();
   const TProgramCopy program;
   ProgramFolder = program.Folder;
   const int runs = std::max(5, static_cast<int>(Number(argc, argv, 3, 5)));
   if (mode == "build") return BenchBuild(Number(argc, argv, 2, 200000), runs) ? 0 : 1;
   if (mode == "fit") return BenchFitting(Number(argc, argv, 2, 145), 5) ? 0 : 1;
   if (mode == "compile") return BenchCompile(Number(argc, argv, 2, 360), Number(argc, argv, 4, 3), runs) ? 0 : 1;
+  if (mode == "line")
+    return BenchLines(Number(argc, argv, 2, 20000), Number(argc, argv, 3, 16000), Number(argc, argv, 4, 3000),
+                      std::max(5, static_cast<int>(Number(argc, argv, 5, 5)))) ? 0 : 1;
   bool ok = BenchBuild(200000, 5);
   ok = BenchFitting(145, 5) && ok;
   ok = BenchFitting(260, 5) && ok;
+  ok = BenchLines(20000, 16000, 3000, 5) && ok;
   return BenchCompile(360, 3, 5) && ok ? 0 : 1;
 }

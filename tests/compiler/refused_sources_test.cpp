@@ -316,4 +316,54 @@ TEST_F(RefusedSources, ArgumentsBeyondWhatTheRoutineTakesAreRefused) {
             "");
 }
 
+// A literal beyond 32 bits has no LONGINT value: it is refused where it stands, whatever reads it.
+TEST_F(RefusedSources, IntegerLiteralsBeyond32BitsAreRefusedAtTheirLine) {
+  const struct {
+    std::vector<std::string> Lines; // the literal stands on the line before the last two
+    const char* CaretAfter;
+  } cases[] = {
+      {{"  L := 4294967296;"}, "4294967296"},
+      {{"  L := L + 99999999999;"}, "99999999999"},
+      {{"  L := $1FFFFFFFF;"}, "$1FFFFFFFF"},
+      {{"  CASE I OF 1, 4294967296: ; END;"}, "4294967296"},
+      {{"  CASE I OF 1..N * 4294967296: ; END;"}, "4294967296"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = {"PROGRAM P;", "CONST N = 2;", "VAR L: LONGINT; I: INTEGER;", "BEGIN"};
+    lines.insert(lines.end(), c.Lines.begin(), c.Lines.end());
+    lines.push_back("END.");
+    const std::string& line = lines[lines.size() - 2];
+    const TReport report = ReportOf(lines);
+    EXPECT_EQ(report.Message, Message(Err::ConstantOutOfRange)) << line;
+    EXPECT_EQ(report.Line, line);
+    const size_t end = line.find(c.CaretAfter) + std::string(c.CaretAfter).size();
+    EXPECT_GE(report.Caret + 1, end) << line;
+    EXPECT_LE(report.Caret, end + 1) << line;
+  }
+  // The literal stands on the first line of each declaration, which may go on below it.
+  const std::vector<std::string> declarations[] = {
+      {"CONST X = 99999999999;"},
+      {"CONST X = N * 2 + 4294967296;"},
+      {"CONST T: ARRAY[1..2] OF LONGINT = (1, $100000000);"},
+      {"CONST X = N * 99999999999", "  + 1;"},
+      {"CONST T: ARRAY[1..2] OF LONGINT = (1, 99999999999", "  );"},
+  };
+  for (const auto& declaration : declarations) {
+    std::vector<std::string> lines = {"PROGRAM P;", "CONST N = 2;"};
+    lines.insert(lines.end(), declaration.begin(), declaration.end());
+    lines.insert(lines.end(), {"BEGIN", "END."});
+    const TReport report = ReportOf(lines);
+    EXPECT_EQ(report.Message, Message(Err::ConstantOutOfRange)) << declaration[0];
+    EXPECT_EQ(report.Line, declaration[0]);
+  }
+  // Up to 4294967295 a literal gives its 32 bits, as it always did; a real's whole part may be
+  // longer.
+  EXPECT_EQ(ReportOf({"PROGRAM P;", "CONST A = 4294967295; T: ARRAY[1..2] OF LONGINT = ($FFFFFFFF, 4294967295);",
+                      "VAR L: LONGINT; I: INTEGER; R: REAL;", "BEGIN",
+                      "  L := 4294967295 + $FFFFFFFF; R := 99999999999.5; CASE I OF 1..$0000007F: ; END;",
+                      "END."})
+                .Message,
+            "");
+}
+
 } // namespace
