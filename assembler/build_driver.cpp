@@ -393,10 +393,23 @@ void AbandonFinalPassFiles() {
   DiscardCoffFiles();
 }
 
+// The value of a device equate such as FLASHEND; false when the device file defines none.
+bool DeviceEquate(const char* name, int64_t& value) {
+  const int32_t index = FindModuleLabel(0, name);
+  if (index < 0)
+    return false;
+  value = AsmLabels.LabelTable[static_cast<size_t>(index)].Value;
+  return true;
+}
+
 // Why the pass's reads of program memory cannot reach all its constants ("" when they can): LPM
 // reads the first 64 KB, ELPM the 64 KB bank that RAMPZ selects, the same bank for every read,
 // since the addresses that the code loads have 16 bits.
 std::string UnreachableConstants() {
+  // ELPM exists only on devices with more than 64 KB of flash; elsewhere it is no instruction.
+  int64_t flashEnd = 0;
+  if (AssemblerPass.ExtendedLpmRead && DeviceEquate("FLASHEND", flashEnd) && flashEnd < 0x10000)
+    return "The " + Globals.DeviceName + " has no ELPM, which {#E+} reads program memory with: compile with {#E-}";
   const int32_t low = AsmSegments.ConstDataLow;
   const int32_t high = AsmSegments.ConstDataHigh;
   if (low > high || (!AssemblerPass.PlainLpmRead && !AssemblerPass.ExtendedLpmRead))
@@ -408,15 +421,6 @@ std::string UnreachableConstants() {
   if (AssemblerPass.PlainLpmRead && high >= 0x10000)
     return span + " lie above 64 KB, which LPM cannot read: compile with {#E+} and set RAMPZ";
   return "";
-}
-
-// The value of a device equate such as FLASHEND; false when the device file defines none.
-bool DeviceEquate(const char* name, int64_t& value) {
-  const int32_t index = FindModuleLabel(0, name);
-  if (index < 0)
-    return false;
-  value = AsmLabels.LabelTable[static_cast<size_t>(index)].Value;
-  return true;
 }
 
 // Images larger than the device's flash or EEPROM cannot be programmed into it, and variables

@@ -65,6 +65,19 @@ TEST_P(ConstantsAbove64KB, StopTheBuildWhenReadWithoutThem) {
   EXPECT_NE(run.Error.find("\nCode creation not completed"), std::string::npos) << run.Error;
 }
 
+// ELPM is an instruction only of the devices with more than 64 KB of flash: {#E+} elsewhere
+// would write code that stops the chip at its first read of a constant.
+TEST(ExtendedLoads, AreRefusedOnADeviceWithoutThem) {
+  TDifferentialProgram program = ConstantsProgram();
+  program.Declarations.insert(program.Declarations.begin(), "{#E+}");
+  const TSideRun run = RunOnTarget(TargetSource(program, TTargetDevice{}), {});
+  EXPECT_FALSE(run.Ok);
+  EXPECT_NE(run.Error.find("\nThe ATMEGA328P has no ELPM, which {#E+} reads program memory with: compile with {#E-}\n"),
+            std::string::npos)
+      << run.Error;
+  EXPECT_NE(run.Error.find("\nCode creation not completed"), std::string::npos) << run.Error;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Devices, ConstantsAbove64KB,
     ::testing::Values(TChip{"ATmega1284P",
