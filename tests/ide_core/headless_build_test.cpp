@@ -303,8 +303,8 @@ TEST_F(HeadlessBuild, CodeEepromDataAndVariablesMustFitTheDevice) {
     std::string Device;
     Lines_t Module;
     std::string Failure;  // the message; empty when the build succeeds
-    const char* File;     // the file whose size reaches the end
-    int64_t Size;
+    const char* File = nullptr;  // the file whose size reaches the end
+    int64_t Size = 0;
   } cases[] = {
       {"code up to the flash end", "ATmega328P", {"\tLINK FLASHEND-1", "\tDW 1"}, "", "OUT.ROM", flash},
       {"code past the flash end", "ATmega328P", {"\tLINK FLASHEND+1", "\tDW 1"},
@@ -336,8 +336,9 @@ TEST_F(HeadlessBuild, CodeEepromDataAndVariablesMustFitTheDevice) {
     const TDriverRun run = RunDriver("build " + Quoted(dir / (folder + "Main.Prj")));
     if (c.Failure.empty()) {
       ASSERT_EQ(run.ExitCode, 0) << run.Text();
-      if (c.File != nullptr)
+      if (c.File != nullptr) {
         EXPECT_EQ(static_cast<int64_t>(ReadFileBytes(ResolveFileName(dir / (folder + c.File))).size()), c.Size);
+      }
       continue;
     }
     EXPECT_EQ(run.ExitCode, 1) << run.Text();
