@@ -65,6 +65,13 @@ void ClaimBytes(std::vector<uint8_t>& owners, int64_t first, int64_t count, cons
   }
 }
 
+// ClaimBytes, and `end` moved past the bytes.
+void PlaceBytes(std::vector<uint8_t>& owners, int64_t& end, int64_t first, int64_t count,
+                const char* memory) {
+  ClaimBytes(owners, first, count, memory);
+  end = std::max(end, first + count);
+}
+
 // Stores a program-memory byte in the final pass; a position outside the image is an error and
 // nothing is written.
 void StoreCodeByte(int64_t position, uint8_t b) {
@@ -191,8 +198,7 @@ void EmitByte(uint8_t b) {
       return;
     }
     if (AssemblerPass.IsFinalPass) {
-      ClaimBytes(s.EepromOwners, location, 1, "EEPROM");
-      s.EepromEnd = std::max<int64_t>(s.EepromEnd, int64_t{location} + 1);
+      PlaceBytes(s.EepromOwners, s.EepromEnd, location, 1, "EEPROM");
       E2RomImage[static_cast<size_t>(location)] = b;
     }
     s.EepromCounter = location + 1;
@@ -223,15 +229,13 @@ void EndPlacementRecord() {
 void PlaceCodeBytes(int64_t position, int64_t count) {
   if (!AssemblerPass.IsFinalPass)
     return;
-  ClaimBytes(AsmSegments.CodeOwners, position, count, "program memory");
-  AsmSegments.CodeEnd = std::max(AsmSegments.CodeEnd, position + count);
+  PlaceBytes(AsmSegments.CodeOwners, AsmSegments.CodeEnd, position, count, "program memory");
 }
 
 void PlaceDataBytes(int32_t address, int64_t count) {
   if (!AssemblerPass.IsFinalPass || AsmModule.SkippingLines || count < 1)
     return;
-  ClaimBytes(AsmSegments.DataOwners, address, count, "data memory");
-  AsmSegments.DataEnd = std::max(AsmSegments.DataEnd, int64_t{address} + count);
+  PlaceBytes(AsmSegments.DataOwners, AsmSegments.DataEnd, address, count, "data memory");
 }
 
 void EmitWord(uint16_t w) {

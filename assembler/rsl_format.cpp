@@ -1063,12 +1063,15 @@ void AssembleRecordFields(TRecordFault fault) {
     AssemblerPass.SymFileLines.push_back(AsmLine.SymLabelLine);
 }
 
-} // namespace
-
-void AssembleRslLine() {
+// The record in CurrentLine, read from its text.
+void AssembleRecordText() {
   size_t endSlot = 0;
   AssembleRecordFields(SplitFields(LineText.CurrentLine, endSlot));
 }
+
+} // namespace
+
+void AssembleRslLine() { AssembleRecordText(); }
 
 void FillCurrentRecordText() {
   if (!AsmLine.RecordTextPending)
@@ -1093,8 +1096,7 @@ void AssembleRslRecord(size_t index) {
       return;
     }
     LineText.CurrentLine = AssemblerPass.ModuleRecords[index];
-    size_t endSlot = 0;
-    AssembleRecordFields(SplitFields(LineText.CurrentLine, endSlot));
+    AssembleRecordText();
     return;
   }
   // Appending to the emptied line is the cheapest copy of it.

@@ -76,7 +76,7 @@ void EmitDataStorage(uint16_t id) {
 int32_t EnterExternalParameters(int32_t id) {
   const TIdentifierEntry& routine = Entry(id);
   const int32_t lastParam = static_cast<int32_t>(routine.Blk) + routine.ParamCount;
-  for (int32_t param = routine.Blk + 1; param <= lastParam && param <= CompilerTables.LastIdentifier; ++param) {
+  for (int32_t param = routine.Blk + 1; param <= LastParameterId(routine); ++param) {
     const TIdentifierEntry& entry = Entry(param);
     if (entry.Obj == ikVariable && !entry.Fld)
       CodeGen.ExternList.Add(OwnerScopedName(static_cast<uint16_t>(param)));

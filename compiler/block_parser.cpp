@@ -231,8 +231,7 @@ bool HeadingFitsFrameState(uint16_t routineIndex, int level, bool frame) {
     return false;
   if (routine.Obj == ikFunction && routine.IsDynamic != frame)
     return false;
-  const int32_t lastParameter = std::min<int32_t>(routineIndex + routine.ParamCount, CompilerTables.LastIdentifier);
-  for (int32_t id = routineIndex + 1; id <= lastParameter; ++id)
+  for (int32_t id = routine.Blk + 1; id <= LastParameterId(routine); ++id)
     if (Entry(static_cast<uint16_t>(id)).IsDynamic != frame)
       return false;
   return true;

@@ -275,8 +275,7 @@ void ParseForwardParameterList(uint16_t firstHeadingEntry, uint16_t headingEntry
 
 void DescribeParameters(uint16_t routine) {
   const TIdentifierEntry& entry = Entry(routine);
-  const int32_t last = std::min<int32_t>(entry.Blk + entry.ParamCount, CompilerTables.LastIdentifier);
-  for (int32_t id = entry.Blk + 1; id <= last; ++id)
+  for (int32_t id = entry.Blk + 1; id <= LastParameterId(entry); ++id)
     if (Entry(id).HoldsValue)
       DescribeVariable(id);
 }

@@ -279,6 +279,10 @@ std::string IdentifierName(int32_t index) {
   return EntryName(CompilerTables.IdentifierTable[index]);
 }
 
+int32_t LastParameterId(const TIdentifierEntry& routine) {
+  return std::min<int32_t>(int32_t{routine.Blk} + routine.ParamCount, CompilerTables.LastIdentifier);
+}
+
 bool FindWithFieldEntry(const std::string& name, uint16_t& index, int& withLevel) {
   const auto& tables = CompilerTables;
   for (int level = std::min<int>(tables.WithDepth, MaxWithDepth) - 1; level >= 0; --level) {

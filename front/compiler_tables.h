@@ -225,6 +225,8 @@ uint16_t LookupIdentifier(const std::string& name, bool mustExist, bool noE2, in
 uint16_t FindIdentifier(const std::string& name);
 // The entry's name ("" for an index outside the table).
 std::string IdentifierName(int32_t index);
+// A routine's parameters are the entries after its heading entry (Blk) up to this one.
+int32_t LastParameterId(const TIdentifierEntry& routine);
 
 // Looks name up among the fields of the open WITH records, innermost first. On a match: index
 // := the field's entry, withLevel := the WITH level (from 0) whose record holds it, True. The

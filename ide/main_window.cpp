@@ -872,18 +872,13 @@ TfmNewEditor::TPageClosing TfmNewEditor::ClosePage(int index) {
     return TPageClosing::Closed;
   if (frame->IsModified()) {
     const std::string question = ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?";
-    switch (dialogs_->AskYesNo(this, ToQt(question))) {
-    case TAnswer::Yes:
-      // When the save fails the text exists nowhere else: the page stays open for another try
-      // or Save As.
-      if (!SavePage(frame))
-        return TPageClosing::SaveFailed;
-      break;
-    case TAnswer::No:
-      break;
-    case TAnswer::None:
+    const TAnswer answer = dialogs_->AskYesNo(this, ToQt(question));
+    if (answer == TAnswer::None)
       return TPageClosing::Kept;
-    }
+    // When the save fails the text exists nowhere else: the page stays open for another try or
+    // Save As.
+    if (answer == TAnswer::Yes && !SavePage(frame))
+      return TPageClosing::SaveFailed;
   }
   EditorPages->removeTab(index);
   delete frame;

@@ -2,6 +2,7 @@
 // main programs with hand-written assembly modules and the runtime library, linked to images
 // that the simulated ATmega328P runs.
 #include "platform/file_names.h"
+#include "support/headless_driver.h"
 #include "support/simavr_harness.h"
 #include "support/temp_dir.h"
 
@@ -13,7 +14,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -44,32 +44,15 @@ struct TDriverRun {
   }
 };
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 TDriverRun RunDriver(const std::string& arguments) {
-  const std::string command = Quoted(std::string(QUILLON_BIN_DIR) + "/headless_build") + " " + arguments;
+  const std::string command = ShellQuoted(std::string(QUILLON_BIN_DIR) + "/headless_build") + " " + arguments;
   TDriverRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return run;
   std::string text;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    text.append(buffer, n);
-  const int status = pclose(pipe);
-  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.ExitCode = RunCommand(command, text);
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);)
     run.Output.push_back(line);
   return run;
-}
-
-std::string CrLf(const Lines_t& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + "\r\n";
-  return text;
 }
 
 // A project file for the device (the ATmega328P unless named) with the given main file and
@@ -159,7 +142,7 @@ TEST_F(HeadlessBuild, TheEmptyProgramWithTheRuntimeLibraryRunsToItsSleep) {
   dir.Write("Empty.pas",
             "LINK $0068, $0100 PROGRAM Empty; VECTOR LONGJMP RESET; BEGIN {#P  cli} {#P  sleep} END.\r\n");
   dir.Write("Empty.Prj", ProjectText("Empty.pas", {"Empty.pas", "Runtime.Asm"}));
-  const TDriverRun run = RunDriver("build " + Quoted(dir / "Empty.Prj"));
+  const TDriverRun run = RunDriver("build " + ShellQuoted(dir / "Empty.Prj"));
   ASSERT_EQ(run.ExitCode, 0) << run.Text();
   ExpectStatistics(run, dir / "Empty.pas");
   EXPECT_TRUE(run.Has("Code merging complete. No Errors")) << run.Text();
@@ -183,7 +166,7 @@ TEST_F(HeadlessBuild, APascalProgramCallsAssemblyModulesOneOfThemPulledInByALibr
                                "\tSTS\t$0303,R24", "\tRET", "\tEND"}));
   dir.Write("Twice.asm", CrLf({"\tGLOBAL\tTwice", "\tCODE", "Twice:\tLSL\tR24", "\tRET", "\tEND"}));
   dir.Write("Main.Prj", ProjectText("Main.pas", {"Main.pas", "Cells.asm", "Runtime.Asm"}));
-  const TDriverRun run = RunDriver("build " + Quoted(dir / "Main.Prj"));
+  const TDriverRun run = RunDriver("build " + ShellQuoted(dir / "Main.Prj"));
   ASSERT_EQ(run.ExitCode, 0) << run.Text();
   ExpectStatistics(run, dir / "Main.pas");
   EXPECT_TRUE(run.HasPrefix("Link: TWICE") || run.HasPrefix("Link: Twice")) << run.Text();
@@ -200,7 +183,7 @@ TEST_F(HeadlessBuild, APascalProgramCallsAssemblyModulesOneOfThemPulledInByALibr
 TEST_F(HeadlessBuild, ACompileErrorStopsTheBuildBeforeStatisticsAndLink) {
   dir.Write("Bad.pas", "PROGRAM Bad BEGIN END.\r\n");
   dir.Write("Bad.Prj", ProjectText("Bad.pas", {"Bad.pas", "Runtime.Asm"}));
-  const TDriverRun run = RunDriver("build " + Quoted(dir / "Bad.Prj"));
+  const TDriverRun run = RunDriver("build " + ShellQuoted(dir / "Bad.Prj"));
   EXPECT_EQ(run.ExitCode, 1) << run.Text();
   EXPECT_FALSE(run.Output.empty());
   EXPECT_FALSE(run.HasPrefix("Compile: ")) << run.Text();
@@ -217,20 +200,22 @@ TEST_F(HeadlessBuild, ExitCodesOfTheDriver) {
     std::string Arguments;
     int ExitCode;
   } cases[] = {
-      {"compile " + Quoted(dir / "Good.pas") + " " + Quoted(dir / "Good.Prj"), 0},
-      {"compile " + Quoted(dir / "Twice.asm") + " " + Quoted(dir / "Good.Prj"), 0},
-      {"compile " + Quoted(dir / "Broken.asm") + " " + Quoted(dir / "Good.Prj"), 1},
-      {"compile " + Quoted(dir / "Good.Prj") + " " + Quoted(dir / "Good.Prj"), 1}, // not .PAS or .ASM
-      {"build " + Quoted(dir / "Missing.Prj"), 1},
+      {"compile " + ShellQuoted(dir / "Good.pas") + " " + ShellQuoted(dir / "Good.Prj"), 0},
+      {"compile " + ShellQuoted(dir / "Twice.asm") + " " + ShellQuoted(dir / "Good.Prj"), 0},
+      {"compile " + ShellQuoted(dir / "Broken.asm") + " " + ShellQuoted(dir / "Good.Prj"), 1},
+      // not .PAS or .ASM
+      {"compile " + ShellQuoted(dir / "Good.Prj") + " " + ShellQuoted(dir / "Good.Prj"), 1},
+      {"build " + ShellQuoted(dir / "Missing.Prj"), 1},
       {"build", 2},
-      {"link " + Quoted(dir / "Good.Prj"), 2},
+      {"link " + ShellQuoted(dir / "Good.Prj"), 2},
   };
   for (const TCase& c : cases) {
     const TDriverRun run = RunDriver(c.Arguments);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Arguments << "\n" << run.Text();
   }
   // A Pascal compile shows its statistics and leaves the assembly text.
-  const TDriverRun run = RunDriver("compile " + Quoted(dir / "Good.pas") + " " + Quoted(dir / "Good.Prj"));
+  const TDriverRun run =
+      RunDriver("compile " + ShellQuoted(dir / "Good.pas") + " " + ShellQuoted(dir / "Good.Prj"));
   ExpectStatistics(run, dir / "Good.pas");
   EXPECT_TRUE(FileExists(dir / "Good.asm"));
 }
@@ -239,7 +224,7 @@ TEST_F(HeadlessBuild, ErrorsAreReportedWithoutAskingForAnEditor) {
   dir.Write("Bad.pas", "PROGRAM Bad;\r\nBEGIN\r\n  x := 1\r\nEND.\r\n");
   dir.Write("BadAsm.asm", "\tNOP\r\n\tFOO R1\r\n");
   for (const char* file : {"Bad.pas", "BadAsm.asm"}) {
-    const TDriverRun run = RunDriver("compile " + Quoted(dir / file));
+    const TDriverRun run = RunDriver("compile " + ShellQuoted(dir / file));
     EXPECT_EQ(run.ExitCode, 1) << run.Text();
     EXPECT_EQ(run.Text().find("Cannot position"), std::string::npos) << run.Text();
   }
@@ -258,7 +243,7 @@ TEST_F(HeadlessBuild, AProjectWithoutTheRuntimeLibraryIsToldToListIt) {
   for (const auto& c : cases) {
     dir.Write(std::string(c.Name) + ".pas", "LINK $0068, $0100 PROGRAM " + std::string(c.Name) + "; " + c.Body + "\r\n");
     dir.Write("P.Prj", ProjectText(std::string(c.Name) + ".pas", {std::string(c.Name) + ".pas"}));
-    const TDriverRun run = RunDriver("build " + Quoted(dir / "P.Prj"));
+    const TDriverRun run = RunDriver("build " + ShellQuoted(dir / "P.Prj"));
     EXPECT_EQ(run.ExitCode, 1) << run.Text();
     EXPECT_TRUE(run.HasPrefix("The project must list Runtime.Asm among its sources: compiled programs need the "
                               "runtime library, which defines "))
@@ -280,7 +265,7 @@ TEST_F(HeadlessBuild, AMovedProjectWithFullNamesStillBuilds) {
                               "OutputFile=OUT", "[Sources]", "Source1=/home/old/Blink/Main.pas",
                               "Source2=C:\\Old\\Blink\\sub\\Cell.asm",
                               "Source3=C:\\Program Files\\Old\\Lib\\Runtime.Asm", "Source4=Undefined"}));
-  const TDriverRun run = RunDriver("build " + Quoted(dir / "Main.Prj"));
+  const TDriverRun run = RunDriver("build " + ShellQuoted(dir / "Main.Prj"));
   ASSERT_EQ(run.ExitCode, 0) << run.Text();
   ExpectStatistics(run, dir / "Main.pas");
   TSimulatedAvr avr("atmega328p");
@@ -333,7 +318,7 @@ TEST_F(HeadlessBuild, CodeEepromDataAndVariablesMustFitTheDevice) {
     dir.Write(folder + "Table.asm", CrLf(c.Module));
     dir.Write(folder + "Main.Prj", ProjectText("Main.pas", {"Main.pas", "Runtime.Asm", "Table.asm"}, c.Device));
     WriteEarlierOutputs(dir, folder);
-    const TDriverRun run = RunDriver("build " + Quoted(dir / (folder + "Main.Prj")));
+    const TDriverRun run = RunDriver("build " + ShellQuoted(dir / (folder + "Main.Prj")));
     if (c.Failure.empty()) {
       ASSERT_EQ(run.ExitCode, 0) << run.Text();
       if (c.File != nullptr) {
@@ -361,14 +346,14 @@ TEST_F(HeadlessBuild, AModuleLinkedBeforeTheMainProgramOverlapsItsResetJump) {
                               "\tSTS\tCell,R24", "\tRET", "\tEND"}));
   dir.Write("Main.Prj", ProjectText("Main.pas", {"Cell.asm", "Main.pas", "Runtime.Asm"}));
   WriteEarlierOutputs(dir, "");
-  const TDriverRun run = RunDriver("build " + Quoted(dir / "Main.Prj"));
+  const TDriverRun run = RunDriver("build " + ShellQuoted(dir / "Main.Prj"));
   EXPECT_EQ(run.ExitCode, 1) << run.Text();
   EXPECT_TRUE(run.Has("Modules Cell.asm and Main.pas overlap in program memory at 0000H")) << run.Text();
   ExpectEarlierOutputs(dir, "");
 
   // In its place after the main program the module builds, and the program runs.
   dir.Write("Main.Prj", ProjectText("Main.pas", {"Main.pas", "Cell.asm", "Runtime.Asm"}));
-  ASSERT_EQ(RunDriver("build " + Quoted(dir / "Main.Prj")).ExitCode, 0);
+  ASSERT_EQ(RunDriver("build " + ShellQuoted(dir / "Main.Prj")).ExitCode, 0);
   TSimulatedAvr avr("atmega328p");
   RunToSleep(avr, ResolveFileName(dir / "OUT.hex"));
   EXPECT_EQ(avr.Data(0x100), 7);  // Cell: the program has no variables of its own
@@ -380,7 +365,7 @@ TEST_F(HeadlessBuild, AProjectWhoseSourcesLackTheMainFileIsNotBuilt) {
   dir.Write("Main.pas", "LINK $0068, $0100 PROGRAM Main; VECTOR LONGJMP RESET; BEGIN {#P  sleep} END.\r\n");
   dir.Write("Main.Prj", ProjectText("Main.pas", {"Runtime.Asm"}));
   WriteEarlierOutputs(dir, "");
-  const TDriverRun run = RunDriver("build " + Quoted(dir / "Main.Prj"));
+  const TDriverRun run = RunDriver("build " + ShellQuoted(dir / "Main.Prj"));
   EXPECT_EQ(run.ExitCode, 1) << run.Text();
   EXPECT_TRUE(run.Has("The project must list Main.pas among its sources: it is the main file, and only the "
                       "project's sources are linked"))

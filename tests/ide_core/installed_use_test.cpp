@@ -23,8 +23,6 @@ namespace {
 
 const char* const NobodyId = "65534";
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 // Every file under a folder, by relative name, with its bytes.
 std::map<std::string, std::string> TreeFiles(const std::string& folder) {
   std::map<std::string, std::string> files;
@@ -75,9 +73,10 @@ protected:
   }
 
   int Build(std::string& output, const std::string& home = std::string(), const std::string& temporary = "/tmp") {
-    const std::string command = runAs + "env HOME=" + Quoted(home.empty() ? cache : home) + " XDG_CACHE_HOME= TMPDIR=" +
-                                Quoted(temporary) + " " + Quoted(program + "headless_build") + " build " +
-                                Quoted(project + "Blink.Prj") + " 2>&1";
+    const std::string command = runAs + "env HOME=" + ShellQuoted(home.empty() ? cache : home) +
+                                " XDG_CACHE_HOME= TMPDIR=" + ShellQuoted(temporary) + " " +
+                                ShellQuoted(program + "headless_build") + " build " +
+                                ShellQuoted(project + "Blink.Prj") + " 2>&1";
     return RunCommand(command, output);
   }
 

@@ -25,14 +25,6 @@
 
 namespace {
 
-// The text in single quotes for the shell.
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 std::string ToolOutput(const std::string& command) {
   std::string output;
   EXPECT_EQ(RunCommand(command, output), 0) << command << "\n" << output;

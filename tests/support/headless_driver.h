@@ -16,6 +16,14 @@ inline std::string CrLf(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The text in single quotes for the shell, a quote inside it too.
+inline std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // Runs a shell command line of the test's own making, appends what it prints to `output` and
 // returns its exit code, or -1 when it could not run.
 inline int RunCommand(const std::string& command, std::string& output) {
