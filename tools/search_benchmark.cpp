@@ -5,8 +5,8 @@
 //   build/bin/search_benchmark [--benchmark_filter=...]
 //
 // The page holds `lines` lines of about 42 bytes, nine of ten with "alpha" once (so 20000 lines
-// make an 841 KB file with 18000 matches), in Windows-1252 with CR LF line ends; "alpha" becomes
-// "OMEGA". The counters give the lines, the replacements and the microseconds per replacement.
+// make an 844 KB file with 18000 matches), in Windows-1252 (every tenth line holds an "ä") with
+// CR LF line ends; "alpha" becomes "OMEGA". The counters give the lines, the replacements and the microseconds per replacement.
 
 #include "ide/main_window.h"
 #include "ide/search_bar.h"
@@ -35,9 +35,9 @@ std::string WritePage(int lines) {
   char line[96];
   for (int n = 0; n < lines; ++n) {
     if (n % 10 == 9)
-      std::snprintf(line, sizeof line, "  { Zähler %6d: nothing to replace here } \r\n", n);
+      std::snprintf(line, sizeof line, "  { Z\xE4hler %6d: no match on this line }\r\n", n);
     else
-      std::snprintf(line, sizeof line, "  alpha := beta + %6d; { step of the loop }\r\n", n);
+      std::snprintf(line, sizeof line, "  alpha := beta + %6d; { next steps }\r\n", n);
     out << line;
   }
   return fileName;
