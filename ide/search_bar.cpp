@@ -23,16 +23,43 @@ long SendEditorMessage(QsciScintilla* ed, unsigned int message, unsigned long wP
   return ed->SendScintilla(message, wParam, lParam);
 }
 
-// A line's text without its line end, as the editor holds it (UTF-8), and where it starts.
-struct TLineText {
-  long Start = 0;
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
+
+// The bytes a stretch of text takes in UTF-8, the editor's form of it.
+long Utf8Length(QStringView text) {
+  long bytes = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+      bytes += 1;
+    else if (u < 0x800)
+      bytes += 2;
+    else if (QChar::isHighSurrogate(u))
+      bytes += 4; // with the low surrogate that follows
+    else if (!QChar::isLowSurrogate(u))
+      bytes += 3;
+  }
+  return bytes;
+}
+
+struct TMatch {
+  long Start; // byte positions in the editor's text
+  long End;
+};
+
+// The text the scope touches: the whole lines around it, read once (UTF-8, as the editor holds
+// it), so that whole-word tests see the characters beyond the scope's ends.
+struct TScopeText {
+  long Start = 0; // position of the first byte
   QByteArray Bytes;
 };
 
-TLineText LineText(QsciScintilla* ed, long line) {
-  TLineText text;
-  text.Start = SendEditorMessage(ed, TSci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-  const long end = SendEditorMessage(ed, TSci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+TScopeText ReadScopeLines(QsciScintilla* ed, long scopeStart, long scopeEnd) {
+  const long firstLine = SendEditorMessage(ed, TSci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scopeStart));
+  const long lastLine = SendEditorMessage(ed, TSci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scopeEnd));
+  TScopeText text;
+  text.Start = SendEditorMessage(ed, TSci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
+  const long end = SendEditorMessage(ed, TSci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
   if (end > text.Start) {
     // The range comes back with a terminating NUL that is not part of the text.
     text.Bytes = ed->bytes(static_cast<int>(text.Start), static_cast<int>(end));
@@ -41,42 +68,76 @@ TLineText LineText(QsciScintilla* ed, long line) {
   return text;
 }
 
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
-
-struct TMatch {
-  long Start; // byte offsets in the line
-  long End;
-};
-
-// Every match of `search` in one line, left to right and not overlapping.
-std::vector<TMatch> FindInLine(const QByteArray& bytes, const QString& search, TSearchOptions options) {
+// The matches of `search` that lie within the scope, in text order: in each line every match
+// left to right, not overlapping, from the line's start. A match never spans a line end. With
+// `firstOnly` the search ends at the first match in the scope. One pass over the text.
+std::vector<TMatch> FindInScope(const TScopeText& text, long scopeStart, long scopeEnd, const QString& search,
+                                TSearchOptions options, bool firstOnly) {
   std::vector<TMatch> matches;
-  const QString line = QString::fromUtf8(bytes);
+  if (search.contains(QLatin1Char('\n')) || search.contains(QLatin1Char('\r')))
+    return matches;
+  const QString lines = QString::fromUtf8(text.Bytes);
   const Qt::CaseSensitivity cs = (options & ssoMatchCase) != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  // Byte offsets are counted on from the last match, so a long line costs one pass.
+  // Byte positions are counted on from the last match, so the text is measured once.
   qsizetype countedChars = 0;
-  long countedBytes = 0;
-  const auto byteOffset = [&](qsizetype chars) {
-    countedBytes += static_cast<long>(QStringView(line).mid(countedChars, chars - countedChars).toUtf8().size());
+  long countedBytes = text.Start;
+  const auto bytePosition = [&](qsizetype chars) {
+    countedBytes += Utf8Length(QStringView(lines).mid(countedChars, chars - countedChars));
     countedChars = chars;
     return countedBytes;
   };
   qsizetype from = 0;
-  while (from <= line.size()) {
-    const qsizetype at = line.indexOf(search, from, cs);
+  while (from <= lines.size()) {
+    const qsizetype at = lines.indexOf(search, from, cs);
     if (at < 0)
       break;
     const qsizetype after = at + search.size();
     if ((options & ssoWholeWord) != 0 &&
-        ((at > 0 && IsWordChar(line[at - 1])) || (after < line.size() && IsWordChar(line[after])))) {
+        ((at > 0 && IsWordChar(lines[at - 1])) || (after < lines.size() && IsWordChar(lines[after])))) {
       from = at + 1;
       continue;
     }
-    const long start = byteOffset(at);
-    matches.push_back(TMatch{start, byteOffset(after)});
     from = after;
+    const long start = bytePosition(at);
+    const long end = bytePosition(after);
+    if (start < scopeStart)
+      continue;
+    if (end > scopeEnd)
+      break;
+    matches.push_back(TMatch{start, end});
+    if (firstOnly)
+      break;
   }
   return matches;
+}
+
+// Replaces the matches, in text order, by `replacement` as one edit of the stretch from the
+// first match to the end of the last (one modification and one undo step however many there
+// are); returns where that stretch now ends.
+long ReplaceMatches(QsciScintilla* ed, const TScopeText& text, const std::vector<TMatch>& matches,
+                    const QByteArray& replacement) {
+  const long first = matches.front().Start;
+  const long last = matches.back().End;
+  QByteArray stretch;
+  stretch.reserve(static_cast<qsizetype>(last - first) +
+                  static_cast<qsizetype>(matches.size()) * std::max<qsizetype>(0, replacement.size()));
+  long copied = first;
+  for (const TMatch& match : matches) {
+    stretch.append(text.Bytes.constData() + (copied - text.Start), static_cast<qsizetype>(match.Start - copied));
+    stretch.append(replacement);
+    copied = match.End;
+  }
+  ed->beginUndoAction();
+  SendEditorMessage(ed, TSci::SCI_SETTARGETSTART, static_cast<unsigned long>(first));
+  SendEditorMessage(ed, TSci::SCI_SETTARGETEND, static_cast<unsigned long>(last));
+  ed->SendScintilla(TSci::SCI_REPLACETARGET, static_cast<unsigned long>(stretch.size()), stretch.constData());
+  ed->endUndoAction();
+  return first + stretch.size();
+}
+
+void PlaceCaret(QsciScintilla* ed, long anchor, long caret) {
+  SendEditorMessage(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+  SendEditorMessage(ed, TSci::SCI_SCROLLCARET);
 }
 
 } // namespace
@@ -109,57 +170,34 @@ int SearchReplace(TfmEditorFrame& page, const QString& search, const QString& re
       scopeStart = replacing ? caret : selEnd;
   }
 
-  const long firstLine =
-      SendEditorMessage(ed, TSci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scopeStart));
-  const long lastLine =
-      SendEditorMessage(ed, TSci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scopeEnd));
+  const TScopeText text = ReadScopeLines(ed, scopeStart, scopeEnd);
+  std::vector<TMatch> matches =
+      FindInScope(text, scopeStart, scopeEnd, search, options, !replaceAll && !backwards);
+  if (matches.empty())
+    return 0;
   const QByteArray replacement = replace.toUtf8();
-  int count = 0;
-  bool undoOpen = false;
-  for (long line = backwards ? lastLine : firstLine; line >= firstLine && line <= lastLine;
-       line += backwards ? -1 : 1) {
-    const TLineText text = LineText(ed, line);
-    std::vector<TMatch> matches = FindInLine(text.Bytes, search, options);
-    if (backwards)
-      std::reverse(matches.begin(), matches.end());
-    long shift = 0; // what replacements to the left did to the matches after them
-    for (const TMatch& match : matches) {
-      const long start = text.Start + match.Start + shift;
-      const long end = text.Start + match.End + shift;
-      if (start < scopeStart || end > scopeEnd)
-        continue;
-      ++count;
-      if (!replacing) {
-        // The caret goes to the end in the search direction, so the next step moves on.
-        if (backwards)
-          SendEditorMessage(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(end), start);
-        else
-          SendEditorMessage(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(start), end);
-        SendEditorMessage(ed, TSci::SCI_SCROLLCARET);
-        return count;
-      }
-      if (replaceAll && !undoOpen) {
-        ed->beginUndoAction();
-        undoOpen = true;
-      }
-      SendEditorMessage(ed, TSci::SCI_SETTARGETSTART, static_cast<unsigned long>(start));
-      SendEditorMessage(ed, TSci::SCI_SETTARGETEND, static_cast<unsigned long>(end));
-      ed->SendScintilla(TSci::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
-                        replacement.constData());
-      const long delta = replacement.size() - (end - start);
-      scopeEnd += delta;
-      if (!backwards)
-        shift += delta;
-      const long newCaret = backwards ? start : start + replacement.size();
-      SendEditorMessage(ed, TSci::SCI_SETSEL, static_cast<unsigned long>(newCaret), newCaret);
-      SendEditorMessage(ed, TSci::SCI_SCROLLCARET);
-      if (!replaceAll)
-        return count;
-    }
+  if (replaceAll) {
+    // The matches are taken from the text as it was, so a replacement that holds the search
+    // text is never searched again. The caret ends where a replacement one by one would leave
+    // it: after the last one forward, before the first one backward.
+    const long end = ReplaceMatches(ed, text, matches, replacement);
+    const long caretAfter = backwards ? matches.front().Start : end;
+    PlaceCaret(ed, caretAfter, caretAfter);
+    return static_cast<int>(matches.size());
   }
-  if (undoOpen)
-    ed->endUndoAction();
-  return count;
+  const TMatch match = backwards ? matches.back() : matches.front();
+  if (replacing) {
+    const long end = ReplaceMatches(ed, text, {match}, replacement);
+    const long caretAfter = backwards ? match.Start : end;
+    PlaceCaret(ed, caretAfter, caretAfter);
+    return 1;
+  }
+  // The caret goes to the end in the search direction, so the next step moves on.
+  if (backwards)
+    PlaceCaret(ed, match.End, match.Start);
+  else
+    PlaceCaret(ed, match.Start, match.End);
+  return 1;
 }
 
 TSearchPanel::TSearchPanel(std::function<TfmEditorFrame*()> currentEditor, QWidget* parent)

@@ -27,7 +27,8 @@ using TSearchOptions = uint8_t;
 
 // One search step on a page: from the caret in the chosen direction, or over the whole text
 // (EntireScope) or over the selection (SelectedOnly, when there is one). A match is selected;
-// with Replace it is replaced, with ReplaceAll every match in the scope is. Matches lie within
+// with Replace it is replaced, with ReplaceAll every match in the scope is, in one edit of the
+// text (one undo step, one pass however many matches there are). Matches lie within
 // one line and are taken from the text as it was before the step, so a replacement that contains
 // the search text is never searched again. Returns the number of matches found or replaced;
 // nothing changes when there is none.

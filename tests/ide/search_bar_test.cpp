@@ -227,6 +227,142 @@ TEST_F(SearchBarTest, ReplaceAllCountsAndNeverRevisitsItsOwnReplacements) {
   }
 }
 
+// A reference for All, written the plain way: every position of the text is compared with the
+// search text (no line holds a match across its end, since the search text has none); a match
+// is taken left to right without overlap from the line's start, and replaced when it lies
+// within [scopeStart, scopeEnd) (characters).
+struct TReferenceResult {
+  QString Text;
+  int Count = 0;
+};
+
+TReferenceResult ReferenceReplaceAll(const QString& text, const QString& search, const QString& replacement,
+                                     TSearchOptions options, qsizetype scopeStart, qsizetype scopeEnd) {
+  const Qt::CaseSensitivity cs = (options & ssoMatchCase) != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const auto wordChar = [&](qsizetype i) {
+    return i >= 0 && i < text.size() && (text[i].isLetterOrNumber() || text[i] == '_');
+  };
+  TReferenceResult result;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const qsizetype end = i + search.size();
+    bool match = end <= text.size() && QStringView(text).mid(i, search.size()).compare(search, cs) == 0;
+    if (match && (options & ssoWholeWord) != 0)
+      match = !wordChar(i - 1) && !wordChar(end);
+    if (!match) {
+      result.Text += text[i++];
+      continue;
+    }
+    const bool inScope = i >= scopeStart && end <= scopeEnd;
+    result.Text += inScope ? replacement : text.mid(i, search.size());
+    result.Count += inScope ? 1 : 0;
+    i = end;
+  }
+  return result;
+}
+
+TEST_F(SearchBarTest, AllGivesWhatAPlainReplacementGivesInOneUndoStep) {
+  enum TScope { Entire, FromCaret, Selection };
+  struct TCase {
+    const char* Name;
+    std::string File; // the page's file, as bytes
+    const char* Search;
+    const char* Replacement;
+    TSearchOptions Options;
+    TScope Scope;
+    int From, To; // characters: the caret (From), or the selection
+  };
+  const std::string lines = "alpha beta alpha\r\nALPHA alphabet\r\n\r\nbeta Alpha alpha\r\n";
+  const TCase cases[] = {
+      {"a CR LF page, case ignored", lines, "alpha", "OMEGA", 0, Entire, 0, 0},
+      {"case sensitive", lines, "alpha", "OMEGA", ssoMatchCase, Entire, 0, 0},
+      {"whole words", "var variable var_x xvar var\r\n(var)\r\n", "var", "v", ssoWholeWord, Entire, 0, 0},
+      {"whole words and case", lines, "Alpha", "x", ssoWholeWord | ssoMatchCase, Entire, 0, 0},
+      {"the replacement holds the search text", "aa a\r\naaa\r\n", "a", "aXa", 0, Entire, 0, 0},
+      {"an empty replacement deletes", "a-b-a\r\n--\r\n", "-", "", 0, Entire, 0, 0},
+      {"forward from the caret", lines, "alpha", "OMEGA", 0, FromCaret, 8, 0},
+      {"backward from the caret", lines, "alpha", "OMEGA", ssoBackwards, FromCaret, 40, 0},
+      {"a match across the caret stays", "aaaa aaaa\r\n", "aa", "b", 0, FromCaret, 1, 0},
+      {"the selection only, over three lines", lines, "alpha", "OMEGA", ssoSelectedOnly, Selection, 11, 45},
+      {"the selection only, backward", lines, "alpha", "OMEGA", ssoSelectedOnly | ssoBackwards, Selection, 3, 50},
+      {"letters of several bytes", "Grüße 𝄞x € 𝄞X GRÜßE\r\nẞ 𝄞x\r\n", "𝄞x", "ÿ", 0, Entire, 0, 0},
+      {"case folding beyond ASCII", "Grüße GRÜSSE GRÜßE grüße\r\n", "grüße", "gruesse", 0, Entire, 0, 0},
+      {"a Windows-1252 page", "Z\xE4hler \x80 Z\xC4HLER\r\n\x80Z\xE4hler\r\n", "zähler", "€count", 0, Entire, 0, 0},
+      {"bare LF and CR line ends", "x1\nx2\rx3\r\n", "x", "yy", 0, Entire, 0, 0},
+      {"nothing to replace", lines, "gamma", "delta", 0, Entire, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TfmNewEditor& w = Open();
+    dir.Write("S.pas", c.File);
+    ASSERT_TRUE(w.NewEditor(dir / "S.pas", 1, TEditorAction::eaLoadFile));
+    const QString original = Editor()->text();
+    const auto position = [&](int chars) {
+      return static_cast<unsigned long>(original.left(chars).toUtf8().size());
+    };
+    qsizetype scopeStart = 0, scopeEnd = original.size();
+    TSearchOptions options = c.Options | ssoReplace | ssoReplaceAll;
+    if (c.Scope == Entire) {
+      options |= ssoEntireScope;
+    } else if (c.Scope == FromCaret) {
+      Editor()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position(c.From));
+      ((c.Options & ssoBackwards) != 0 ? scopeEnd : scopeStart) = c.From;
+    } else {
+      Editor()->SendScintilla(QsciScintillaBase::SCI_SETSEL, position(c.From), static_cast<long>(position(c.To)));
+      scopeStart = c.From;
+      scopeEnd = c.To;
+    }
+    const QString search = QString::fromUtf8(c.Search), replacement = QString::fromUtf8(c.Replacement);
+    const TReferenceResult expected = ReferenceReplaceAll(original, search, replacement, c.Options, scopeStart, scopeEnd);
+
+    EXPECT_EQ(Replace(*w.Page(0), search, replacement, options), expected.Count);
+    EXPECT_EQ(Editor()->text(), expected.Text);
+    if (expected.Count > 0) {
+      Editor()->undo();
+      EXPECT_EQ(Editor()->text(), original) << "one undo step takes All back";
+      Editor()->redo();
+      EXPECT_EQ(Editor()->text(), expected.Text);
+    }
+    window.reset();
+  }
+}
+
+// The page is saved in its own encoding after All, the euro sign of the replacement included.
+TEST_F(SearchBarTest, AllOnAWindows1252PageSavesItsBytes) {
+  TfmNewEditor& w = Open();
+  dir.Write("S.pas", "Z\xE4hler \x80 Z\xC4HLER\r\n");
+  ASSERT_TRUE(w.NewEditor(dir / "S.pas", 1, TEditorAction::eaLoadFile));
+  TSearchPanel& bar = *w.SearchPanel;
+  bar.cbEntireScope->setChecked(true);
+  bar.ebSearch->setText(QString::fromUtf8("zähler"));
+  bar.ebReplace->setText(QString::fromUtf8("€x"));
+  bar.bbReplaceAll->click();
+  w.Page(0)->SaveFile();
+  EXPECT_EQ(dir.Read("S.pas"), "\x80x \x80 \x80x\r\n");
+}
+
+// All changes the page in one edit however many matches it has: one edit per match made each
+// later one slower, so that a page of 20000 lines kept the window busy for minutes.
+TEST_F(SearchBarTest, AllChangesThePageInOneEdit) {
+  QString text;
+  for (int n = 0; n < 500; ++n)
+    text += QString("alpha := beta + %1;\r\n").arg(n);
+  TSearchPanel& bar = OpenPage(text);
+  int edits = 0;
+  QObject::connect(Editor(), &QsciScintillaBase::SCN_MODIFIED, Editor(),
+          [&edits](int, int type, const char*, int, int, int, int, int, int, int) {
+            if ((type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) != 0)
+              ++edits;
+          });
+  bar.cbEntireScope->setChecked(true);
+  bar.ebSearch->setText("alpha");
+  bar.ebReplace->setText("OMEGA");
+  bar.bbReplaceAll->click();
+  EXPECT_EQ(Editor()->text().count("OMEGA"), 500);
+  EXPECT_LE(edits, 2) << "the changed stretch is deleted and inserted once";
+  EXPECT_EQ(window->StatusPanels[1]->text().toStdString(), "Modified");
+}
+
 TEST_F(SearchBarTest, SelectionOnlyKeepsToTheSelection) {
   TSearchPanel& bar = OpenPage("x y\nx x y\nx");
   bar.cbSelectionOnly->click();
