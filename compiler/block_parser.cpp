@@ -697,8 +697,11 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
     BlockState.Context = enclosing;
   }
 
-  TestSymbol(fsys + TSymbolSet{sySemicolon, syPeriod, syImplementation}, TSymbolSet{},
-             Err::IncorrectlyUsedSymbol);
+  TSymbolSet followers = fsys + TSymbolSet{sySemicolon, syPeriod, syImplementation};
+  // An ABSOLUTE clause reads its ";" over: a unit's last declaration is followed by END.
+  if (absoluteSeen && Module.CompilingUnit && level == 2)
+    followers.Include(syEnd);
+  TestSymbol(followers, TSymbolSet{}, Err::IncorrectlyUsedSymbol);
   CompilerTables.CurrentLevel = static_cast<uint16_t>(CompilerTables.CurrentLevel - 1);
   if (!context.NoBody)
     EmitCoffFunctionEnd();
