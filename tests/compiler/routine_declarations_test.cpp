@@ -226,6 +226,46 @@ TEST_F(RoutineDeclarationsTest, CompletionThatDiffersFromItsHeadingIsRefused) {
   EXPECT_EQ(DeclarationError("FUNCTION F(A: BYTE): WORD; FORWARD; FUNCTION F(A: BYTE): WORD; BEGIN END;"), "");
 }
 
+// A typecast measures a VAR parameter as it measures a variable of the parameter's type, in a
+// value and as an assignment target, in static cells and in frames.
+TEST_F(RoutineDeclarationsTest, TypecastOfAVarParameterMeasuresItsType) {
+  const std::string mismatch = Message(Err::TypecastSizeMismatch);
+  struct TCase {
+    const char* Statement; // X names a WORD, Y a LONGINT, Q a pointer
+    std::string Error;
+  } cases[] = {
+      {"I := INTEGER(X)", ""},
+      {"INTEGER(X) := -2", ""},
+      {"L := LONGINT(Y)", ""},
+      {"W := WORD(Q)", ""},
+      {"B := BYTE(Y)", mismatch},
+      {"BYTE(Y) := 5", mismatch},
+      {"I := INTEGER(Y)", mismatch},
+      {"B := BYTE(X)", mismatch},
+      {"{#B+} B := BYTE(Y)", ""},
+  };
+  const auto replaced = [](std::string text, const std::string& x, const std::string& y, const std::string& q) {
+    for (size_t at = 0; at < text.size(); ++at) {
+      const std::string name = text[at] == 'X' ? x : text[at] == 'Y' ? y : text[at] == 'Q' ? q : std::string();
+      if (!name.empty() && (at == 0 || text[at - 1] == '(' || text[at - 1] == ' ')) {
+        text.replace(at, 1, name);
+        at += name.size() - 1;
+      }
+    }
+    return text;
+  };
+  for (const char* frame : {"{#K-}", "{#K+}"})
+    for (const TCase& c : cases) {
+      const std::string types = "TYPE PW = ^WORD; VAR B: BYTE; I: INTEGER; W: WORD; L: LONGINT;\r\n";
+      const std::string onGlobals = types + "GX: WORD; GY: LONGINT; GQ: PW;\r\nPROCEDURE P; BEGIN " +
+                                    replaced(c.Statement, "GX", "GY", "GQ") + " END;";
+      const std::string onParameters = types + frame + " PROCEDURE P(VAR PX: WORD; VAR PY: LONGINT; VAR PQ: PW);"
+                                       " BEGIN " + replaced(c.Statement, "PX", "PY", "PQ") + " END;";
+      EXPECT_EQ(DeclarationError(onGlobals), c.Error) << onGlobals;
+      EXPECT_EQ(DeclarationError(onParameters), c.Error) << onParameters;
+    }
+}
+
 // A call of a routine declared ABSOLUTE over another runs that routine, which reads its own
 // parameter cells or frame: a heading that would pass anything elsewhere, or a name that is no
 // routine of the program, is refused at the declaration. Code at an address finds no static
