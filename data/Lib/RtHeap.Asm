@@ -2,8 +2,7 @@
 ; free byte; nothing is ever given back except by setting HeapPtr to an earlier value. A
 ; HeapPtr of 0 means the program has not placed the heap: it then starts right after the
 ; program's data, at RT_HEAPBASE, which this module reserves last. Above each routine: what
-; it takes and leaves, and its size. Its code ends with the register-usage block of code the
-; build cannot see.
+; it takes and leaves, and its size.
 	GLOBAL	__FillChar,__GetHeapPtr,__SetHeapPtr,__malloc
 	EXTERN	HeapPtr
 	CODE
