@@ -79,8 +79,9 @@ TEST(AbsoluteRoutinesRun, AnotherNameRunsTheRoutineWithItsArguments) {
   }
 }
 
-// A unit's interface routine completed by another name is exported under its own name: the
-// program that uses the unit calls it, and the routine it names runs.
+// A unit's interface routine completed by another name, or declared in the interface as another
+// name, is exported under its own name: the program that uses the unit calls it, and the routine
+// it names runs.
 TEST(AbsoluteRoutinesRun, UnitExportsAnotherNameOfItsRoutine) {
   const auto avr = BuildAndRunWithUnit(
       {
@@ -88,6 +89,7 @@ TEST(AbsoluteRoutinesRun, UnitExportsAnotherNameOfItsRoutine) {
           "INTERFACE",
           "PROCEDURE Bump(N: BYTE);",
           "FUNCTION Twice(W: WORD): WORD;",
+          "PROCEDURE Add2(M: BYTE); ABSOLUTE Bump;",
           "IMPLEMENTATION",
           "VAR C: BYTE ABSOLUTE $0300;",
           "PROCEDURE AddN(K: BYTE); BEGIN C := C + K; END;",
@@ -102,7 +104,7 @@ TEST(AbsoluteRoutinesRun, UnitExportsAnotherNameOfItsRoutine) {
           "USES Cells;",
           "VAR C: BYTE ABSOLUTE $0300; W: WORD ABSOLUTE $0302;",
           "BEGIN",
-          "  C := 10; Bump(5); Bump(2);",
+          "  C := 10; Bump(5); Add2(2);",
           "  W := Twice(1234);",
           "  {#P  cli}{#P  sleep}",
           "END.",
