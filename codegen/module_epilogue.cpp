@@ -48,23 +48,26 @@ void EmitDeviceDefinitions() {
   }
 }
 
-// An alias: "<asmname>\tEQU <prefix><target name>".
-void EmitAliasLine(uint16_t id, const std::string& prefix) {
+// An alias: "<asmname>\tEQU <the target's asmname>". A target in another module (an EXTERNAL
+// variable, a parameter of an EXTERNAL routine) goes by the name its module gives it.
+void EmitAliasLine(uint16_t id) {
   const uint16_t target = static_cast<uint16_t>(Entry(id).AbsTarget);
-  EmitRawLine(SymbolAsmName(id) + "\tEQU " + NumberSafeAsmName(target, prefix + IdentifierName(target)));
+  EmitRawLine(SymbolAsmName(id) + "\tEQU " + SymbolAsmName(target));
 }
 
 void EmitDataStorage(uint16_t id) {
   const TIdentifierEntry& entry = Entry(id);
   // A pointer declared ABSOLUTE lives where it was placed, like any other variable, and so does
-  // one over a VAR parameter, which holds the address the parameter holds.
-  const bool placed = entry.AbsKind == TAbsKind::Address || (entry.AbsKind != TAbsKind::None && !entry.IsDynamic);
+  // one over a VAR parameter, which holds the address the parameter holds. The cell of a function
+  // declared ABSOLUTE over another is that function's cell.
+  const bool hasCell = !entry.IsDynamic || ReturnsStructureThroughCell(id);
+  const bool placed = entry.AbsKind == TAbsKind::Address || (entry.AbsKind != TAbsKind::None && hasCell);
   if (!placed && (entry.IsPointer || !entry.HoldsValue)) {
     EmitVariableStorage(id, 2, entry.IsE2);
   } else if (entry.AbsKind == TAbsKind::Address) {
     EmitRawLine(SymbolAsmName(id) + "\tEQU " + AddressHex(entry.AbsTarget));
-  } else if (entry.AbsKind != TAbsKind::None && !entry.IsDynamic) {
-    EmitAliasLine(id, SymbolScopePrefix(entry.AbsTarget));
+  } else if (entry.AbsKind != TAbsKind::None && hasCell) {
+    EmitAliasLine(id);
   } else if (entry.Typ == tyTShare) {
     EmitVariableStorage(id, entry.Size, false); // sharing regions always live in RAM
   } else if (entry.Typ != tyNone && entry.Typ != tyLabel) {
@@ -92,12 +95,6 @@ void EmitUserSymbols() {
     const bool isVariable = entry.Obj == ikVariable;
     if ((isVariable || entry.Obj == ikFunction) && !entry.Fld && !entry.IsExternal && !entry.InFlash)
       EmitDataStorage(index);
-    if (entry.Obj == ikProcedure && !entry.IsExternal && entry.AbsKind != TAbsKind::None) {
-      if (entry.AbsKind == TAbsKind::Address)
-        EmitRawLine(SymbolAsmName(index) + "\tEQU " + AddressHex(entry.AbsTarget));
-      else
-        EmitAliasLine(index, SymbolScopePrefix(index));
-    }
     if (isVariable && !entry.Fld && entry.IsGlobal)
       AddGlobalName(SymbolAsmName(index));
     if ((entry.Obj == ikProcedure || entry.Obj == ikFunction) && entry.IsExternal && entry.ParamCount > 0) {

@@ -2,11 +2,14 @@
 
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
+#include "codegen/debug_markers.h"
+#include "codegen/runtime_names.h"
 #include "codegen/runtime_interface.h"
 #include "front/asm_output.h"
 #include "front/compiler_tables.h"
 #include "front/directives.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -66,6 +69,26 @@ bool ReturnsStructureThroughCell(uint16_t id) {
   const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
   return entry.Obj == ikFunction && entry.IsDynamic && !entry.IsPointer &&
          (entry.Typ == tyRecord || (entry.Typ == tyArray && !IsStringType(entry.Typ, entry.Ref)));
+}
+
+void EmitAbsoluteRoutine(uint16_t id) {
+  const TIdentifierEntry& routine = CompilerTables.IdentifierTable[id];
+  std::string target;
+  std::string registers;
+  if (routine.AbsKind == TAbsKind::Address) {
+    char address[8];
+    std::snprintf(address, sizeof address, "%04XH", static_cast<unsigned>(routine.AbsTarget));
+    target = address;
+    registers = Runtime::ForeignCodeRegisters;
+  } else {
+    target = "@" + SymbolAsmName(routine.AbsTarget);
+    registers = RoutineBlockName(routine.AbsTarget);
+  }
+  EmitRawLine("@" + SymbolAsmName(id) + "\tEQU " + target);
+  const std::string block = RoutineBlockName(id);
+  EmitLine("RegUse " + block);
+  EmitLine("RegAdd " + block + "," + registers);
+  EmitLine("RegEnd ;" + block);
 }
 
 void EmitProcEntry(uint16_t frameSize) {

@@ -19,6 +19,11 @@ void EmitSubStack(uint16_t size, const std::string& comment);
 // `levelsOut` levels out from the caller (0: the caller's own), the routine's link.
 void EmitPushFrameLink(int levelsOut);
 
+// Where a routine declared ABSOLUTE stands in the code: its label takes the address or the
+// label of the routine it names, and its register-usage block that routine's registers (every
+// register for an address), so that its calls, a GLOBAL export and a unit's users find both.
+void EmitAbsoluteRoutine(uint16_t id);
+
 void NewLabel(uint16_t& n, std::string& text);
 void PeekLabel(uint16_t& n, std::string& text);
 

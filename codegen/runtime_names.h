@@ -204,6 +204,10 @@ inline constexpr TRuntimeName AllNames[] = {
 #undef QUILLON_RUNTIME_NAME
 };
 
+// The register-usage block of code the build cannot see, which holds every register: a
+// library block that no code calls, so that it takes no room in the image.
+inline constexpr const char* ForeignCodeRegisters = "#__ForeignCode";
+
 // The routine that reads four bytes (a triplet: three, the fourth cleared) from the address in
 // Z, in RAM or in program memory, into LA or LB.
 inline const char* LongRead(bool triplet, bool fromFlash, bool intoLB) {

@@ -217,8 +217,12 @@ void ParseNewHeading(TBlockContext& context) {
     WriteInterface("");
   }
   context.HeadingEntryCount = static_cast<uint16_t>(LastIdentifier() - context.FirstHeadingEntry);
-  if (Module.CompilingUnit && UnitInterface.InterfaceOpen && context.Level <= 2 &&
-      !Reader.ReadingInterfaces)
+}
+
+// A routine heading of a unit's interface is exported, unless EXTERNAL follows it: then another
+// module defines the routine, and the unit imports it and hands it on to its users as it is.
+void ExportInterfaceHeading(TBlockContext& context) {
+  if (context.Level == 2 && InterfaceBeingWritten() && Scanner.CurrentSymbol != syExternal)
     ExportHeading(context);
 }
 
@@ -357,6 +361,58 @@ void ParseRoutineVector(const TBlockContext& context) {
   ExpectSemicolonAndRead();
 }
 
+// Whether a call of one routine's heading passes everything where the other routine looks for
+// it: the same kind and result, and parameters of the same types, passed the same way into the
+// same places (static cells or the frame).
+bool SameCallingHeading(const TIdentifierEntry& a, const TIdentifierEntry& b) {
+  const auto sameItem = [](const TIdentifierEntry& x, const TIdentifierEntry& y) {
+    return x.Typ == y.Typ && x.Ref == y.Ref && x.IsPointer == y.IsPointer && x.Size == y.Size &&
+           x.PointeeSize == y.PointeeSize && x.IsDynamic == y.IsDynamic;
+  };
+  if (a.Obj != b.Obj || a.ParamCount != b.ParamCount || (a.Obj == ikFunction && !sameItem(a, b)))
+    return false;
+  for (int32_t i = 1; i <= a.ParamCount; ++i) {
+    const TIdentifierEntry& p = Entry(static_cast<uint16_t>(a.Blk + i));
+    const TIdentifierEntry& q = Entry(static_cast<uint16_t>(b.Blk + i));
+    if (!sameItem(p, q) || p.HoldsValue != q.HoldsValue || p.VarParamInFlash != q.VarParamInFlash)
+      return false;
+  }
+  return true;
+}
+
+// Another name of a routine of the program: called, it runs that routine, which finds its
+// arguments in its own places, so the name's parameters lie over that routine's.
+void AliasRoutine(TIdentifierEntry& routine, uint16_t routineIndex, uint16_t target) {
+  const TIdentifierEntry& named = Entry(target);
+  const bool aRoutine = (named.Obj == ikProcedure || named.Obj == ikFunction) && named.Lev >= 1;
+  if (!aRoutine || target == routineIndex)
+    ReportCustomError("ABSOLUTE of a routine names another procedure or function of the program");
+  if (!SameCallingHeading(routine, named))
+    ReportCustomError("An ABSOLUTE routine must have the heading of the routine it names");
+  routine.AbsKind = TAbsKind::Alias;
+  routine.AbsTarget = target;
+  for (int32_t i = 1; i <= routine.ParamCount; ++i) {
+    TIdentifierEntry& parameter = Entry(static_cast<uint16_t>(routine.Blk + i));
+    parameter.AbsKind = TAbsKind::Alias;
+    parameter.AbsTarget = static_cast<uint16_t>(named.Blk + i);
+  }
+  // Another name of a routine takes that routine's link.
+  routine.HasFrameLink = named.HasFrameLink;
+}
+
+// Code at an address, reached by a call of its byte address. It finds no static cells of ours:
+// its arguments are passed in a frame.
+void PlaceRoutine(TIdentifierEntry& routine, uint32_t address) {
+  if (address % 2 != 0)
+    ReportCustomError("The address of a routine counts in bytes and must be even");
+  if (routine.ParamCount > 0 && !Entry(static_cast<uint16_t>(routine.Blk + 1)).IsDynamic)
+    ReportCustomError("Code at an address cannot read static parameter cells: declare it under {#K+}");
+  routine.AbsKind = TAbsKind::Address;
+  routine.AbsTarget = static_cast<uint16_t>(address);
+  // Code at an address expects no link.
+  routine.HasFrameLink = false;
+}
+
 // ABSOLUTE target ";" [GLOBAL ";"]: the routine lives at a code address or is another name.
 // absolute-clause = "ABSOLUTE" (integer | ident) ";" global-clause?
 void ParseAbsoluteClause(TBlockContext& context) {
@@ -364,31 +420,24 @@ void ParseAbsoluteClause(TBlockContext& context) {
   TIdentifierEntry& routine = Entry(context.RoutineIndex);
   const TSymbolCode symbol = Scanner.CurrentSymbol;
   if (symbol == syByteConst || symbol == syIntConst || symbol == syWordConst) {
-    routine.AbsKind = TAbsKind::Address;
-    routine.AbsTarget = static_cast<uint16_t>(Scanner.CurrentNumber);
+    PlaceRoutine(routine, static_cast<uint32_t>(Scanner.CurrentNumber));
   } else if (symbol == syIdent) {
-    const uint16_t target = LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level);
-    routine.AbsKind = TAbsKind::Alias;
-    routine.AbsTarget = target;
+    AliasRoutine(routine, context.RoutineIndex,
+                 LookupIdentifier(Scanner.CurrentIdent, true, true, context.Level));
   } else if (symbol == syLongConst) {
     ReportError(Err::ConstantOutOfRange);
   } else {
     ReportError(Err::ExpectedVariableOrConstant);
   }
-  // Code at an address expects no link; another name of a routine takes that routine's.
-  routine.HasFrameLink = false;
-  if (routine.AbsKind == TAbsKind::Alias) {
-    const TIdentifierEntry& target = Entry(routine.AbsTarget);
-    routine.HasFrameLink = (target.Obj == ikProcedure || target.Obj == ikFunction) && target.HasFrameLink;
-  }
   GetSymbol();
   ExpectSemicolonAndRead();
   if (Scanner.CurrentSymbol == syGlobal)
     ParseGlobalClause(context);
+  EmitAbsoluteRoutine(context.RoutineIndex);
 }
 
 // bodiless-end = ("EXTERNAL" | "FORWARD") ";"
-void ParseBodilessEnd(TBlockContext& context) {
+void ParseBodilessEnd(TBlockContext& context, bool absolute) {
   if (Scanner.CurrentSymbol == syExternal) {
     // Another module's code expects no link.
     Entry(context.RoutineIndex).HasFrameLink = false;
@@ -402,9 +451,10 @@ void ParseBodilessEnd(TBlockContext& context) {
     Expect(sySemicolon, Err::ExpectedSemicolon);
     return;
   }
-  // Forward headings and interface headings are completed by the routine declarations later.
+  // Forward headings and interface headings are completed by the routine declarations later;
+  // an ABSOLUTE one is complete.
   const bool forward = Scanner.CurrentSymbol == syForward;
-  if (forward || InterfaceBeingWritten())
+  if (forward || (InterfaceBeingWritten() && !absolute))
     AddForward(IdentifierName(context.RoutineIndex), context.RoutineIndex, context);
   if (forward) {
     GetSymbol();
@@ -606,6 +656,8 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
     GetSymbol();
   else
     Expect(syAbsolute, Err::ExpectedSemicolon);
+  if (newHeading)
+    ExportInterfaceHeading(context);
   // A routine of an interface file is another module's.
   if (level > 1 && InInterfaceFile() && Scanner.CurrentSymbol != syExternal)
     ReportInvalidInterfaceFile();
@@ -627,7 +679,7 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
   context.NoBody = Scanner.CurrentSymbol == syExternal || Scanner.CurrentSymbol == syForward ||
                    absoluteSeen || (InterfaceBeingWritten() && level > 1);
   if (context.NoBody)
-    ParseBodilessEnd(context);
+    ParseBodilessEnd(context, absoluteSeen);
   if (newHeading && level > 1)
     DescribeParameters(context.RoutineIndex);
   if (!context.NoBody) {
@@ -645,8 +697,11 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
     BlockState.Context = enclosing;
   }
 
-  TestSymbol(fsys + TSymbolSet{sySemicolon, syPeriod, syImplementation}, TSymbolSet{},
-             Err::IncorrectlyUsedSymbol);
+  TSymbolSet followers = fsys + TSymbolSet{sySemicolon, syPeriod, syImplementation};
+  // An ABSOLUTE clause reads its ";" over: a unit's last declaration is followed by END.
+  if (absoluteSeen && Module.CompilingUnit && level == 2)
+    followers.Include(syEnd);
+  TestSymbol(followers, TSymbolSet{}, Err::IncorrectlyUsedSymbol);
   CompilerTables.CurrentLevel = static_cast<uint16_t>(CompilerTables.CurrentLevel - 1);
   if (!context.NoBody)
     EmitCoffFunctionEnd();

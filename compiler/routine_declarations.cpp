@@ -62,12 +62,13 @@ void PlaceParameter(int32_t id, uint16_t type, bool byReference, TBlockContext& 
   parameter.VarParamInFlash = byReference && !Directives.ConstInData;
   parameter.Adr = static_cast<uint16_t>(context.OffsetCounter);
   parameter.Lev = static_cast<uint8_t>(context.Level);
-  // A type entry keeps its size in Adr.
-  parameter.Size = byReference ? 1 : typeEntry.Adr;
+  // A type entry keeps its size in Adr. A VAR parameter stands for a variable of its type, which
+  // SIZEOF and typecasts measure, while the parameter itself holds an address: one unit of the
+  // block's offsets, and two bytes in the frame and in its cell.
+  parameter.Size = typeEntry.Adr;
   parameter.Ptr = typeEntry.IsPointer ? typeEntry.Ptr : type;
   parameter.PointeeSize = typeEntry.IsPointer ? typeEntry.PointeeSize : typeEntry.Size;
-  context.OffsetCounter += parameter.Size;
-  // A VAR parameter is an address wherever it lives: two bytes in the frame and in its cell.
+  context.OffsetCounter += byReference ? 1 : parameter.Size;
   const uint16_t passedBytes = byReference ? 2 : parameter.Size;
   context.FrameBytes = static_cast<uint16_t>(context.FrameBytes + passedBytes);
   parameter.FrameOffset = context.FrameBytes;

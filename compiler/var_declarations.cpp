@@ -114,7 +114,9 @@ void ApplyOption(int32_t id, int code, uint16_t target, TBlockContext& context) 
     entry.IsGlobal = true;
     break;
   case voExternal:
+    // Another module defines it: a unit's interface imports it and hands it on, not exports it.
     entry.IsExternal = true;
+    entry.IsGlobal = false;
     LeaveFrame(entry, context);
     break;
   case voAbsoluteAddress:

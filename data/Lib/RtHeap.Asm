@@ -65,6 +65,50 @@ __malloc:
 	REGEND
 	ENDIF
 
+; __ForeignCode: no routine, only a register-usage block that holds every register, for calls
+; of code the build cannot see (a routine declared ABSOLUTE at an address): such a routine's
+; block takes these registers, and so does the block of every routine that calls it. No code
+; names the label, so the block is assembled in the first pass alone: that defines its registers
+; for the whole build, and it takes no room in the image. It stands last, after all other code,
+; so that its room in the first pass stretches no jump.
+	IFREF	__ForeignCode
+__ForeignCode:
+	REGUSE	#__ForeignCode
+	CLR	R0
+	CLR	R1
+	CLR	R2
+	CLR	R3
+	CLR	R4
+	CLR	R5
+	CLR	R6
+	CLR	R7
+	CLR	R8
+	CLR	R9
+	CLR	R10
+	CLR	R11
+	CLR	R12
+	CLR	R13
+	CLR	R14
+	CLR	R15
+	CLR	R16
+	CLR	R17
+	CLR	R18
+	CLR	R19
+	CLR	R20
+	CLR	R21
+	CLR	R22
+	CLR	R23
+	CLR	R24
+	CLR	R25
+	CLR	R26
+	CLR	R27
+	CLR	R28
+	CLR	R29
+	CLR	R30
+	CLR	R31
+	REGEND
+	ENDIF
+
 	DATA
 RT_HEAPBASE:	DS	0
 	END

@@ -68,6 +68,7 @@ TEST_F(ModuleEpilogueTest, FinishModuleWritesEverySection) {
   r1.ShareVar = region;
   r1.ShareFirst = true;
   Add("R2", ikVariable, tyByte).ShareVar = region;
+  // A procedure declared ABSOLUTE got its label where it was declared: nothing here.
   TIdentifierEntry& pa = Add("PA", ikProcedure, tyNone);
   pa.AbsKind = TAbsKind::Address;
   pa.AbsTarget = 0x200;
@@ -76,6 +77,10 @@ TEST_F(ModuleEpilogueTest, FinishModuleWritesEverySection) {
   CompilerTables.IdentifierTable[p].Blk = p;
   Add("DV", ikVariable, tyWord, p).IsDynamic = true;
   Add("EX", ikVariable, tyByte, p).IsExternal = true;
+  // Over an imported variable: the name its module gives it.
+  TIdentifierEntry& overImport = Add("OX", ikVariable, tyByte, p);
+  overImport.AbsKind = TAbsKind::Alias;
+  overImport.AbsTarget = static_cast<uint16_t>(Last() - 1);
   TIdentifierEntry& xp = Add("XP", ikProcedure, tyNone);
   const uint16_t xpId = Last();
   xp.IsExternal = true;
@@ -113,7 +118,7 @@ TEST_F(ModuleEpilogueTest, FinishModuleWritesEverySection) {
                          "M|R:\tDS 4",
                          "M|R1\tEQU M|R+0",
                          "M|R2\tEQU M|R+2",
-                         "M|PA\tEQU 0200H",
+                         "M|P|OX\tEQU P|EX",
                          "\tE2DATA",
                          "M|E:\tDS 1",
                          "",

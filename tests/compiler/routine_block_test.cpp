@@ -106,6 +106,8 @@ TEST_F(RoutineBlockTest, FunctionInFrameSetsUpItsLevelAndResult) {
                               "\tRegAdd @M|F,#__SimpleProcEntry", "\tRegEnd ;@M|F"}));
 }
 
+// An ABSOLUTE routine has no code: its label and its register-usage block stand where it is
+// declared, those of the routine it names or, for an address, every register.
 TEST_F(RoutineBlockTest, AbsoluteRoutinesHaveNoBody) {
   const uint16_t a = Routine("A", ikProcedure, "; ABSOLUTE $100; BEGIN");
   EXPECT_TRUE(noBody);
@@ -119,7 +121,10 @@ TEST_F(RoutineBlockTest, AbsoluteRoutinesHaveNoBody) {
   const uint16_t c = Routine("C", ikFunction, ": BYTE ABSOLUTE 4; BEGIN");
   EXPECT_EQ(Entry(c).AbsKind, TAbsKind::Address);
   EXPECT_TRUE(noBody);
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Lines(), (Lines_t{"@M|A\tEQU 0100H", "\tRegUse @M|A", "\tRegAdd @M|A,#__ForeignCode", "\tRegEnd ;@M|A",
+                              "@M|B\tEQU @M|A", "\tRegUse #@M|B", "\tRegAdd #@M|B,@M|A", "\tRegEnd ;#@M|B",
+                              "@M|C\tEQU 0004H", "\tRegUse @M|C", "\tRegAdd @M|C,#__ForeignCode",
+                              "\tRegEnd ;@M|C"}));
 }
 
 TEST_F(RoutineBlockTest, VectorClauseMakesTheRoutineAHandler) {
@@ -138,9 +143,12 @@ TEST_F(RoutineBlockTest, ClauseErrors) {
       {" BEGIN END;", ikProcedure, MessageOf(Err::ExpectedSemicolon)},
       {"; ABSOLUTE 100000;", ikProcedure, MessageOf(Err::ConstantOutOfRange)},
       {"; ABSOLUTE 'x';", ikProcedure, MessageOf(Err::ExpectedVariableOrConstant)},
-      {"; ABSOLUTE 5 GLOBAL;", ikProcedure, MessageOf(Err::ExpectedSemicolon)},
+      {"; ABSOLUTE 6 GLOBAL;", ikProcedure, MessageOf(Err::ExpectedSemicolon)},
       {"; GLOBAL; EXTERNAL;", ikProcedure, MessageOf(Err::InvalidExternalUse)},
-      {"; ABSOLUTE 5; GLOBAL; EXTERNAL;", ikProcedure, MessageOf(Err::InvalidExternalUse)},
+      {"; ABSOLUTE 6; GLOBAL; EXTERNAL;", ikProcedure, MessageOf(Err::InvalidExternalUse)},
+      {"; ABSOLUTE 5;", ikProcedure, "The address of a routine counts in bytes and must be even"},
+      {"; ABSOLUTE V;", ikProcedure, "ABSOLUTE of a routine names another procedure or function of the program"},
+      {"; ABSOLUTE BYTE;", ikProcedure, "ABSOLUTE of a routine names another procedure or function of the program"},
       {"; VECTOR JUMP X;", ikProcedure, "Expected SHORTJMP,LONGJMP or NOJMP"},
       {"; VECTOR NOJMP 5;", ikProcedure, MessageOf(Err::ExpectedIdentifier)},
       {"; FORWARD BEGIN", ikProcedure, MessageOf(Err::ExpectedSemicolon)},

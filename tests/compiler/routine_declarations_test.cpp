@@ -61,13 +61,14 @@ TEST_F(RoutineDeclarationsTest, ParametersOfEachClassTakeTheirPlaces) {
     uint16_t PointeeSize;
   } cases[] = {
       {"A", tyByte, true, 5, 1, 1, false, "BYTE", 1},
-      // A VAR parameter counts 1 in the offset counter and an address, 2 bytes, in the frame.
-      {"B", tyWord, false, 6, 1, 3, false, "WORD", 2},
+      // A VAR parameter counts 1 in the offset counter and an address, 2 bytes, in the frame;
+      // its size, which SIZEOF and typecasts measure, is that of its type.
+      {"B", tyWord, false, 6, 2, 3, false, "WORD", 2},
       {"C", tyLongInt, true, 7, 4, 7, false, "LONGINT", 4},
       {"D", tyLongInt, true, 11, 4, 11, false, "LONGINT", 4},
       {"S", tyArray, true, 15, 11, 22, false, "S10", 11},
       {"P", tyWord, true, 26, 2, 24, true, "WORD", 2},
-      {"R", tyArray, false, 28, 1, 26, false, "A3", 6},
+      {"R", tyArray, false, 28, 6, 26, false, "A3", 6},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -223,6 +224,83 @@ TEST_F(RoutineDeclarationsTest, CompletionThatDiffersFromItsHeadingIsRefused) {
   // A completion without the parameter list is the usual form.
   EXPECT_EQ(DeclarationError("FUNCTION F(A: BYTE): WORD; FORWARD; FUNCTION F; BEGIN END;"), "");
   EXPECT_EQ(DeclarationError("FUNCTION F(A: BYTE): WORD; FORWARD; FUNCTION F(A: BYTE): WORD; BEGIN END;"), "");
+}
+
+// A typecast measures a VAR parameter as it measures a variable of the parameter's type, in a
+// value and as an assignment target, in static cells and in frames.
+TEST_F(RoutineDeclarationsTest, TypecastOfAVarParameterMeasuresItsType) {
+  const std::string mismatch = Message(Err::TypecastSizeMismatch);
+  struct TCase {
+    const char* Statement; // X names a WORD, Y a LONGINT, Q a pointer
+    std::string Error;
+  } cases[] = {
+      {"I := INTEGER(X)", ""},
+      {"INTEGER(X) := -2", ""},
+      {"L := LONGINT(Y)", ""},
+      {"W := WORD(Q)", ""},
+      {"B := BYTE(Y)", mismatch},
+      {"BYTE(Y) := 5", mismatch},
+      {"I := INTEGER(Y)", mismatch},
+      {"B := BYTE(X)", mismatch},
+      {"{#B+} B := BYTE(Y)", ""},
+  };
+  const auto replaced = [](std::string text, const std::string& x, const std::string& y, const std::string& q) {
+    for (size_t at = 0; at < text.size(); ++at) {
+      const std::string name = text[at] == 'X' ? x : text[at] == 'Y' ? y : text[at] == 'Q' ? q : std::string();
+      if (!name.empty() && (at == 0 || text[at - 1] == '(' || text[at - 1] == ' ')) {
+        text.replace(at, 1, name);
+        at += name.size() - 1;
+      }
+    }
+    return text;
+  };
+  for (const char* frame : {"{#K-}", "{#K+}"})
+    for (const TCase& c : cases) {
+      const std::string types = "TYPE PW = ^WORD; VAR B: BYTE; I: INTEGER; W: WORD; L: LONGINT;\r\n";
+      const std::string onGlobals = types + "GX: WORD; GY: LONGINT; GQ: PW;\r\nPROCEDURE P; BEGIN " +
+                                    replaced(c.Statement, "GX", "GY", "GQ") + " END;";
+      const std::string onParameters = types + frame + " PROCEDURE P(VAR PX: WORD; VAR PY: LONGINT; VAR PQ: PW);"
+                                       " BEGIN " + replaced(c.Statement, "PX", "PY", "PQ") + " END;";
+      EXPECT_EQ(DeclarationError(onGlobals), c.Error) << onGlobals;
+      EXPECT_EQ(DeclarationError(onParameters), c.Error) << onParameters;
+    }
+}
+
+// A call of a routine declared ABSOLUTE over another runs that routine, which reads its own
+// parameter cells or frame: a heading that would pass anything elsewhere, or a name that is no
+// routine of the program, is refused at the declaration. Code at an address finds no static
+// cells of this module.
+TEST_F(RoutineDeclarationsTest, AbsoluteRoutineThatCannotRunAsItsTargetIsRefused) {
+  const std::string heading = "An ABSOLUTE routine must have the heading of the routine it names";
+  const std::string names = "ABSOLUTE of a routine names another procedure or function of the program";
+  struct TCase {
+    const char* Declarations;
+    std::string Error;
+  } cases[] = {
+      {"PROCEDURE Q(A: BYTE); BEGIN END; PROCEDURE P(Z: BYTE); ABSOLUTE Q;", ""},
+      {"FUNCTION F(VAR A: WORD): LONGINT; BEGIN END; FUNCTION G(VAR B: WORD): LONGINT; ABSOLUTE F;", ""},
+      {"{#K+} PROCEDURE P(A: BYTE; VAR B: WORD); ABSOLUTE $100;", ""},
+      {"CONST BOOT = $7000; FUNCTION F: WORD; ABSOLUTE BOOT;", ""},
+      {"FUNCTION F: BYTE; BEGIN END; PROCEDURE P; ABSOLUTE F;", heading},
+      {"PROCEDURE Q; BEGIN END; FUNCTION F: BYTE; ABSOLUTE Q;", heading},
+      {"PROCEDURE Q(A: BYTE); BEGIN END; PROCEDURE P; ABSOLUTE Q;", heading},
+      {"PROCEDURE Q(A: BYTE); BEGIN END; PROCEDURE P(A, B: BYTE); ABSOLUTE Q;", heading},
+      {"PROCEDURE Q(A: BYTE); BEGIN END; PROCEDURE P(A: WORD); ABSOLUTE Q;", heading},
+      {"PROCEDURE Q(A: BYTE); BEGIN END; PROCEDURE P(VAR A: BYTE); ABSOLUTE Q;", heading},
+      {"TYPE T1 = ARRAY[0..1] OF BYTE; T2 = ARRAY[0..1] OF BYTE;"
+       " PROCEDURE Q(VAR A: T1); BEGIN END; PROCEDURE P(VAR A: T2); ABSOLUTE Q;",
+       heading},
+      {"PROCEDURE Q(VAR A: BYTE); BEGIN END; {#X CODE} PROCEDURE P(VAR A: BYTE); ABSOLUTE Q;", heading},
+      {"FUNCTION F: BYTE; BEGIN END; FUNCTION G: WORD; ABSOLUTE F;", heading},
+      {"{#K+} PROCEDURE Q(A: BYTE); BEGIN END; {#K-} PROCEDURE P(A: BYTE); ABSOLUTE Q;", heading},
+      {"{#K+} FUNCTION F: BYTE; BEGIN END; {#K-} FUNCTION G: BYTE; ABSOLUTE F;", heading},
+      {"PROCEDURE P; ABSOLUTE P;", names},
+      {"PROCEDURE P; ABSOLUTE WDR;", names},
+      {"PROCEDURE P(A: BYTE); ABSOLUTE $100;",
+       "Code at an address cannot read static parameter cells: declare it under {#K+}"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(DeclarationError(c.Declarations), c.Error) << c.Declarations;
 }
 
 // A heading laid out its parameters, result and frame link for the {#K} state it was read under,
