@@ -142,7 +142,15 @@ void ParseOrdinalFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     if (x.Typ == tyChar)
       x = TItem{tyByte, 0, 0};
     break;
-  default: // ABS, SUCC and PRED keep the argument's type
+  case Fn::Abs:
+    // ABS of a SHORTINT is computed in 16 bits (ABS(-128) is 128): it is the INTEGER that holds
+    // it, which a WORD still meets as a SHORTINT.
+    if (typ == tyShortInt) {
+      x.Typ = tyInteger;
+      x.FromShortint = 1;
+    }
+    break;
+  default: // SUCC and PRED keep the argument's type
     break;
   }
 }
@@ -384,7 +392,7 @@ void StrToIntFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   }
   ExpectClosing();
   if (number == Fn::StrToIntDef)
-    EmitStrToIntDef();
+    EmitStrToIntDef(x.Typ);
   else
     EmitStrToInt();
   GetSymbol();
