@@ -234,8 +234,10 @@ void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   LastArgument(fsys, x);
   const TTypeCode typ = x.Typ;
+  // A SHORTINT value held in 16 bits (ABS of a SHORTINT) is already the INTEGER it extends to.
+  const bool heldShortint = typ == tyInteger && x.FromShortint != 0;
   if (number == Fn::ExtendToInteger)
-    CheckType(typ == tyShortInt, Err::IllegalExpressionType);
+    CheckType(typ == tyShortInt || heldShortint, Err::IllegalExpressionType);
   else if (number == Fn::ExtendToLongint)
     CheckType(typ == tyShortInt || typ == tyInteger, Err::IllegalExpressionType);
   else
@@ -274,7 +276,8 @@ void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     result = tyByte;
     break;
   case Fn::ExtendToInteger:
-    EmitExtendToInteger();
+    if (!heldShortint)
+      EmitExtendToInteger();
     result = tyInteger;
     break;
   default: // EXTENDTOLONGINT

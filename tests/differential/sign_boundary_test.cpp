@@ -42,7 +42,8 @@ std::string Literal(int64_t value) {
   return value == -2147483648LL ? "-2147483647 - 1" : std::to_string(value);
 }
 
-// Variables of every type: global (g), element of an array (e), with a zero LONGINT lz, a
+// Variables of every type: global (g), element of an array (e), field of a record read inside
+// WITH and by selector (rc.f), target of a pointer (q, to the element), with a zero LONGINT lz, a
 // LONGINT m and INTEGER n and WORD u to assign to; the printing procedures of a frame routine's
 // LONGINT parameter (PK) and the routines that read a cast in a frame (PL, from a local copy and
 // from a VAR parameter) and return one (F).
@@ -54,6 +55,8 @@ TDifferentialProgram CastProgram(const TIntType& cast) {
       "  eb: ARRAY[1..2] OF BYTE; es: ARRAY[1..2] OF SHORTINT; ew: ARRAY[1..2] OF WORD;",
       "  ei: ARRAY[1..2] OF INTEGER; el: ARRAY[1..2] OF LONGINT;",
       "  lz, m: LONGINT; n: INTEGER; u: WORD;",
+      "  rc: RECORD fb: BYTE; fs: SHORTINT; fw: WORD; fi: INTEGER; fl: LONGINT END;",
+      "  qb: ^BYTE; qs: ^SHORTINT; qw: ^WORD; qi: ^INTEGER; ql: ^LONGINT;",
       "{#K+}",
       "PROCEDURE PK(x: LONGINT); BEGIN WrL(x) END;",
   };
@@ -88,6 +91,8 @@ TDifferentialProgram CastProgram(const TIntType& cast) {
                                    "); WrL(FS" + tag + ");");
     program.Declarations.push_back("  m := " + cg + " + lz; WrL(m); m := lz - " + cg + "; WrL(m);");
     program.Declarations.push_back("  WrBool(" + cg + " < lz); WrBool(" + cg + " > lz); WrS(INTTOSTR(" + cg + "));");
+    program.Declarations.push_back("  WITH rc DO BEGIN m := " + c + "(f" + tag + "); WrL(m) END; m := " + c + "(q" +
+                                   tag + "^); WrL(m); WrL(" + c + "(rc.f" + tag + "));");
     program.Declarations.push_back("  m := " + c + "(e" + tag + "[2]); WrL(m); WrS(INTTOSTR(" + c + "(e" + tag +
                                    "[2]))); PL" + tag + "(" + g + ");");
     if (cast.Width <= 2)
@@ -95,13 +100,15 @@ TDifferentialProgram CastProgram(const TIntType& cast) {
     program.Declarations.push_back("END;");
   }
   program.Statements.push_back("  lz := 0; eb[1] := 0; es[1] := 0; ew[1] := 0; ei[1] := 0; el[1] := 0;");
+  program.Statements.push_back("  qb := @eb[2]; qs := @es[2]; qw := @ew[2]; qi := @ei[2]; ql := @el[2];");
   for (const TIntType& source : IntTypes) {
     if (std::string(source.Name) == c)
       continue;
     const std::string tag = source.Tag;
     for (const int64_t value : BoundaryValues(source)) {
       const std::string v = Literal(value);
-      program.Statements.push_back("  g" + tag + " := " + v + "; e" + tag + "[2] := " + v + "; C" + tag + ";");
+      program.Statements.push_back("  g" + tag + " := " + v + "; e" + tag + "[2] := " + v + "; rc.f" + tag + " := " +
+                                   v + "; C" + tag + ";");
     }
   }
   return program;
@@ -224,10 +231,11 @@ TEST(SignBoundaryConversions, RoutinesGiveTheirValueToEveryWiderDestination) {
 
 namespace {
 
-// TRIPLET is the dialect's own unsigned three-byte type, which Free Pascal lacks: the expected
-// values follow from that definition. A cast to it keeps the low three bytes of the value (a
-// SHORTINT or INTEGER widened with its sign first); a cast of it reads its three bytes.
-TEST(SignBoundaryConversions, TripletCastsHoldTheLowThreeBytesOfTheValue) {
+// TRIPLET and the sign extensions are the dialect's own, which Free Pascal lacks: the expected
+// values follow from their definitions. A cast to TRIPLET keeps the low three bytes of the value
+// (a SHORTINT or INTEGER widened with its sign first); a cast of it reads its three bytes.
+// EXTENDTOINTEGER and EXTENDTOLONGINT give the value of their argument, a cast or ABS included.
+TEST(SignBoundaryConversions, TripletCastsAndSignExtensionsFollowTheirDefinitions) {
   const TDifferentialProgram program = {
       {"{#B+}", "VAR t: TRIPLET; s: SHORTINT; i: INTEGER; l, m, lz: LONGINT; ei: ARRAY[1..2] OF INTEGER;",
        "{#K+}", "PROCEDURE PK(x: LONGINT); BEGIN WrL(x) END;",
@@ -237,7 +245,9 @@ TEST(SignBoundaryConversions, TripletCastsHoldTheLowThreeBytesOfTheValue) {
        "  s := -128; m := TRIPLET(s); WrL(m); ei[2] := -32768; m := TRIPLET(ei[2]); WrL(m); PV(i);",
        "  l := $FFFFFF; t := l; m := LONGINT(t); WrL(m); WrL(SHORTINT(t)); WrL(INTEGER(t)); m := WORD(t); WrL(m);",
        "  l := $FF7F80; t := l; WrL(SHORTINT(t)); WrL(INTEGER(t)); WrS(INTTOSTR(SHORTINT(t)));",
-       "  l := $800000; t := l; WrL(INTEGER(t)); WrL(LONGINT(t))"}};
+       "  l := $800000; t := l; WrL(INTEGER(t)); WrL(LONGINT(t));",
+       "  s := -128; i := EXTENDTOINTEGER(ABS(s)); WrI(i); WrL(EXTENDTOLONGINT(ABS(s))); l := $18000;",
+       "  WrL(EXTENDTOLONGINT(INTEGER(l))); i := 384; WrI(EXTENDTOINTEGER(SHORTINT(i)))"}};
   const TSideRun run = RunOnTarget(TargetSource(program), {.Cycles = 20000000});
   ASSERT_TRUE(run.Ok) << run.Error;
   EXPECT_EQ(run.Output, "16777214\n3430008\n"
@@ -245,7 +255,8 @@ TEST(SignBoundaryConversions, TripletCastsHoldTheLowThreeBytesOfTheValue) {
                         "16777088\n16744448\n16777214\n"
                         "16777215\n-1\n-1\n65535\n"
                         "-128\n32640\n-128\n"
-                        "0\n8388608\n");
+                        "0\n8388608\n"
+                        "128\n128\n-32768\n-128\n");
 }
 
 } // namespace
