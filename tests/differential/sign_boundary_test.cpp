@@ -125,10 +125,6 @@ TEST_P(SignBoundaryCasts, WidenWithTheSignOfTheCastType) {
 INSTANTIATE_TEST_SUITE_P(Casts, SignBoundaryCasts, testing::ValuesIn(IntTypes),
                          [](const testing::TestParamInfo<TIntType>& info) { return std::string(info.param.Name); });
 
-} // namespace
-
-namespace {
-
 // The default of STRTOINTDEF, of every type and form, where the text is no number, and the
 // converted text where it is one: into a LONGINT, an INTEGER, a value parameter and INTTOSTR.
 // The texts are no number to either side's reading (Free Pascal also reads "$1F", "x1" and
@@ -226,10 +222,6 @@ TEST(SignBoundaryConversions, RoutinesGiveTheirValueToEveryWiderDestination) {
     program.Statements.push_back("  gb := " + std::to_string(b) + "; ChkB;");
   EXPECT_TRUE(ExpectSameOutput(program, {.Cycles = 60000000}));
 }
-
-} // namespace
-
-namespace {
 
 // TRIPLET and the sign extensions are the dialect's own, which Free Pascal lacks: the expected
 // values follow from their definitions. A cast to TRIPLET keeps the low three bytes of the value
