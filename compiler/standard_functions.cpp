@@ -5,6 +5,7 @@
 #include "codegen/operand_stack.h"
 #include "codegen/ordinal_functions.h"
 #include "codegen/standard_routines.h"
+#include "codegen/variable_stores.h"
 #include "compiler/expression_parser.h"
 #include "compiler/variable_refs.h"
 #include "front/compile_errors.h"
@@ -430,6 +431,9 @@ void ByteWordFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     EmitLo();
     break;
   case Fn::Hi:
+    // A SHORTINT's high byte is that of the word it widens to: 255 below 0.
+    if (typ == tyShortInt)
+      WidenSignedValue(tyShortInt, tyInteger);
     EmitHi();
     break;
   case Fn::LoWord:

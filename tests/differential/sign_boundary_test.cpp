@@ -226,8 +226,10 @@ TEST(SignBoundaryConversions, RoutinesGiveTheirValueToEveryWiderDestination) {
 // TRIPLET and the sign extensions are the dialect's own, which Free Pascal lacks: the expected
 // values follow from their definitions. A cast to TRIPLET keeps the low three bytes of the value
 // (a SHORTINT or INTEGER widened with its sign first); a cast of it reads its three bytes.
-// EXTENDTOINTEGER and EXTENDTOLONGINT give the value of their argument, a cast or ABS included.
-TEST(SignBoundaryConversions, TripletCastsAndSignExtensionsFollowTheirDefinitions) {
+// EXTENDTOINTEGER and EXTENDTOLONGINT give the value of their argument, a cast or ABS included;
+// HI of a SHORTINT is the high byte of the word it widens to (Free Pascal's HI of a one-byte
+// value is its high nibble instead).
+TEST(SignBoundaryConversions, TripletCastsSignExtensionsAndHiFollowTheirDefinitions) {
   const TDifferentialProgram program = {
       {"{#B+}", "VAR t: TRIPLET; s: SHORTINT; i: INTEGER; l, m, lz: LONGINT; ei: ARRAY[1..2] OF INTEGER;",
        "{#K+}", "PROCEDURE PK(x: LONGINT); BEGIN WrL(x) END;",
@@ -239,7 +241,8 @@ TEST(SignBoundaryConversions, TripletCastsAndSignExtensionsFollowTheirDefinition
        "  l := $FF7F80; t := l; WrL(SHORTINT(t)); WrL(INTEGER(t)); WrS(INTTOSTR(SHORTINT(t)));",
        "  l := $800000; t := l; WrL(INTEGER(t)); WrL(LONGINT(t));",
        "  s := -128; i := EXTENDTOINTEGER(ABS(s)); WrI(i); WrL(EXTENDTOLONGINT(ABS(s))); l := $18000;",
-       "  WrL(EXTENDTOLONGINT(INTEGER(l))); i := 384; WrI(EXTENDTOINTEGER(SHORTINT(i)))"}};
+       "  WrL(EXTENDTOLONGINT(INTEGER(l))); i := 384; WrI(EXTENDTOINTEGER(SHORTINT(i)));",
+       "  s := -2; WrB(HI(s)); WrB(LO(s)); s := 5; WrB(HI(s)); WrB(HI(SHORTINT(i)))"}};
   const TSideRun run = RunOnTarget(TargetSource(program), {.Cycles = 20000000});
   ASSERT_TRUE(run.Ok) << run.Error;
   EXPECT_EQ(run.Output, "16777214\n3430008\n"
@@ -248,7 +251,8 @@ TEST(SignBoundaryConversions, TripletCastsAndSignExtensionsFollowTheirDefinition
                         "16777215\n-1\n-1\n65535\n"
                         "-128\n32640\n-128\n"
                         "0\n8388608\n"
-                        "128\n128\n-32768\n-128\n");
+                        "128\n128\n-32768\n-128\n"
+                        "255\n254\n0\n255\n");
 }
 
 } // namespace
