@@ -4,6 +4,7 @@
 #include "codegen/operand_loaders.h"
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
+#include "codegen/relational_operators.h"
 #include "codegen/routine_entry.h"
 #include "codegen/runtime_interface.h"
 #include "codegen/variable_stores.h"
@@ -253,13 +254,33 @@ void EmitStrToInt() {
   PushResult(OperandClass::Long);
 }
 
-void EmitStrToIntDef() {
+namespace {
+
+// A SHORTINT or INTEGER default loaded into group widens with its sign: the result is a LONGINT.
+// A literal is loaded as the number it holds, and an operand already held wider than its type
+// (ABS of a SHORTINT) has its sign in its upper bytes.
+void ExtendDefault(TTypeCode defaultTyp, bool literal, TOperandClass cls, TRegisterGroup group) {
+  const int width = defaultTyp == tyShortInt ? 1 : defaultTyp == tyInteger ? 2 : 0;
+  if (width == 0 || literal || ClassWidth(cls) != width)
+    return;
+  if (group == TRegisterGroup::LA)
+    SignExtendToLong(defaultTyp, tyNone);
+  else
+    SignExtendToLong(tyNone, defaultTyp);
+}
+
+} // namespace
+
+void EmitStrToIntDef(TTypeCode defaultTyp) {
   uint16_t n = 0;
   std::string valid;
+  const TOperandEntry defaultEntry = OperandAt(1);
+  const bool literal = IsLiteralEntry(defaultEntry) || defaultEntry.Class == OperandClass::Number;
   // A default computed onto the run-time stack lies above the string: it is taken off into LB
   // first, which the conversion keeps, and replaces an invalid result.
-  if (OperandAt(1).Kind == OperandKind::OnStack) {
+  if (defaultEntry.Kind == OperandKind::OnStack) {
     LoadOperandLong(1, TRegisterGroup::LB);
+    ExtendDefault(defaultTyp, literal, defaultEntry.Class, TRegisterGroup::LB);
     DropOperands(1);
     EmitRuntimeDotCall(Runtime::StrToInt);
     NewLabel(n, valid);
@@ -275,6 +296,7 @@ void EmitStrToIntDef() {
   NewLabel(n, valid);
   EmitLine("brtc " + valid);
   LoadOperandLong(1, TRegisterGroup::LA);
+  ExtendDefault(defaultTyp, literal, defaultEntry.Class, TRegisterGroup::LA);
   DropOperands(1);
   std::string done;
   NewLabel(n, done);

@@ -17,7 +17,7 @@ void EmitCharToString();   // the CHAR at depth 1 as a one-character string
 void EmitPos(TTypeCode startTyp); // POS/POSN: 1 start, 2 searched string's address, 3 pattern string
 void RepushStringResult(); // the string a returned pointer addresses, onto the run-time stack
 void EmitStrToInt();       // the string at depth 1 as a LONGINT (0 when it is no number)
-void EmitStrToIntDef();    // 2 the string, 1 the default used when it is no number
+void EmitStrToIntDef(TTypeCode defaultTyp); // 2 the string, 1 the default used when it is no number
 void EmitLo();
 void EmitHi();
 void EmitLoWord();

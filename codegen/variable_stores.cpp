@@ -297,6 +297,18 @@ bool WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp) {
   return true;
 }
 
+void WidenCastValue(TTypeCode objectTyp, TTypeCode castTyp) {
+  const bool toTriplet = castTyp == tyTriplet;
+  if (castTyp == tyReal || !WidenSignedValue(objectTyp, toTriplet ? tyLongInt : castTyp) || !toTriplet)
+    return;
+  // A TRIPLET holds the low three bytes of the widened value.
+  LoadOperandLong(1, TRegisterGroup::LA);
+  Drop();
+  EmitLine("clr R19");
+  PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, 0);
+  EmitTagged(LineTag::PushLA, ".PushLA");
+}
+
 void StoreIndirect(TTypeCode typ) {
   if (IsByteGroup(typ)) {
     LoadOperandByte(1, TByteRegister::R16);

@@ -18,6 +18,10 @@ void StoreIndirectFromB(TTypeCode typ, uint16_t ref, uint16_t id);
 // widen with zeros, so it is extended here and left on the run-time stack at the target's
 // width (true then). Anything else is left alone.
 bool WidenSignedValue(TTypeCode sourceTyp, TTypeCode targetTyp);
+// A SHORTINT or INTEGER object read by a typecast to a wider integer type: the top operand is
+// widened with the object's sign (cut to three bytes for a TRIPLET), so that it holds the value
+// of the cast's type. Other objects and casts leave it as it is.
+void WidenCastValue(TTypeCode objectTyp, TTypeCode castTyp);
 // An 8-bit destination address on top (LowStructures) pushed again as 16 bits: a string pushed
 // above it is stored (or appended) by routines that take the address from beneath the string
 // as two bytes. Anything else is left alone.

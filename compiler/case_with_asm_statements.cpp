@@ -325,8 +325,10 @@ void ParseWithFieldFactor(const TSymbolSet& fsys, uint16_t fieldIndex, int withL
       ReportError(Err::ExpectedCaretOnRight);
     PushSelectedValue(fsys, x, sizeId);
   } else {
+    const TItem object = x;
     CloseTypecast(x, sizeId);
-    PushIndirectValue(x, x);
+    PushIndirectValue(CastReadItem(object, x), x);
+    FinishCastValue(object, x);
   }
   AddressMark.AddressMarkLocked = outerLocked;
 }

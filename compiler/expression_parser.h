@@ -29,6 +29,12 @@ void ParseFactor(TSymbolSet fsys, TItem& x);
 // The end of a typecast around a designator: the designator takes the cast's type, which must
 // have its size unless loose typecasts are allowed; the cast writes no code.
 void CloseTypecast(TItem& x, uint16_t sizeId);
+// A typecast between scalar types converts the value. One to a narrower type reads the object's
+// low bytes in the cast's type; one to a wider type reads the object in its own type (the item
+// given back) and FinishCastValue then widens it with the object's sign. Any other typecast
+// (none open: object and cast alike) reads the object in the cast's type.
+TItem CastReadItem(const TItem& object, const TItem& cast);
+void FinishCastValue(const TItem& object, const TItem& cast);
 // Reads the selectors after a designator whose address is on the operand stack and pushes the
 // value of the selected object; `x` is the designator's item, and then the value's.
 void PushSelectedValue(const TSymbolSet& fsys, TItem& x, uint16_t& sizeId);

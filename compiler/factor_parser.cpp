@@ -7,6 +7,7 @@
 #include "codegen/operand_stack.h"
 #include "codegen/standard_routines.h"
 #include "codegen/variable_pushes.h"
+#include "codegen/variable_stores.h"
 #include "compiler/case_with_asm_statements.h"
 #include "compiler/compiler_init.h"
 #include "compiler/declarations.h"
@@ -119,21 +120,25 @@ void ParseVariable(const TSymbolSet& fsys, uint16_t index, TItem& x) {
     ParseSelectedValue(fsys, index, x, sizeId);
     return;
   }
+  const TItem object = x;
   CloseTypecast(x, sizeId);
+  const TItem read = CastReadItem(object, x);
   // A plain variable cast to a record or array type is read as a block at its address: pushed
   // as its own BYTE or WORD, its value would be taken for that address.
   const bool castToBlock = x.Typ != e.Typ && (x.Typ == tyRecord || (x.Typ == tyArray && !IsStringType(x.Typ, x.Ref)));
   if (e.HoldsValue && !ExpressionState.CaretSeen && castToBlock && !e.IsPointer) {
     PushAddress(index);
   } else if (e.HoldsValue && !ExpressionState.CaretSeen) {
-    PushVariable(e.Typ, index);
+    // A pointer is pushed as the word it is; an array or record object keeps its own type.
+    PushVariable(e.IsPointer || TypeSize(e.Typ) == 0 ? e.Typ : read.Typ, index);
   } else if (DerefsVarParamPointer(e)) {
     PushVariable(e.Typ, index);
     PushDerefWord();
-    PushIndirectValue(x, TItem{e.Typ, 1, e.Ref});
+    PushIndirectValue(read, TItem{e.Typ, 1, e.Ref});
   } else {
-    PushVarParam(x.Typ, index);
+    PushVarParam(read.Typ, index);
   }
+  FinishCastValue(object, x);
 }
 
 // A call of a declared function; F^ of one returning a pointer to a string gives the string.
@@ -259,8 +264,29 @@ void PushSelectedValue(const TSymbolSet& fsys, TItem& x, uint16_t& sizeId) {
   // marked as a pointer value.
   if (x.IsPointer)
     x.Typ = tyWord;
+  const TItem object = x;
   CloseTypecast(x, sizeId);
-  PushIndirectValue(x, base);
+  PushIndirectValue(CastReadItem(object, x), base);
+  FinishCastValue(object, x);
+}
+
+namespace {
+
+// Whether a typecast widens a scalar object; a cast to a pointer type is a word, whatever its
+// item's type code names.
+bool CastWidens(const TItem& object, const TItem& cast) {
+  return !cast.IsPointer && TypeSize(object.Typ) != 0 && TypeSize(cast.Typ) > TypeSize(object.Typ);
+}
+
+} // namespace
+
+TItem CastReadItem(const TItem& object, const TItem& cast) {
+  return CastWidens(object, cast) ? object : cast;
+}
+
+void FinishCastValue(const TItem& object, const TItem& cast) {
+  if (CastWidens(object, cast))
+    WidenCastValue(object.Typ, cast.Typ);
 }
 
 void CheckCaretInFactor(TItem& x) {

@@ -5,6 +5,7 @@
 #include "codegen/operand_stack.h"
 #include "codegen/ordinal_functions.h"
 #include "codegen/standard_routines.h"
+#include "codegen/variable_stores.h"
 #include "compiler/expression_parser.h"
 #include "compiler/variable_refs.h"
 #include "front/compile_errors.h"
@@ -142,7 +143,15 @@ void ParseOrdinalFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     if (x.Typ == tyChar)
       x = TItem{tyByte, 0, 0};
     break;
-  default: // ABS, SUCC and PRED keep the argument's type
+  case Fn::Abs:
+    // ABS of a SHORTINT is computed in 16 bits (ABS(-128) is 128): it is the INTEGER that holds
+    // it, which a WORD still meets as a SHORTINT.
+    if (typ == tyShortInt) {
+      x.Typ = tyInteger;
+      x.FromShortint = 1;
+    }
+    break;
+  default: // SUCC and PRED keep the argument's type
     break;
   }
 }
@@ -226,8 +235,10 @@ void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   OpenArguments();
   LastArgument(fsys, x);
   const TTypeCode typ = x.Typ;
+  // A SHORTINT value held in 16 bits (ABS of a SHORTINT) is already the INTEGER it extends to.
+  const bool heldShortint = typ == tyInteger && x.FromShortint != 0;
   if (number == Fn::ExtendToInteger)
-    CheckType(typ == tyShortInt, Err::IllegalExpressionType);
+    CheckType(typ == tyShortInt || heldShortint, Err::IllegalExpressionType);
   else if (number == Fn::ExtendToLongint)
     CheckType(typ == tyShortInt || typ == tyInteger, Err::IllegalExpressionType);
   else
@@ -266,7 +277,8 @@ void CastFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     result = tyByte;
     break;
   case Fn::ExtendToInteger:
-    EmitExtendToInteger();
+    if (!heldShortint)
+      EmitExtendToInteger();
     result = tyInteger;
     break;
   default: // EXTENDTOLONGINT
@@ -384,7 +396,7 @@ void StrToIntFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
   }
   ExpectClosing();
   if (number == Fn::StrToIntDef)
-    EmitStrToIntDef();
+    EmitStrToIntDef(x.Typ);
   else
     EmitStrToInt();
   GetSymbol();
@@ -419,6 +431,9 @@ void ByteWordFunction(const TSymbolSet& fsys, uint16_t number, TItem& x) {
     EmitLo();
     break;
   case Fn::Hi:
+    // A SHORTINT's high byte is that of the word it widens to: 255 below 0.
+    if (typ == tyShortInt)
+      WidenSignedValue(tyShortInt, tyInteger);
     EmitHi();
     break;
   case Fn::LoWord:

@@ -471,7 +471,7 @@ TEST_F(StandardRoutineRun, NumbersBecomeTextAndTextBecomesNumbers) {
           EmitTagged(LineTag::PushLA, ".PushLA");
           PushOperand(0, 0, OperandClass::Long, OperandKind::OnStack, 0);
         }
-        EmitStrToIntDef();
+        EmitStrToIntDef(mode == 1 ? tyInteger : tyLongInt);
       }
       ASSERT_EQ(OperandStack.Count, 1);
       StoreTopLong(slot);

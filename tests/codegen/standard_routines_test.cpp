@@ -65,9 +65,11 @@ TEST_F(StandardRoutineLines, StrToIntDefJumpsOverTheDefaultWhenTheTextIsANumber)
   const uint16_t d = Variable("D", tyInteger);
   PushOnStack(OperandClass::String);
   PushOperand(d, 0, OperandClass::Integer, OperandKind::Variable, 0);
-  EmitStrToIntDef();
-  EXPECT_EQ(Since(0), (Lines_t{".call __StrToInt", "brtc @@1", ".ldw WA,M|D", "clr R18", "clr R19", "rjmp @@2",
-                               "@@1:", "@@2:", ".PushLA"}));
+  EmitStrToIntDef(tyInteger);
+  // The INTEGER default widens with its sign.
+  EXPECT_EQ(Since(0), (Lines_t{".call __StrToInt", "brtc @@1", ".ldw WA,M|D", "clr R18", "clr R19",
+                               "ldi R24,0 ;sign extend", "sbrc R17,7", "ldi R24,0FFH", "mov R18,R24", "mov R19,R24",
+                               "rjmp @@2", "@@1:", "@@2:", ".PushLA"}));
   ASSERT_EQ(OperandStack.Count, 1);
   EXPECT_EQ(OperandAt(1).Class, OperandClass::Long);
 }

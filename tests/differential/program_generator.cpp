@@ -157,6 +157,10 @@ private:
   std::string ShortintStatement();
   std::string FarStatement();
 
+  std::string SignCast(bool narrow);
+  std::string SignDefault();
+  std::string SignStatement();
+
   std::mt19937 random_;
   TCorners corners_;
   bool inRoutine_ = false;
@@ -340,6 +344,37 @@ void TProgramGenerator::CornerDeclarations(TDifferentialProgram& program) {
          "VAR CR: TCR; CA: ARRAY[1..2] OF TCR;"});
   if (Has(TCorner::FarCode))
     add({"TYPE TFR = RECORD C: CHAR; L: LONGINT; W: WORD END;", "VAR FR: TFR; FA: ARRAY[1..6] OF INTEGER;"});
+  if (Has(TCorner::SignBoundary)) {
+    // Loose typecasts stay on for the rest of the program: the base casts nothing.
+    add({"{#B+}",
+         "VAR YB: BYTE; YS: SHORTINT; YW: WORD; YI: INTEGER; YL, YM, YZ: LONGINT; YN: INTEGER; YT: STRING[12];",
+         "  YE: ARRAY[1..2] OF INTEGER;", "{#K+}"});
+    program.Declarations.push_back("FUNCTION YF: LONGINT; BEGIN YF := " + SignCast(false) + " END;");
+    program.Declarations.push_back("PROCEDURE YP(VAR P: INTEGER; V: SHORTINT; W: WORD); VAR Q: LONGINT;");
+    const std::vector<std::string> objects = {"P", "V", "W"};
+    std::string body = "BEGIN Q := V";
+    for (int i = Pick(2, 4); i > 0; --i) {
+      const std::string cast = std::string(OneOf({"BYTE", "SHORTINT", "WORD", "INTEGER", "LONGINT"})) + "(" +
+                               OneOf(objects) + ")";
+      body += OneOf<std::string>({"; Q := " + cast + "; WrL(Q)", "; WrL(" + cast + ")", "; WrS(INTTOSTR(" + cast + "))",
+                     "; Q := STRTOINTDEF(YT, " + cast + "); WrL(Q)"});
+    }
+    program.Declarations.push_back(body + " END;");
+    add({"{#K-}"});
+    const std::vector<int64_t> bytes = {0, 5, 127, 128, 254, 255};
+    const std::vector<int64_t> shorts = {-128, -127, -5, -2, -1, 0, 1, 127};
+    const std::vector<int64_t> words = {0, 127, 128, 255, 256, 32767, 32768, 65534, 65535};
+    const std::vector<int64_t> integers = {-32768, -32767, -256, -129, -128, -2, -1, 0, 127, 128, 255, 32767};
+    const std::vector<int64_t> longs = {-2147483647, -65536, -32769, -32768, -129, -2, 128, 32768, 65534, 16777215,
+                                        2147483647};
+    tracked_.push_back({"YB", Variable("YB", TType::Byte, OneOf(bytes))});
+    tracked_.push_back({"YS", Variable("YS", TType::ShortInt, OneOf(shorts))});
+    tracked_.push_back({"YW", Variable("YW", TType::Word, OneOf(words))});
+    tracked_.push_back({"YI", Variable("YI", TType::Integer, OneOf(integers))});
+    tracked_.push_back({"YL", Variable("YL", TType::LongInt, OneOf(longs))});
+    tracked_.push_back({"YE[1]", Variable("YE[1]", TType::Integer, OneOf(integers))});
+    tracked_.push_back({"YE[2]", Variable("YE[2]", TType::Integer, OneOf(integers))});
+  }
   if (Has(TCorner::ShortintInWord)) {
     add({"CONST KSI: SHORTINT = -5;",
          "VAR SS1, SS2: SHORTINT; SSA: ARRAY[1..2] OF SHORTINT; SW1, SW2: WORD; SWA: ARRAY[1..2] OF WORD;",
@@ -374,6 +409,8 @@ void TProgramGenerator::CornerStatements(TDifferentialProgram& program) {
   if (Has(TCorner::FarCode))
     program.Statements.push_back(
         "  FOR K1 := 1 TO 6 DO FA[K1] := K1 * 50; FR.C := 'a'; FR.L := 1; FR.W := 1;");
+  if (Has(TCorner::SignBoundary))
+    program.Statements.push_back("  YZ := 0; YT := 'abc';");
   if (Has(TCorner::WithConstants))
     program.Statements.push_back("  CR.Magic := 1000; CR.Limit := 7; CR.VI := -5; CR.VC := 3; CR.KN := 1; "
                                  "FOR K1 := 0 TO 3 DO CR.CQ[K1] := K1 * 9 - 10; CA[1] := CR; CA[2] := CR; "
@@ -643,7 +680,7 @@ std::string TProgramGenerator::Statement(int depth) {
 std::string TProgramGenerator::CornerStatement(int depth) {
   std::vector<TCorner> choices;
   for (const TCorner c : {TCorner::Literals, TCorner::Strings, TCorner::NestedCalls, TCorner::WithConstants,
-                          TCorner::ShortintInWord, TCorner::FarCode})
+                          TCorner::ShortintInWord, TCorner::FarCode, TCorner::SignBoundary})
     if (Has(c))
       choices.push_back(c);
   if (choices.empty())
@@ -661,6 +698,8 @@ std::string TProgramGenerator::CornerStatement(int depth) {
     return ShortintStatement();
   case TCorner::FarCode:
     return FarStatement();
+  case TCorner::SignBoundary:
+    return SignStatement();
   default:
     return "";
   }
@@ -1276,6 +1315,70 @@ std::string TProgramGenerator::FarStatement() {
   }
   return "BEGIN " + cell + "; IF " + element + " < " + limit + " THEN " + element + " := " + value +
          "; WrI(" + element + ") END";
+}
+
+// A typecast of an integer variable of the corner to an integer type: narrow casts give a type
+// of at most two bytes, whose values an INTEGER holds as Free Pascal's does.
+std::string TProgramGenerator::SignCast(bool narrow) {
+  static const std::vector<std::pair<std::string, std::string>> objects = {
+      {"YB", "BYTE"}, {"YS", "SHORTINT"}, {"YW", "WORD"}, {"YI", "INTEGER"},
+      {"YL", "LONGINT"}, {"YE[1]", "INTEGER"}, {"YE[2]", "INTEGER"}};
+  const auto& [object, objectType] = OneOf(objects);
+  std::string type = objectType;
+  while (type == objectType)
+    type = narrow ? OneOf({"BYTE", "SHORTINT", "WORD", "INTEGER"})
+                  : OneOf({"BYTE", "SHORTINT", "WORD", "INTEGER", "LONGINT"});
+  return type + "(" + object + ")";
+}
+
+// A default of STRTOINTDEF: a variable of any integer type, an element, a negation, a cast, ABS
+// and SHORTINT products, literals. A negated WORD is left out: it is a 16-bit INTEGER here.
+std::string TProgramGenerator::SignDefault() {
+  switch (Pick(0, 6)) {
+  case 0:
+    return OneOf({"YB", "YS", "YW", "YI", "YL", "YE[1]", "YE[2]"});
+  case 1:
+    // -(-32768) is an INTEGER here, 32768 in Free Pascal.
+    return Tracked("YI").Value == -32768 ? OneOf({"-YB", "-YS"}) : OneOf({"-YB", "-YS", "-YI"});
+  case 2:
+  case 3:
+    return SignCast(false);
+  case 4:
+    return OneOf({"ABS(YS)", "YS * 2", "YS * YB"});
+  case 5:
+    // PRED of a BYTE 0 is left out: the two compilers compute it in different widths.
+    return Tracked("YB").Value == 0 ? "ORD(YS)" : OneOf({"ORD(YS)", "PRED(YB)", "ORD(YB)"});
+  default:
+    return OneOf({"-5", "-128", "-32768", "70000", "0"});
+  }
+}
+
+std::string TProgramGenerator::SignStatement() {
+  switch (Pick(0, 8)) {
+  case 0:
+    return "BEGIN YT := '" + OneOf({"abc", "", "12a", "-77", "32768", "2147483647", "-2147483648", "+5", "-"}) +
+           "'; YM := STRTOINTDEF(YT, " + SignDefault() + "); WrL(YM) END";
+  case 1:
+    return "WrL(STRTOINTDEF(YT, " + SignDefault() + "))";
+  case 2:
+    return "BEGIN YM := " + SignCast(false) + "; WrL(YM) END";
+  case 3:
+    return "WrL(" + SignCast(false) + ")";
+  case 4:
+    return "BEGIN YN := " + SignCast(true) + "; WrI(YN) END";
+  case 5:
+    return "WrS(INTTOSTR(" + SignCast(false) + "))";
+  case 6: {
+    // A WORD meets an INTEGER as a signed number here: it is compared with LONGINTs only.
+    const std::string cast = SignCast(false);
+    const std::string other = cast.rfind("WORD(", 0) == 0 ? OneOf({"YZ", "YL"}) : OneOf({"YZ", "YL", "YI", "-1"});
+    return "IF " + cast + OneOf({" < ", " > ", " = "}) + other + " THEN WrS('T') ELSE WrS('F')";
+  }
+  case 7:
+    return "BEGIN YM := " + SignCast(false) + OneOf({" + ", " - "}) + "YZ; WrL(YM) END";
+  default:
+    return OneOf({"WrL(YF)", "YP(YE[1], YS, YW)", "YP(YI, YS, YW)"});
+  }
 }
 
 } // namespace

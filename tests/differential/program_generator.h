@@ -19,6 +19,10 @@
 //   and variables.
 // - ShortintInWord: SHORTINT +, -, *, DIV and MOD inside WORD, INTEGER and LONGINT operations.
 // - FarCode: programs over 8 KB, built without the device's CALL and JMP.
+// - SignBoundary: STRTOINTDEF with defaults of every integer type and form (variables, elements,
+//   negations, casts, ABS), and typecasts under {#B+} between the integer types at their sign
+//   boundaries, into wider targets: assignment, value parameters of static and frame routines,
+//   a function result, arithmetic, comparison and INTTOSTR.
 //
 // Every value stays where both compilers must agree: indexes in range, no intermediate value
 // outside the type the dialect computes it in, nothing the dialect does differently by design.
@@ -28,8 +32,8 @@
 #include <cstdint>
 #include <string>
 
-enum class TCorner : uint8_t { Literals, Strings, NestedCalls, WithConstants, ShortintInWord, FarCode };
-constexpr int CornerCount = 6;
+enum class TCorner : uint8_t { Literals, Strings, NestedCalls, WithConstants, ShortintInWord, FarCode, SignBoundary };
+constexpr int CornerCount = 7;
 
 using TCorners = uint32_t; // one bit per corner
 constexpr TCorners CornerBit(TCorner corner) { return TCorners{1} << static_cast<int>(corner); }

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TCornerRun{"NestedCalls", CornerBit(TCorner::NestedCalls), 2},
                     TCornerRun{"WithConstants", CornerBit(TCorner::WithConstants), 2},
                     TCornerRun{"ShortintInWord", CornerBit(TCorner::ShortintInWord), 2},
-                    TCornerRun{"FarCode", CornerBit(TCorner::FarCode), 1}, TCornerRun{"All", AllCorners, 2}),
+                    TCornerRun{"FarCode", CornerBit(TCorner::FarCode), 1},
+                    TCornerRun{"SignBoundary", CornerBit(TCorner::SignBoundary), 2}, TCornerRun{"All", AllCorners, 2}),
     [](const testing::TestParamInfo<TCornerRun>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -100,7 +100,10 @@ TSpawnResult Spawn(const std::vector<std::string>& arguments, const std::string&
   return result;
 }
 
+// SysUtils gives the host the conversion routines both sides know: INTTOSTR, STRTOINT and
+// STRTOINTDEF.
 const std::vector<std::string> HostPrelude = {
+    "USES SysUtils;",
     "TYPE WrString = STRING[255];",
     "PROCEDURE WrCh(c: CHAR); BEGIN Write(c) END;",
     "PROCEDURE WrB(x: BYTE); BEGIN Write(x, #10) END;",

@@ -9,7 +9,9 @@
 //   WrB(BYTE)  WrSI(SHORTINT)  WrW(WORD)  WrI(INTEGER)  WrL(LONGINT)
 //   WrC(CHAR)  WrS(WrString)   WrBool(BOOLEAN, as TRUE or FALSE)
 // WrCh(CHAR) prints one character alone; WrString is STRING[255] (our dialect names a string
-// parameter's type by an identifier). Body names must not clash with these.
+// parameter's type by an identifier). Body names must not clash with these. The host uses
+// SysUtils, so that INTTOSTR, STRTOINT and STRTOINTDEF mean the same on both sides (Free Pascal's
+// STRTOINT stops the program on a text that is no number, where ours gives 0).
 
 #include <cstdint>
 #include <string>
