@@ -1091,8 +1091,6 @@ void TfmNewEditor::NewProject1Click() {
   // The ROM and HEX files are named after the project, as in a project file without a name
   // for them; an empty name would give hidden ".ROM" and ".hex" files.
   ProjectState.OutputFile = Globals.ProjectList[ProjectNameEntry];
-  // Code for a chip with CALL and JMP is smaller and faster with them.
-  ProjectState.Options.HasFarCall = DeviceHasCallAndJmp(ProjectState.CpuType);
   const std::vector<std::string> newList = Globals.ProjectList;
   const TProjectState newState = ProjectState;
   const std::string newFile = ProjectFileName();
