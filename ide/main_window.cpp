@@ -466,13 +466,10 @@ bool TfmNewEditor::FormCloseQuery() {
     ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + Settings.IniFileName);
   }
   // Without a loaded project there is no project file of the user's to write, only pages.
-  if (ProjectLoaded()) {
+  if (ProjectLoaded())
     SaveProject1Click();
-  } else {
-    const std::string failed = SaveAllPages();
-    if (!failed.empty())
-      ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + failed);
-  }
+  else
+    SaveAllPages();
   CloseAllFiles1Click();
   return PageCount() == 0;
 }
@@ -726,8 +723,17 @@ std::string TfmNewEditor::DialogFolder() const {
   return home.isEmpty() ? ExeDir() : IncludeTrailingSeparator(FileNameFromQt(home));
 }
 
-void TfmNewEditor::ShowSaveFailure(const std::string& fileName, const std::string&) {
-  ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + fileName);
+template <typename TSave>
+bool TfmNewEditor::TrySave(const std::string& fileName, TSave save) {
+  try {
+    save();
+    return true;
+  } catch (const EEncodingError& e) {
+    dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
+  } catch (const std::exception&) {
+    ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + fileName);
+  }
+  return false;
 }
 
 TfmNewEditor::TChangedFile TfmNewEditor::CheckChangedFile(TfmEditorFrame* frame) {
@@ -772,15 +778,7 @@ bool TfmNewEditor::SavePage(TfmEditorFrame* frame) {
   case TChangedFile::Overwrite:
     break;
   }
-  try {
-    frame->SaveFile();
-    return true;
-  } catch (const EEncodingError& e) {
-    dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
-  } catch (const std::exception& e) {
-    ShowSaveFailure(frame->GetFilename(), e.what());
-  }
-  return false;
+  return TrySave(frame->GetFilename(), [frame] { frame->SaveFile(); });
 }
 
 void TfmNewEditor::NewFile1Click() {
@@ -826,45 +824,28 @@ void TfmNewEditor::SaveFileAs1Click() {
   const std::string name = FileNameFromQt(chosen);
   if (FileExists(name) && !AskYesNo("File " + name + " already exists. Overwrite?"))
     return;
-  try {
-    frame->SaveFileAs(name);
-  } catch (const EEncodingError& e) {
-    dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
-  } catch (const std::exception& e) {
-    ShowSaveFailure(name, e.what());
-  }
+  TrySave(name, [frame, &name] { frame->SaveFileAs(name); });
   EditorPages->setTabText(EditorPages->indexOf(frame), FileNameToQt(ExtractFileName(frame->GetFilename())));
   EditorPagesChange();
 }
 
-std::string TfmNewEditor::SaveAllPages() {
+bool TfmNewEditor::SaveAllPages() {
   // A page nobody edited is not written: its file stays as it is, byte for byte, and a library
   // file of a read-only install can be open without stopping every compile. Such a page follows
   // its file when another program changed it; an edited page whose changed file the user keeps
   // stays unwritten and modified.
-  std::string failed;
+  bool saved = true;
   for (int i = 0; i < PageCount(); ++i) {
-    if (CheckChangedFile(Page(i)) == TChangedFile::Keep || !Page(i)->IsModified())
+    TfmEditorFrame* frame = Page(i);
+    if (CheckChangedFile(frame) == TChangedFile::Keep || !frame->IsModified())
       continue;
-    try {
-      Page(i)->SaveFile();
-    } catch (const EEncodingError& e) {
-      dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
-      if (failed.empty())
-        failed = Page(i)->GetFilename();
-    } catch (const std::exception&) {
-      if (failed.empty())
-        failed = Page(i)->GetFilename();
-    }
+    if (!TrySave(frame->GetFilename(), [frame] { frame->SaveFile(); }))
+      saved = false;
   }
-  return failed;
+  return saved;
 }
 
-void TfmNewEditor::SaveAllFiles1Click() {
-  const std::string failed = SaveAllPages();
-  if (!failed.empty())
-    ShowSaveFailure(failed, std::string());
-}
+void TfmNewEditor::SaveAllFiles1Click() { SaveAllPages(); }
 
 TfmNewEditor::TPageClosing TfmNewEditor::ClosePage(int index) {
   TfmEditorFrame* frame = Page(index);
@@ -1025,10 +1006,8 @@ std::vector<TEditorPageEntry> TfmNewEditor::OpenPageEntries() const {
 
 bool TfmNewEditor::SaveProject1Click() {
   StoreProjectTab();
-  const std::string failed = SaveAllPages();
-  if (!failed.empty())
-    ShowSaveFailure(failed, std::string());
-  return ::SaveProject(OpenPageEntries(), std::max(0, EditorPages->currentIndex())) && failed.empty();
+  const bool pagesSaved = SaveAllPages();
+  return ::SaveProject(OpenPageEntries(), std::max(0, EditorPages->currentIndex())) && pagesSaved;
 }
 
 void TfmNewEditor::LoadProject(const std::string& fileName) {

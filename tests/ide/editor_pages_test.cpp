@@ -131,9 +131,8 @@ TEST_F(WindowTest, ACharacterThePagesEncodingCannotHoldIsToldInsteadOfWritten) {
   EXPECT_EQ(dialogs.Boxes[0].Text, told);
   // Compile stops before the compiler reads the file it could not save.
   w.acCompileFile->trigger();
-  ASSERT_EQ(dialogs.Boxes.size(), 3u);
+  ASSERT_EQ(dialogs.Boxes.size(), 2u);
   EXPECT_EQ(dialogs.Boxes[1].Text, told);
-  EXPECT_EQ(dialogs.Boxes[2].Text, "Cannot write to " + (dir / "P.pas"));
   EXPECT_FALSE(HasMessage("Compile: " + (dir / "P.pas")));
   EXPECT_TRUE(w.Page(0)->IsModified());
   EXPECT_EQ(dir.Read("P.pas"), "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
@@ -142,6 +141,62 @@ TEST_F(WindowTest, ACharacterThePagesEncodingCannotHoldIsToldInsteadOfWritten) {
   ASSERT_TRUE(Close());
   EXPECT_EQ(dialogs.Questions, (std::vector<std::string>{"P.pas has been modified. Save changes?"}));
   EXPECT_EQ(dir.Read("P.pas"), "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+}
+
+// Every way of saving a page tells of a page that cannot be saved in one box that says why; no
+// second box follows that reads as a fault of the disk ("Cannot write to ...").
+TEST_F(WindowTest, APageThatCannotBeSavedGivesOneBoxThatSaysWhy) {
+  const std::string project =
+      WriteProject("P.prj", {"MainFileName=Main.pas", "[Sources]", "Source1=Main.pas", "Source2=Undefined"});
+  WriteProject("Other.prj", {"[Sources]", "Source1=Undefined"});
+  const std::string text = "PROGRAM Main;\r\nBEGIN\r\nEND.\r\n";
+  struct TCase {
+    const char* Name;
+    std::function<void(TfmNewEditor&)> Run;
+  };
+  const TCase cases[] = {
+      {"Save", [](TfmNewEditor& w) { w.acSaveFile->trigger(); }},
+      {"Save All", [](TfmNewEditor& w) { w.acSaveAll->trigger(); }},
+      {"Close File, Yes",
+       [&](TfmNewEditor& w) {
+         dialogs.Answers = {true};
+         w.acCloseFile->trigger();
+       }},
+      {"Compile", [](TfmNewEditor& w) { w.acCompileFile->trigger(); }},
+      {"Build", [](TfmNewEditor& w) { w.acBuildProject->trigger(); }},
+      {"Open Project",
+       [&](TfmNewEditor& w) {
+         w.ModePages->setCurrentIndex(0);
+         dialogs.Files = {dir / "Other.prj"};
+         w.acOpenProject->trigger();
+       }},
+      {"New Project",
+       [&](TfmNewEditor& w) {
+         w.ModePages->setCurrentIndex(0);
+         dialogs.Files = {dir / "New.prj"};
+         w.acNewProject->trigger();
+       }},
+      {"Exit", [](TfmNewEditor& w) { w.miExit->trigger(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dir.Write("Main.pas", text);
+    window.reset();
+    ResetShared();
+    dialogs = TScriptedDialogs{};
+    TfmNewEditor& w = Open();
+    w.LoadProject(project);
+    ASSERT_TRUE(w.NewEditor(dir / "Main.pas", 1, TEditorAction::eaLoadFile));
+    w.ModePages->setCurrentIndex(1);
+    w.Page(0)->SynEdit()->insertAt(QString::fromUtf8("{ \xCE\xA9 }"), 3, 0);
+    c.Run(w);
+    EXPECT_EQ(dialogs.Boxes.size(), 1u) << dialogs.Boxes.back().Text;
+    ASSERT_FALSE(dialogs.Boxes.empty());
+    EXPECT_EQ(dialogs.Boxes[0].Text, (dir / "Main.pas") + " was not saved: line 4 holds \"\xCE\xA9\" (U+03A9), "
+                                                          "which Windows-1252 cannot hold. Remove or replace it, then "
+                                                          "save again.");
+    EXPECT_EQ(dir.Read("Main.pas"), text);
+  }
 }
 
 TEST_F(WindowTest, CloseAllAsksOnlyForTheModifiedPage) {
