@@ -639,3 +639,79 @@ TEST_F(WindowTest, LeavingTheSaveQuestionUnansweredKeepsThePageAndStopsTheAction
     }
   }
 }
+
+// The editor control keeps the point where the text was last loaded or saved: undoing or redoing
+// back to it leaves the page unmodified, its tab and status bar say so, and Close File asks nothing.
+TEST_F(WindowTest, UndoingBackToTheSavedTextLeavesThePageUnmodified) {
+  dir.Write("A.pas", "BEGIN\r\nEND.\r\n");
+  TfmNewEditor& w = Open();
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  w.ModePages->setCurrentIndex(1);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  TfmEditorFrame* page = w.Page(0);
+  ASSERT_EQ(QApplication::focusWidget(), page->SynEdit());
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  struct TStep {
+    const char* Name;
+    std::function<void()> Keys;
+    bool Modified;
+  };
+  const TStep steps[] = {
+      {"a character typed", [&] { press(Qt::Key_X); }, true},
+      {"undone", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, false},
+      {"redone", [&] { press(Qt::Key_Y, Qt::ControlModifier); }, true},
+      {"undone again", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, false},
+      {"typed and saved",
+       [&] {
+         press(Qt::Key_Y);
+         press(Qt::Key_F2);
+       },
+       false},
+      {"undone past the save", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, true},
+      {"redone to the save", [&] { press(Qt::Key_Y, Qt::ControlModifier); }, false},
+      {"typed and undone", [&] {
+         press(Qt::Key_Z);
+         press(Qt::Key_Z, Qt::ControlModifier);
+       },
+       false},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Keys();
+    EXPECT_EQ(page->IsModified(), step.Modified);
+    EXPECT_EQ(w.StatusPanels[1]->text().toStdString(), step.Modified ? "Modified" : "");
+  }
+  EXPECT_EQ(dir.Read("A.pas"), "yBEGIN\r\nEND.\r\n");
+  press(Qt::Key_F3, Qt::ControlModifier);
+  EXPECT_EQ(w.PageCount(), 0);
+  EXPECT_TRUE(dialogs.Questions.empty());
+}
+
+// The caret panel shows where the active page's caret stands as soon as the project's pages are
+// opened, before the Editor tab has ever been shown.
+TEST_F(WindowTest, TheCaretPanelShowsTheRestoredCaretFromTheStart) {
+  std::string text;
+  for (int i = 1; i <= 12; ++i)
+    text += "line " + std::to_string(i) + "\r\n";
+  dir.Write("A.pas", text);
+  dir.Write("B.pas", text);
+  WriteProject("P.prj", {"[Sources]", "Source1=Undefined", "[Editor]", "Source1=A.pas", "PosY1=4", "Source2=B.pas",
+                         "PosY2=10", "Current=1", "Source3=Undefined"});
+  config.Write("quillon/Vantorix.ini", "[General]\r\nLastProject=P\r\nLastPath=" + dir.Path() + "\r\n");
+  // As the program starts: the window stands, then the last project opens.
+  TfmNewEditor& w = Open();
+  w.show();
+  QCoreApplication::processEvents();
+  w.LoadLastProject();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(w.PageCount(), 2);
+  EXPECT_EQ(w.ModePages->currentIndex(), 0);
+  EXPECT_EQ(w.StatusPanels[0]->text().toStdString(), "10 : 1");
+  // The other page, chosen before it was ever shown, shows its own.
+  w.SetCurrentPage(0);
+  EXPECT_EQ(w.StatusPanels[0]->text().toStdString(), "4 : 1");
+}
