@@ -594,7 +594,14 @@ bool TfmNewEditor::AskYesNo(const std::string& text) {
   return dialogs_->AskYesNo(this, ToQt(text)) == TAnswer::Yes;
 }
 
-void TfmNewEditor::ShowAssemblerStatus() { AssemblerStatus->show(); }
+void TfmNewEditor::ShowAssemblerStatus() {
+  // The status window is shown without taking the keyboard from the page; a window system that
+  // activates every window it shows is asked to give it back at once.
+  const bool hadKeyboard = isActiveWindow();
+  AssemblerStatus->show();
+  if (hadKeyboard)
+    activateWindow();
+}
 
 void TfmNewEditor::ClearAssemblerStatus() { AssemblerStatus->ListBox1->clear(); }
 

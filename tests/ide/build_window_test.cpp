@@ -492,3 +492,34 @@ TEST_F(WindowTest, AnAssemblyErrorInAFileNoPageShowsOpensItAtTheLine) {
   EXPECT_TRUE(HasMessage(ExpandTabs(UpperCase(lines[static_cast<size_t>(useLine - 1)])))) << panel;
   EXPECT_FALSE(w.Page(0)->IsModified());
 }
+
+// F9 on an assembly page shows the status window, but the keyboard stays on the page: what is
+// typed next goes into it, F2 saves it and F9 assembles it again.
+TEST_F(WindowTest, AssemblingAPageLeavesTheKeyboardOnThePage) {
+  dir.Write("M.asm", "\r\n\tCODE\r\n\tNOP\r\n\tEND\r\n");
+  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=M.asm", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "M.asm", 1, TEditorAction::eaLoadFile));
+  w.ModePages->setCurrentIndex(1);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QsciScintilla* editor = w.Page(0)->SynEdit();
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+  // Whatever the window system does with the window shown happens now.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.AssemblerStatus->isVisible());
+  EXPECT_TRUE(HasMessage("Completed. No fatal errors...")) << w.MessageMemo->toPlainText().toStdString();
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+  QTest::keyClicks(QApplication::focusWidget(), "; typed");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+  EXPECT_EQ(dir.Read("M.asm"), "; typed\r\n\tCODE\r\n\tNOP\r\n\tEND\r\n");
+  w.MessageMemo->clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(HasMessage("Completed. No fatal errors...")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+}
