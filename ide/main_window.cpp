@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -718,6 +719,27 @@ void TfmNewEditor::FocusCurrentPage() {
     ModePages->setFocus(Qt::OtherFocusReason);
 }
 
+void TfmNewEditor::FocusShownTab() {
+  if (ModePages->currentIndex() == 1)
+    FocusCurrentPage();
+  else
+    ModePages->setFocus(Qt::OtherFocusReason);
+}
+
+// Ctrl+Tab inside the tabs is theirs (the Editor tab's pages, then the two tabs); from anywhere
+// else in the window (the search bar, the message panel) it reaches the window, which switches
+// the two tabs as they would.
+void TfmNewEditor::keyPressEvent(QKeyEvent* event) {
+  const bool tabKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (!tabKey || (event->modifiers() & Qt::ControlModifier) == 0) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  ModePages->setCurrentIndex(ModePages->currentIndex() == 1 ? 0 : 1);
+  FocusShownTab();
+  event->accept();
+}
+
 std::string TfmNewEditor::DialogFolder() const {
   // The last project's folder; without one the program folder, unless the user cannot write
   // there (an installed program): then the home folder, where new files can be made.
@@ -1027,6 +1049,8 @@ void TfmNewEditor::LoadProject(const std::string& fileName) {
     NewEditor(page.FileName, page.Line, TEditorAction::eaLoadFile);
   SetCurrentPage(pages.CurrentPage);
   ShowProjectInfo();
+  // Whatever had the keyboard before (the search box, a page now closed) gives it up.
+  FocusShownTab();
 }
 
 void TfmNewEditor::LoadLastProject() {
@@ -1103,6 +1127,7 @@ void TfmNewEditor::NewProject1Click() {
   ShowProjectOptions();
   ShowProjectInfo();
   SaveProject1Click();
+  FocusShownTab();
 }
 
 void TfmNewEditor::OpenProject1Click() {

@@ -195,6 +195,7 @@ protected:
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void FormCreate();
@@ -233,6 +234,8 @@ private:
   void FollowChangedFile(TfmEditorFrame* frame);
   // The active page takes the keyboard when the Editor tab shows it (the tabs when no page is open).
   void FocusCurrentPage();
+  // The keyboard to the tab shown: on the Editor tab as above, on the Project tab to the tabs.
+  void FocusShownTab();
   std::vector<TEditorPageEntry> OpenPageEntries() const;
   std::string DialogFolder() const;
   std::string ChooseProjectFileToWrite(const QString& suggestedName);

@@ -519,6 +519,86 @@ TEST_F(WindowTest, ThePageThatComesToTheFrontTakesTheKeyboard) {
   EXPECT_EQ(QApplication::focusWidget(), w.ModePages->tabBar());
 }
 
+// Ctrl+Tab switches the two tabs from anywhere in the window, the search bar and the message
+// panel too, and the tab shown takes the keyboard: the Editor tab's page, or the tabs. A project
+// that opens takes the keyboard out of the search box: to its tabs, from where Ctrl+Tab brings
+// the active page.
+TEST_F(WindowTest, CtrlTabSwitchesTheTabsFromAnywhereAndAnOpenedProjectFreesTheSearchBox) {
+  dir.Write("A.pas", "");
+  const std::string withPage = WriteProject(
+      "P.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined", "[Editor]", "Source1=A.pas", "Source2=Undefined"});
+  const std::string empty = WriteProject("Empty.prj", {"[Sources]", "Source1=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(withPage);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QLineEdit* search = w.SearchPanel->ebSearch;
+  QWidget* tabs = w.ModePages->tabBar();
+  const auto ctrlTab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier); };
+  int n = 0;
+  // Types a word where the keyboard is and tells where it went: "page", "search" or "".
+  const auto typedInto = [&]() -> std::string {
+    const std::string word = "typed" + std::to_string(++n);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(word));
+    if (search->text().toStdString().find(word) != std::string::npos)
+      return "search";
+    if (w.CurrentEditor() != nullptr && Text(w.CurrentEditor()).find(word) != std::string::npos)
+      return "page";
+    return "";
+  };
+
+  const std::pair<const char*, QWidget*> starts[] = {
+      {"the search box", search},
+      {"the replace box", w.SearchPanel->ebReplace},
+      {"a check box of the search bar", w.SearchPanel->cbMatchCase},
+      {"the message panel", w.MessageMemo},
+  };
+  for (const auto& [name, start] : starts) {
+    SCOPED_TRACE(name);
+    w.ModePages->setCurrentIndex(0);
+    start->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    ctrlTab();
+    EXPECT_EQ(w.ModePages->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.Page(0)->SynEdit());
+    EXPECT_EQ(typedInto(), "page");
+    start->setFocus(Qt::MouseFocusReason);
+    ctrlTab();
+    EXPECT_EQ(w.ModePages->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+    EXPECT_EQ(typedInto(), "");
+  }
+
+  struct TOpen {
+    const char* Name;
+    std::string Project;
+    const char* AfterCtrlTab; // where typing goes once Ctrl+Tab has shown the Editor tab
+  };
+  const TOpen opens[] = {{"a project without pages", empty, ""}, {"a project with a page", withPage, "page"}};
+  for (const TOpen& open : opens) {
+    SCOPED_TRACE(open.Name);
+    w.ModePages->setCurrentIndex(0);
+    QTest::mouseClick(search, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), search);
+    dialogs.Files = {open.Project};
+    w.acOpenProject->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+    EXPECT_EQ(typedInto(), "");
+    ctrlTab();
+    EXPECT_EQ(w.ModePages->currentIndex(), 1);
+    EXPECT_EQ(typedInto(), open.AfterCtrlTab);
+  }
+  // New Project too.
+  w.ModePages->setCurrentIndex(0);
+  QTest::mouseClick(search, Qt::LeftButton);
+  dialogs.Files = {dir / "New.prj"};
+  w.acNewProject->trigger();
+  ASSERT_EQ(w.edProjectName->text().toStdString(), "New");
+  EXPECT_EQ(QApplication::focusWidget(), tabs);
+  EXPECT_EQ(search->text().toStdString(), "");
+}
+
 // Save As that cannot write the new file (a folder under a regular file fails for root too, a
 // character the page's encoding cannot hold) leaves the page as it was: its name, its tab, its
 // file and its edits, which F2 then saves where they came from and the project keeps naming.
