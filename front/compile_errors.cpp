@@ -78,7 +78,7 @@ void ReportErrorPlace() {
   int line = Reader.SourceLineIndex - 1;
   if (include != nullptr) {
     shownName = include->IncludeFileName;
-    errorFile = ExtractFilePath(Reader.SourceFileName) + include->IncludeFileName;
+    errorFile = include->IncludeFilePath;
     line = include->IncludeLineNumber - 1;
   }
 

@@ -48,6 +48,9 @@ void PushIncludeFile(const std::string& path) {
   ++Reader.IncludeDepth;
   TIncludeFile& entry = TopInclude();
   entry.IncludeFileName = ExtractFileName(path);
+  // A relative name was found from the current folder; the full name stays right wherever the
+  // error is shown.
+  entry.IncludeFilePath = ExpandFileName(path);
   entry.IncludeErrorLine = 0;
   entry.EndOfIncludeFile = false;
   entry.IncludeSource = std::move(lines);
@@ -62,7 +65,7 @@ void PopIncludeFile() {
   Reader.UsesFed = false;
   --Reader.IncludeDepth;
   CodeGen.LastLineNumber = NoLineNumber;
-  EmitFileMarker(Reader.IncludeDepth == 0 ? Reader.SourceFileName : TopInclude().IncludeFileName);
+  EmitFileMarker(Reader.IncludeDepth == 0 ? Reader.SourceFileName : TopInclude().IncludeFilePath);
 }
 
 // Fetches the next non-empty line of the file being read into CurrentLine. Returns false when
@@ -279,7 +282,7 @@ void IncludeDirective() {
   if (Directives.CondSkipping)
     return;
 
-  std::string path = FindIncludeFile(name);
+  const std::string path = FindIncludeFile(name);
   if (path.empty())
     ReportError(Err::IncludeFileNotFound);
   PushIncludeFile(path);
@@ -288,9 +291,7 @@ void IncludeDirective() {
   Reader.LineLength = 0;
   Reader.CharIndex = 0;
   EmitRawLine("; Include file " + path);
-  if (ExtractFilePath(path).empty())
-    path = ProjectFolder() + path;
-  EmitFileMarker(path);
+  EmitFileMarker(TopInclude().IncludeFilePath);
   CodeGen.LastLineNumber = NoLineNumber;
 }
 

@@ -14,6 +14,7 @@
 // One level of the include stack; include files and unit interface files share it.
 struct TIncludeFile {
   std::string IncludeFileName;    // file name part (no folder)
+  std::string IncludeFilePath;    // the file read, by its full name (errors are marked there)
   uint16_t IncludeErrorLine = 0;  // non-empty lines read from this file
   bool EndOfIncludeFile = false;
   int32_t IncludeLineNumber = 0;  // index of the next line of IncludeSource

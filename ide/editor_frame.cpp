@@ -301,6 +301,12 @@ TfmEditorFrame::TfmEditorFrame(TSynPascal& highlighter, QWidget* parent)
   SetFont(InstalledEditorFont("Courier New", 10));
 
   connect(synEdit_, &QsciScintilla::textChanged, this, [this] { SynEditChange(); });
+  // The editor control keeps the point of its undo history where the text was last loaded or
+  // saved: an edit leaves it, and undoing back to it makes the page unmodified again.
+  connect(synEdit_, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+    if (!settingText_)
+      SetModified(modified);
+  });
   connect(synEdit_, &QsciScintilla::linesChanged, this, [this] { FitLineNumbers(); });
   connect(synEdit_, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { SynEditStatusChange(); });
 }
@@ -343,6 +349,8 @@ void TfmEditorFrame::Initialize(const QColor& background, const QFont& font) {
   errorLine_ = -1;
   settingText_ = true;
   synEdit_->clear();
+  synEdit_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  synEdit_->setModified(false);
   settingText_ = false;
   // A new file is written as the system writes its texts: Windows-1252 with CR LF.
   synEdit_->setEolMode(QsciScintilla::EolWindows);
@@ -365,6 +373,9 @@ void TfmEditorFrame::SetCaretPosition(int x, int y) {
     column = x - 1;
   synEdit_->setCursorPosition(line, std::min(column, lineLength));
   synEdit_->ensureLineVisible(line);
+  // The editor control reports a moved caret only when it repaints, which a page not shown yet
+  // does not do: the caret panel is told now.
+  SynEditStatusChange();
 }
 
 void TfmEditorFrame::ClearError() {
@@ -389,6 +400,7 @@ void TfmEditorFrame::SaveFile() {
   std::string contents = EncodeFileText(synEdit_->text(), encoding_, editorFilename_);
   ReplaceFileContents(editorFilename_, contents);
   fileContents_ = std::move(contents);
+  synEdit_->setModified(false);
   SetModified(false);
 }
 
@@ -435,6 +447,7 @@ void TfmEditorFrame::ShowFileContents(const std::string& fileName, std::string c
   synEdit_->setText(text);
   synEdit_->setEolMode(LineEndOf(text));
   synEdit_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  synEdit_->setModified(false);
   settingText_ = false;
   encoding_ = encoding;
   editorFilename_ = fileName;
@@ -469,10 +482,10 @@ void TfmEditorFrame::Cut() { synEdit_->cut(); }
 void TfmEditorFrame::Copy() { synEdit_->copy(); }
 void TfmEditorFrame::Paste() { synEdit_->paste(); }
 
+// Whether the page is modified follows the editor control's save point (see the constructor).
 void TfmEditorFrame::SynEditChange() {
   if (settingText_)
     return;
-  SetModified(true);
   if (errorLine_ != -1)
     ClearError();
 }

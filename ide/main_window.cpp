@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -466,13 +467,10 @@ bool TfmNewEditor::FormCloseQuery() {
     ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + Settings.IniFileName);
   }
   // Without a loaded project there is no project file of the user's to write, only pages.
-  if (ProjectLoaded()) {
+  if (ProjectLoaded())
     SaveProject1Click();
-  } else {
-    const std::string failed = SaveAllPages();
-    if (!failed.empty())
-      ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + failed);
-  }
+  else
+    SaveAllPages();
   CloseAllFiles1Click();
   return PageCount() == 0;
 }
@@ -597,7 +595,14 @@ bool TfmNewEditor::AskYesNo(const std::string& text) {
   return dialogs_->AskYesNo(this, ToQt(text)) == TAnswer::Yes;
 }
 
-void TfmNewEditor::ShowAssemblerStatus() { AssemblerStatus->show(); }
+void TfmNewEditor::ShowAssemblerStatus() {
+  // The status window is shown without taking the keyboard from the page; a window system that
+  // activates every window it shows is asked to give it back at once.
+  const bool hadKeyboard = isActiveWindow();
+  AssemblerStatus->show();
+  if (hadKeyboard)
+    activateWindow();
+}
 
 void TfmNewEditor::ClearAssemblerStatus() { AssemblerStatus->ListBox1->clear(); }
 
@@ -714,6 +719,27 @@ void TfmNewEditor::FocusCurrentPage() {
     ModePages->setFocus(Qt::OtherFocusReason);
 }
 
+void TfmNewEditor::FocusShownTab() {
+  if (ModePages->currentIndex() == 1)
+    FocusCurrentPage();
+  else
+    ModePages->setFocus(Qt::OtherFocusReason);
+}
+
+// Ctrl+Tab inside the tabs is theirs (the Editor tab's pages, then the two tabs); from anywhere
+// else in the window (the search bar, the message panel) it reaches the window, which switches
+// the two tabs as they would.
+void TfmNewEditor::keyPressEvent(QKeyEvent* event) {
+  const bool tabKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (!tabKey || (event->modifiers() & Qt::ControlModifier) == 0) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  ModePages->setCurrentIndex(ModePages->currentIndex() == 1 ? 0 : 1);
+  FocusShownTab();
+  event->accept();
+}
+
 std::string TfmNewEditor::DialogFolder() const {
   // The last project's folder; without one the program folder, unless the user cannot write
   // there (an installed program): then the home folder, where new files can be made.
@@ -726,8 +752,17 @@ std::string TfmNewEditor::DialogFolder() const {
   return home.isEmpty() ? ExeDir() : IncludeTrailingSeparator(FileNameFromQt(home));
 }
 
-void TfmNewEditor::ShowSaveFailure(const std::string& fileName, const std::string&) {
-  ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + fileName);
+template <typename TSave>
+bool TfmNewEditor::TrySave(const std::string& fileName, TSave save) {
+  try {
+    save();
+    return true;
+  } catch (const EEncodingError& e) {
+    dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
+  } catch (const std::exception&) {
+    ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + fileName);
+  }
+  return false;
 }
 
 TfmNewEditor::TChangedFile TfmNewEditor::CheckChangedFile(TfmEditorFrame* frame) {
@@ -772,15 +807,7 @@ bool TfmNewEditor::SavePage(TfmEditorFrame* frame) {
   case TChangedFile::Overwrite:
     break;
   }
-  try {
-    frame->SaveFile();
-    return true;
-  } catch (const EEncodingError& e) {
-    dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
-  } catch (const std::exception& e) {
-    ShowSaveFailure(frame->GetFilename(), e.what());
-  }
-  return false;
+  return TrySave(frame->GetFilename(), [frame] { frame->SaveFile(); });
 }
 
 void TfmNewEditor::NewFile1Click() {
@@ -826,45 +853,28 @@ void TfmNewEditor::SaveFileAs1Click() {
   const std::string name = FileNameFromQt(chosen);
   if (FileExists(name) && !AskYesNo("File " + name + " already exists. Overwrite?"))
     return;
-  try {
-    frame->SaveFileAs(name);
-  } catch (const EEncodingError& e) {
-    dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
-  } catch (const std::exception& e) {
-    ShowSaveFailure(name, e.what());
-  }
+  TrySave(name, [frame, &name] { frame->SaveFileAs(name); });
   EditorPages->setTabText(EditorPages->indexOf(frame), FileNameToQt(ExtractFileName(frame->GetFilename())));
   EditorPagesChange();
 }
 
-std::string TfmNewEditor::SaveAllPages() {
+bool TfmNewEditor::SaveAllPages() {
   // A page nobody edited is not written: its file stays as it is, byte for byte, and a library
   // file of a read-only install can be open without stopping every compile. Such a page follows
   // its file when another program changed it; an edited page whose changed file the user keeps
   // stays unwritten and modified.
-  std::string failed;
+  bool saved = true;
   for (int i = 0; i < PageCount(); ++i) {
-    if (CheckChangedFile(Page(i)) == TChangedFile::Keep || !Page(i)->IsModified())
+    TfmEditorFrame* frame = Page(i);
+    if (CheckChangedFile(frame) == TChangedFile::Keep || !frame->IsModified())
       continue;
-    try {
-      Page(i)->SaveFile();
-    } catch (const EEncodingError& e) {
-      dialogs_->ShowMessageBox(this, TMessageBoxKind::Error, e.Message);
-      if (failed.empty())
-        failed = Page(i)->GetFilename();
-    } catch (const std::exception&) {
-      if (failed.empty())
-        failed = Page(i)->GetFilename();
-    }
+    if (!TrySave(frame->GetFilename(), [frame] { frame->SaveFile(); }))
+      saved = false;
   }
-  return failed;
+  return saved;
 }
 
-void TfmNewEditor::SaveAllFiles1Click() {
-  const std::string failed = SaveAllPages();
-  if (!failed.empty())
-    ShowSaveFailure(failed, std::string());
-}
+void TfmNewEditor::SaveAllFiles1Click() { SaveAllPages(); }
 
 TfmNewEditor::TPageClosing TfmNewEditor::ClosePage(int index) {
   TfmEditorFrame* frame = Page(index);
@@ -1025,10 +1035,8 @@ std::vector<TEditorPageEntry> TfmNewEditor::OpenPageEntries() const {
 
 bool TfmNewEditor::SaveProject1Click() {
   StoreProjectTab();
-  const std::string failed = SaveAllPages();
-  if (!failed.empty())
-    ShowSaveFailure(failed, std::string());
-  return ::SaveProject(OpenPageEntries(), std::max(0, EditorPages->currentIndex())) && failed.empty();
+  const bool pagesSaved = SaveAllPages();
+  return ::SaveProject(OpenPageEntries(), std::max(0, EditorPages->currentIndex())) && pagesSaved;
 }
 
 void TfmNewEditor::LoadProject(const std::string& fileName) {
@@ -1041,6 +1049,8 @@ void TfmNewEditor::LoadProject(const std::string& fileName) {
     NewEditor(page.FileName, page.Line, TEditorAction::eaLoadFile);
   SetCurrentPage(pages.CurrentPage);
   ShowProjectInfo();
+  // Whatever had the keyboard before (the search box, a page now closed) gives it up.
+  FocusShownTab();
 }
 
 void TfmNewEditor::LoadLastProject() {
@@ -1091,8 +1101,6 @@ void TfmNewEditor::NewProject1Click() {
   // The ROM and HEX files are named after the project, as in a project file without a name
   // for them; an empty name would give hidden ".ROM" and ".hex" files.
   ProjectState.OutputFile = Globals.ProjectList[ProjectNameEntry];
-  // Code for a chip with CALL and JMP is smaller and faster with them.
-  ProjectState.Options.HasFarCall = DeviceHasCallAndJmp(ProjectState.CpuType);
   const std::vector<std::string> newList = Globals.ProjectList;
   const TProjectState newState = ProjectState;
   const std::string newFile = ProjectFileName();
@@ -1119,6 +1127,7 @@ void TfmNewEditor::NewProject1Click() {
   ShowProjectOptions();
   ShowProjectInfo();
   SaveProject1Click();
+  FocusShownTab();
 }
 
 void TfmNewEditor::OpenProject1Click() {

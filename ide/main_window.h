@@ -195,6 +195,7 @@ protected:
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void FormCreate();
@@ -213,9 +214,13 @@ private:
   // (Kept: Escape or the box's close button), which ends the action that was closing it.
   enum class TPageClosing { Closed, SaveFailed, Kept };
   TPageClosing ClosePage(int index);
-  // Saves every page in page order; the first page that could not be written, or "".
-  std::string SaveAllPages();
-  void ShowSaveFailure(const std::string& fileName, const std::string& reason);
+  // Saves every edited page in page order; false when one could not be written. Each failure
+  // is shown in one box that says why (TrySave).
+  bool SaveAllPages();
+  // Runs a save of fileName; false, after one box that says why, when it failed: the character
+  // the page's encoding cannot hold, or the file that cannot be written.
+  template <typename TSave>
+  bool TrySave(const std::string& fileName, TSave save);
   bool SavePage(TfmEditorFrame* frame);
   // What becomes of a page whose file another program changed since the page read or wrote it:
   // an unedited page reads the file again; for an edited one the user decides whether the
@@ -229,6 +234,8 @@ private:
   void FollowChangedFile(TfmEditorFrame* frame);
   // The active page takes the keyboard when the Editor tab shows it (the tabs when no page is open).
   void FocusCurrentPage();
+  // The keyboard to the tab shown: on the Editor tab as above, on the Project tab to the tabs.
+  void FocusShownTab();
   std::vector<TEditorPageEntry> OpenPageEntries() const;
   std::string DialogFolder() const;
   std::string ChooseProjectFileToWrite(const QString& suggestedName);

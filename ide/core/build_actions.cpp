@@ -25,16 +25,8 @@ const char* const CoffWithoutSymbolsText =
 const char* const NoProjectText = "No project is open. Open or create a project before compiling or building.";
 
 // The window's pages are written before anything reads them from disk. A page that cannot be
-// written stops the run, naming that page.
-bool SavePages(const TActionHooks& hooks) {
-  if (!hooks.SaveAllPages)
-    return true;
-  const std::string failedPage = hooks.SaveAllPages();
-  if (failedPage.empty())
-    return true;
-  WindowServices().ShowMessageBox(TMessageBoxKind::Error, "Cannot write to " + failedPage);
-  return false;
-}
+// written stops the run; the window has said why.
+bool SavePages(const TActionHooks& hooks) { return !hooks.SaveAllPages || hooks.SaveAllPages(); }
 
 // Until a project is loaded ProjectList lacks the device file and the sources that the compiler
 // and the assembler read.

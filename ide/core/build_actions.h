@@ -22,9 +22,9 @@ const TBuildSteps& CompilerSteps();
 
 // What the window lends the actions. Both may be left empty (no pages, no dialog).
 struct TActionHooks {
-  // Saves every editor page, in page order; returns the file name of the first page that could
-  // not be written, or "" when every page was saved.
-  std::function<std::string()> SaveAllPages;
+  // Saves every editor page, in page order; false when a page could not be written, which the
+  // window has told the user about (why, in one box per page), so the run stops without more.
+  std::function<bool()> SaveAllPages;
   // Lets the user choose the project's main file (SetMainFile); may leave it unset.
   std::function<void()> ChooseMainFile;
 };

@@ -3,7 +3,6 @@
 #include "assembler/build_driver.h" // InProgramFolder
 #include "ide/core/ini_file.h"
 #include "platform/file_names.h"
-#include "platform/text_file.h"
 #include "platform/window_services.h"
 
 #include <exception>
@@ -280,29 +279,6 @@ void StartNewProject() {
   // Every compiled program needs the runtime library, so a new project links it from the start.
   Globals.ProjectList = {"Project1", ExeDir(), "No target device", ProjectState.CpuType, RuntimeModuleName};
   ProjectState.MainFileName.clear();
-}
-
-bool DeviceHasCallAndJmp(const std::string& deviceFile) {
-  if (deviceFile.empty())
-    return false;
-  const std::string path = ExeDir() + "Lib/" + deviceFile;
-  if (!FileExists(path))
-    return false;
-  try {
-    for (const std::string& line : LoadTextFile(ResolveFileName(path))) {
-      // ".EQU FLASHEND = $7FFF": the last byte address of the flash.
-      const std::string upper = UpperCase(line);
-      const size_t at = upper.find("FLASHEND");
-      if (upper.find(".EQU") == std::string::npos || at == std::string::npos)
-        continue;
-      const size_t dollar = upper.find('$', at);
-      if (dollar == std::string::npos)
-        return false;
-      return std::stoul(upper.substr(dollar + 1), nullptr, 16) > 0x1FFF;
-    }
-  } catch (const std::exception&) {
-  }
-  return false;
 }
 
 void SetProjectFileName(const std::string& fileName) {

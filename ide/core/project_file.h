@@ -89,11 +89,6 @@ bool SaveProject(const std::vector<TEditorPageEntry>& openPages = {}, int active
 // one source and no main file.
 void StartNewProject();
 
-// Whether the device definition file in Lib/ (name as in the project, any case) describes a chip
-// with the CALL and JMP instructions: every shipped chip with more than 8 KB of flash has them,
-// none of the smaller ones does. False when the file or its FLASHEND cannot be read.
-bool DeviceHasCallAndJmp(const std::string& deviceFile);
-
 // Names the project after a project file (its name and folder), as New and Save As do. Sources and
 // the main file stored relative to the old folder keep naming the same files.
 void SetProjectFileName(const std::string& fileName);

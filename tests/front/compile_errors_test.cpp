@@ -103,6 +103,7 @@ TEST(ReportError, IncludeFileIsNamedAndMarkedOnItsOwnLine) {
   ReaderAt(source, 40, 5);
   Reader.IncludeDepth = 1;
   Reader.IncludeFiles[1].IncludeFileName = "defs.pas";
+  Reader.IncludeFiles[1].IncludeFilePath = dir / "defs.pas";
   Reader.IncludeFiles[1].IncludeLineNumber = 3; // the current line is index 2
   Reader.IncludeFiles[1].IncludeErrorLine = 2;
   const auto lines = ErrorLines(recorder, Err::ExpectedSemicolon);
@@ -121,6 +122,7 @@ TEST(ReportError, QbsIncludeFileIsNotPositioned) {
   ReaderAt(dir / "prog.pas", 0, 1);
   Reader.IncludeDepth = 1;
   Reader.IncludeFiles[1].IncludeFileName = "defs.qbs";
+  Reader.IncludeFiles[1].IncludeFilePath = dir / "defs.qbs";
   Reader.IncludeFiles[1].IncludeLineNumber = 1;
   ErrorLines(recorder, Err::ExpectedSemicolon);
   EXPECT_TRUE(recorder.ErrorMarks.empty());

@@ -3,6 +3,9 @@
 #include "platform/file_names.h"
 #include "support/temp_dir.h"
 
+#include <filesystem>
+#include <unistd.h>
+
 namespace {
 
 class TSourceReaderTest : public TScannerTest {
@@ -192,6 +195,33 @@ TEST_F(TSourceReaderTest, IncludeLinesAreCountedInTheirOwnFile) {
                                                   "\tFile '" + dir.Path() + "inc.pas'",
                                                   "; End of include file inc.pas",
                                                   "\tFile '" + dir.Path() + "main.pas'"}));
+}
+
+// The file markers of the symbol option name the file being read by its full name: an include
+// found from the current folder by a relative name (not a namesake in the project folder), and
+// an outer include file read again after a nested one ends.
+TEST_F(TSourceReaderTest, FileMarkersNameTheIncludeFileReadByItsFullName) {
+  TTempDir dir;
+  TTempDir project;
+  Globals.ProjectList = {"p", project.Path()};
+  Globals.Options.WriteSym = true;
+  dir.Write("first.inc", "d\r\n");
+  project.Write("first.inc", "x\r\n");
+  dir.Write("sub/outer.inc", "a\r\n{#I " + dir.Path() + "sub/inner.inc}\r\nb\r\n");
+  dir.Write("sub/inner.inc", "c\r\n");
+  Reader.SourceFileName = project / "main.pas";
+  const std::string oldFolder = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  Source({"{#I first.inc}", "{#I sub/outer.inc}", "e"});
+  const std::vector<std::string> symbols = AllSymbols();
+  ASSERT_EQ(chdir(oldFolder.c_str()), 0);
+  EXPECT_EQ(symbols, (std::vector<std::string>{"ident:D", "ident:A", "ident:C", "ident:B", "ident:E"}));
+  std::vector<std::string> markers;
+  for (const std::string& line : AsmLines())
+    if (line.rfind("\tFile '", 0) == 0)
+      markers.push_back(line.substr(7, line.size() - 8));
+  EXPECT_EQ(markers, (std::vector<std::string>{dir / "first.inc", project / "main.pas", dir / "sub/outer.inc",
+                                               dir / "sub/inner.inc", dir / "sub/outer.inc", project / "main.pas"}));
 }
 
 TEST_F(TSourceReaderTest, UsedUnitInterfacesAreReadAfterTheUsesClause) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -491,4 +492,107 @@ TEST_F(WindowTest, AnAssemblyErrorInAFileNoPageShowsOpensItAtTheLine) {
   EXPECT_EQ(w.Page(0)->ErrorLine(), useLine);
   EXPECT_TRUE(HasMessage(ExpandTabs(UpperCase(lines[static_cast<size_t>(useLine - 1)])))) << panel;
   EXPECT_FALSE(w.Page(0)->IsModified());
+}
+
+// F9 on an assembly page shows the status window, but the keyboard stays on the page: what is
+// typed next goes into it, F2 saves it and F9 assembles it again.
+TEST_F(WindowTest, AssemblingAPageLeavesTheKeyboardOnThePage) {
+  dir.Write("M.asm", "\r\n\tCODE\r\n\tNOP\r\n\tEND\r\n");
+  const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=M.asm", "Source2=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "M.asm", 1, TEditorAction::eaLoadFile));
+  w.ModePages->setCurrentIndex(1);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QsciScintilla* editor = w.Page(0)->SynEdit();
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+  // Whatever the window system does with the window shown happens now.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.AssemblerStatus->isVisible());
+  EXPECT_TRUE(HasMessage("Completed. No fatal errors...")) << w.MessageMemo->toPlainText().toStdString();
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+  QTest::keyClicks(QApplication::focusWidget(), "; typed");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+  EXPECT_EQ(dir.Read("M.asm"), "; typed\r\n\tCODE\r\n\tNOP\r\n\tEND\r\n");
+  w.MessageMemo->clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(HasMessage("Completed. No fatal errors...")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+}
+
+// An error in an include file is marked in the file the compiler read, by its full name: one in
+// another folder named by its full path or found by a relative name, one nested in another,
+// never a file of the same name in the project folder. The assembler's INCLUDE file is read from
+// the project folder and marked there.
+TEST_F(WindowTest, AnErrorInAnIncludeFileIsMarkedInTheFileThatWasRead) {
+  const std::string folder = dir / "p1/";
+  const std::string sub = folder + "sub/";
+  dir.Write("p1/sub/inc1.inc", "  X := 1;\r\n  X := 2;\r\n  X := ;\r\n");
+  dir.Write("p1/sub/deeper/inc2.inc", "  X := 3;\r\n  X := ;\r\n");
+  dir.Write("p1/sub/fine.inc", "  X := 4;\r\n");
+  dir.Write("p1/sub/outer.inc", "  X := 5;\r\n{#I " + sub + "deeper/inc2.inc}\r\n");
+  dir.Write("p1/sub/after.inc", "  X := 6;\r\n{#I " + sub + "fine.inc}\r\n  X := ;\r\n");
+  dir.Write("p1/regs.inc", "\tNOP\r\n\tNOP\r\n\tBOGUS R1\r\n");
+  dir.Write("p1/sub/regs.inc", "\tNOP\r\n");
+  dir.Write("p1/sub/M.asm", "\tCODE\r\n\tINCLUDE regs.inc\r\n\tEND\r\n");
+  dir.Write("p1/P.prj", "[General]\r\nCPU=ATmega328P.inc\r\nMainFileName=Main.pas\r\n[Sources]\r\nSource1=Main.pas\r\n"
+                        "Source2=Runtime.Asm\r\nSource3=Undefined\r\n");
+  struct TCase {
+    const char* Name;
+    std::string Included;  // the include directive's file name; "" assembles sub/M.asm instead
+    bool Decoy;            // the project folder holds an inc1.inc too
+    bool FromProject;      // the current folder is the project folder
+    std::vector<std::string> Pages; // open before the run
+    std::string Marked;
+    int Line;
+  };
+  const TCase cases[] = {
+      {"a full path, a namesake in the project folder", sub + "inc1.inc", true, false, {}, sub + "inc1.inc", 3},
+      {"a full path, its page open", sub + "inc1.inc", false, false, {sub + "inc1.inc"}, sub + "inc1.inc", 3},
+      {"a relative name", "sub/inc1.inc", true, true, {}, sub + "inc1.inc", 3},
+      {"a nested include", sub + "outer.inc", true, false, {}, sub + "deeper/inc2.inc", 2},
+      {"after a nested include", sub + "after.inc", true, false, {}, sub + "after.inc", 3},
+      {"an assembler INCLUDE", "", false, false, {sub + "M.asm"}, folder + "regs.inc", 3},
+  };
+  const std::string oldFolder = std::filesystem::current_path().string();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dir.Write("p1/Main.pas", "PROGRAM Main;\r\nVAR X: BYTE;\r\nBEGIN\r\n{#I " + c.Included + "}\r\nEND.\r\n");
+    std::filesystem::remove(folder + "inc1.inc");
+    if (c.Decoy)
+      dir.Write("p1/inc1.inc", "{ 1 }\r\n{ 2 }\r\n{ 3 }\r\n{ 4 }\r\n");
+    window.reset();
+    ResetShared();
+    dialogs = TScriptedDialogs{};
+    TfmNewEditor& w = Open();
+    w.LoadProject(folder + "P.prj");
+    for (const std::string& page : c.Pages)
+      ASSERT_TRUE(w.NewEditor(page, 1, TEditorAction::eaLoadFile));
+    if (c.FromProject) {
+      ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+    if (c.Included.empty()) {
+      w.ModePages->setCurrentIndex(1);
+      w.acCompileFile->trigger();
+    } else {
+      w.acBuildProject->trigger();
+    }
+    ASSERT_EQ(chdir(oldFolder.c_str()), 0);
+    for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
+      ADD_FAILURE() << box.Text;
+    EXPECT_EQ(w.FileIsOpen(folder + "inc1.inc"), -1);
+    EXPECT_EQ(w.FileIsOpen(sub + "regs.inc"), -1);
+    const int page = w.FileIsOpen(c.Marked);
+    if (page < 0) {
+      ADD_FAILURE() << c.Marked << " is not open\n" << w.MessageMemo->toPlainText().toStdString();
+      continue;
+    }
+    EXPECT_EQ(w.EditorPages->currentIndex(), page);
+    EXPECT_EQ(w.Page(page)->ErrorLine(), c.Line);
+  }
 }

@@ -131,9 +131,8 @@ TEST_F(WindowTest, ACharacterThePagesEncodingCannotHoldIsToldInsteadOfWritten) {
   EXPECT_EQ(dialogs.Boxes[0].Text, told);
   // Compile stops before the compiler reads the file it could not save.
   w.acCompileFile->trigger();
-  ASSERT_EQ(dialogs.Boxes.size(), 3u);
+  ASSERT_EQ(dialogs.Boxes.size(), 2u);
   EXPECT_EQ(dialogs.Boxes[1].Text, told);
-  EXPECT_EQ(dialogs.Boxes[2].Text, "Cannot write to " + (dir / "P.pas"));
   EXPECT_FALSE(HasMessage("Compile: " + (dir / "P.pas")));
   EXPECT_TRUE(w.Page(0)->IsModified());
   EXPECT_EQ(dir.Read("P.pas"), "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
@@ -142,6 +141,62 @@ TEST_F(WindowTest, ACharacterThePagesEncodingCannotHoldIsToldInsteadOfWritten) {
   ASSERT_TRUE(Close());
   EXPECT_EQ(dialogs.Questions, (std::vector<std::string>{"P.pas has been modified. Save changes?"}));
   EXPECT_EQ(dir.Read("P.pas"), "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+}
+
+// Every way of saving a page tells of a page that cannot be saved in one box that says why; no
+// second box follows that reads as a fault of the disk ("Cannot write to ...").
+TEST_F(WindowTest, APageThatCannotBeSavedGivesOneBoxThatSaysWhy) {
+  const std::string project =
+      WriteProject("P.prj", {"MainFileName=Main.pas", "[Sources]", "Source1=Main.pas", "Source2=Undefined"});
+  WriteProject("Other.prj", {"[Sources]", "Source1=Undefined"});
+  const std::string text = "PROGRAM Main;\r\nBEGIN\r\nEND.\r\n";
+  struct TCase {
+    const char* Name;
+    std::function<void(TfmNewEditor&)> Run;
+  };
+  const TCase cases[] = {
+      {"Save", [](TfmNewEditor& w) { w.acSaveFile->trigger(); }},
+      {"Save All", [](TfmNewEditor& w) { w.acSaveAll->trigger(); }},
+      {"Close File, Yes",
+       [&](TfmNewEditor& w) {
+         dialogs.Answers = {true};
+         w.acCloseFile->trigger();
+       }},
+      {"Compile", [](TfmNewEditor& w) { w.acCompileFile->trigger(); }},
+      {"Build", [](TfmNewEditor& w) { w.acBuildProject->trigger(); }},
+      {"Open Project",
+       [&](TfmNewEditor& w) {
+         w.ModePages->setCurrentIndex(0);
+         dialogs.Files = {dir / "Other.prj"};
+         w.acOpenProject->trigger();
+       }},
+      {"New Project",
+       [&](TfmNewEditor& w) {
+         w.ModePages->setCurrentIndex(0);
+         dialogs.Files = {dir / "New.prj"};
+         w.acNewProject->trigger();
+       }},
+      {"Exit", [](TfmNewEditor& w) { w.miExit->trigger(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dir.Write("Main.pas", text);
+    window.reset();
+    ResetShared();
+    dialogs = TScriptedDialogs{};
+    TfmNewEditor& w = Open();
+    w.LoadProject(project);
+    ASSERT_TRUE(w.NewEditor(dir / "Main.pas", 1, TEditorAction::eaLoadFile));
+    w.ModePages->setCurrentIndex(1);
+    w.Page(0)->SynEdit()->insertAt(QString::fromUtf8("{ \xCE\xA9 }"), 3, 0);
+    c.Run(w);
+    EXPECT_EQ(dialogs.Boxes.size(), 1u) << dialogs.Boxes.back().Text;
+    ASSERT_FALSE(dialogs.Boxes.empty());
+    EXPECT_EQ(dialogs.Boxes[0].Text, (dir / "Main.pas") + " was not saved: line 4 holds \"\xCE\xA9\" (U+03A9), "
+                                                          "which Windows-1252 cannot hold. Remove or replace it, then "
+                                                          "save again.");
+    EXPECT_EQ(dir.Read("Main.pas"), text);
+  }
 }
 
 TEST_F(WindowTest, CloseAllAsksOnlyForTheModifiedPage) {
@@ -464,6 +519,86 @@ TEST_F(WindowTest, ThePageThatComesToTheFrontTakesTheKeyboard) {
   EXPECT_EQ(QApplication::focusWidget(), w.ModePages->tabBar());
 }
 
+// Ctrl+Tab switches the two tabs from anywhere in the window, the search bar and the message
+// panel too, and the tab shown takes the keyboard: the Editor tab's page, or the tabs. A project
+// that opens takes the keyboard out of the search box: to its tabs, from where Ctrl+Tab brings
+// the active page.
+TEST_F(WindowTest, CtrlTabSwitchesTheTabsFromAnywhereAndAnOpenedProjectFreesTheSearchBox) {
+  dir.Write("A.pas", "");
+  const std::string withPage = WriteProject(
+      "P.prj", {"[Sources]", "Source1=A.pas", "Source2=Undefined", "[Editor]", "Source1=A.pas", "Source2=Undefined"});
+  const std::string empty = WriteProject("Empty.prj", {"[Sources]", "Source1=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(withPage);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QLineEdit* search = w.SearchPanel->ebSearch;
+  QWidget* tabs = w.ModePages->tabBar();
+  const auto ctrlTab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier); };
+  int n = 0;
+  // Types a word where the keyboard is and tells where it went: "page", "search" or "".
+  const auto typedInto = [&]() -> std::string {
+    const std::string word = "typed" + std::to_string(++n);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(word));
+    if (search->text().toStdString().find(word) != std::string::npos)
+      return "search";
+    if (w.CurrentEditor() != nullptr && Text(w.CurrentEditor()).find(word) != std::string::npos)
+      return "page";
+    return "";
+  };
+
+  const std::pair<const char*, QWidget*> starts[] = {
+      {"the search box", search},
+      {"the replace box", w.SearchPanel->ebReplace},
+      {"a check box of the search bar", w.SearchPanel->cbMatchCase},
+      {"the message panel", w.MessageMemo},
+  };
+  for (const auto& [name, start] : starts) {
+    SCOPED_TRACE(name);
+    w.ModePages->setCurrentIndex(0);
+    start->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    ctrlTab();
+    EXPECT_EQ(w.ModePages->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.Page(0)->SynEdit());
+    EXPECT_EQ(typedInto(), "page");
+    start->setFocus(Qt::MouseFocusReason);
+    ctrlTab();
+    EXPECT_EQ(w.ModePages->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+    EXPECT_EQ(typedInto(), "");
+  }
+
+  struct TOpen {
+    const char* Name;
+    std::string Project;
+    const char* AfterCtrlTab; // where typing goes once Ctrl+Tab has shown the Editor tab
+  };
+  const TOpen opens[] = {{"a project without pages", empty, ""}, {"a project with a page", withPage, "page"}};
+  for (const TOpen& open : opens) {
+    SCOPED_TRACE(open.Name);
+    w.ModePages->setCurrentIndex(0);
+    QTest::mouseClick(search, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), search);
+    dialogs.Files = {open.Project};
+    w.acOpenProject->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+    EXPECT_EQ(typedInto(), "");
+    ctrlTab();
+    EXPECT_EQ(w.ModePages->currentIndex(), 1);
+    EXPECT_EQ(typedInto(), open.AfterCtrlTab);
+  }
+  // New Project too.
+  w.ModePages->setCurrentIndex(0);
+  QTest::mouseClick(search, Qt::LeftButton);
+  dialogs.Files = {dir / "New.prj"};
+  w.acNewProject->trigger();
+  ASSERT_EQ(w.edProjectName->text().toStdString(), "New");
+  EXPECT_EQ(QApplication::focusWidget(), tabs);
+  EXPECT_EQ(search->text().toStdString(), "");
+}
+
 // Save As that cannot write the new file (a folder under a regular file fails for root too, a
 // character the page's encoding cannot hold) leaves the page as it was: its name, its tab, its
 // file and its edits, which F2 then saves where they came from and the project keeps naming.
@@ -583,4 +718,80 @@ TEST_F(WindowTest, LeavingTheSaveQuestionUnansweredKeepsThePageAndStopsTheAction
       w.SetDialogs(&dialogs);
     }
   }
+}
+
+// The editor control keeps the point where the text was last loaded or saved: undoing or redoing
+// back to it leaves the page unmodified, its tab and status bar say so, and Close File asks nothing.
+TEST_F(WindowTest, UndoingBackToTheSavedTextLeavesThePageUnmodified) {
+  dir.Write("A.pas", "BEGIN\r\nEND.\r\n");
+  TfmNewEditor& w = Open();
+  ASSERT_TRUE(w.NewEditor(dir / "A.pas", 1, TEditorAction::eaLoadFile));
+  w.ModePages->setCurrentIndex(1);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  TfmEditorFrame* page = w.Page(0);
+  ASSERT_EQ(QApplication::focusWidget(), page->SynEdit());
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  struct TStep {
+    const char* Name;
+    std::function<void()> Keys;
+    bool Modified;
+  };
+  const TStep steps[] = {
+      {"a character typed", [&] { press(Qt::Key_X); }, true},
+      {"undone", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, false},
+      {"redone", [&] { press(Qt::Key_Y, Qt::ControlModifier); }, true},
+      {"undone again", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, false},
+      {"typed and saved",
+       [&] {
+         press(Qt::Key_Y);
+         press(Qt::Key_F2);
+       },
+       false},
+      {"undone past the save", [&] { press(Qt::Key_Z, Qt::ControlModifier); }, true},
+      {"redone to the save", [&] { press(Qt::Key_Y, Qt::ControlModifier); }, false},
+      {"typed and undone", [&] {
+         press(Qt::Key_Z);
+         press(Qt::Key_Z, Qt::ControlModifier);
+       },
+       false},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Keys();
+    EXPECT_EQ(page->IsModified(), step.Modified);
+    EXPECT_EQ(w.StatusPanels[1]->text().toStdString(), step.Modified ? "Modified" : "");
+  }
+  EXPECT_EQ(dir.Read("A.pas"), "yBEGIN\r\nEND.\r\n");
+  press(Qt::Key_F3, Qt::ControlModifier);
+  EXPECT_EQ(w.PageCount(), 0);
+  EXPECT_TRUE(dialogs.Questions.empty());
+}
+
+// The caret panel shows where the active page's caret stands as soon as the project's pages are
+// opened, before the Editor tab has ever been shown.
+TEST_F(WindowTest, TheCaretPanelShowsTheRestoredCaretFromTheStart) {
+  std::string text;
+  for (int i = 1; i <= 12; ++i)
+    text += "line " + std::to_string(i) + "\r\n";
+  dir.Write("A.pas", text);
+  dir.Write("B.pas", text);
+  WriteProject("P.prj", {"[Sources]", "Source1=Undefined", "[Editor]", "Source1=A.pas", "PosY1=4", "Source2=B.pas",
+                         "PosY2=10", "Current=1", "Source3=Undefined"});
+  config.Write("quillon/Vantorix.ini", "[General]\r\nLastProject=P\r\nLastPath=" + dir.Path() + "\r\n");
+  // As the program starts: the window stands, then the last project opens.
+  TfmNewEditor& w = Open();
+  w.show();
+  QCoreApplication::processEvents();
+  w.LoadLastProject();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(w.PageCount(), 2);
+  EXPECT_EQ(w.ModePages->currentIndex(), 0);
+  EXPECT_EQ(w.StatusPanels[0]->text().toStdString(), "10 : 1");
+  // The other page, chosen before it was ever shown, shows its own.
+  w.SetCurrentPage(0);
+  EXPECT_EQ(w.StatusPanels[0]->text().toStdString(), "4 : 1");
 }

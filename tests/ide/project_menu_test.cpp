@@ -74,31 +74,40 @@ TEST_F(WindowTest, NewProjectSavesAndClosesTheOldOneAndNamesTheOutputAfterTheNew
   EXPECT_EQ(fresh.ReadString("General", "OutputFile", ""), "Fresh");
   EXPECT_EQ(fresh.ReadString("Sources", "Source1", ""), "Runtime.Asm");
   EXPECT_EQ(fresh.ReadString("Sources", "Source2", ""), "Undefined");
-  EXPECT_TRUE(fresh.ReadBool("General", "HasFarCall", false)); // the ATmega328P has CALL and JMP
 }
 
-TEST_F(WindowTest, ANewProjectUsesCallAndJmpExactlyWhenItsDeviceHasThem) {
-  const struct {
-    const char* Device;
-    bool HasCallAndJmp;
-  } cases[] = {{"ATmega328P.inc", true}, {"ATmega1280.inc", true}, {"ATmega16.inc", true},
-               {"ATmega8.inc", false},   {"ATtiny85.inc", false},  {"missing.inc", false}};
-  for (const auto& c : cases) {
-    const std::string shipped = std::string(QUILLON_BIN_DIR) + "/Lib/" + c.Device;
-    if (FileExists(shipped))
-      exeDir.Write(std::string("Lib/") + c.Device, ReadFileBytes(shipped));
-  }
+// New Project keeps every option box as it stands, whatever the device chosen, and the new
+// project file holds those states.
+TEST_F(WindowTest, NewProjectKeepsTheOptionBoxesForEveryDevice) {
+  const char* const devices[] = {"ATmega8.inc", "ATmega328P.inc", "ATtiny85.inc"};
+  for (const char* device : devices)
+    exeDir.Write(std::string("Lib/") + device, ReadFileBytes(std::string(QUILLON_BIN_DIR) + "/Lib/" + device));
+  const std::vector<std::pair<QCheckBox* TfmNewEditor::*, const char*>> boxes = {
+      {&TfmNewEditor::cbTiny, "Tiny"},           {&TfmNewEditor::cbLowStructures, "LowStructures"},
+      {&TfmNewEditor::cbSmallStack, "SmallStack"}, {&TfmNewEditor::cbHasMult, "HasMult"},
+      {&TfmNewEditor::cbHasFarCall, "HasFarCall"}, {&TfmNewEditor::cbROM4K, "ROM4K"},
+      {&TfmNewEditor::cbSwapBytes, "SwapBytes"},   {&TfmNewEditor::cbNoConst, "NoConst"},
+      {&TfmNewEditor::cbIncludePascal, "IncludePAS"}, {&TfmNewEditor::cbWriteSym, "WriteSym"},
+      {&TfmNewEditor::cbCOFFEnabled, "COFFEnabled"}, {&TfmNewEditor::cbObjEnabled, "OBJEnabled"},
+  };
   TfmNewEditor& w = Open();
-  for (const auto& c : cases) {
-    w.cbCpuType->setCurrentIndex(w.cbCpuType->findText(c.Device)); // -1 for the missing file
-    ProjectState.CpuType = c.Device;
-    w.cbHasFarCall->setChecked(!c.HasCallAndJmp);
-    dialogs.Files = {dir / "Fresh.prj"};
-    dialogs.Answers = {true};
-    w.NewProject1Click();
-    EXPECT_EQ(w.cbHasFarCall->isChecked(), c.HasCallAndJmp) << c.Device;
-    EXPECT_EQ(TIniFile(dir / "Fresh.Prj").ReadBool("General", "HasFarCall", !c.HasCallAndJmp), c.HasCallAndJmp)
-        << c.Device;
+  for (const char* device : devices) {
+    for (const bool ticked : {true, false}) {
+      SCOPED_TRACE(std::string(device) + (ticked ? ", ticked" : ", clear"));
+      w.cbCpuType->setCurrentIndex(w.cbCpuType->findText(device));
+      for (const auto& [box, key] : boxes)
+        (w.*box)->setChecked(ticked);
+      dialogs.Files = {dir / "Fresh.prj"};
+      dialogs.Answers = {true};
+      w.NewProject1Click();
+      ASSERT_EQ(w.edProjectName->text().toStdString(), "Fresh");
+      const TIniFile fresh(dir / "Fresh.Prj");
+      EXPECT_EQ(fresh.ReadString("General", "CPU", ""), device);
+      for (const auto& [box, key] : boxes) {
+        EXPECT_EQ((w.*box)->isChecked(), ticked) << key;
+        EXPECT_EQ(fresh.ReadBool("General", key, !ticked), ticked) << key;
+      }
+    }
   }
 }
 

@@ -276,17 +276,18 @@ TEST_F(BuildActionsTest, AMissingDeviceFileIsNamedAndNothingIsCompiled) {
   }
 }
 
-TEST_F(BuildActionsTest, APageThatCannotBeSavedIsNamedAndStopsTheRun) {
+// The window has told why its page could not be saved: the run stops without a second box.
+TEST_F(BuildActionsTest, APageThatCannotBeSavedStopsTheRunWithoutAnotherBox) {
   TActionHooks hooks;
   int saves = 0;
   hooks.SaveAllPages = [&] {
     ++saves;
-    return std::string("/read-only/unit1.pas");
+    return false;
   };
   EXPECT_FALSE(BuildProject(hooks, StandInSteps));
   EXPECT_FALSE(CompileCurrentFile(dir / "main.pas", hooks, StandInSteps));
   EXPECT_EQ(saves, 2);
-  EXPECT_EQ(LastBox(), "Cannot write to /read-only/unit1.pas");
+  EXPECT_TRUE(window.Recorder.MessageBoxes.empty());
   EXPECT_TRUE(StandIn.Calls.empty());
 }
 
