@@ -617,8 +617,9 @@ void AssembleFile(const std::string& fileName) {
   const std::string rslName = IntermediateFileOf(fileName);
   try {
     AssemblerPass.ModuleLines = LoadLineBuffer(fileName);
-  } catch (const EFileError&) {
-    ShowAsmLine("File \"" + fileName + "\" cannot be located");
+  } catch (const EFileError& e) {
+    // A folder or a pipe of that name is there, but is no file to assemble.
+    ShowAsmLine(NonFileKind(fileName).empty() ? "File \"" + fileName + "\" cannot be located" : e.what());
     AssemblerPass.AsmErrorRaised = true;
     return;
   }
