@@ -28,7 +28,8 @@ void EmitElement(TDataWidth width, uint32_t value) {
   for (int i = 0; i < bytes; ++i) EmitDataByte(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// One item: a quoted string, a quoted character or an expression. False after an error.
+// One item: a quoted string, a quoted character or an expression. False when the line stops
+// there: after an error, or at an expression that does not evaluate.
 bool EmitDataItem(TDataWidth width, const std::string& item) {
   const bool quoted = !item.empty() && item[0] == '\'';
   if (quoted && item.size() >= 4 && item[2] != '\'') {
@@ -46,7 +47,13 @@ bool EmitDataItem(TDataWidth width, const std::string& item) {
     return true;
   }
   int32_t value = 0;
-  if (!EvalAsmExpression(value)) return true; // an item without a value emits nothing
+  if (!EvalAsmExpression(value)) {
+    // Left out, the item would move every later byte and label back without a word: the line
+    // ends unaccepted, as a line of that item alone does. A skipped line emits nothing anyway.
+    if (AsmModule.SkippingLines) return true;
+    AsmLine.SyntaxPending = true;
+    return false;
+  }
   if (width == TDataWidth::CodeAddress) value /= 2;
   EmitElement(width, static_cast<uint32_t>(value));
   return true;

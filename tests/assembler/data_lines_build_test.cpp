@@ -1,0 +1,62 @@
+// Data lines built whole: every item of a DB, DW, DL or DCA line lands in the image, however long
+// the line and whatever the size of its numbers, or the build stops at the line. The placed
+// bytes are read back from the HEX image with srec_cat; the values of numbers come from the
+// GNU assembler.
+#include "asm_build_harness.h"
+#include "support/headless_driver.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using encoding_tests::BuildLines;
+using encoding_tests::MessagesText;
+using encoding_tests::ReportedError;
+using encoding_tests::TBuildResult;
+
+bool HasLineWith(const TBuildResult& result, const std::string& text) {
+  return std::any_of(result.Messages.begin(), result.Messages.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// An item that does not evaluate would leave its bytes out and move every later byte and label
+// back: the build stops at its line, as it does for a line of that item alone. Names defined
+// further down are still read as 0 in the first pass, and a line in a false block emits nothing.
+TEST(DataLinesBuild, AnItemThatDoesNotEvaluateStopsTheBuildAtItsLine) {
+  const char* const failing[] = {
+      "DW 1,3*-2,4", "DB 1,(2,3", "DL 1,2+,3", "DW 1,2+3)", "DCA 2,4+,6",
+      "DB 1,2 + 3",  // items end at a blank: "+" is an item of its own
+      "DB 1,2,3,4,5,6,7,8,9,10,11,12,3*-2,14",
+  };
+  for (const char* line : failing) {
+    SCOPED_TRACE(line);
+    const TBuildResult result = BuildLines({"\tCODE", std::string("\t") + line, "\tDB 5"});
+    EXPECT_TRUE(result.Failed) << MessagesText(result);
+    EXPECT_TRUE(ReportedError(result, AsmErr::SyntaxError)) << MessagesText(result);
+    EXPECT_TRUE(HasLineWith(result, line)) << MessagesText(result);
+    EXPECT_FALSE(HasLineWith(result, "No Errors")) << MessagesText(result);
+  }
+
+  const struct {
+    const char* Behaviour;
+    std::vector<std::string> Lines;
+    std::vector<uint16_t> Words;
+  } building[] = {
+      {"a forward reference", {"\tCODE", "\tDW 1,LATER*2,4", "LATER:\tNOP"}, {1, 12, 4, 0}},
+      {"a false block", {"\tCODE", "\tIFTRUE 0", "\tDW 3*-2,1", "\tENDIF", "\tDW 7"}, {7}},
+  };
+  for (const auto& c : building) {
+    SCOPED_TRACE(c.Behaviour);
+    const TBuildResult result = BuildLines(c.Lines);
+    ASSERT_FALSE(result.Failed) << MessagesText(result);
+    EXPECT_EQ(result.Words, c.Words);
+  }
+}
+
+}  // namespace
