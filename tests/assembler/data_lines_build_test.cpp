@@ -1,8 +1,8 @@
-// Data lines built whole: every item of a DB, DW, DL or DCA line lands in the image, however long
-// the line and whatever the size of its numbers, or the build stops at the line. The placed
-// bytes are read back from the HEX image with srec_cat; the values of numbers come from the
-// GNU assembler.
+// Data lines built whole: every item of a DB, DW, DL or DCA line lands in the image, whatever the
+// size of its numbers, or the build stops at the line. The values of numbers come from the GNU
+// assembler.
 #include "asm_build_harness.h"
+#include "gnu_avr_tools.h"
 #include "support/headless_driver.h"
 #include "support/temp_dir.h"
 
@@ -57,6 +57,27 @@ TEST(DataLinesBuild, AnItemThatDoesNotEvaluateStopsTheBuildAtItsLine) {
     ASSERT_FALSE(result.Failed) << MessagesText(result);
     EXPECT_EQ(result.Words, c.Words);
   }
+}
+
+// Decimal numbers take the 32 bits that hexadecimal ones do, the binary and suffixed forms too.
+TEST(DataLinesBuild, DecimalNumbersTakeAll32Bits) {
+  if (!GnuAvrToolsAvailable())
+    GTEST_SKIP() << "avr-as/avr-ld/avr-objcopy not installed";
+  const TBuildResult result = BuildLines(
+      {"\tCODE", "\tDL -2147483648,4294967295,3000000000,2147483648D,11111111111111111111111111111111B",
+       "\tDW 65535,40000D"});
+  ASSERT_FALSE(result.Failed) << MessagesText(result);
+  std::vector<uint16_t> gnu;
+  std::string diagnostics;
+  ASSERT_TRUE(AssembleWithGnu({".long -2147483648, 4294967295, 3000000000, 2147483648, 0xFFFFFFFF",
+                               ".word 65535, 40000"},
+                              0, gnu, diagnostics))
+      << diagnostics;
+  EXPECT_EQ(result.Words, gnu);
+
+  const TBuildResult tooLarge = BuildLines({"\tCODE", "\tDL 4294967296"});
+  EXPECT_TRUE(tooLarge.Failed);
+  EXPECT_TRUE(HasLineWith(tooLarge, "Identifier not defined: 4294967296")) << MessagesText(tooLarge);
 }
 
 }  // namespace
