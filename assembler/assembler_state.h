@@ -364,7 +364,7 @@ struct TAsmLineState {
 
   // Operand scanning: a character position (source mode, 1-based) or a field index into
   // RslFields (intermediate-module mode, 1-based).
-  uint16_t ScanPosition = 1;
+  uint32_t ScanPosition = 1;
   std::string CurrentToken;
   bool CommaFollows = false;
   std::string TermText;                // the last term read by the expression reader

@@ -121,9 +121,7 @@ bool ReadSourceToken(bool wholeOperand, size_t pos, std::string& spelling, bool&
   }
   // The comma must follow the operand directly: "R16 ,5" has no comma after R16.
   AsmLine.CommaFollows = pos <= length && at(pos) == ',' && pos == lastTaken + 1;
-  // ScanPosition is 16 bits wide: past its reach the line has no further operands (position 0
-  // reads as the end, so the same text is never read twice).
-  AsmLine.ScanPosition = pos > 0xFFFF ? 0 : static_cast<uint16_t>(pos);
+  AsmLine.ScanPosition = static_cast<uint32_t>(pos);
   return !token.empty() && token[0] != ';';
 }
 
@@ -153,7 +151,7 @@ bool NextSourceToken(bool wholeOperand) {
     if (!tokenGoesOn) {
       token.append(line.data() + pos - 1, plainEnd - pos);  // the token is empty here
       AsmLine.CommaFollows = next == ',';
-      AsmLine.ScanPosition = plainEnd > 0xFFFF ? 0 : static_cast<uint16_t>(plainEnd);
+      AsmLine.ScanPosition = static_cast<uint32_t>(plainEnd);
       if (AsmLine.RslLinePending)
         AppendRslOperandField(token, AsmLine.CommaFollows);
       return true;

@@ -15,15 +15,13 @@
 
 namespace {
 
-constexpr uint16_t MaxPosition = 65535;
-
 const TRslField emptyField{};
 
 // Slot i of RslFields; slots outside the table read as empty.
-const TRslField& RslField(int i) {
-  if (i < 1 || i >= static_cast<int>(AsmLine.RslFields.size()))
+const TRslField& RslField(size_t i) {
+  if (i < 1 || i >= AsmLine.RslFields.size())
     return emptyField;
-  return AsmLine.RslFields[static_cast<size_t>(i)];
+  return AsmLine.RslFields[i];
 }
 
 // ReadDecimal for what is not a few plain digits.
@@ -201,8 +199,6 @@ TRecordFault SplitFields(const std::string& line, size_t& endSlot) {
   auto& fields = AsmLine.RslFields;
   const char* const begin = line.data();
   const char* const end = begin + line.size();
-  // Positions are 16-bit: no field is read from position 65535 (1-based) on.
-  const char* const last = begin + std::min<size_t>(line.size(), MaxPosition - 1);
   const char* p = begin;
   size_t slot = 1;
   bool seenEnd = false;
@@ -210,16 +206,14 @@ TRecordFault SplitFields(const std::string& line, size_t& endSlot) {
   bool overflow = false;
   TRslField spare;
   std::string spareText;
-  while (p < last) {
+  while (p < end) {
     // The field is read straight into its slot; past the last slot it is read and dropped.
     const bool inTable = slot <= static_cast<size_t>(RslFieldCount);
     TRslField& field = inTable ? fields[slot] : spare;
     if (!ReadPlainField(p, end, field))
       ReadRslField(p, end, field, inTable ? AsmLine.RslFieldTexts[slot] : spareText);
-    // Nothing but an empty field was left: the line has no more fields. (Past position 65535
-    // the position stays at that bound, so a long line's last empty field still takes a slot.)
-    if (field.DataType == 0 &&
-        std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition) > line.size()) {
+    // Nothing but an empty field was left: the line has no more fields.
+    if (field.DataType == 0 && p >= end) {
       field = TRslField{};
       break;
     }
@@ -244,9 +238,7 @@ TRecordFault SplitFields(const std::string& line, size_t& endSlot) {
     return TRecordFault::EndsInsideField;
   if (overflow)
     return TRecordFault::TooManyFields;
-  // The fields of a record longer than the positions reach that start beyond them are not read
-  // (a source line with a very long operand): only its last ">" tells that it is whole.
-  if (sourceField || (p >= last && last < end))
+  if (sourceField)
     return TRecordFault::None;
   return seenEnd ? TRecordFault::NoSourceField : TRecordFault::NoEndField;
 }
@@ -333,12 +325,12 @@ TRecordFault ReadModuleRecord(size_t index) {
 
 } // namespace
 
-void ParseRslField(std::string_view line, uint16_t& pos, TRslField& field, std::string& text) {
+void ParseRslField(std::string_view line, size_t& pos, TRslField& field, std::string& text) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   const char* p = begin + std::min<size_t>(pos == 0 ? 0 : pos - 1, line.size());
   ReadRslField(p, end, field, text);
-  pos = static_cast<uint16_t>(std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition));
+  pos = static_cast<size_t>(p - begin) + 1;
 }
 
 bool SplitRslFields(const std::string& line) {
@@ -466,8 +458,6 @@ void TRslRecords::push_back(std::initializer_list<std::string_view> spans) {
 
 namespace {
 
-size_t DecimalLength(uint16_t n) { return n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
 // The mnemonics' names as the table spells them, measured when compiled.
 constexpr std::array<std::string_view, MnemonicCount> MnemonicNames = {
 #define X(id, text, kind, handler) std::string_view(text),
@@ -557,9 +547,8 @@ bool TRslRecords::AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDra
   const size_t pieces = draft.OperandCount + (draft.HasLabel ? 1u : 0u);
   if (!draft.Plain || 5 + 2 + 2 * pieces > static_cast<size_t>(RslFieldCount))
     return false;
-  const size_t headLength = 8 + ByteNumbers.Lengths[fileNumber] + 4 + DecimalLength(lineIndex) + 1;
-  const size_t fieldsLength = draft.Pieces.size() + 8 * pieces + 8 + ByteNumbers.Lengths[draft.MnemonicId] + 1;
-  if (headLength + fieldsLength + 7 + sourceText.size() + 1 >= MaxPosition - 1)
+  // The pool keeps the source text's length in 16 bits.
+  if (sourceText.size() > 0xFFFF)
     return false;
   // Most lines the compiler writes are bare: their text need not be kept beside their fields.
   const bool bare = IsBareLine(draft, sourceText);
@@ -1035,13 +1024,13 @@ void AssembleRecordFields(TRecordFault fault) {
     DefineLabel(label, AsmLine.LineStartAddress, false, true);
     AsmLine.LineLabel = label;
     AsmLine.LineHasLabel = true;
-    AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 2);
+    AsmLine.ScanPosition += 2;
     labelOnly = IsRslMark(RslField(AsmLine.ScanPosition), TRslMark::LabelOnly);
   }
   if (!labelOnly && !AssemblerPass.AsmErrorRaised) {
     AsmLine.SyntaxPending = true;
     AsmLine.UndefinedPending = false;
-    AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 1);
+    ++AsmLine.ScanPosition;
     const TRslField& idField = RslField(AsmLine.ScanPosition);
     if (idField.DataType != 'M')
       return RslError("Missing Mnemonic ID");
@@ -1049,7 +1038,7 @@ void AssembleRecordFields(TRecordFault fault) {
     if (!ReadDecimal(idField.Data, id) || id < 0 || id >= MnemonicCount)
       return RslError("Invalid Mnemonic ID");
     AsmLine.CurrentMnemonicId = id;
-    AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 1);
+    ++AsmLine.ScanPosition;
     if (EmitsInstruction(id))
       StartInstructionLine();
     CallMnemonicHandler();

@@ -12,7 +12,7 @@
 
 // Reads the next field at or after pos (1-based) and leaves pos after it. The field's Data views
 // line, or `text` when a doubled quote in quoted text had to be read as one.
-void ParseRslField(std::string_view line, uint16_t& pos, TRslField& field, std::string& text);
+void ParseRslField(std::string_view line, size_t& pos, TRslField& field, std::string& text);
 // Fills AsmLine.RslFields from line; the slot after the last field gets the tag 'X'. The fields
 // view line, which must stay as it is while they are read.
 // Returns false when the record is not whole: more fields before its "N" field than there are

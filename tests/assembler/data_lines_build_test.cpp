@@ -1,6 +1,7 @@
-// Data lines built whole: every item of a DB, DW, DL or DCA line lands in the image, whatever the
-// size of its numbers, or the build stops at the line. The values of numbers come from the GNU
-// assembler.
+// Data lines built whole: every item of a DB, DW, DL or DCA line lands in the image, however long
+// the line and whatever the size of its numbers, or the build stops at the line. The placed
+// bytes are read back from the HEX image with srec_cat; the values of numbers come from the
+// GNU assembler.
 #include "asm_build_harness.h"
 #include "gnu_avr_tools.h"
 #include "support/headless_driver.h"
@@ -19,6 +20,15 @@ using encoding_tests::BuildLines;
 using encoding_tests::MessagesText;
 using encoding_tests::ReportedError;
 using encoding_tests::TBuildResult;
+
+// The bytes of the build's HEX image as srec_cat reads them.
+std::vector<uint8_t> HexImageBytes(const TBuildResult& result) {
+  TTempDir dir;
+  dir.Write("image.hex", result.HexFile);
+  std::string bytes;
+  EXPECT_EQ(RunCommand("srec_cat " + ShellQuoted(dir / "image.hex") + " -intel -o - -binary", bytes), 0);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
 
 bool HasLineWith(const TBuildResult& result, const std::string& text) {
   return std::any_of(result.Messages.begin(), result.Messages.end(),
@@ -56,6 +66,40 @@ TEST(DataLinesBuild, AnItemThatDoesNotEvaluateStopsTheBuildAtItsLine) {
     const TBuildResult result = BuildLines(c.Lines);
     ASSERT_FALSE(result.Failed) << MessagesText(result);
     EXPECT_EQ(result.Words, c.Words);
+  }
+}
+
+// Columns and item counts go beyond 16 bits: no operand is left out of the image.
+TEST(DataLinesBuild, EveryItemOfALongLineIsPlaced) {
+  std::string manyItems = "\tDB ";
+  std::vector<uint8_t> manyBytes;
+  for (int i = 0; i < 40000; ++i) {
+    manyBytes.push_back(static_cast<uint8_t>(i * 7));
+    manyItems += (i > 0 ? "," : "") + std::to_string(manyBytes.back());
+  }
+  const std::string longText(70000, 'A');
+  std::vector<uint8_t> textBytes(longText.size() + 2, 'A');
+  textBytes[longText.size()] = 1;
+  textBytes[longText.size() + 1] = 2;
+
+  const struct {
+    const char* Behaviour;
+    std::vector<std::string> Lines;
+    std::vector<uint8_t> Bytes;
+  } cases[] = {
+      {"operands past column 65535", {"\tCODE", std::string(65530, ' ') + "DB 1,2,3", "\tDB 9"}, {1, 2, 3, 9}},
+      {"40000 operands", {"\tCODE", manyItems}, manyBytes},
+      {"items after a string of 70000 characters", {"\tCODE", "\tDB '" + longText + "',1,2"}, textBytes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Behaviour);
+    const TBuildResult result = BuildLines(c.Lines);
+    ASSERT_FALSE(result.Failed) << MessagesText(result).substr(0, 2000);
+    std::vector<uint8_t> image = HexImageBytes(result);
+    // A last odd byte is paired with a zero byte in program memory.
+    ASSERT_GE(image.size(), c.Bytes.size());
+    image.resize(c.Bytes.size());
+    EXPECT_TRUE(image == c.Bytes);
   }
 }
 

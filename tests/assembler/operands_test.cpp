@@ -255,12 +255,12 @@ TEST_F(OperandsTest, AnOperandFieldWithoutItsTextFieldIsABadRslLine) {
   EXPECT_FALSE(NextOperandToken(true));
 }
 
-TEST_F(OperandsTest, ALineBeyondTheScanPositionsRangeEnds) {
+TEST_F(OperandsTest, OperandsBeyondColumn65535AreRead) {
   SourceOperands("A," + std::string(70000, 'B') + ",C");
-  int tokens = 0;
-  while (tokens < 10 && NextOperandToken(true))
-    ++tokens;
-  EXPECT_EQ(tokens, 2);
+  std::vector<std::string> tokens;
+  while (tokens.size() < 10 && NextOperandToken(true))
+    tokens.push_back(AsmLine.CurrentToken);
+  EXPECT_EQ(tokens, (std::vector<std::string>{"A", std::string(70000, 'B'), "C"}));
 }
 
 TEST_F(OperandsTest, CommaRulesOfTheOperandReaders) {
