@@ -44,10 +44,20 @@ bool DeviceEquateToken(size_t& pos) {
   return !token.empty();
 }
 
+namespace {
+
+// Device files live in Lib/ whatever folder the project names, as the compiler reads them.
+std::string DeviceFileName() { return ExtractFileName(NormalizeSeparators(ProjectDeviceFile())); }
+
+std::string DeviceEquatesFile() { return ExeDir() + "lib/" + DeviceFileName(); }
+
+} // namespace
+
+bool DeviceEquatesFileExists() { return !DeviceFileName().empty() && FileExists(DeviceEquatesFile()); }
+
 void ReadDeviceEquates() {
-  const std::string& deviceFile = ProjectDeviceFile();
-  const std::string fileName = ExeDir() + "lib/" + deviceFile;
-  if (deviceFile.empty() || !FileExists(fileName)) {
+  const std::string fileName = DeviceEquatesFile();
+  if (!DeviceEquatesFileExists()) {
     WindowServices().ShowMessageBox(TMessageBoxKind::Warning,
                                     "Project file does not contain a reference to a valid CPU type definition "
                                     "file. Please select a CPU using \"options\"");

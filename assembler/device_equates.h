@@ -10,6 +10,8 @@
 // Reads ExeDir + "lib/" + the project's device definition file into labels of the current
 // module; a missing file only shows a message box.
 void ReadDeviceEquates();
+// Whether the project names a device definition file that ReadDeviceEquates finds.
+bool DeviceEquatesFileExists();
 // The next token of LineText.CurrentLine from pos (1-based) into AsmLine.CurrentToken: blanks and
 // TABs separate tokens, ";" ends one, "=" is a token by itself. False when none is left.
 bool DeviceEquateToken(size_t& pos);

@@ -76,6 +76,16 @@ TEST_F(DeviceEquatesTest, TokensOfALine) {
   EXPECT_FALSE(DeviceEquateToken(pos));
 }
 
+// A project file of an older version names the device file with its folder: like the compiler,
+// the assembler reads it from Lib/ all the same.
+TEST_F(DeviceEquatesTest, ADeviceFileNamedWithAFolderIsReadFromLib) {
+  Dir.Write("exe/Lib/DEV.INC", ".DEVICE ATMEGA8\r\n.EQU PORTB = $18\r\n");
+  Globals.ProjectList[DeviceFileEntry] = "C:\\Program Files\\Old\\Lib\\Dev.inc";
+  ReadDeviceEquates();
+  EXPECT_EQ(ValueOf("PORTB"), 0x18);
+  EXPECT_TRUE(Recorder.MessageBoxes.empty());
+}
+
 TEST_F(DeviceEquatesTest, AMissingFileOnlyShowsAMessageBox) {
   ReadDeviceEquates();
   ASSERT_EQ(Recorder.MessageBoxes.size(), 1u);
