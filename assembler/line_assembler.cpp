@@ -416,7 +416,7 @@ void AssembleSourceLine() {
     StartMacroExpansion(macroIndex, suffix);
   }
   if (!AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending) {
-    WritePendingRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex));
+    WritePendingRslRecord(AsmLine.LineFileNumber, static_cast<uint32_t>(AsmLine.LineSourceIndex));
     if (watched && AssemblerPass.RslLines.size() == recordsBefore + 1)
       AssemblerPass.RslLines.KeepLineEffects();
   }

@@ -439,7 +439,7 @@ constexpr std::array<TTextPart, 256> FileHeads = ByteParts("<\\D9><\\F", "><\\S"
 constexpr std::array<TTextPart, 256> MnemonicFields = ByteParts("><\\D2><\\M", ">");
 
 // The line number of the record being filled, in the splitter's spelling.
-std::array<char, 8> FilledLineDigits{};
+std::array<char, 10> FilledLineDigits{};
 
 } // namespace
 
@@ -541,7 +541,7 @@ std::string BareLineField;
 
 } // namespace
 
-bool TRslRecords::AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDraft& draft,
+bool TRslRecords::AddDraft(uint8_t fileNumber, uint32_t lineIndex, const TRslDraft& draft,
                            std::string_view sourceText) {
   // The limits under which the splitter reads the record's text plainly.
   const size_t pieces = draft.OperandCount + (draft.HasLabel ? 1u : 0u);
@@ -602,7 +602,7 @@ size_t TRslRecords::PutText(char* out, size_t i) const {
   // Every record of a module is made again when the module is saved: its text is a few copies
   // of parts made beforehand and of its pieces.
   FileHeads[record.FileNumber].PutAt(p);
-  p = std::to_chars(p, p + 5, record.LineIndex).ptr;
+  p = std::to_chars(p, p + 10, record.LineIndex).ptr;
   if (record.Flags & rfLabel) {
     put("><\\D1><\\T"sv);
     put(Piece8(pool_, at));
@@ -813,16 +813,16 @@ void WriteRslLine(const std::string& fields) {
   AssemblerPass.RslLines.push_back({fields, "<\\N><\\O", LineText.CurrentLine, ">"});
 }
 
-void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields) {
+void WriteRslRecord(uint8_t fileNumber, uint32_t lineIndex, const std::string& fields) {
   WriteRslRecord(fileNumber, lineIndex, fields, LineText.CurrentLine);
 }
 
-void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields,
+void WriteRslRecord(uint8_t fileNumber, uint32_t lineIndex, const std::string& fields,
                     const std::string& sourceText) {
   char head[48];
   char* p = head;
   FileHeads[fileNumber].PutAt(p);
-  p = std::to_chars(p, p + 5, lineIndex).ptr;
+  p = std::to_chars(p, p + 10, lineIndex).ptr;
   *p++ = '>';
   const std::string_view headText(head, static_cast<size_t>(p - head));
   // Plain records go decoded through AddDraft; what comes here is read by the splitter's own
@@ -905,7 +905,7 @@ void StartRecord(uint8_t id, const std::string_view* label) {
   AppendMnemonicFields(AsmLine.RslFieldText, id);
 }
 
-void WriteLineRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& sourceText) {
+void WriteLineRecord(uint8_t fileNumber, uint32_t lineIndex, const std::string& sourceText) {
   if (AsmLine.RslDraft.Plain) {
     if (AssemblerPass.RslLines.AddDraft(fileNumber, lineIndex, AsmLine.RslDraft, sourceText))
       return;
@@ -918,7 +918,7 @@ void WriteLineRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& 
 // same line with the mnemonic alone (the source text stands in the first record only).
 void WriteRecordOfItems() {
   static const std::string noSourceText;
-  WriteLineRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex), noSourceText);
+  WriteLineRecord(AsmLine.LineFileNumber, static_cast<uint32_t>(AsmLine.LineSourceIndex), noSourceText);
   StartRecord(static_cast<uint8_t>(AsmLine.CurrentMnemonicId), nullptr);
 }
 
@@ -928,7 +928,7 @@ void StartRslRecord(int32_t id, bool hasLabel, std::string_view label) {
   StartRecord(static_cast<uint8_t>(id), hasLabel ? &label : nullptr);
 }
 
-void WritePendingRslRecord(uint8_t fileNumber, uint16_t lineIndex) {
+void WritePendingRslRecord(uint8_t fileNumber, uint32_t lineIndex) {
   WriteLineRecord(fileNumber, lineIndex, LineText.CurrentLine);
 }
 

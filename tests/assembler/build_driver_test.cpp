@@ -312,6 +312,22 @@ TEST_F(TBuildDriver, ErrorInALaterPassShowsTheSourceLineOfItsRecord) {
   EXPECT_EQ(Recorder.ErrorMarks[0].Line, 3);
 }
 
+// Line numbers go beyond 16 bits: a record names its line, and an error in a later pass marks
+// that line, however far down the module it stands.
+TEST_F(TBuildDriver, AnErrorBeyondLine65536OfAModuleMarksItsLine) {
+  SetProject({"MAIN.ASM"});
+  std::vector<std::string> lines(70000, "");
+  lines.push_back("\tLDI R16,NOWHERE");
+  WriteLines("MAIN.ASM", lines);
+  Recorder.OpenPages = {Dir / "MAIN.ASM"};
+  LinkProject();
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  EXPECT_GE(MessageIndex("Identifier not defined: NOWHERE"), 0) << FirstMessage();
+  ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
+  EXPECT_EQ(Recorder.ErrorMarks[0].Line, 70001);
+  EXPECT_EQ(ReadLines("MAIN.RSL").at(0).rfind("<\\D9><\\F1><\\S70000><\\D2>", 0), 0u);
+}
+
 TEST_F(TBuildDriver, MacroModuleBuildsThroughEveryPass) {
   SetProject({"MAIN.ASM"});
   WriteLines("MAIN.ASM", {"TWICE MACRO", "\tINC @1", "\tINC @1", "\tENDMACRO", "\tTWICE R16",
