@@ -35,14 +35,16 @@ bool HasLineWith(const TBuildResult& result, const std::string& text) {
                      [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
-// An item that does not evaluate would leave its bytes out and move every later byte and label
-// back: the build stops at its line, as it does for a line of that item alone. Names defined
-// further down are still read as 0 in the first pass, and a line in a false block emits nothing.
-TEST(DataLinesBuild, AnItemThatDoesNotEvaluateStopsTheBuildAtItsLine) {
+// An item that does not evaluate, or text after a string, would leave bytes out and move every
+// later byte and label back: the build stops at its line, as it does for a line of that item
+// alone. Names defined further down are still read as 0 in the first pass, and a line in a
+// false block emits nothing.
+TEST(DataLinesBuild, AnItemThatCannotBePlacedStopsTheBuildAtItsLine) {
   const char* const failing[] = {
       "DW 1,3*-2,4", "DB 1,(2,3", "DL 1,2+,3", "DW 1,2+3)", "DCA 2,4+,6",
       "DB 1,2 + 3",  // items end at a blank: "+" is an item of its own
       "DB 1,2,3,4,5,6,7,8,9,10,11,12,3*-2,14",
+      "DB 'AB'+1,2",
   };
   for (const char* line : failing) {
     SCOPED_TRACE(line);
