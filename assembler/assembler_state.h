@@ -185,7 +185,7 @@ public:
   // lineIndex ">", its label, mnemonic and operand fields, then "<\N><\O" + sourceText + ">".
   // False (nothing added) when the splitter would not read that text plainly (a value with a
   // quote or ">", more than 30 fields, a line past 16-bit positions): it is then added as text.
-  bool AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDraft& draft, std::string_view sourceText);
+  bool AddDraft(uint8_t fileNumber, uint32_t lineIndex, const TRslDraft& draft, std::string_view sourceText);
   void clear() {
     records_.clear();
     pool_.clear();
@@ -229,7 +229,7 @@ private:
   enum : uint8_t { rfText = 1, rfLabel = 2, rfBareLine = 4 };
   struct TRecord {
     uint32_t Start = 0;      // its data in pool_
-    uint16_t LineIndex = 0;  // S field
+    uint32_t LineIndex = 0;  // S field
     uint8_t FileNumber = 0;  // F field
     uint8_t MnemonicId = 0;  // M field
     uint16_t CommaMask = 0;  // bit n: a comma followed operand n (D3)
@@ -364,7 +364,7 @@ struct TAsmLineState {
 
   // Operand scanning: a character position (source mode, 1-based) or a field index into
   // RslFields (intermediate-module mode, 1-based).
-  uint16_t ScanPosition = 1;
+  uint32_t ScanPosition = 1;
   std::string CurrentToken;
   bool CommaFollows = false;
   std::string TermText;                // the last term read by the expression reader

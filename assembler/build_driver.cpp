@@ -4,6 +4,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/code_emission.h"
 #include "assembler/coff_file.h"
+#include "assembler/device_equates.h"
 #include "assembler/labels.h"
 #include "assembler/line_assembler.h"
 #include "assembler/output_images.h"
@@ -393,13 +394,22 @@ void AbandonFinalPassFiles() {
   DiscardCoffFiles();
 }
 
-// The value of a device equate such as FLASHEND; false when the device file defines none.
+// The value of a device equate such as FLASHEND, an address: all 32 bits count, $80000000 is
+// no negative number. False when the device file defines none (or none that evaluates).
 bool DeviceEquate(const char* name, int64_t& value) {
   const int32_t index = FindModuleLabel(0, name);
   if (index < 0)
     return false;
-  value = AsmLabels.LabelTable[static_cast<size_t>(index)].Value;
+  value = static_cast<uint32_t>(AsmLabels.LabelTable[static_cast<size_t>(index)].Value);
   return true;
+}
+
+// A device file without a readable size would let an image through that the device cannot
+// hold: the build names the size that it could not check.
+void WarnUncheckedSize(const char* equate, const char* what) {
+  ShowAsmLine("Warning: the device file " + ExtractFileName(NormalizeSeparators(ProjectDeviceFile())) +
+              " gives no value of " + equate + ": " + what + " could not be checked against the " +
+              Globals.DeviceName);
 }
 
 // Why the pass's reads of program memory cannot reach all its constants ("" when they can): LPM
@@ -428,20 +438,31 @@ std::string UnreachableConstants() {
 // is written.
 bool FitsDevice() {
   const std::string device = Globals.DeviceName;
+  // Without the file the build was told so already, by a message box.
+  const bool deviceFileRead = DeviceEquatesFileExists();
   int64_t end = 0;
-  if (DeviceEquate("FLASHEND", end) && AsmSegments.CodeEnd > end + 1) {
+  if (!DeviceEquate("FLASHEND", end)) {
+    if (deviceFileRead && AsmSegments.CodeEnd > 0)
+      WarnUncheckedSize("FLASHEND", "the size of the code image");
+  } else if (AsmSegments.CodeEnd > end + 1) {
     ShowAsmLine("The code image of " + std::to_string(AsmSegments.CodeEnd) + " bytes does not fit the " +
                 std::to_string(end + 1) + " bytes of flash of the " + device);
     return false;
   }
   const int64_t eepromBytes = std::max<int64_t>(AsmSegments.E2RomSize, AsmSegments.EepromEnd);
-  if (DeviceEquate("E2END", end) && eepromBytes > end + 1) {
+  if (!DeviceEquate("E2END", end)) {
+    if (deviceFileRead && eepromBytes > 0)
+      WarnUncheckedSize("E2END", "the size of the EEPROM data");
+  } else if (eepromBytes > end + 1) {
     ShowAsmLine("The EEPROM data of " + std::to_string(eepromBytes) + " bytes does not fit the " +
                 std::to_string(end + 1) + " bytes of EEPROM of the " + device);
     return false;
   }
   // External memory, where a device has it, counts as data memory.
-  if ((DeviceEquate("XRAMEND", end) || DeviceEquate("RAMEND", end)) && AsmSegments.DataEnd - 1 > end) {
+  if (!DeviceEquate("XRAMEND", end) && !DeviceEquate("RAMEND", end)) {
+    if (deviceFileRead && AsmSegments.DataEnd > 0)
+      WarnUncheckedSize("RAMEND", "where the variables end");
+  } else if (AsmSegments.DataEnd - 1 > end) {
     ShowAsmLine("The variables reach address " + HexDigits(static_cast<uint32_t>(AsmSegments.DataEnd - 1), 4) +
                 "H, beyond the end of the data memory of the " + device + " at " +
                 HexDigits(static_cast<uint32_t>(end), 4) + "H");

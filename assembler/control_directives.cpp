@@ -117,6 +117,12 @@ void AsmDirectiveINCLUDE() {
       InProgramFolder(module, programFolder) ? ExtractFilePath(ResolveFileName(module)) : ProjectFolder();
   const std::string fileName = folder + ExtractFileName(NormalizeSeparators(operand));
   AsmModule.AsmIncludeFileName = fileName;
+  const std::string kind = NonFileKind(fileName);
+  if (!kind.empty()) {
+    LineText.AsmErrorText = "IncludeFile " + fileName + " is " + kind + ", not a file";
+    AsmError(AsmErr::Detail);
+    return;
+  }
   if (!FileExists(fileName)) {
     AsmError(AsmErr::IncludeFileNotFound);
     return;
@@ -162,6 +168,13 @@ void AsmDirectiveLOAD() {
   const std::string name = ProjectFolder() + ExtractFileName(NormalizeSeparators(operand));
   Accept();
   const std::string& module = AssemblerPass.CurrentModuleFile;
+  // A folder or a pipe by that name is no missing file to warn of: its bytes cannot be loaded.
+  const std::string kind = NonFileKind(name);
+  if (!kind.empty()) {
+    LineText.AsmErrorText = "Cannot load " + name + ": it is " + kind + ", not a file";
+    AsmError(AsmErr::Detail);
+    return;
+  }
   if (!FileExists(name)) {
     ShowAsmLine(module + " Warning: Load file not found: " + name);
     return;

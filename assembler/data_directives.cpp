@@ -28,7 +28,17 @@ void EmitElement(TDataWidth width, uint32_t value) {
   for (int i = 0; i < bytes; ++i) EmitDataByte(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// One item: a quoted string, a quoted character or an expression. False after an error.
+// An item that cannot be placed as written: left out, it would move every later byte and label
+// back without a word, so the line ends unaccepted, as a line of that item alone does. A skipped
+// line emits nothing anyway. False when the line stops here.
+bool RefuseItem() {
+  if (AsmModule.SkippingLines) return true;
+  AsmLine.SyntaxPending = true;
+  return false;
+}
+
+// One item: a quoted string, a quoted character or an expression. False when the line stops
+// there: after an error, or at an item that cannot be placed.
 bool EmitDataItem(TDataWidth width, const std::string& item) {
   const bool quoted = !item.empty() && item[0] == '\'';
   if (quoted && item.size() >= 4 && item[2] != '\'') {
@@ -38,6 +48,8 @@ bool EmitDataItem(TDataWidth width, const std::string& item) {
       AsmError(AsmErr::UnterminatedString);
       return false;
     }
+    // Text after the closing quote ('AB'+1) belongs to no element.
+    if (close + 1 != item.size()) return RefuseItem();
     for (size_t i = 1; i < close; ++i) EmitElement(width, static_cast<uint8_t>(item[i]));
     return true;
   }
@@ -46,7 +58,7 @@ bool EmitDataItem(TDataWidth width, const std::string& item) {
     return true;
   }
   int32_t value = 0;
-  if (!EvalAsmExpression(value)) return true; // an item without a value emits nothing
+  if (!EvalAsmExpression(value)) return RefuseItem();
   if (width == TDataWidth::CodeAddress) value /= 2;
   EmitElement(width, static_cast<uint32_t>(value));
   return true;

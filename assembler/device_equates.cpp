@@ -18,15 +18,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 
-bool DeviceEquateToken(uint16_t& pos) {
+bool DeviceEquateToken(size_t& pos) {
   const std::string& line = LineText.CurrentLine;
   std::string& token = AsmLine.CurrentToken;
   token.clear();
-  // Positions are 16-bit: a line runs out of tokens at the last position, or a token that runs
-  // past it would be read again and again.
-  if (pos >= UINT16_MAX)
-    return false;
-  size_t i = pos;
+  size_t i = pos == 0 ? 1 : pos;
   while (i <= line.size() && IsBlank(line[i - 1])) ++i;
   while (i <= line.size()) {
     const char c = line[i - 1];
@@ -44,14 +40,24 @@ bool DeviceEquateToken(uint16_t& pos) {
     token += c;
     ++i;
   }
-  pos = static_cast<uint16_t>(std::min<size_t>(i, UINT16_MAX));
+  pos = i;
   return !token.empty();
 }
 
+namespace {
+
+// Device files live in Lib/ whatever folder the project names, as the compiler reads them.
+std::string DeviceFileName() { return ExtractFileName(NormalizeSeparators(ProjectDeviceFile())); }
+
+std::string DeviceEquatesFile() { return ExeDir() + "lib/" + DeviceFileName(); }
+
+} // namespace
+
+bool DeviceEquatesFileExists() { return !DeviceFileName().empty() && FileExists(DeviceEquatesFile()); }
+
 void ReadDeviceEquates() {
-  const std::string& deviceFile = ProjectDeviceFile();
-  const std::string fileName = ExeDir() + "lib/" + deviceFile;
-  if (deviceFile.empty() || !FileExists(fileName)) {
+  const std::string fileName = DeviceEquatesFile();
+  if (!DeviceEquatesFileExists()) {
     WindowServices().ShowMessageBox(TMessageBoxKind::Warning,
                                     "Project file does not contain a reference to a valid CPU type definition "
                                     "file. Please select a CPU using \"options\"");
@@ -68,7 +74,7 @@ void ReadDeviceEquates() {
   for (const std::string& text : lines) {
     LineText.CurrentLine = UpperCase(text);
     if (LineText.CurrentLine.empty()) continue;
-    uint16_t pos = 1;
+    size_t pos = 1;
     while (DeviceEquateToken(pos)) {
       if (AsmLine.CurrentToken == ".DEVICE") {
         if (DeviceEquateToken(pos)) {

@@ -3,13 +3,15 @@
 // module assembled from source: each ".EQU" line of the project's device definition file,
 // whatever section it stands in, and the device name of its ".DEVICE" line.
 
-#include <cstdint>
+#include <cstddef>
 
 #include "base/line_text.h"
 
 // Reads ExeDir + "lib/" + the project's device definition file into labels of the current
 // module; a missing file only shows a message box.
 void ReadDeviceEquates();
+// Whether the project names a device definition file that ReadDeviceEquates finds.
+bool DeviceEquatesFileExists();
 // The next token of LineText.CurrentLine from pos (1-based) into AsmLine.CurrentToken: blanks and
 // TABs separate tokens, ";" ends one, "=" is a token by itself. False when none is left.
-bool DeviceEquateToken(uint16_t& pos);
+bool DeviceEquateToken(size_t& pos);

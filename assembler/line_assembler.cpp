@@ -416,7 +416,7 @@ void AssembleSourceLine() {
     StartMacroExpansion(macroIndex, suffix);
   }
   if (!AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending) {
-    WritePendingRslRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex));
+    WritePendingRslRecord(AsmLine.LineFileNumber, static_cast<uint32_t>(AsmLine.LineSourceIndex));
     if (watched && AssemblerPass.RslLines.size() == recordsBefore + 1)
       AssemblerPass.RslLines.KeepLineEffects();
   }
@@ -617,8 +617,9 @@ void AssembleFile(const std::string& fileName) {
   const std::string rslName = IntermediateFileOf(fileName);
   try {
     AssemblerPass.ModuleLines = LoadLineBuffer(fileName);
-  } catch (const EFileError&) {
-    ShowAsmLine("File \"" + fileName + "\" cannot be located");
+  } catch (const EFileError& e) {
+    // A folder or a pipe of that name is there, but is no file to assemble.
+    ShowAsmLine(NonFileKind(fileName).empty() ? "File \"" + fileName + "\" cannot be located" : e.what());
     AssemblerPass.AsmErrorRaised = true;
     return;
   }

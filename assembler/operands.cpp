@@ -18,8 +18,8 @@ bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F'); }
 int DigitValue(char c) { return IsDecimalDigit(c) ? c - '0' : c - 'A' + 10; }
 
-// Reads digits of `base` (2, 10 or 16); at least one digit, and the value must fit the limit.
-bool ReadDigits(std::string_view digits, int base, uint64_t limit, int32_t& value) {
+// Reads digits of `base` (2, 10 or 16); at least one digit, and the value must fit 32 bits.
+bool ReadDigits(std::string_view digits, int base, int32_t& value) {
   if (digits.empty())
     return false;
   uint64_t result = 0;
@@ -28,10 +28,11 @@ bool ReadDigits(std::string_view digits, int base, uint64_t limit, int32_t& valu
     if (!ok)
       return false;
     result = result * base + DigitValue(c);
-    if (result > limit)
+    if (result > 0xFFFFFFFFull)
       return false;
   }
-  // Hexadecimal and binary numbers fill all 32 bits: FFFFFFFFH is -1.
+  // Numbers of every base fill all 32 bits: FFFFFFFFH and 4294967295 are -1, as the compiler
+  // takes them.
   value = static_cast<int32_t>(static_cast<uint32_t>(result));
   return true;
 }
@@ -120,9 +121,7 @@ bool ReadSourceToken(bool wholeOperand, size_t pos, std::string& spelling, bool&
   }
   // The comma must follow the operand directly: "R16 ,5" has no comma after R16.
   AsmLine.CommaFollows = pos <= length && at(pos) == ',' && pos == lastTaken + 1;
-  // ScanPosition is 16 bits wide: past its reach the line has no further operands (position 0
-  // reads as the end, so the same text is never read twice).
-  AsmLine.ScanPosition = pos > 0xFFFF ? 0 : static_cast<uint16_t>(pos);
+  AsmLine.ScanPosition = static_cast<uint32_t>(pos);
   return !token.empty() && token[0] != ';';
 }
 
@@ -152,7 +151,7 @@ bool NextSourceToken(bool wholeOperand) {
     if (!tokenGoesOn) {
       token.append(line.data() + pos - 1, plainEnd - pos);  // the token is empty here
       AsmLine.CommaFollows = next == ',';
-      AsmLine.ScanPosition = plainEnd > 0xFFFF ? 0 : static_cast<uint16_t>(plainEnd);
+      AsmLine.ScanPosition = static_cast<uint32_t>(plainEnd);
       if (AsmLine.RslLinePending)
         AppendRslOperandField(token, AsmLine.CommaFollows);
       return true;
@@ -363,19 +362,19 @@ bool ReadAsmNumber(const std::string& text, int32_t& value) {
   const std::string_view view(text);
   const size_t n = view.size();
   if (view[0] == '$')
-    return ReadDigits(view.substr(1), 16, 0xFFFFFFFFull, value);
+    return ReadDigits(view.substr(1), 16, value);
   const std::string_view body = view.substr(0, n - 1);
   switch (view[n - 1]) {
   case 'D':
-    if (ReadDigits(body, 10, 2147483647ull, value))
+    if (ReadDigits(body, 10, value))
       return true;
     break;
   case 'H':
-    if (ReadDigits(body, 16, 0xFFFFFFFFull, value))
+    if (ReadDigits(body, 16, value))
       return true;
     break;
   case 'B':
-    if (ReadDigits(body, 2, 0xFFFFFFFFull, value))
+    if (ReadDigits(body, 2, value))
       return true;
     break;
   default: break;
@@ -384,12 +383,12 @@ bool ReadAsmNumber(const std::string& text, int32_t& value) {
     value = static_cast<unsigned char>(view[1]);
     return true;
   }
-  if (ReadDigits(view, 10, 2147483647ull, value))
+  if (ReadDigits(view, 10, value))
     return true;
   if (view.compare(0, 2, "0X") == 0)
-    return ReadDigits(view.substr(2), 16, 0xFFFFFFFFull, value);
+    return ReadDigits(view.substr(2), 16, value);
   if (view[0] == 'X')
-    return ReadDigits(view.substr(1), 16, 0xFFFFFFFFull, value);
+    return ReadDigits(view.substr(1), 16, value);
   return false;
 }
 

@@ -15,15 +15,13 @@
 
 namespace {
 
-constexpr uint16_t MaxPosition = 65535;
-
 const TRslField emptyField{};
 
 // Slot i of RslFields; slots outside the table read as empty.
-const TRslField& RslField(int i) {
-  if (i < 1 || i >= static_cast<int>(AsmLine.RslFields.size()))
+const TRslField& RslField(size_t i) {
+  if (i < 1 || i >= AsmLine.RslFields.size())
     return emptyField;
-  return AsmLine.RslFields[static_cast<size_t>(i)];
+  return AsmLine.RslFields[i];
 }
 
 // ReadDecimal for what is not a few plain digits.
@@ -201,8 +199,6 @@ TRecordFault SplitFields(const std::string& line, size_t& endSlot) {
   auto& fields = AsmLine.RslFields;
   const char* const begin = line.data();
   const char* const end = begin + line.size();
-  // Positions are 16-bit: no field is read from position 65535 (1-based) on.
-  const char* const last = begin + std::min<size_t>(line.size(), MaxPosition - 1);
   const char* p = begin;
   size_t slot = 1;
   bool seenEnd = false;
@@ -210,16 +206,14 @@ TRecordFault SplitFields(const std::string& line, size_t& endSlot) {
   bool overflow = false;
   TRslField spare;
   std::string spareText;
-  while (p < last) {
+  while (p < end) {
     // The field is read straight into its slot; past the last slot it is read and dropped.
     const bool inTable = slot <= static_cast<size_t>(RslFieldCount);
     TRslField& field = inTable ? fields[slot] : spare;
     if (!ReadPlainField(p, end, field))
       ReadRslField(p, end, field, inTable ? AsmLine.RslFieldTexts[slot] : spareText);
-    // Nothing but an empty field was left: the line has no more fields. (Past position 65535
-    // the position stays at that bound, so a long line's last empty field still takes a slot.)
-    if (field.DataType == 0 &&
-        std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition) > line.size()) {
+    // Nothing but an empty field was left: the line has no more fields.
+    if (field.DataType == 0 && p >= end) {
       field = TRslField{};
       break;
     }
@@ -244,9 +238,7 @@ TRecordFault SplitFields(const std::string& line, size_t& endSlot) {
     return TRecordFault::EndsInsideField;
   if (overflow)
     return TRecordFault::TooManyFields;
-  // The fields of a record longer than the positions reach that start beyond them are not read
-  // (a source line with a very long operand): only its last ">" tells that it is whole.
-  if (sourceField || (p >= last && last < end))
+  if (sourceField)
     return TRecordFault::None;
   return seenEnd ? TRecordFault::NoSourceField : TRecordFault::NoEndField;
 }
@@ -333,12 +325,12 @@ TRecordFault ReadModuleRecord(size_t index) {
 
 } // namespace
 
-void ParseRslField(std::string_view line, uint16_t& pos, TRslField& field, std::string& text) {
+void ParseRslField(std::string_view line, size_t& pos, TRslField& field, std::string& text) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   const char* p = begin + std::min<size_t>(pos == 0 ? 0 : pos - 1, line.size());
   ReadRslField(p, end, field, text);
-  pos = static_cast<uint16_t>(std::min<size_t>(static_cast<size_t>(p - begin) + 1, MaxPosition));
+  pos = static_cast<size_t>(p - begin) + 1;
 }
 
 bool SplitRslFields(const std::string& line) {
@@ -447,7 +439,7 @@ constexpr std::array<TTextPart, 256> FileHeads = ByteParts("<\\D9><\\F", "><\\S"
 constexpr std::array<TTextPart, 256> MnemonicFields = ByteParts("><\\D2><\\M", ">");
 
 // The line number of the record being filled, in the splitter's spelling.
-std::array<char, 8> FilledLineDigits{};
+std::array<char, 10> FilledLineDigits{};
 
 } // namespace
 
@@ -465,8 +457,6 @@ void TRslRecords::push_back(std::initializer_list<std::string_view> spans) {
 }
 
 namespace {
-
-size_t DecimalLength(uint16_t n) { return n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
 // The mnemonics' names as the table spells them, measured when compiled.
 constexpr std::array<std::string_view, MnemonicCount> MnemonicNames = {
@@ -551,15 +541,14 @@ std::string BareLineField;
 
 } // namespace
 
-bool TRslRecords::AddDraft(uint8_t fileNumber, uint16_t lineIndex, const TRslDraft& draft,
+bool TRslRecords::AddDraft(uint8_t fileNumber, uint32_t lineIndex, const TRslDraft& draft,
                            std::string_view sourceText) {
   // The limits under which the splitter reads the record's text plainly.
   const size_t pieces = draft.OperandCount + (draft.HasLabel ? 1u : 0u);
   if (!draft.Plain || 5 + 2 + 2 * pieces > static_cast<size_t>(RslFieldCount))
     return false;
-  const size_t headLength = 8 + ByteNumbers.Lengths[fileNumber] + 4 + DecimalLength(lineIndex) + 1;
-  const size_t fieldsLength = draft.Pieces.size() + 8 * pieces + 8 + ByteNumbers.Lengths[draft.MnemonicId] + 1;
-  if (headLength + fieldsLength + 7 + sourceText.size() + 1 >= MaxPosition - 1)
+  // The pool keeps the source text's length in 16 bits.
+  if (sourceText.size() > 0xFFFF)
     return false;
   // Most lines the compiler writes are bare: their text need not be kept beside their fields.
   const bool bare = IsBareLine(draft, sourceText);
@@ -613,7 +602,7 @@ size_t TRslRecords::PutText(char* out, size_t i) const {
   // Every record of a module is made again when the module is saved: its text is a few copies
   // of parts made beforehand and of its pieces.
   FileHeads[record.FileNumber].PutAt(p);
-  p = std::to_chars(p, p + 5, record.LineIndex).ptr;
+  p = std::to_chars(p, p + 10, record.LineIndex).ptr;
   if (record.Flags & rfLabel) {
     put("><\\D1><\\T"sv);
     put(Piece8(pool_, at));
@@ -824,16 +813,16 @@ void WriteRslLine(const std::string& fields) {
   AssemblerPass.RslLines.push_back({fields, "<\\N><\\O", LineText.CurrentLine, ">"});
 }
 
-void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields) {
+void WriteRslRecord(uint8_t fileNumber, uint32_t lineIndex, const std::string& fields) {
   WriteRslRecord(fileNumber, lineIndex, fields, LineText.CurrentLine);
 }
 
-void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields,
+void WriteRslRecord(uint8_t fileNumber, uint32_t lineIndex, const std::string& fields,
                     const std::string& sourceText) {
   char head[48];
   char* p = head;
   FileHeads[fileNumber].PutAt(p);
-  p = std::to_chars(p, p + 5, lineIndex).ptr;
+  p = std::to_chars(p, p + 10, lineIndex).ptr;
   *p++ = '>';
   const std::string_view headText(head, static_cast<size_t>(p - head));
   // Plain records go decoded through AddDraft; what comes here is read by the splitter's own
@@ -916,7 +905,7 @@ void StartRecord(uint8_t id, const std::string_view* label) {
   AppendMnemonicFields(AsmLine.RslFieldText, id);
 }
 
-void WriteLineRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& sourceText) {
+void WriteLineRecord(uint8_t fileNumber, uint32_t lineIndex, const std::string& sourceText) {
   if (AsmLine.RslDraft.Plain) {
     if (AssemblerPass.RslLines.AddDraft(fileNumber, lineIndex, AsmLine.RslDraft, sourceText))
       return;
@@ -929,7 +918,7 @@ void WriteLineRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& 
 // same line with the mnemonic alone (the source text stands in the first record only).
 void WriteRecordOfItems() {
   static const std::string noSourceText;
-  WriteLineRecord(AsmLine.LineFileNumber, static_cast<uint16_t>(AsmLine.LineSourceIndex), noSourceText);
+  WriteLineRecord(AsmLine.LineFileNumber, static_cast<uint32_t>(AsmLine.LineSourceIndex), noSourceText);
   StartRecord(static_cast<uint8_t>(AsmLine.CurrentMnemonicId), nullptr);
 }
 
@@ -939,7 +928,7 @@ void StartRslRecord(int32_t id, bool hasLabel, std::string_view label) {
   StartRecord(static_cast<uint8_t>(id), hasLabel ? &label : nullptr);
 }
 
-void WritePendingRslRecord(uint8_t fileNumber, uint16_t lineIndex) {
+void WritePendingRslRecord(uint8_t fileNumber, uint32_t lineIndex) {
   WriteLineRecord(fileNumber, lineIndex, LineText.CurrentLine);
 }
 
@@ -1035,13 +1024,13 @@ void AssembleRecordFields(TRecordFault fault) {
     DefineLabel(label, AsmLine.LineStartAddress, false, true);
     AsmLine.LineLabel = label;
     AsmLine.LineHasLabel = true;
-    AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 2);
+    AsmLine.ScanPosition += 2;
     labelOnly = IsRslMark(RslField(AsmLine.ScanPosition), TRslMark::LabelOnly);
   }
   if (!labelOnly && !AssemblerPass.AsmErrorRaised) {
     AsmLine.SyntaxPending = true;
     AsmLine.UndefinedPending = false;
-    AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 1);
+    ++AsmLine.ScanPosition;
     const TRslField& idField = RslField(AsmLine.ScanPosition);
     if (idField.DataType != 'M')
       return RslError("Missing Mnemonic ID");
@@ -1049,7 +1038,7 @@ void AssembleRecordFields(TRecordFault fault) {
     if (!ReadDecimal(idField.Data, id) || id < 0 || id >= MnemonicCount)
       return RslError("Invalid Mnemonic ID");
     AsmLine.CurrentMnemonicId = id;
-    AsmLine.ScanPosition = static_cast<uint16_t>(AsmLine.ScanPosition + 1);
+    ++AsmLine.ScanPosition;
     if (EmitsInstruction(id))
       StartInstructionLine();
     CallMnemonicHandler();

@@ -12,7 +12,7 @@
 
 // Reads the next field at or after pos (1-based) and leaves pos after it. The field's Data views
 // line, or `text` when a doubled quote in quoted text had to be read as one.
-void ParseRslField(std::string_view line, uint16_t& pos, TRslField& field, std::string& text);
+void ParseRslField(std::string_view line, size_t& pos, TRslField& field, std::string& text);
 // Fills AsmLine.RslFields from line; the slot after the last field gets the tag 'X'. The fields
 // view line, which must stay as it is while they are read.
 // Returns false when the record is not whole: more fields before its "N" field than there are
@@ -22,9 +22,9 @@ bool SplitRslFields(const std::string& line);
 void WriteRslLine(const std::string& fields);
 // The record of an assembled line: "<\D9><\F" fileNumber "><\S" lineIndex ">" + fields, then as
 // WriteRslLine.
-void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields);
+void WriteRslRecord(uint8_t fileNumber, uint32_t lineIndex, const std::string& fields);
 // The same with `sourceText` in the O field in place of the line.
-void WriteRslRecord(uint8_t fileNumber, uint16_t lineIndex, const std::string& fields,
+void WriteRslRecord(uint8_t fileNumber, uint32_t lineIndex, const std::string& fields,
                     const std::string& sourceText);
 // Appends one operand's fields ("<\D3>" when a comma followed it, else "<\D4>", then the "T"
 // field) to AsmLine.RslFieldText while AsmLine.RslLinePending is set. `spelling` is the operand
@@ -38,7 +38,7 @@ void AppendRslOperandField(const std::string& spelling, bool commaFollows);
 // AppendRslOperandField.
 void StartRslRecord(int32_t id, bool hasLabel, std::string_view label);
 // Writes the record started by StartRslRecord, with LineText.CurrentLine as its source text.
-void WritePendingRslRecord(uint8_t fileNumber, uint16_t lineIndex);
+void WritePendingRslRecord(uint8_t fileNumber, uint32_t lineIndex);
 // Assembles LineText.CurrentLine as a record.
 void AssembleRslLine();
 // Assembles record `index` of AssemblerPass.ModuleLines (copied to LineText.CurrentLine). While

@@ -135,6 +135,17 @@ std::string FindIncludeFile(const std::string& name) {
   return std::string();
 }
 
+// No include file of that name: a folder or a pipe in its place is named as what it is.
+[[noreturn]] void ReportMissingInclude(const std::string& name) {
+  const std::string inProject = ProjectFolder() + ExtractFileName(name);
+  for (const std::string& candidate : {name, inProject}) {
+    const std::string kind = NonFileKind(candidate);
+    if (!kind.empty())
+      ReportCustomError("Include file " + candidate + " is " + kind + ", not a file");
+  }
+  ReportError(Err::IncludeFileNotFound);
+}
+
 } // namespace
 
 void ResetReaderForSource() {
@@ -284,7 +295,7 @@ void IncludeDirective() {
 
   const std::string path = FindIncludeFile(name);
   if (path.empty())
-    ReportError(Err::IncludeFileNotFound);
+    ReportMissingInclude(name);
   PushIncludeFile(path);
   Reader.CurrentFileName = TopInclude().IncludeFileName;
   ShowProgress();
@@ -296,11 +307,18 @@ void IncludeDirective() {
 }
 
 void OpenUnitInterface(const std::string& name) {
-  std::string path = ProjectFolder() + name + ".QBI";
+  const std::string inProject = ProjectFolder() + name + ".QBI";
+  std::string path = inProject;
   if (!FileExists(path))
     path = ExeDir() + "lib/" + ExtractFileName(path);
-  if (!FileExists(path))
+  if (!FileExists(path)) {
+    // A unit without an interface file is linked as it is; a folder or a pipe in its place is
+    // no interface to leave out without a word.
+    const std::string kind = NonFileKind(inProject);
+    if (!kind.empty())
+      ReportCustomError("Unit interface file " + inProject + " is " + kind + ", not a file");
     return;
+  }
   PushIncludeFile(path);
   TopInclude().IsInterface = true;
   Reader.UsesFed = true;

@@ -177,6 +177,28 @@ bool FileExists(const std::string& path) {
   return fs::is_regular_file(ResolveFileName(path), ec);
 }
 
+std::string NonFileKind(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(ResolveFileName(path), ec);
+  switch (status.type()) {
+  case fs::file_type::not_found:
+  case fs::file_type::none:
+  case fs::file_type::regular:
+    return "";
+  case fs::file_type::directory:
+    return "a folder";
+  case fs::file_type::fifo:
+    return "a pipe";
+  case fs::file_type::socket:
+    return "a socket";
+  case fs::file_type::block:
+  case fs::file_type::character:
+    return "a device";
+  default:
+    return "an entry of an unknown kind";
+  }
+}
+
 bool DirectoryExists(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(ResolveFileName(path), ec);

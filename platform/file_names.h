@@ -25,6 +25,9 @@ public:
 void NoteFolderChanged();
 
 bool FileExists(const std::string& path);      // a regular file, any case
+// What stands at the path (any case) when it is something other than a regular file ("a
+// folder", "a pipe", ...), which has no contents to read; "" for a regular file or nothing.
+std::string NonFileKind(const std::string& path);
 bool DirectoryExists(const std::string& path); // a folder, any case
 // Creates the folder (and its parents) unless one exists in any case.
 void ForceDirectories(const std::string& path);

@@ -94,7 +94,13 @@ std::string DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian) 
 std::string ReadWholeFile(const std::string& fileName) {
   // A file written in an open batch is read as it will be once the batch takes effect.
   const std::string pending = PendingFileFor(fileName);
-  std::ifstream in(pending.empty() ? ResolveFileName(fileName) : pending, std::ios::binary | std::ios::ate);
+  const std::string path = pending.empty() ? ResolveFileName(fileName) : pending;
+  // Only a regular file has contents to read: a folder has none, and opening a pipe would wait
+  // for a writer that may never come.
+  const std::string kind = NonFileKind(path);
+  if (!kind.empty())
+    throw EFileError("Cannot open file", fileName, "it is " + kind + ", not a file");
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in)
     throw EFileError("Cannot open file", fileName);
   // One read of the whole file; streams without a size are read to their end.

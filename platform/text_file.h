@@ -16,6 +16,9 @@ class EFileError : public std::runtime_error {
 public:
   EFileError(const std::string& what, const std::string& fileName)
       : std::runtime_error(what + " " + fileName), FileName(fileName) {}
+  // The same with the reason after the name ("Cannot open file X: it is a folder").
+  EFileError(const std::string& what, const std::string& fileName, const std::string& reason)
+      : std::runtime_error(what + " " + fileName + ": " + reason), FileName(fileName) {}
   std::string FileName;
 };
 

@@ -43,9 +43,12 @@ bool RequireDeviceFile() {
   const std::string path = DeviceDefinitionPath();
   if (!path.empty() && FileExists(path))
     return true;
+  const std::string kind = path.empty() ? std::string() : NonFileKind(path);
   WindowServices().ShowMessageBox(TMessageBoxKind::Error,
-                                  path.empty() ? std::string("Invalid device definition file: the project names none")
-                                               : "Invalid device definition file " + path + ": the file does not exist");
+                                  path.empty()    ? std::string("Invalid device definition file: the project names none")
+                                  : kind.empty() ? "Invalid device definition file " + path + ": the file does not exist"
+                                                 : "Invalid device definition file " + path + ": it is " + kind +
+                                                       ", not a file");
   return false;
 }
 

@@ -196,6 +196,11 @@ std::string ProjectFileName() {
 }
 
 bool CheckProjectFile(const std::string& fileName) {
+  const std::string kind = NonFileKind(fileName);
+  if (!kind.empty()) {
+    WindowServices().ShowMessageBox(TMessageBoxKind::Error, "Project " + fileName + " is " + kind + ", not a file");
+    return false;
+  }
   if (!FileExists(fileName)) {
     WindowServices().ShowMessageBox(TMessageBoxKind::Error, "Project " + fileName + " does not exist");
     return false;

@@ -72,7 +72,9 @@ protected:
     AsmHandlerTable[mnDB] = asm_test::TestDB;
     asm_test::SeenTokens.clear();
     SetExeDir(Dir / "exe/");
-    Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n");
+    // Its flash holds any code image, so that the size check never stands in a test's way.
+    Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n.CPUDEF\r\n"
+                                    ".EQU FLASHEND = $3FFFF\r\n");
   }
 
   void TearDown() override {

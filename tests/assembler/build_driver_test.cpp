@@ -312,6 +312,22 @@ TEST_F(TBuildDriver, ErrorInALaterPassShowsTheSourceLineOfItsRecord) {
   EXPECT_EQ(Recorder.ErrorMarks[0].Line, 3);
 }
 
+// Line numbers go beyond 16 bits: a record names its line, and an error in a later pass marks
+// that line, however far down the module it stands.
+TEST_F(TBuildDriver, AnErrorBeyondLine65536OfAModuleMarksItsLine) {
+  SetProject({"MAIN.ASM"});
+  std::vector<std::string> lines(70000, "");
+  lines.push_back("\tLDI R16,NOWHERE");
+  WriteLines("MAIN.ASM", lines);
+  Recorder.OpenPages = {Dir / "MAIN.ASM"};
+  LinkProject();
+  EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
+  EXPECT_GE(MessageIndex("Identifier not defined: NOWHERE"), 0) << FirstMessage();
+  ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
+  EXPECT_EQ(Recorder.ErrorMarks[0].Line, 70001);
+  EXPECT_EQ(ReadLines("MAIN.RSL").at(0).rfind("<\\D9><\\F1><\\S70000><\\D2>", 0), 0u);
+}
+
 TEST_F(TBuildDriver, MacroModuleBuildsThroughEveryPass) {
   SetProject({"MAIN.ASM"});
   WriteLines("MAIN.ASM", {"TWICE MACRO", "\tINC @1", "\tINC @1", "\tENDMACRO", "\tTWICE R16",
@@ -381,6 +397,52 @@ TEST_F(TBuildDriver, ARecordLongerThanThePositionsReachIsWhole) {
   ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
   EXPECT_EQ(CodeImage[2 * 70000 - 2], 'x');
   EXPECT_EQ(CodeImage[2 * 70000], 0x88);  // SLEEP
+}
+
+// The device file gives where the flash, the EEPROM and the data memory end, as addresses of 32
+// bits: $80000000 is no negative size. A file without such a value, or with one that does not
+// evaluate, lets the build go on and names the size that could not be checked.
+TEST_F(TBuildDriver, DeviceSizesAreUnsignedAndOnesThatCannotBeReadAreNamed) {
+  const std::string noFlashEnd = "Warning: the device file DEVICE.INC gives no value of FLASHEND: the size of the "
+                                 "code image could not be checked against the TESTCHIP";
+  struct TCase {
+    const char* Behaviour;
+    const char* Equate;  // the device file's line after its name
+    std::vector<std::string> Module;
+    std::string Line;  // the build's line about the device's sizes; "" for none
+    bool Builds;
+  } cases[] = {
+      {"a flash end with its top bit set", ".EQU FLASHEND = $80000000", {"\tDW 1"}, "", true},
+      {"a decimal flash end of 32 bits", ".EQU FLASHEND = 4294967295", {"\tDW 1"}, "", true},
+      {"code larger than the flash", ".EQU FLASHEND = $FF", {"\tDS 300"},
+       "The code image of 300 bytes does not fit the 256 bytes of flash of the TESTCHIP", false},
+      {"no flash end", "", {"\tDW 1"}, noFlashEnd, true},
+      {"a flash end naming nothing", ".EQU FLASHEND = NOSUCH", {"\tDW 1"}, noFlashEnd, true},
+      {"a flash end beyond 32 bits", ".EQU FLASHEND = 4294967296", {"\tDW 1"}, noFlashEnd, true},
+      {"no EEPROM end, with EEPROM data", ".EQU FLASHEND = $FF", {"\tE2DATA", "\tDW 1"},
+       "Warning: the device file DEVICE.INC gives no value of E2END: the size of the EEPROM data could not be "
+       "checked against the TESTCHIP",
+       true},
+      {"no data memory end, with variables", ".EQU FLASHEND = $FF", {"\tDATA", "\tDS 1"},
+       "Warning: the device file DEVICE.INC gives no value of RAMEND: where the variables end could not be "
+       "checked against the TESTCHIP",
+       true},
+      {"no sizes, with nothing placed", "", {"\tCODE"}, "", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Behaviour);
+    Recorder.Messages.clear();
+    Dir.Write("exe/Lib/DEVICE.INC", std::string(".DEVICE TESTCHIP\r\n") + c.Equate + "\r\n");
+    SetProject({"MAIN.ASM"});
+    WriteLines("MAIN.ASM", c.Module);
+    LinkProject();
+    EXPECT_EQ(AssemblerPass.AsmErrorRaised, !c.Builds) << FirstMessage();
+    std::vector<std::string> sizeLines;
+    for (const std::string& line : Recorder.Messages)
+      if (line.rfind("Warning: the device file", 0) == 0 || line.find("does not fit") != std::string::npos)
+        sizeLines.push_back(line);
+    EXPECT_EQ(sizeLines, c.Line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Line});
+  }
 }
 
 // Modules are placed one after another. One that places code, constants, variables or EEPROM

@@ -68,12 +68,22 @@ TEST_F(DeviceEquatesTest, EveryEquLineBecomesALabel) {
 TEST_F(DeviceEquatesTest, TokensOfALine) {
   LineText.CurrentLine = "  .EQU\tA=B ;C=D";
   std::vector<std::string> tokens;
-  uint16_t pos = 1;
+  size_t pos = 1;
   while (DeviceEquateToken(pos)) tokens.push_back(AsmLine.CurrentToken);
   EXPECT_EQ(tokens, (std::vector<std::string>{".EQU", "A", "=", "B"})) << "a comment ends the tokens";
   LineText.CurrentLine = "; only a comment";
   pos = 1;
   EXPECT_FALSE(DeviceEquateToken(pos));
+}
+
+// A project file of an older version names the device file with its folder: like the compiler,
+// the assembler reads it from Lib/ all the same.
+TEST_F(DeviceEquatesTest, ADeviceFileNamedWithAFolderIsReadFromLib) {
+  Dir.Write("exe/Lib/DEV.INC", ".DEVICE ATMEGA8\r\n.EQU PORTB = $18\r\n");
+  Globals.ProjectList[DeviceFileEntry] = "C:\\Program Files\\Old\\Lib\\Dev.inc";
+  ReadDeviceEquates();
+  EXPECT_EQ(ValueOf("PORTB"), 0x18);
+  EXPECT_TRUE(Recorder.MessageBoxes.empty());
 }
 
 TEST_F(DeviceEquatesTest, AMissingFileOnlyShowsAMessageBox) {
@@ -86,11 +96,11 @@ TEST_F(DeviceEquatesTest, AMissingFileOnlyShowsAMessageBox) {
   EXPECT_EQ(AsmLabels.LabelCount, 0);
 }
 
-// A device file from elsewhere may hold values that do not evaluate or a line longer than the
-// 16-bit positions reach: such a value defines nothing, as the compiler's reading of the file
-// has it (a module that uses the name is told it is not defined, where a value of 0 would give
-// it a wrong address), and a long line ends.
-TEST_F(DeviceEquatesTest, ValuesThatDoNotEvaluateDefineNothingAndLongLinesEnd) {
+// A device file from elsewhere may hold values that do not evaluate or very long lines: such a
+// value defines nothing, as the compiler's reading of the file has it (a module that uses the
+// name is told it is not defined, where a value of 0 would give it a wrong address), and a
+// definition far into its line counts as the compiler counts it.
+TEST_F(DeviceEquatesTest, ValuesThatDoNotEvaluateDefineNothingAndLongLinesAreRead) {
   Dir.Write("exe/Lib/DEV.INC", std::string(70000, 'A') + " .EQU HIDDEN = 1\r\n" +
                                    ".EQU BADNUMBER = $1G\r\n"
                                    ".EQU EARLY = LATER+1\r\n"
@@ -101,6 +111,6 @@ TEST_F(DeviceEquatesTest, ValuesThatDoNotEvaluateDefineNothingAndLongLinesEnd) {
   EXPECT_EQ(ValueOf("EARLY"), -1);
   EXPECT_EQ(ValueOf("LATER"), 2);
   EXPECT_EQ(ValueOf("SUM"), 4);
-  EXPECT_EQ(ValueOf("HIDDEN"), -1) << "no token is read past position 65535";
+  EXPECT_EQ(ValueOf("HIDDEN"), 1) << "a token past position 65535";
   EXPECT_FALSE(AssemblerPass.AsmErrorRaised);
 }

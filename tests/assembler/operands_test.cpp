@@ -21,10 +21,12 @@ TEST(AsmNumberNotation, EveryNotationReadsOrFallsBackToAName) {
       {"255", true, 255},        {"0XFF", true, 255},      {"X10", true, 16},
       {"'A'", true, 65},         {"','", true, 44},        {"'a'", true, 97},
       {"B", true, 0},            {"H", true, 0},           {"$FFFFFFFF", true, -1},
-      {"2147483647", true, 2147483647},
+      {"2147483647", true, 2147483647}, {"2147483648", true, INT32_MIN},
+      {"4294967295", true, -1},  {"4294967295D", true, -1},
       {"0BH", true, 11},         {"12D", true, 12},        {"10B", true, 2},
       // No number: these are names.
-      {"2147483648", false, 0},  {"$", false, 0},          {"$1FFFFFFFF", false, 0},
+      {"4294967296", false, 0},  {"4294967296D", false, 0},
+      {"$", false, 0},           {"$1FFFFFFFF", false, 0},
       {"'AB'", false, 0},        {"FB", false, 0},         {"D", false, 0},
       {"X", false, 0},           {"0X", false, 0},         {"LOOP", false, 0},
       {"12A", false, 0},         {"$FG", false, 0},        {"2B", false, 0},
@@ -253,12 +255,12 @@ TEST_F(OperandsTest, AnOperandFieldWithoutItsTextFieldIsABadRslLine) {
   EXPECT_FALSE(NextOperandToken(true));
 }
 
-TEST_F(OperandsTest, ALineBeyondTheScanPositionsRangeEnds) {
+TEST_F(OperandsTest, OperandsBeyondColumn65535AreRead) {
   SourceOperands("A," + std::string(70000, 'B') + ",C");
-  int tokens = 0;
-  while (tokens < 10 && NextOperandToken(true))
-    ++tokens;
-  EXPECT_EQ(tokens, 2);
+  std::vector<std::string> tokens;
+  while (tokens.size() < 10 && NextOperandToken(true))
+    tokens.push_back(AsmLine.CurrentToken);
+  EXPECT_EQ(tokens, (std::vector<std::string>{"A", std::string(70000, 'B'), "C"}));
 }
 
 TEST_F(OperandsTest, CommaRulesOfTheOperandReaders) {

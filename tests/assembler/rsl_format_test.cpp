@@ -12,7 +12,7 @@ TEST(ParseRslField, ReadsOneTaggedFieldAndKeepsQuotedPartsWhole) {
     const char* Line;
     char Tag;
     const char* Data;
-    uint16_t PosAfter;
+    size_t PosAfter;
   } cases[] = {
       {"<\\TAB>", 'T', "AB", 7},
       {"xx<\\D3><\\T1>", 'D', "D3", 8},
@@ -25,7 +25,7 @@ TEST(ParseRslField, ReadsOneTaggedFieldAndKeepsQuotedPartsWhole) {
       {"no field", 0, "", 9},
   };
   for (const TCase& c : cases) {
-    uint16_t pos = 1;
+    size_t pos = 1;
     TRslField field;
     std::string text;
     ParseRslField(c.Line, pos, field, text);

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -373,4 +376,52 @@ TEST_F(HeadlessBuild, AProjectWhoseSourcesLackTheMainFileIsNotBuilt) {
   EXPECT_FALSE(run.HasPrefix("Compile: ")) << run.Text();
   EXPECT_FALSE(FileExists(dir / "Main.ASM"));
   ExpectEarlierOutputs(dir, "");
+}
+
+// A folder or a pipe where the driver, the compiler or the assembler reads a file has no
+// contents to read (opening a pipe would wait for a writer that never comes): the run stops at
+// once and names it and what it is.
+TEST_F(HeadlessBuild, WhatIsNotAFileIsRefusedNamingIt) {
+  for (const char* folder : {"Folder.pas", "Folder.asm", "Folder.Prj", "Inc.pas", "Unit1.QBI", "Blob.bin"})
+    std::filesystem::create_directory(dir / folder);
+  for (const char* pipe : {"Pipe.pas", "Pipe.asm", "Pipe.Prj", "Pipe.inc"})
+    ASSERT_EQ(mkfifo((dir / pipe).c_str(), 0600), 0) << pipe;
+  dir.Write("Good.pas", "PROGRAM Good; BEGIN END.\r\n");
+  dir.Write("Good.Prj", ProjectText("Good.pas", {"Good.pas"}));
+  dir.Write("Includes.pas", "PROGRAM Includes;\r\n{#I Inc.pas}\r\nBEGIN END.\r\n");
+  dir.Write("UsesUnit.pas", "PROGRAM UsesUnit;\r\nUSES Unit1;\r\nBEGIN END.\r\n");
+  dir.Write("Load.asm", CrLf({"\tCODE", "\tLOAD 0,Blob.bin", "\tEND"}));
+  dir.Write("Include.asm", CrLf({"\tCODE", "\tINCLUDE Pipe.inc", "\tEND"}));
+  const std::string project = " " + ShellQuoted(dir / "Good.Prj");
+  const struct {
+    std::string Arguments;
+    std::string Message;  // a line of the output holds it
+  } cases[] = {
+      {"compile " + ShellQuoted(dir / "Folder.pas") + project,
+       "Cannot open file " + dir / "Folder.pas" + ": it is a folder, not a file"},
+      {"compile " + ShellQuoted(dir / "Pipe.pas") + project,
+       "Cannot open file " + dir / "Pipe.pas" + ": it is a pipe, not a file"},
+      {"compile " + ShellQuoted(dir / "Folder.asm") + project,
+       "Cannot open file " + dir / "Folder.asm" + ": it is a folder, not a file"},
+      {"compile " + ShellQuoted(dir / "Pipe.asm") + project,
+       "Cannot open file " + dir / "Pipe.asm" + ": it is a pipe, not a file"},
+      {"build " + ShellQuoted(dir / "Folder.Prj"), "Project " + dir / "Folder.Prj" + " is a folder, not a file"},
+      {"build " + ShellQuoted(dir / "Pipe.Prj"), "Project " + dir / "Pipe.Prj" + " is a pipe, not a file"},
+      {"compile " + ShellQuoted(dir / "Includes.pas") + project,
+       "Include file " + dir / "Inc.pas" + " is a folder, not a file"},
+      {"compile " + ShellQuoted(dir / "UsesUnit.pas") + project,
+       "Unit interface file " + dir / "UNIT1.QBI" + " is a folder, not a file"},
+      {"compile " + ShellQuoted(dir / "Load.asm") + project,
+       "Cannot load " + dir / "BLOB.BIN" + ": it is a folder, not a file"},
+      {"compile " + ShellQuoted(dir / "Include.asm") + project,
+       "IncludeFile " + dir / "PIPE.INC" + " is a pipe, not a file"},
+  };
+  for (const auto& c : cases) {
+    const TDriverRun run = RunDriver(c.Arguments);
+    EXPECT_EQ(run.ExitCode, 1) << c.Arguments << "\n" << run.Text();
+    const bool named = std::any_of(run.Output.begin(), run.Output.end(), [&](const std::string& line) {
+      return line.find(c.Message) != std::string::npos;
+    });
+    EXPECT_TRUE(named) << c.Arguments << "\n" << run.Text();
+  }
 }

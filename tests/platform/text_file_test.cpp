@@ -61,6 +61,36 @@ TEST(TextFile, MissingFileRaisesErrorNamingIt) {
   }
 }
 
+// A folder has no contents and opening a pipe waits for a writer that may never come: every
+// reader is refused at once, with the name and what stands there, whichever name case it uses.
+TEST(TextFile, WhatIsNotARegularFileIsRefusedNamingIt) {
+  TTempDir dir;
+  std::filesystem::create_directory(dir / "Folder.pas");
+  ASSERT_EQ(mkfifo((dir / "Pipe.pas").c_str(), 0600), 0);
+  const struct {
+    std::string Name;
+    const char* Reason;
+  } cases[] = {
+      {dir / "Folder.pas", "it is a folder, not a file"},
+      {dir / "PIPE.PAS", "it is a pipe, not a file"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& read : {+[](const std::string& n) { LoadTextFile(n); },
+                             +[](const std::string& n) { LoadBinaryFile(n); }}) {
+      try {
+        read(c.Name);
+        ADD_FAILURE() << c.Name << " was read";
+      } catch (const EFileError& e) {
+        EXPECT_EQ(e.FileName, c.Name);
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + c.Name + ": " + c.Reason);
+      }
+    }
+  }
+  EXPECT_EQ(NonFileKind(dir / "Missing.pas"), "");
+  dir.Write("Plain.pas", "x");
+  EXPECT_EQ(NonFileKind(dir / "PLAIN.PAS"), "");
+}
+
 TEST(TextFile, CodePageConversionAtTheWindowBoundary) {
   EXPECT_EQ(Cp1252ToUtf8("\x80\xE9"), "\xE2\x82\xAC\xC3\xA9");
   EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC\xC3\xA9"), "\x80\xE9");
