@@ -18,6 +18,8 @@ void EmitSubStack(uint16_t size, const std::string& comment);
 // Before the arguments of a call of a nested routine with a frame: pushes the top of the frame
 // `levelsOut` levels out from the caller (0: the caller's own), the routine's link.
 void EmitPushFrameLink(int levelsOut);
+// The place of a link for a callee that never reads it.
+void EmitPushNoFrameLink();
 
 void NewLabel(uint16_t& n, std::string& text);
 void PeekLabel(uint16_t& n, std::string& text);

@@ -21,6 +21,7 @@
 #include "front/compiler_tables.h"
 #include "front/directives.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -386,9 +387,22 @@ void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   if (routine.HasFrameLink) {
     // Another name of a routine hands over that routine's link. A function's entry holds its
     // own level, a procedure's the level it was declared at.
-    const TIdentifierEntry& linked = routine.AbsKind == TAbsKind::Alias ? Entry(routine.AbsTarget) : routine;
+    const uint16_t linkedId = NamedRoutine(index);
+    const TIdentifierEntry& linked = Entry(linkedId);
     const int parentLevel = linked.Obj == ikFunction ? linked.Lev - 1 : linked.Lev;
-    EmitPushFrameLink(static_cast<int>(CompilerTables.CurrentLevel) - parentLevel);
+    const int levelsOut = static_cast<int>(CompilerTables.CurrentLevel) - parentLevel;
+    // A routine without a frame in between keeps no link to follow. A callee that never reads
+    // its link is handed none; any other would address the wrong frame.
+    const uint16_t breaker = levelsOut > 0 ? FrameChainBreak(parentLevel) : 0;
+    if (breaker == 0)
+      EmitPushFrameLink(levelsOut);
+    else if (linked.BodyCompiled && !linked.FollowsFrameLink)
+      EmitPushNoFrameLink();
+    else
+      ReportCustomError("Cannot hand " + IdentifierName(linkedId) + " the frame of " +
+                        IdentifierName(FrameLevels.Routine[static_cast<size_t>(std::clamp(parentLevel, 0, MaxLevel))]) +
+                        " from " + IdentifierName(breaker) + ", which has no frame: compile " +
+                        IdentifierName(breaker) + " under {#K+}");
   }
   PassArguments(fsys, index, site);
 
