@@ -72,7 +72,7 @@ protected:
     AsmHandlerTable[mnDB] = asm_test::TestDB;
     asm_test::SeenTokens.clear();
     SetExeDir(Dir / "exe/");
-    Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n");
+    Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n.CPUDEF\r\n.EQU RAMSTART = $60\r\n");
   }
 
   void TearDown() override {
