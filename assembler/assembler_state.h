@@ -428,6 +428,8 @@ struct TSegmentRangeTable {
   uint16_t Count = 0;
 };
 
+enum class TDataPlacement : uint8_t { None, Placed, Unknown };
+
 struct TAsmSegmentState {
   TAsmSegment CurrentSegment = segCODE;
   int32_t LocationCounter = 0;
@@ -444,6 +446,9 @@ struct TAsmSegmentState {
   bool CodespAvailable = true;
   uint8_t PendingDataByte = 0;
   bool DataBytePending = false;
+  // Where the pass's variables start: not yet placed (the data counter at 0), placed by LINK,
+  // ORG or the device's RAMSTART, or entered with no start known, which no variable may use.
+  TDataPlacement DataPlacement = TDataPlacement::None;
   int32_t BranchOffset = 0;
   // Indexed by TAsmSegment.
   std::array<TSegmentRangeTable, 5> SegmentRanges{};

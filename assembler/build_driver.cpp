@@ -607,6 +607,7 @@ void ResetPass() {
   AsmSegments.ConstCounter = 0;
   AsmSegments.EepromCounter = 0;
   AsmSegments.DataBytePending = false;
+  AsmSegments.DataPlacement = TDataPlacement::None;
   AsmSegments.ConstDataLow = INT32_MAX;
   AsmSegments.ConstDataHigh = -1;
   AssemblerPass.PlainLpmRead = false;

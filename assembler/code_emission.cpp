@@ -187,6 +187,8 @@ void EmitByte(uint8_t b) {
     s.AbsCounter = location + 1;
     break;
   case segDATA:
+    if (!DataStartKnown())
+      return;
     PlaceDataBytes(location, 1);
     s.DataCounter = location + 1;
     break;
@@ -418,10 +420,30 @@ void AsmDirectiveCODE() {
   AsmLine.SyntaxPending = false;
 }
 
+// Variables that nothing placed start at the device's first RAM address, not at 0, where the
+// registers and I/O registers lie.
 void AsmDirectiveDATA() {
+  auto& s = AsmSegments;
+  if (s.DataPlacement == TDataPlacement::None) {
+    const int32_t ramStart = FindModuleLabel(0, "RAMSTART");
+    s.DataPlacement = ramStart < 0 ? TDataPlacement::Unknown : TDataPlacement::Placed;
+    if (ramStart >= 0)
+      s.DataCounter = AsmLabels.LabelTable[static_cast<size_t>(ramStart)].Value;
+  }
   LeaveSegment();
-  EnterSegment(segDATA, AsmSegments.DataCounter);
+  EnterSegment(segDATA, s.DataCounter);
   AsmLine.SyntaxPending = false;
+}
+
+bool DataStartKnown() {
+  // A module assembled alone is placed only by the build that links it.
+  if (AsmSegments.DataPlacement != TDataPlacement::Unknown || AsmModule.SkippingLines ||
+      AssemblerPass.SingleFileMode)
+    return true;
+  LineText.AsmErrorText = "The start of the data memory is not known: the device file gives no RAMSTART, so give "
+                          "it as the data part of a LINK clause";
+  AsmError(AsmErr::Detail);
+  return false;
 }
 
 void AsmDirectiveE2DATA() {
@@ -493,6 +515,8 @@ void AsmDirectiveORG() {
   }
   const int64_t value = AsmOperands.OperandValue;
   int64_t location = 0;
+  if (s.CurrentSegment == segDATA)
+    s.DataPlacement = TDataPlacement::Placed;
   switch (s.CurrentSegment) {
   case segDATA: location = AsmModule.ModuleDataBase + value; break;
   case segE2DATA: location = AsmModule.ModuleEepromBase + value; break;

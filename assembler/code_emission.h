@@ -42,6 +42,9 @@ void EndPlacementRecord();
 // (LOAD), and data memory from `address` on, reserved by it (DS in DATA).
 void PlaceCodeBytes(int64_t position, int64_t count);
 void PlaceDataBytes(int32_t address, int64_t count);
+// False, with the error reported, for a variable in DATA whose start nothing gives in a build: no
+// LINK data part, no ORG and no RAMSTART in the device file.
+bool DataStartKnown();
 
 // The 7-bit (conditional branches) and 12-bit (RJMP/RCALL) word offsets from the byte address
 // of the word after the branch to the target's byte address, left in AsmSegments.BranchOffset.

@@ -128,6 +128,7 @@ void AsmDirectiveLINK() {
       NoteUnsteadyItem(segDATA);
       AsmSegments.DataCounter = data;
       AsmModule.ModuleDataBase = data;
+      AsmSegments.DataPlacement = TDataPlacement::Placed;
       if (AsmSegments.CurrentSegment == segDATA) AsmSegments.LocationCounter = data;
     }
     if (AsmLine.CommaFollows) {
@@ -149,6 +150,8 @@ void AsmDirectiveDS() {
   if (VaryingValueWasRead()) NoteUnsteadyItem(AsmSegments.CurrentSegment);
   if (count < 1 || AsmModule.SkippingLines) return;
   if (AsmSegments.CurrentSegment == segDATA) {
+    if (!DataStartKnown())
+      return;
     PlaceDataBytes(AsmSegments.LocationCounter, count);
     AsmSegments.LocationCounter = WrappingAdd(AsmSegments.LocationCounter, count);
     AsmSegments.DataCounter = WrappingAdd(AsmSegments.DataCounter, count);

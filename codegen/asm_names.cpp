@@ -1,6 +1,7 @@
 #include "codegen/asm_names.h"
 
 #include "front/asm_output.h"
+#include "front/compile_errors.h"
 #include "front/compiler_tables.h"
 #include "front/directives.h"
 #include "front/module_state.h"
@@ -128,6 +129,9 @@ void EmitFrameTop(int levelsOut, TRegisterPair pair) {
   const std::string hi = x ? "R27" : "R31";
   const size_t level = CompilerTables.CurrentLevel <= 7 ? CompilerTables.CurrentLevel : 7;
   const uint16_t frameBytes = FrameLevels.LevelParamSize[level];
+  // The link of each routine passed on the way is read: its callers must hand over a true one.
+  for (int i = 0; i < levelsOut && static_cast<int>(level) - i >= 2; ++i)
+    CompilerTables.IdentifierTable[FrameLevels.Routine[level - static_cast<size_t>(i)]].FollowsFrameLink = true;
   const auto followLink = [&] {
     EmitLine("ld R0," + name + "+");
     EmitLine("ld " + hi + "," + name);
@@ -147,8 +151,25 @@ void EmitFrameTop(int levelsOut, TRegisterPair pair) {
     followLink();
 }
 
+uint16_t FrameChainBreak(int reachedLevel) {
+  const int current = std::min<int>(CompilerTables.CurrentLevel, 7);
+  for (int level = current; level > reachedLevel && level >= 2; --level) {
+    const uint16_t routine = FrameLevels.Routine[static_cast<size_t>(level)];
+    if (!CompilerTables.IdentifierTable[routine].HasFrameLink)
+      return routine;
+  }
+  return 0;
+}
+
 void EmitOuterFrameAddress(uint16_t id, TRegisterPair pair) {
   const TIdentifierEntry& entry = CompilerTables.IdentifierTable[id];
+  // A routine without a frame keeps no link, so neither it nor the routines nested in it know
+  // where the frames around it lie.
+  if (const uint16_t breaker = FrameChainBreak(entry.Lev))
+    ReportCustomError("Cannot reach " + IdentifierName(id) + " in the frame of " +
+                      IdentifierName(FrameLevels.Routine[std::min<size_t>(entry.Lev, 7)]) + " from " +
+                      IdentifierName(breaker) + ", which has no frame: compile " + IdentifierName(breaker) +
+                      " under {#K+}");
   EmitLine(";" + NonExternalPrefix(id) + IdentifierName(id));
   EmitFrameTop(static_cast<int>(CompilerTables.CurrentLevel) - entry.Lev, pair);
   if (entry.FrameOffset != 0) {

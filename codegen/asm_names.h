@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <string>
 
-// Frame bytes and function-result size of the routine open at each level under {#K+}, set by
-// the block parser; the frame addressing of outer variables walks them.
+// Frame bytes and function-result size of the routine open at each level under {#K+}, and the
+// routine itself, set by the block parser; the frame addressing of outer variables walks them.
 struct TFrameLevels {
   std::array<uint16_t, 8> LevelParamSize{};
   std::array<uint16_t, 8> LevelLocalSize{};
+  std::array<uint16_t, 8> Routine{};
 };
 extern TFrameLevels FrameLevels;
 
@@ -45,8 +46,12 @@ bool IsOuterFrameVariable(uint16_t id);
 // routine's own frame; each further level follows one link. Changes R0 when it follows one.
 void EmitFrameTop(int levelsOut, TRegisterPair pair);
 // pair (Z or X) := the address of a frame variable of an enclosing routine, after the
-// comment line naming it.
+// comment line naming it. A variable whose frame the links do not lead to ends the compile.
 void EmitOuterFrameAddress(uint16_t id, TRegisterPair pair);
+// The routine open at `level` that has no link while the current routine needs the frame of
+// the routine at `reachedLevel`: a routine nested in that one without a frame ({#K-}) breaks
+// the chain of links. 0 when the links lead there.
+uint16_t FrameChainBreak(int reachedLevel);
 
 // ProgramName followed by "|" when scoped names are on, else "".
 std::string GetUnitPrefix();

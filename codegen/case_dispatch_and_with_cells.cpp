@@ -6,6 +6,7 @@
 #include "codegen/operand_stack.h"
 #include "codegen/push_pop_elimination.h"
 #include "codegen/routine_entry.h"
+#include "codegen/runtime_interface.h"
 #include "codegen/runtime_names.h"
 #include "front/asm_output.h"
 
@@ -98,6 +99,12 @@ void SaveWithCells(const std::vector<uint16_t>& cells) {
 }
 
 void RestoreWithCells(const std::vector<uint16_t>& cells, uint16_t resultBytes) {
+  // A string result, of any length, moves up over the saved cells, which then lie on top.
+  if (resultBytes > 4) {
+    EmitLine("ldi R20," + std::to_string(2 * cells.size()));
+    EmitRuntimeDotCall(Runtime::LiftString);
+    resultBytes = 0;
+  }
   for (uint16_t i = 0; i < resultBytes; ++i)
     EmitLine("pop R" + std::to_string(16 + i));
   for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {

@@ -32,5 +32,6 @@ void LoadWithPointer(uint16_t n, uint16_t offset);
 // cells of the records the caller has open: their addresses are pushed before the call...
 void SaveWithCells(const std::vector<uint16_t>& cells);
 // ...and put back after it. resultBytes: the bytes of a result the callee left on the run-time
-// stack above them (0 to 4), taken off meanwhile and pushed again unchanged.
+// stack above them (0 to 4), taken off meanwhile and pushed again unchanged; more than 4 for a
+// string, of whatever length, which is moved up over them instead.
 void RestoreWithCells(const std::vector<uint16_t>& cells, uint16_t resultBytes);

@@ -141,6 +141,11 @@ void EmitPushFrameLink(int levelsOut) {
   EmitLine(".PushZ");
 }
 
+void EmitPushNoFrameLink() {
+  EmitLine(".ldwi Z,0");
+  EmitLine(".PushZ");
+}
+
 void NewLabel(uint16_t& n, std::string& text) {
   PeekLabel(n, text);
   CodeGen.LabelCounter = static_cast<uint16_t>(CodeGen.LabelCounter + 1);

@@ -18,6 +18,8 @@ void EmitSubStack(uint16_t size, const std::string& comment);
 // Before the arguments of a call of a nested routine with a frame: pushes the top of the frame
 // `levelsOut` levels out from the caller (0: the caller's own), the routine's link.
 void EmitPushFrameLink(int levelsOut);
+// The place of a link for a callee that never reads it.
+void EmitPushNoFrameLink();
 
 // Where a routine declared ABSOLUTE stands in the code: its label takes the address or the
 // label of the routine it names, and its register-usage block that routine's registers (every

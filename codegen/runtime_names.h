@@ -38,6 +38,7 @@
   X(MoveStringCtoD, "__MoveStringCtoD")                                                            \
   X(Move, "__Move")                                                                                \
   X(CMove, "__CMove")                                                                              \
+  X(LiftString, "__LiftString")                                                                    \
   X(Constset, "__constset")                                                                        \
   /* Sign extensions. */                                                                           \
   X(ExtendSint, "__ExtendSint")                                                                    \

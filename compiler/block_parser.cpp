@@ -650,6 +650,7 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
   const bool newHeading = !CompleteForwardHeading(context);
   if (newHeading)
     ParseNewHeading(context);
+  FrameLevels.Routine[static_cast<size_t>(std::min(level, MaxLevel))] = context.RoutineIndex;
 
   bool absoluteSeen = false;
   if (Scanner.CurrentSymbol == sySemicolon)
@@ -694,6 +695,7 @@ void Block(const TSymbolSet& fsys, bool isFunction, int level, uint16_t exitLabe
     EnterBody(context);
     ParseBody(context);
     LeaveBody(context);
+    Entry(context.RoutineIndex).BodyCompiled = true;
     BlockState.Context = enclosing;
   }
 

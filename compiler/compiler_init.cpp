@@ -5,6 +5,7 @@
 #include "compiler/declarations.h"
 #include "compiler/device_definition.h"
 #include "compiler/expression_parser.h"
+#include "compiler/routine_calls.h"
 #include "compiler/routine_declarations.h"
 #include "front/compile_errors.h"
 #include "front/directives.h"
@@ -154,6 +155,7 @@ void InitCompiler() {
   ResetCodeGen();
   ResetBlockParser();
   ResetRoutineDeclarations();
+  ResetRoutineCalls();
   ResetUnitInterface();
   ResetDeclarations();
   ResetExpressionParser();

@@ -21,6 +21,9 @@
 #include "front/compiler_tables.h"
 #include "front/directives.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -66,6 +69,8 @@ struct TArgumentWatch {
 
 struct TRoutineCallState {
   std::vector<TArgumentWatch> Watches; // innermost last
+  // The routines each body calls (another name of a routine stands for that routine).
+  std::map<uint16_t, std::vector<uint16_t>> Callees;
 };
 
 TRoutineCallState RoutineCalls;
@@ -101,6 +106,39 @@ bool MayReach(uint16_t callee, const TArgumentWatch& watch) {
   if (declaredLevel >= 2 || BeingCompiled(f))
     return true;
   return id > routine;
+}
+
+// Whether running the routine may come back into a routine whose body is not complete: the
+// caller or a routine around it, a FORWARD heading not yet completed, another module's code.
+// The calls compiled in each complete body are followed.
+bool MayComeBack(uint16_t routine) {
+  std::vector<uint16_t> todo{routine};
+  std::set<uint16_t> seen;
+  while (!todo.empty()) {
+    const uint16_t id = todo.back();
+    todo.pop_back();
+    if (!seen.insert(id).second)
+      continue;
+    if (!Entry(id).BodyCompiled)
+      return true;
+    const auto callees = RoutineCalls.Callees.find(id);
+    if (callees != RoutineCalls.Callees.end())
+      todo.insert(todo.end(), callees->second.begin(), callees->second.end());
+  }
+  return false;
+}
+
+// Whether another module's code, entering this module through the routines it exports, may
+// come back into a routine whose body is not complete.
+bool ExportsMayComeBack() {
+  const auto& tables = CompilerTables;
+  for (int32_t id = tables.BlockTable[1].Last + 1; id <= tables.LastIdentifier && id <= MaxIdentifier; ++id) {
+    const TIdentifierEntry& entry = Entry(static_cast<uint16_t>(id));
+    if ((entry.Obj == ikProcedure || entry.Obj == ikFunction) && entry.IsGlobal && !entry.IsExternal &&
+        MayComeBack(static_cast<uint16_t>(id)))
+      return true;
+  }
+  return false;
 }
 
 void NoteCallInArguments(uint16_t callee, uint16_t need) {
@@ -337,8 +375,9 @@ void PassArguments(const TSymbolSet& fsys, uint16_t routine, const TCallSite& si
 // encloses it, it is declared inside a routine (it may call the routines around it), or a
 // forward heading lets a module-level routine compiled earlier call one compiled later. A
 // module-level routine compiled before the caller, with no forward heading in the module,
-// cannot come back. A routine declared inside another without a frame link is left out: it
-// finds the frames around it right above its own, where the kept cells would lie.
+// cannot come back. One declared inside another without a frame link keeps them when the
+// calls compiled in it may lead back, another module's routine when a routine this module
+// exports may.
 std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
   const auto& tables = CompilerTables;
   std::vector<uint16_t> cells;
@@ -354,7 +393,9 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
   const int declaredLevel = routine.Obj == ikFunction ? routine.Lev - 1 : routine.Lev;
   const bool forwardCall = declaredLevel < 2 && !RoutineDeclarations.ForwardNames.empty();
   const bool linkedInner = declaredLevel >= 2 && routine.HasFrameLink;
-  if (!callerOrEncloser && !forwardCall && !linkedInner)
+  const bool innerMayComeBack = declaredLevel >= 2 && !routine.HasFrameLink && MayComeBack(NamedRoutine(callee));
+  const bool externalMayComeBack = routine.IsExternal && ExportsMayComeBack();
+  if (!callerOrEncloser && !forwardCall && !linkedInner && !innerMayComeBack && !externalMayComeBack)
     return cells;
   for (uint16_t i = 0; i < tables.WithDepth && i < MaxWithDepth; ++i)
     cells.push_back(tables.WithStack[i].Cell);
@@ -364,31 +405,48 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
 } // namespace
 
 // call = args?   (from the symbol after the routine's name)
+void ResetRoutineCalls() { RoutineCalls = TRoutineCallState{}; }
+
 void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   const uint16_t operandCount = OperandStack.Count;
   const TCallSite site = CurrentCallSite();
+  if (site.Caller != 0)
+    RoutineCalls.Callees[site.Caller].push_back(NamedRoutine(index));
   const TIdentifierEntry& routine = Entry(index);
   const bool isFunction = routine.Obj == ikFunction;
   // A result left on the run-time stack (a frame function's, or the string a static function
-  // pushes before it returns) lies above the saved cells; a larger one than a long cannot be
-  // lifted off through the registers, and the cells are then not kept. A record or array built
-  // in a frame comes back as its cell's address in WA, as from a static function.
+  // pushes before it returns) lies above the saved cells: up to a long it is lifted off through
+  // the registers, a string moves up over them. A record or array built in a frame comes back
+  // as its cell's address in WA, as from a static function.
   const bool staticString = isFunction && !routine.IsDynamic && !routine.IsPointer && IsStringType(routine.Typ, routine.Ref);
   const bool frameResult = isFunction && routine.IsDynamic && !ReturnsStructureThroughCell(index);
   const uint16_t stackResult = frameResult ? routine.Size : staticString ? 256 : 0;
-  std::vector<uint16_t> cells = CellsToKeep(site, index);
-  if (stackResult > 4)
-    cells.clear();
-  NoteCallInArguments(index, EstimateStackNeed(site, index, static_cast<uint16_t>(2 * cells.size())));
+  const std::vector<uint16_t> cells = CellsToKeep(site, index);
+  // A string result is lifted over the saved cells through as many bytes below the stack.
+  const size_t savedBytes = 2 * cells.size() * (stackResult > 4 ? 2 : 1);
+  NoteCallInArguments(index, EstimateStackNeed(site, index, static_cast<uint16_t>(savedBytes)));
   SaveWithCells(cells);
   if (isFunction && routine.IsDynamic)
     EmitSubStack(routine.Size, "function return value");
   if (routine.HasFrameLink) {
     // Another name of a routine hands over that routine's link. A function's entry holds its
     // own level, a procedure's the level it was declared at.
-    const TIdentifierEntry& linked = routine.AbsKind == TAbsKind::Alias ? Entry(routine.AbsTarget) : routine;
+    const uint16_t linkedId = NamedRoutine(index);
+    const TIdentifierEntry& linked = Entry(linkedId);
     const int parentLevel = linked.Obj == ikFunction ? linked.Lev - 1 : linked.Lev;
-    EmitPushFrameLink(static_cast<int>(CompilerTables.CurrentLevel) - parentLevel);
+    const int levelsOut = static_cast<int>(CompilerTables.CurrentLevel) - parentLevel;
+    // A routine without a frame in between keeps no link to follow. A callee that never reads
+    // its link is handed none; any other would address the wrong frame.
+    const uint16_t breaker = levelsOut > 0 ? FrameChainBreak(parentLevel) : 0;
+    if (breaker == 0)
+      EmitPushFrameLink(levelsOut);
+    else if (linked.BodyCompiled && !linked.FollowsFrameLink)
+      EmitPushNoFrameLink();
+    else
+      ReportCustomError("Cannot hand " + IdentifierName(linkedId) + " the frame of " +
+                        IdentifierName(FrameLevels.Routine[static_cast<size_t>(std::clamp(parentLevel, 0, MaxLevel))]) +
+                        " from " + IdentifierName(breaker) + ", which has no frame: compile " +
+                        IdentifierName(breaker) + " under {#K+}");
   }
   PassArguments(fsys, index, site);
 

@@ -8,6 +8,9 @@
 
 #include "front/symbol_reader.h"
 
+// Forgets the calls the last compile recorded.
+void ResetRoutineCalls();
+
 // From the symbol after the routine's name (at index, level 1 or deeper) to the end of its
 // argument list. Errors end the compile.
 void CallRoutine(const TSymbolSet& fsys, uint16_t index);

@@ -121,6 +121,8 @@ struct TIdentifierEntry {
   bool HasFrameLink = false;// a nested routine with a frame: its callers push the top of the
                             // enclosing routine's frame above its parameters
   bool VarParamInFlash = false; // a VAR parameter declared under {#X CODE}: read from program memory
+  bool BodyCompiled = false;    // a routine whose body has been compiled to its end
+  bool FollowsFrameLink = false;// a routine whose link is read, by its body or a routine nested in it
 };
 
 struct TBlockEntry {

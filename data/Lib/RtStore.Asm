@@ -11,7 +11,7 @@
 ;
 	INCLUDE	RtMacros.Asm
 	GLOBAL	__STTLA,__STLLA,__pushString,__pushCString,__popString
-	GLOBAL	__popStringWA,__MoveStringCtoD,__Move,__CMove,__SubStack
+	GLOBAL	__popStringWA,__MoveStringCtoD,__Move,__CMove,__SubStack,__LiftString
 	CODE
 
 ; __STTLA: the three bytes of R18..R16 to the RAM address in Z. Keeps Z. 4 words.
@@ -241,6 +241,70 @@ __SubStack:
 	SUB	R26,R20
 	SBC	R27,R21
 	__STORESP	R26,R27,R0
+	PUSH	R24
+	PUSH	R25
+	RET
+	REGEND
+	ENDIF
+
+; __LiftString: the string on top of the run-time stack moves up over the R20 bytes (1 to 255)
+; that lie right beneath it, and those bytes come to lie on top of it, in their order: bytes a
+; caller pushed before a call that leaves a string are taken back with plain pops. The bytes
+; wait in the room below the stack pointer, which is lowered over them meanwhile. Changes R0,
+; R16, R21..R27, Z. 54 words (52 without SPH).
+	IFREF	__LiftString
+	DEFREG	R16,STRBYTES	; the string's bytes left to move
+	DEFREG	R21,LIFTED	; the lifted bytes left to copy
+__LiftString:
+	REGUSE	#__LiftString
+	POP	R25
+	POP	R24
+	__LOADSP	R22,R23
+	MOV	R26,R22
+	MOV	R27,R23
+	ADIW	R26,1
+	LD	STRBYTES,X
+	ADD	R26,STRBYTES
+	BRCC	RT_LIFTS_BENEATH
+	INC	R27
+RT_LIFTS_BENEATH:
+	ADIW	R26,1
+	MOV	R30,R22
+	MOV	R31,R23
+	SUB	R30,R20
+	SBCI	R31,0
+	__STORESP	R30,R31,R0
+	ADIW	R30,1
+	MOV	LIFTED,R20
+RT_LIFTS_SAVE:
+	LD	R0,X+
+	ST	Z+,R0
+	DEC	LIFTED
+	BRNE	RT_LIFTS_SAVE
+; The string, from its last character down to its length byte, each byte R20 higher.
+	MOV	R30,R26
+	MOV	R31,R27
+	SUB	R26,R20
+	SBCI	R27,0
+	INC	STRBYTES
+RT_LIFTS_MOVE:
+	LD	R0,-X
+	ST	-Z,R0
+	DEC	STRBYTES
+	BRNE	RT_LIFTS_MOVE
+; X is at the top of the stack again; the waiting bytes go there.
+	MOV	R30,R22
+	MOV	R31,R23
+	SUB	R30,R20
+	SBCI	R31,0
+	ADIW	R30,1
+	MOV	LIFTED,R20
+RT_LIFTS_PUT:
+	LD	R0,Z+
+	ST	X+,R0
+	DEC	LIFTED
+	BRNE	RT_LIFTS_PUT
+	__STORESP	R22,R23,R0
 	PUSH	R24
 	PUSH	R25
 	RET

@@ -74,7 +74,7 @@ protected:
     SetExeDir(Dir / "exe/");
     // Its flash holds any code image, so that the size check never stands in a test's way.
     Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n.CPUDEF\r\n"
-                                    ".EQU FLASHEND = $3FFFF\r\n");
+                                    ".EQU RAMSTART = $60\r\n.EQU FLASHEND = $3FFFF\r\n");
   }
 
   void TearDown() override {

@@ -42,6 +42,9 @@ protected:
     const int32_t codespStart = AsmSegments.ConstMax;
     AsmSegments = TAsmSegmentState{};
     AsmSegments.CodespStart = codespStart;
+    // Variables start at 0, as after a LINK clause with data part 0, so that their addresses
+    // read as offsets.
+    AsmSegments.DataPlacement = TDataPlacement::Placed;
     EnterModule(1);
   }
 

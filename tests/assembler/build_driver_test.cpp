@@ -465,8 +465,8 @@ TEST_F(TBuildDriver, ModulesPlacingBytesOnTheSameAddressesFailNamingBothAndTheAd
       {"code over constants without CODESP", {"\tNOP", "\tCONST", "\tDW 1"}, {"\tNOP"},
        "program memory at 0002H"},
       {"constants with CODESP", {"\tCONST", "\tDW 1", "\tCODESP", "\tNOP"}, {"\tNOP", "\tCONST", "\tDW 2"}, ""},
-      {"variables linked back", first, {"\tLINK CODEADD,2", "\tDATA", "\tDS 1"}, "data memory at 0002H"},
-      {"variables moved back by ORG", first, {"\tDATA", "\tORG -1", "\tDS 2"}, "data memory at 0003H"},
+      {"variables linked back", first, {"\tLINK CODEADD,$62", "\tDATA", "\tDS 1"}, "data memory at 0062H"},
+      {"variables moved back by ORG", first, {"\tDATA", "\tORG -1", "\tDS 2"}, "data memory at 0063H"},
       {"EEPROM data moved back by ORG", first, {"\tE2DATA", "\tORG -1", "\tDW 9"}, "EEPROM at 0001H"},
   };
   Dir.Write("BLOB.BIN", "ab");
@@ -484,6 +484,51 @@ TEST_F(TBuildDriver, ModulesPlacingBytesOnTheSameAddressesFailNamingBothAndTheAd
     EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
     EXPECT_GE(MessageIndex("Modules A.ASM and B.ASM overlap in " + c.Overlap), 0) << Recorder.Messages.back();
     EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed");
+  }
+}
+
+// Variables that nothing places start at the device's RAMSTART ($60 for the fixture's chip),
+// not at 0 over the registers; a LINK data part or an ORG still puts them where it says, and a
+// device without RAMSTART stops the build at the first variable that nothing placed.
+TEST_F(TBuildDriver, VariablesStartAtRamstartUnlessLinkOrOrgPlacesThem) {
+  struct TCase {
+    const char* Behaviour;
+    std::vector<std::string> First;
+    std::vector<std::string> Second;
+    std::string SecondEnd; // the data counter after the second module, or the error shown
+  } cases[] = {
+      {"at RAMSTART", {"\tNOP"}, {"\tDATA", "\tDS 2"}, "62H"},
+      {"after the first module's", {"\tDATA", "\tDS 3"}, {"\tDATA", "\tDS 2"}, "65H"},
+      {"DATAADD keeps the counter", {"\tNOP"}, {"\tLINK CODEADD,DATAADD", "\tDATA", "\tDS 2"}, "62H"},
+      {"a LINK data part below RAMSTART", {"\tLINK CODEADD,$10"}, {"\tDATA", "\tDS 2"}, "12H"},
+      {"an ORG below RAMSTART", {"\tNOP"}, {"\tDATA", "\tORG 4", "\tDS 2"}, "06H"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Behaviour);
+    SetProject({"A.ASM", "B.ASM"});
+    WriteLines("A.ASM", c.First);
+    WriteLines("B.ASM", c.Second);
+    Recorder.Messages.clear();
+    LinkProject();
+    ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
+    const int end = CountMessagesStartingWith("B.ASM at end ");
+    ASSERT_EQ(end, 1);
+    const auto line = std::find_if(Recorder.Messages.begin(), Recorder.Messages.end(),
+                                   [](const std::string& m) { return m.rfind("B.ASM at end ", 0) == 0; });
+    EXPECT_EQ(line->substr(line->find(" Data ") + 6), c.SecondEnd);
+  }
+  const std::string unknown =
+      "The start of the data memory is not known: the device file gives no RAMSTART, so give it as the data part "
+      "of a LINK clause";
+  Dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n");
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "placed by LINK" : "nothing placed");
+    SetProject({"A.ASM"});
+    WriteLines("A.ASM", {linked ? "\tLINK CODEADD,$60" : "\tNOP", "\tDATA", "\tDS 2"});
+    Recorder.Messages.clear();
+    LinkProject();
+    EXPECT_EQ(AssemblerPass.AsmErrorRaised, !linked);
+    EXPECT_EQ(MessageIndex(unknown) >= 0, !linked);
   }
 }
 

@@ -199,7 +199,7 @@ TEST_F(DebugFiles, SymbolFileListsFilesLinesAndTheLabelsThatAreUsedWithTheirKind
   };
   const std::vector<TCase> cases = {
       {"code label", {"HERE: NOP", "\tRJMP HERE"}, {"C:00000000 HERE"}},
-      {"data label", {"\tLDI R16,VAR", "\tDATA", "\tDS 3", "VAR: DS 2"}, {"D:00000003 VAR"}},
+      {"data label", {"\tLDI R16,.LO(VAR)", "\tDATA", "\tDS 3", "VAR: DS 2"}, {"D:00000103 VAR"}},
       {"constant label", {"\tLDI R16,TAB", "\tCONST", "TAB: DW 1"}, {"D:00000002 TAB"}},
       {"absolute label", {"\tLDI R16,VEC", "\tABS 8", "VEC: NOP"}, {"D:00000008 VEC"}},
       {"equate in code", {"\tLDI R16,SIZE", "SIZE EQU 5"}, {"C:00000005 SIZE"}},
@@ -306,7 +306,7 @@ std::vector<std::string> ProgramWithDebugLines(const std::string& folder) {
           "\tline 4",
           "\tNOP",
           "\tline 6",
-          "\tLDI R16,COUNT",
+          "\tLDI R16,.LO(COUNT)",
           "\tCOFF_VR COUNT,12",
           "\tCOFF_FN 10,LONGROUTINE",
           "\tline 11",
@@ -345,7 +345,7 @@ TEST_F(DebugFiles, CoffFileHoldsTheImageLineNumbersSymbolsAndLongNames) {
       {"LONGROUTINE", 4, 1, 0x24, 2, 1}, {}, {".bf", 4, 1, 0, 101, 1}, {}, {".bb", 4, 1, 0, 100, 1}, {},
       {".eb", 6, 1, 0, 100, 1},        {},  {".ef", 0, 1, 0, 101, 1}, {},
       {".eb", 6, 1, 0, 100, 1},        {},  {".ef", 0, 1, 0, 101, 1}, {},
-      {"COUNT", 2, 3, 12, 3, 0},
+      {"COUNT", 0x102, 3, 12, 3, 0},
   };
   for (size_t i = 0; i < symbols.size(); ++i) {
     if (!symbols[i].Name.empty()) {
@@ -400,7 +400,7 @@ TEST_F(DebugFiles, GnuObjdumpReadsTheCoffFile) {
            "LONGROUTINE :\n"
            "   2 : 00000004\n",
            "[ 14](sec  1)(fl 0x00)(ty    0)(scl 100) (nx 1) 0x00000006 .eb\nAUX lnno 12 ",
-           "[ 22](sec  3)(fl 0x00)(ty    c)(scl   3) (nx 0) 0x00000002 COUNT\n",
+           "[ 22](sec  3)(fl 0x00)(ty    c)(scl   3) (nx 0) 0x00000102 COUNT\n",
        }) {
     EXPECT_NE(listing.find(expected), std::string::npos) << expected << "\nin\n" << listing;
   }

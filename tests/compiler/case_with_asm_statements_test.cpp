@@ -96,15 +96,20 @@ TEST_F(CaseWithAsmTest, WithStatementsKeepRecordAddressesInCells) {
 }
 
 // Around a call that may run the caller's WITH statement again, the open record's cell is
-// pushed and put back; a call of a routine that cannot come back leaves the code as it was.
+// pushed and put back; a call of a routine that cannot come back leaves the code as it was. A
+// routine declared inside the caller without a frame may come back only through its calls.
 TEST_F(CaseWithAsmTest, CellsAreKeptOnlyAroundCallsThatMayComeBack) {
   const Lines_t lines = Compile("p.pas", "PROGRAM P; TYPE T = RECORD A: BYTE END;"
                                          "PROCEDURE Helper; BEGIN END;"
-                                         "PROCEDURE Again(N: BYTE); VAR R: T; BEGIN WITH R DO BEGIN Helper; Again(A) END END;"
+                                         "PROCEDURE Again(N: BYTE); VAR R: T;"
+                                         "  PROCEDURE Leaf; BEGIN Helper END;"
+                                         "  PROCEDURE Back; BEGIN Leaf; Again(0) END;"
+                                         "BEGIN WITH R DO BEGIN Helper; Leaf; Back; Again(A) END END;"
                                          "BEGIN Again(1) END.");
-  EXPECT_TRUE(Contains(lines, {"	.call @P|HELPER", "	.ldw Z,P|WITHPTR0", "	push R30", "	push R31"})) << Dump(lines);
+  EXPECT_TRUE(Contains(lines, {"	.call @P|LEAF", "	.ldw Z,P|WITHPTR0", "	push R30", "	push R31"})) << Dump(lines);
+  EXPECT_TRUE(Contains(lines, {"	.call @P|BACK", "	pop R31", "	pop R30", "	.stw P|WITHPTR0,Z"})) << Dump(lines);
   EXPECT_TRUE(Contains(lines, {"	.call @P|AGAIN", "	pop R31", "	pop R30", "	.stw P|WITHPTR0,Z"})) << Dump(lines);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "	push R30"), 1) << Dump(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "	push R30"), 2) << Dump(lines);
   ExpectAssembles("p.ASM");
 }
 

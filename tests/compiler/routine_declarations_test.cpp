@@ -529,4 +529,82 @@ TEST_F(RoutineDeclarationsTest, UnitInterfaceHeadingsRoundTrip) {
   EXPECT_TRUE(Entry("C").IsExternal);
 }
 
+// A routine compiled without a frame ({#K-}) keeps no link, so neither it nor a routine nested
+// in it can find the frame of a routine around it: every use of a variable or parameter there,
+// and every call that would hand such a frame on as a link that the callee reads, is refused
+// at its line, naming the routine that breaks the chain. What needs no link still compiles.
+TEST_F(RoutineDeclarationsTest, FramesBeyondARoutineWithoutAFrameAreRefused) {
+  const auto program = [](const std::string& inner) {
+    return "TYPE TR = RECORD F: BYTE END;\r\nVAR G: BYTE; GP: ^BYTE;\r\n"
+           "PROCEDURE Take(VAR B: BYTE); BEGIN END;\r\n"
+           "{#K+}\r\nPROCEDURE Outer(P: BYTE);\r\n{#K-}\r\nVAR S: BYTE;\r\n{#K+}\r\nVAR L: BYTE; R: TR;\r\n"
+           "  PROCEDURE Reads; BEGIN G := L END;\r\n"
+           "  PROCEDURE Keeps(K: BYTE); BEGIN G := K END;\r\n" +
+           inner + "BEGIN END;\r\n";
+  };
+  const std::string fromInner = "Cannot reach L in the frame of OUTER from INNER, which has no frame: compile INNER under {#K+}";
+  const struct {
+    const char* Behaviour;
+    std::string Inner; // routines nested in Outer after Reads and Keeps
+    std::string Error;
+    const char* Line;  // the line the report shows
+  } cases[] = {
+      {"read", "{#K-}\r\n  PROCEDURE Inner;\r\n  BEGIN\r\n    G := L + 1;\r\n  END;\r\n{#K+}\r\n", fromInner,
+       "    G := L + 1;"},
+      {"write", "{#K-}\r\n  PROCEDURE Inner;\r\n  BEGIN\r\n    L := G;\r\n  END;\r\n{#K+}\r\n", fromInner,
+       "    L := G;"},
+      {"parameter", "{#K-}\r\n  PROCEDURE Inner;\r\n  BEGIN\r\n    G := P;\r\n  END;\r\n{#K+}\r\n",
+       "Cannot reach P in the frame of OUTER from INNER, which has no frame: compile INNER under {#K+}",
+       "    G := P;"},
+      {"VAR argument", "{#K-}\r\n  PROCEDURE Inner;\r\n  BEGIN\r\n    Take(L);\r\n  END;\r\n{#K+}\r\n", fromInner,
+       "    Take(L);"},
+      {"address", "{#K-}\r\n  PROCEDURE Inner;\r\n  BEGIN\r\n    GP := @L;\r\n  END;\r\n{#K+}\r\n", fromInner,
+       "    GP := @L;"},
+      {"INC", "{#K-}\r\n  PROCEDURE Inner;\r\n  BEGIN\r\n    INC(L);\r\n  END;\r\n{#K+}\r\n", fromInner,
+       "    INC(L);"},
+      {"WITH", "{#K-}\r\n  PROCEDURE Inner;\r\n  BEGIN\r\n    WITH R DO F := 1;\r\n  END;\r\n{#K+}\r\n",
+       "Cannot reach R in the frame of OUTER from INNER, which has no frame: compile INNER under {#K+}",
+       "    WITH R DO F := 1;"},
+      {"two levels down through a routine with a frame",
+       "{#K-}\r\n  PROCEDURE Inner;\r\n{#K+}\r\n    PROCEDURE Deep;\r\n    BEGIN\r\n      L := 1;\r\n    END;\r\n"
+       "{#K-}\r\n  BEGIN Deep END;\r\n{#K+}\r\n",
+       fromInner, "      L := 1;"},
+      {"two levels down without frames",
+       "{#K-}\r\n  PROCEDURE Inner;\r\n    PROCEDURE Deep;\r\n    BEGIN\r\n      L := 1;\r\n    END;\r\n"
+       "  BEGIN Deep END;\r\n{#K+}\r\n",
+       "Cannot reach L in the frame of OUTER from DEEP, which has no frame: compile DEEP under {#K+}",
+       "      L := 1;"},
+      {"between routines with frames",
+       "  PROCEDURE Mid;\r\n{#K-}\r\n    PROCEDURE Inner;\r\n{#K+}\r\n      PROCEDURE Deep;\r\n      BEGIN\r\n"
+       "        G := L;\r\n      END;\r\n{#K-}\r\n    BEGIN Deep END;\r\n{#K+}\r\n  BEGIN Inner END;\r\n",
+       fromInner, "        G := L;"},
+      {"a link handed to a routine that reads it",
+       "{#K-}\r\n  PROCEDURE Inner;\r\n  BEGIN\r\n    Reads;\r\n  END;\r\n{#K+}\r\n",
+       "Cannot hand READS the frame of OUTER from INNER, which has no frame: compile INNER under {#K+}",
+       "    Reads;"},
+      {"a link handed from further in",
+       "{#K-}\r\n  PROCEDURE Inner;\r\n{#K+}\r\n    PROCEDURE Deep;\r\n    BEGIN\r\n      Reads;\r\n    END;\r\n"
+       "{#K-}\r\n  BEGIN Deep END;\r\n{#K+}\r\n",
+       "Cannot hand READS the frame of OUTER from INNER, which has no frame: compile INNER under {#K+}",
+       "      Reads;"},
+      {"the frameless routine's own variables, the outer static ones and a routine that reads no link",
+       "{#K-}\r\n  PROCEDURE Inner(A: BYTE);\r\n  VAR V: BYTE;\r\n{#K+}\r\n    PROCEDURE Deep(D: BYTE);\r\n"
+       "    VAR DV: BYTE;\r\n    BEGIN DV := D + V + A + S; IF DV < 9 THEN Deep(DV); Keeps(DV) END;\r\n"
+       "{#K-}\r\n  BEGIN V := A + S; Deep(V); Keeps(V) END;\r\n{#K+}\r\n",
+       "", ""},
+      {"the same under {#K+}",
+       "  PROCEDURE Inner;\r\n    PROCEDURE Deep; BEGIN L := P; Reads; WITH R DO F := 1 END;\r\n"
+       "  BEGIN G := L; Take(L); GP := @L; INC(L); Reads; Deep END;\r\n",
+       "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Behaviour);
+    EXPECT_EQ(DeclarationError(program(c.Inner)), c.Error);
+    const Lines_t& messages = recorder.Recorder.Messages;
+    if (c.Error.empty() || messages.size() < 3)
+      continue;
+    EXPECT_EQ(messages[messages.size() - 3], c.Line);
+  }
+}
+
 } // namespace

@@ -51,7 +51,9 @@ TEST(FittingPins, BuildsKeepTheirImagesAndSettleInFewAttempts) {
   for (const TPinnedBuild& pin : PinnedBuilds) {
     SCOPED_TRACE(pin.Name);
     TTempDir dir;
-    dir.Write("Main.pas", GeneratedPascalProgram(pin.PascalRoutines, 1));
+    // The images were pinned with the variables at address 0, where a program without a LINK
+    // data part put them then; the data part keeps them there, so that only fitting decides.
+    dir.Write("Main.pas", "LINK CODEADD, 0 " + GeneratedPascalProgram(pin.PascalRoutines, 1));
     std::string sources = "Source1=Main.pas\r\n";
     if (pin.JumpBlocks != 0) {
       dir.Write("Jumps.Asm", GeneratedJumpModule(pin.JumpBlocks));

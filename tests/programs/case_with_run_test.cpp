@@ -244,8 +244,8 @@ TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
           "BEGIN",
           "  IF N > 0 THEN Ping(N - 1)",
           "END;",
-          // A static function leaves its string result on the run-time stack, where no cell may
-          // lie under it.
+          // A static function leaves its string result on the run-time stack, above the cell
+          // kept under it.
           "{#K-}",
           "FUNCTION Name(N: BYTE): S8;",
           "BEGIN",
@@ -269,6 +269,38 @@ TEST(CaseWithAsmOnTheTarget, RecursionKeepsEachActivationsOpenRecord) {
   EXPECT_EQ(Bytes(*avr, 0x330, 3), (std::vector<uint8_t>{10, 11, 12}));
   EXPECT_EQ(Bytes(*avr, 0x350, 3), (std::vector<uint8_t>{30, 31, 32})); // Inner read N of Outer
   EXPECT_EQ(Bytes(*avr, 0x370, 3), (std::vector<uint8_t>{2, 'x', 'y'}));
+}
+
+// A routine of another module that calls back a routine this module exports runs that
+// routine's WITH statement again; each run goes on with its own record and the stack is left
+// as it was.
+TEST(CaseWithAsmOnTheTarget, ACallBackFromAnotherModuleKeepsTheOpenRecord) {
+  TTempDir dir;
+  dir.Write("Back.Asm", CrLf({"\tGLOBAL\t@E", "\tEXTERN\t@MAIN|BACK", "\tCODE", "@E:", "\tREGUSE\t#@E",
+                              "\t.CALL\t@MAIN|BACK", "\tRET", "\tREGEND", "\tEND"}));
+  const std::vector<std::string> program = {
+      "LINK $0068, $0100 PROGRAM Main;",
+      "VECTOR LONGJMP RESET;",
+      "TYPE TR = RECORD A, B: BYTE END;",
+      "VAR G: ARRAY[0..3] OF TR ABSOLUTE $0300; Depth: BYTE;",
+      "PROCEDURE E; EXTERNAL;",
+      "PROCEDURE Back; GLOBAL;",
+      "VAR N: BYTE;",
+      "BEGIN",
+      "  N := Depth;",
+      "  WITH G[N] DO BEGIN A := N; IF Depth < 3 THEN BEGIN Depth := Depth + 1; E END; B := 10 + A END",
+      "END;",
+      "BEGIN Depth := 0; Back; {#P  cli}{#P  sleep} END."};
+  dir.Write("Main.pas", CrLf(program));
+  dir.Write("Main.Prj", CrLf({"[General]", "CPU=ATmega328P.inc", "MainFileName=Main.pas", "OutputFile=OUT",
+                              "[Sources]", "Source1=Main.pas", "Source2=Back.Asm", "Source3=Runtime.Asm",
+                              "Source4=Undefined"}));
+  std::string output;
+  ASSERT_EQ(RunDriver("build '" + (dir / "Main.Prj") + "'", output), 0) << output;
+  const auto avr = RunBuiltProgram(dir, program);
+  ASSERT_NE(avr, nullptr);
+  EXPECT_EQ(Bytes(*avr, 0x300, 8), (std::vector<uint8_t>{0, 10, 1, 11, 2, 12, 3, 13}));
+  EXPECT_EQ(avr->StackPointer(), 0x8FF);
 }
 
 } // namespace

@@ -134,6 +134,7 @@
 	EXTERN	__Move
 	EXTERN	__CMove
 	EXTERN	__SubStack
+	EXTERN	__LiftString
 	EXTERN	__sequ
 	EXTERN	__snotequ
 	EXTERN	__sless
@@ -290,6 +291,7 @@ ALLCALLS:
 	CALL	__Move
 	CALL	__CMove
 	CALL	__SubStack
+	CALL	__LiftString
 	CALL	__sequ
 	CALL	__snotequ
 	CALL	__sless
