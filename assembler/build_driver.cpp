@@ -498,17 +498,24 @@ void RunPasses(std::optional<TFileBatch>& outputs) {
     const bool error = AssemblerPass.AsmErrorRaised;
     if (!error && !finalPass)
       SettleBranchCandidates();
-    const bool changed = AsmLabels.LabelsChanged;
+    if (TrackingChangedInPass() && AssemblerPass.PassNumber > 1)
+      AsmLabels.RecheckNeeded = true;
+    // The next pass places the code of CODESP where this pass's constants ended.
+    if (!finalPass && !AsmSegments.CodespAvailable && AsmSegments.ConstMax != AsmSegments.CodespStart)
+      AsmLabels.RecheckNeeded = true;
+    const bool changed = AsmLabels.LabelsChanged || AsmLabels.RecheckNeeded;
     if (!changed && !finalPass && !error)
       ShowAsmLine("Fitting attempt succeeded");
-    if (changed && AssemblerPass.PassNumber > 2 && !finalPass)
+    const bool labelsMoved = AsmLabels.LabelChangeCount > 0;
+    if (labelsMoved && AssemblerPass.PassNumber > 2 && !finalPass)
       ShowAsmLine("Fitting attempt ended with " + std::to_string(AsmLabels.LabelChangeCount) +
                   " unresolved references");
     // Code written with label values that still moved would be wrong on the target.
     const bool unsettled = finalPass && changed && !error;
     if (unsettled) {
-      ShowAsmLine("Label values still changed in the code creation phase (" +
-                  std::to_string(AsmLabels.LabelChangeCount) + " changes)");
+      ShowAsmLine(labelsMoved ? "Label values still changed in the code creation phase (" +
+                                                std::to_string(AsmLabels.LabelChangeCount) + " changes)"
+                                          : std::string("Code still changed in the code creation phase"));
       AssemblerPass.AsmErrorRaised = true;
     }
     // Code that would read other bytes than its constants is refused, never written.
@@ -602,6 +609,8 @@ void ResetPass() {
   AsmLabels.PassShift = {};
   AsmLabels.UnsteadyCount = {};
   AsmLabels.BranchCandidates.clear();
+  AsmLabels.RecheckNeeded = false;
+  AsmLabels.SkippedIfrefLabels.clear();
   if (AssemblerPass.PassNumber == 1) {
     AsmLabels.Jumps.clear();
     AsmLabels.UnreachableBranches.clear();
