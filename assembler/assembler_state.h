@@ -19,7 +19,10 @@
 #include <vector>
 
 constexpr int MaxModules = 100;          // label-list slots 1..100
-constexpr int MaxLabels = 30000;         // LabelTable entries 0..30000
+// LabelTable entries 0..MaxLabels: room for a build of MaxModules compiled modules, each of which
+// names the registers, bits and vectors of its device again (some 2000 on the largest device),
+// besides their own labels.
+constexpr int MaxLabels = 300000;
 constexpr int32_t CodeImageSize = 256000;
 constexpr int32_t E2RomImageSize = 65536;
 constexpr int RslFieldCount = 30;        // RslFields 1..30 (+1 for the "X" end mark)

@@ -625,11 +625,11 @@ void ResetPass() {
   }
 }
 
-bool AddSourceFile(const std::string& name) {
+bool AddSourceFile(const std::string& name, bool atLine) {
   TTextLines& files = AssemblerPass.SourceFileList;
   if (files.size() >= UINT8_MAX) {
     LineText.AsmErrorText = "Too many source files in project (at most " + std::to_string(UINT8_MAX) + ")";
-    AsmError(AsmErr::Detail);
+    AsmLimitError(AsmErr::Detail, atLine);
     return false;
   }
   files.push_back(name);
@@ -655,7 +655,7 @@ void AssembleModule(const std::string& name) {
       }
       fileName = ResolveFileName(asmName);
     }
-    if (!AddSourceFile(fileName))
+    if (!AddSourceFile(fileName, false))
       return;
     AssemblerPass.CurrentModuleFile = fileName;
     TakeSpareRslBuffers();
@@ -668,7 +668,7 @@ void AssembleModule(const std::string& name) {
   } else {
     WindowServices().ProcessPendingEvents();
     if (pass1) {
-      if (!AddSourceFile(fileName))
+      if (!AddSourceFile(fileName, false))
         return;
     } else {
       const int32_t index = SourceFileIndex(fileName);

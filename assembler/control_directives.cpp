@@ -138,7 +138,7 @@ void AsmDirectiveINCLUDE() {
   if (listed != files.end())
     AssemblerPass.SourceFileNumber = static_cast<uint8_t>(listed - files.begin() + 1);
   else
-    AddSourceFile(fileName);
+    AddSourceFile(fileName, true);
 }
 
 void AsmDirectiveLIBRARY() {

@@ -204,7 +204,7 @@ void DefineLabel(std::string name, int32_t value, bool isExternal, bool isLineLa
       if (moduleNumber != 0 && AsmLabels.ModuleLabelLists[0].count(name) != 0)
         AsmLabels.LabelRedefined = true;
       if (AsmLabels.LabelCount > MaxLabels) {
-        AsmError(AsmErr::TooManyLabels);
+        AsmLimitError(AsmErr::TooManyLabels, true);
         return;
       }
       const int32_t index = AsmLabels.LabelCount;
@@ -217,7 +217,7 @@ void DefineLabel(std::string name, int32_t value, bool isExternal, bool isLineLa
       ++AsmLabels.LabelCount;
       RecordDefinition(index, value, true);
       if (AsmLabels.LabelCount > MaxLabels)
-        AsmError(AsmErr::TooManyLabels);
+        AsmLimitError(AsmErr::TooManyLabels, true);
     }
   } else {
     if (found == list->end()) {
