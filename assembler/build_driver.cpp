@@ -513,9 +513,11 @@ void RunPasses(std::optional<TFileBatch>& outputs) {
     // Code written with label values that still moved would be wrong on the target.
     const bool unsettled = finalPass && changed && !error;
     if (unsettled) {
-      ShowAsmLine(labelsMoved ? "Label values still changed in the code creation phase (" +
-                                                std::to_string(AsmLabels.LabelChangeCount) + " changes)"
-                                          : std::string("Code still changed in the code creation phase"));
+      if (labelsMoved)
+        ShowAsmLine("Label values still changed in the code creation phase (" +
+                    std::to_string(AsmLabels.LabelChangeCount) + " changes)");
+      else
+        ShowAsmLine("Code still changed in the code creation phase");
       AssemblerPass.AsmErrorRaised = true;
     }
     // Code that would read other bytes than its constants is refused, never written.

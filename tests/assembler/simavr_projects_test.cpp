@@ -3,6 +3,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/build_driver.h"
 #include "assembler/register_tracking.h"
+#include "compiler/compile_entry.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "support/headless_driver.h"
@@ -295,6 +296,32 @@ TEST_F(SimavrProjects, AFarCallFitsInEveryModuleOrderAndInTheNextBuild) {
           EXPECT_EQ(avr.Data(cell.Address), cell.Value) << "at $" << std::hex << cell.Address;
         EXPECT_EQ(avr.StackPointer(), 0x08FF);
       }
+    }
+  }
+}
+
+TEST_F(SimavrProjects, AProgramBehindAFarCallingModuleBuildsAgainInTheSameProcess) {
+  // The window program's second build of a project starts with the program's code where the
+  // first one left it, so nothing but the long call moved in its validation pass: the Pascal
+  // program's DEF lines after it once ended the fitting there, and the build stopped.
+  dir.Write("Far.asm", "\tCODE\r\n\t.CALL\tT1\r\n\tDS\t4096\r\nT1:\tNOP\r\n");
+  dir.Write("Main.pas", "PLACECONST $1100 PROGRAM Main;\r\nVAR B: BYTE;\r\nBEGIN\r\n  B := 1;\r\nEND.\r\n");
+  Globals.Options.HasFarCall = true;
+  Globals.OutputFileName = "OUT";
+  for (const bool farFirst : {true, false}) {
+    Globals.ProjectList = {"PROJ", dir.Path(), "Standard Targets", "ATmega328P.inc"};
+    for (const char* entry : farFirst ? std::vector<const char*>{"Far.asm", "Main.pas", "Runtime.Asm"}
+                                      : std::vector<const char*>{"Main.pas", "Far.asm", "Runtime.Asm"})
+      Globals.ProjectList.push_back(entry);
+    int32_t codeSize = 0;
+    int32_t dataSize = 0;
+    CompileFile(dir / "Main.pas", codeSize, dataSize);
+    for (const char* build : {"first build", "second build"}) {
+      SCOPED_TRACE(std::string(farFirst ? "Far.asm first, " : "Main.pas first, ") + build);
+      recorder.Recorder.Messages.clear();
+      LinkProject();
+      EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << Messages();
+      EXPECT_TRUE(SameImage("OUT.hex", "OUT.ROM"));
     }
   }
 }
