@@ -68,6 +68,32 @@ std::string AsmErrorMessage(AsmErr error) {
   }
 }
 
+namespace {
+
+bool NameModuleInError = false;
+
+std::string ModuleFileLine() {
+  return "File: " + ExtractFileName(AssemblerPass.CurrentModuleFile) + "   Line #" +
+         std::to_string(AsmModule.LineIndex + 1);
+}
+
+} // namespace
+
+void AsmLimitError(AsmErr error, bool atLine) {
+  if (AssemblerPass.AsmErrorRaised)
+    return;
+  if (atLine) {
+    NameModuleInError = true;
+    AsmError(error);
+    NameModuleInError = false;
+    return;
+  }
+  AssemblerPass.AsmErrorRaised = true;
+  AssemblerPass.ErrorWithoutLine = true;
+  ShowAsmLine(AsmErrorMessage(error));
+  ShowAsmLine("File: " + ExtractFileName(AssemblerPass.CurrentModuleFile));
+}
+
 void AsmError(AsmErr error) {
   if (AssemblerPass.AsmErrorRaised)
     return;
@@ -87,11 +113,12 @@ void AsmError(AsmErr error) {
     text = AsmModule.AsmIncludeFileName + ": " + text;
   ShowAsmLine(text);
   if (AssemblerPass.SourceMode && AssemblerPass.PassNumber == 1) {
+    if (NameModuleInError)
+      ShowAsmLine(ModuleFileLine());
     ShowAsmLine(LineText.CurrentLine);
     return;
   }
-  ShowAsmLine("File: " + ExtractFileName(AssemblerPass.CurrentModuleFile) + "   Line #" +
-              std::to_string(AsmModule.LineIndex + 1));
+  ShowAsmLine(ModuleFileLine());
   // A broken record is shown as it stands; any other error shows the source line the record
   // was assembled from.
   const bool recordFault = error == AsmErr::BadRslLine || error == AsmErr::BadRslSource;

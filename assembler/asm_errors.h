@@ -58,3 +58,7 @@ enum class AsmErr : uint16_t {
 std::string AsmErrorMessage(AsmErr error);
 // Reports the error unless one was already reported in this run.
 void AsmError(AsmErr error);
+// Reports that a table of the build is full. The report names the module being assembled (a
+// line alone does not tell which module of a large project overflowed the table): `atLine` when
+// a line of it is being assembled, else before its first line, where no line is shown or marked.
+void AsmLimitError(AsmErr error, bool atLine);

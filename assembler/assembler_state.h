@@ -19,7 +19,10 @@
 #include <vector>
 
 constexpr int MaxModules = 100;          // label-list slots 1..100
-constexpr int MaxLabels = 30000;         // LabelTable entries 0..30000
+// LabelTable entries 0..MaxLabels: room for a build of MaxModules compiled modules, each of which
+// names the registers, bits and vectors of its device again (some 2000 on the largest device),
+// besides their own labels.
+constexpr int MaxLabels = 300000;
 constexpr int32_t CodeImageSize = 256000;
 constexpr int32_t E2RomImageSize = 65536;
 constexpr int RslFieldCount = 30;        // RslFields 1..30 (+1 for the "X" end mark)
@@ -536,6 +539,15 @@ struct TAsmLabelState {
   TLabelList GlobalLabelList;  // exported name -> module number
   bool LabelsChanged = false;
   int32_t LabelChangeCount = 0;
+  // The pass computed something from a state that the next pass will not find again, although
+  // its labels may have kept their values: a jump ahead took its shortest form in pass 2, a
+  // label ahead was estimated with the code before it moved, a skipped IFREF block's name was
+  // used after the block, a register set of .PUSH/.POP or the place of CODESP changed. The pass
+  // then counts as changed whatever the labels did (an equate that settles a label again must
+  // not undo that): the code creation phase repeats a pass only when it will compute the same.
+  bool RecheckNeeded = false;
+  // The names that IFREF lines of this pass found unused, so that their blocks were skipped.
+  std::unordered_set<int32_t> SkippedIfrefLabels;
   bool LabelRedefined = false;
   int32_t LabelPreviousValue = 0;
   // The values of every definition in the pass of each label defined more than once in a pass,

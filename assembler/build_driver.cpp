@@ -519,17 +519,26 @@ void RunPasses(std::optional<TFileBatch>& outputs) {
     const bool error = AssemblerPass.AsmErrorRaised;
     if (!error && !finalPass)
       SettleBranchCandidates();
-    const bool changed = AsmLabels.LabelsChanged;
+    if (TrackingChangedInPass() && AssemblerPass.PassNumber > 1)
+      AsmLabels.RecheckNeeded = true;
+    // The next pass places the code of CODESP where this pass's constants ended.
+    if (!finalPass && !AsmSegments.CodespAvailable && AsmSegments.ConstMax != AsmSegments.CodespStart)
+      AsmLabels.RecheckNeeded = true;
+    const bool changed = AsmLabels.LabelsChanged || AsmLabels.RecheckNeeded;
     if (!changed && !finalPass && !error)
       ShowAsmLine("Fitting attempt succeeded");
-    if (changed && AssemblerPass.PassNumber > 2 && !finalPass)
+    const bool labelsMoved = AsmLabels.LabelChangeCount > 0;
+    if (labelsMoved && AssemblerPass.PassNumber > 2 && !finalPass)
       ShowAsmLine("Fitting attempt ended with " + std::to_string(AsmLabels.LabelChangeCount) +
                   " unresolved references");
     // Code written with label values that still moved would be wrong on the target.
     const bool unsettled = finalPass && changed && !error;
     if (unsettled) {
-      ShowAsmLine("Label values still changed in the code creation phase (" +
-                  std::to_string(AsmLabels.LabelChangeCount) + " changes)");
+      if (labelsMoved)
+        ShowAsmLine("Label values still changed in the code creation phase (" +
+                    std::to_string(AsmLabels.LabelChangeCount) + " changes)");
+      else
+        ShowAsmLine("Code still changed in the code creation phase");
       AssemblerPass.AsmErrorRaised = true;
     }
     // Code that would read other bytes than its constants is refused, never written.
@@ -624,6 +633,8 @@ void ResetPass() {
   AsmLabels.PassShift = {};
   AsmLabels.UnsteadyCount = {};
   AsmLabels.BranchCandidates.clear();
+  AsmLabels.RecheckNeeded = false;
+  AsmLabels.SkippedIfrefLabels.clear();
   if (AssemblerPass.PassNumber == 1) {
     AsmLabels.Jumps.clear();
     AsmLabels.UnreachableBranches.clear();
@@ -638,11 +649,11 @@ void ResetPass() {
   }
 }
 
-bool AddSourceFile(const std::string& name) {
+bool AddSourceFile(const std::string& name, bool atLine) {
   TTextLines& files = AssemblerPass.SourceFileList;
   if (files.size() >= UINT8_MAX) {
     LineText.AsmErrorText = "Too many source files in project (at most " + std::to_string(UINT8_MAX) + ")";
-    AsmError(AsmErr::Detail);
+    AsmLimitError(AsmErr::Detail, atLine);
     return false;
   }
   files.push_back(name);
@@ -668,7 +679,7 @@ void AssembleModule(const std::string& name) {
       }
       fileName = ResolveFileName(asmName);
     }
-    if (!AddSourceFile(fileName))
+    if (!AddSourceFile(fileName, false))
       return;
     AssemblerPass.CurrentModuleFile = fileName;
     TakeSpareRslBuffers();
@@ -681,7 +692,7 @@ void AssembleModule(const std::string& name) {
   } else {
     WindowServices().ProcessPendingEvents();
     if (pass1) {
-      if (!AddSourceFile(fileName))
+      if (!AddSourceFile(fileName, false))
         return;
     } else {
       const int32_t index = SourceFileIndex(fileName);

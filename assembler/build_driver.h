@@ -9,8 +9,9 @@ void LinkProject();
 // Locates and assembles one module in the current pass.
 void AssembleModule(const std::string& name);
 // Adds a file of pass 1 to SourceFileList and makes its number current. False, after an error,
-// when the list is full: the records keep file numbers in 8 bits.
-bool AddSourceFile(const std::string& name);
+// when the list is full: the records keep file numbers in 8 bits. `atLine`: a line of the
+// module being assembled adds it (INCLUDE), else it is the module itself.
+bool AddSourceFile(const std::string& name, bool atLine);
 // Whether the file lies in the program's own Lib or Default folder; `folderName` then names
 // which. Their intermediate files go to the user's cache.
 bool InProgramFolder(const std::string& fileName, std::string& folderName);

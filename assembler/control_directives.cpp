@@ -15,6 +15,7 @@
 #include "platform/window_services.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -61,6 +62,7 @@ void AsmDirectiveIFREF() {
   AsmModule.SkipDepth = 1;
   // From pass 2 on the block survives only when one of its names is used.
   bool keep = AssemblerPass.PassNumber == 1;
+  std::vector<int32_t> tested;
   while (!AssemblerPass.AsmErrorRaised && NextOperandToken(true)) {
     const std::string name = AsmLine.CurrentToken;
     const int32_t index = FindModuleLabel(AssemblerPass.ModuleNumber, name);
@@ -71,6 +73,7 @@ void AsmDirectiveIFREF() {
       }
       continue;
     }
+    tested.push_back(index);
     if (AsmLabels.LabelTable[static_cast<size_t>(index)].Referenced) {
       keep = true;
       TTextLines& references = AssemblerPass.ReferenceList;
@@ -81,6 +84,8 @@ void AsmDirectiveIFREF() {
     }
   }
   AsmModule.SkippingLines = !keep;
+  if (!keep)
+    AsmLabels.SkippedIfrefLabels.insert(tested.begin(), tested.end());
   Accept();
 }
 
@@ -139,7 +144,7 @@ void AsmDirectiveINCLUDE() {
   if (listed != files.end())
     AssemblerPass.SourceFileNumber = static_cast<uint8_t>(listed - files.begin() + 1);
   else
-    AddSourceFile(fileName);
+    AddSourceFile(fileName, true);
 }
 
 void AsmDirectiveLIBRARY() {

@@ -204,7 +204,7 @@ void DefineLabel(std::string name, int32_t value, bool isExternal, bool isLineLa
       if (moduleNumber != 0 && AsmLabels.ModuleLabelLists[0].count(name) != 0)
         AsmLabels.LabelRedefined = true;
       if (AsmLabels.LabelCount > MaxLabels) {
-        AsmError(AsmErr::TooManyLabels);
+        AsmLimitError(AsmErr::TooManyLabels, true);
         return;
       }
       const int32_t index = AsmLabels.LabelCount;
@@ -217,7 +217,7 @@ void DefineLabel(std::string name, int32_t value, bool isExternal, bool isLineLa
       ++AsmLabels.LabelCount;
       RecordDefinition(index, value, true);
       if (AsmLabels.LabelCount > MaxLabels)
-        AsmError(AsmErr::TooManyLabels);
+        AsmLimitError(AsmErr::TooManyLabels, true);
     }
   } else {
     if (found == list->end()) {
@@ -254,7 +254,7 @@ void RevalueDefinition(TDefinitionPoint& d, int32_t value) {
     ++AsmLabels.LabelChangeCount;
   // Pass 1 enters every label and is followed by pass 2 whatever it changed.
   if (LaterPass())
-    AsmLabels.LabelsChanged = AsmLabels.LabelChangeCount > 0;
+    AsmLabels.LabelsChanged = AsmLabels.LabelChangeCount > 0 || AsmLabels.RecheckNeeded;
 }
 
 void DropPendingByteLabel(int32_t index) {
@@ -338,12 +338,21 @@ int32_t ResolveLabelValue(const std::string& name) {
   TAsmLabel& label = AsmLabels.LabelTable[entry];
   AsmLabels.OperandLabel = entry;
   // A use inside an IFREF block does not count in pass 1.
-  if (LaterPass() || !AsmModule.IfRefActive)
+  if (LaterPass() || !AsmModule.IfRefActive) {
+    // A block of this pass was left out for want of this use: the next pass keeps it.
+    if (!label.Referenced && LaterPass() && AsmLabels.SkippedIfrefLabels.count(entry) != 0)
+      AsmLabels.RecheckNeeded = true;
     label.Referenced = true;
+  }
   if (!LaterPass())
     return label.Value;
-  if (label.AddressSegment != NoAddressSegment && label.DefinedInPass != AssemblerPass.PassNumber)
+  if (label.AddressSegment != NoAddressSegment && label.DefinedInPass != AssemblerPass.PassNumber) {
     AsmLabels.ForwardEstimate = true;
+    // The code creation phase reads the label's value itself: a pass that read another value
+    // cannot be the one it repeats.
+    if (!AssemblerPass.IsFinalPass && AsmLabels.PassShift[label.AddressSegment] != 0)
+      AsmLabels.RecheckNeeded = true;
+  }
   return EstimatedValue(label);
 }
 
@@ -370,6 +379,7 @@ uint8_t GrowOnlyJumpForm(uint8_t needed) {
   // pass then has to check the jump with the values of this one.
   if (AssemblerPass.PassNumber == 2 && AsmLabels.ForwardEstimate && needed != 0) {
     needed = 0;
+    AsmLabels.RecheckNeeded = true;
     AsmLabels.LabelsChanged = true;
   }
   if (AsmLabels.CurrentJump == nullptr)

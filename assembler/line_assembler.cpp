@@ -442,7 +442,7 @@ void AssembleModuleLines() {
         !CreateModuleLabelList(AssemblerPass.ModuleNumber)) {
       LineText.AsmErrorText = "Too many modules in project (at most " +
                              std::to_string(MaxModules) + ")";
-      AsmError(AsmErr::Detail);
+      AsmLimitError(AsmErr::Detail, false);
       return;
     }
     AssemblerPass.MaxModuleNumber =

@@ -21,6 +21,19 @@ void ClearRegisterTracking() {
   RegisterTracking.TrackingList.clear();
   RegisterTracking.InterruptReport.clear();
   RegisterTracking.CurrentTracking = -1;
+  RegisterTracking.PassEndMasks.clear();
+  RegisterTracking.SetsRead = false;
+}
+
+bool TrackingChangedInPass() {
+  std::vector<uint32_t> masks;
+  masks.reserve(RegisterTracking.TrackingList.size());
+  for (const TTrackingVariable& variable : RegisterTracking.TrackingList)
+    masks.push_back(variable.Mask);
+  const bool changed = masks != RegisterTracking.PassEndMasks && RegisterTracking.SetsRead;
+  RegisterTracking.PassEndMasks.swap(masks);
+  RegisterTracking.SetsRead = false;
+  return changed;
 }
 
 void ResetModuleTracking() { RegisterTracking.CurrentTracking = -1; }
@@ -107,6 +120,7 @@ void SaveOrRestore(bool entry) {
                                                CurrentSourceFileName());
   const int32_t index = FindTrackingVariable(fullName);
   if (index < 0) return;
+  RegisterTracking.SetsRead = true;
   const uint32_t mask = RegisterTracking.TrackingList[static_cast<size_t>(index)].Mask;
   // Registers only add up during a build, unless a REGNOT takes some away.
   if (AsmLabels.TrackingMayShrink && mask != 0) NoteUnsteadyItem(AsmSegments.CurrentSegment);

@@ -17,6 +17,8 @@ struct TRegisterTrackingState {
   std::vector<TTrackingVariable> TrackingList; // kept across the passes and modules of a build
   int32_t CurrentTracking = -1;                // index into TrackingList, -1 for none
   std::vector<std::string> InterruptReport;    // ".PUSH"/".POP" lines of the final pass
+  std::vector<uint32_t> PassEndMasks;          // every variable's set at the end of the last pass
+  bool SetsRead = false;                       // a .PUSH or .POP of this pass read a set
 };
 extern TRegisterTrackingState RegisterTracking;
 
@@ -27,6 +29,10 @@ extern const uint32_t RegisterBitMasks[32];
 void ClearRegisterTracking();
 // Start of every module: marking stays off until a REGUSE.
 void ResetModuleTracking();
+// End of a pass: whether a .PUSH or .POP read a set in it and any variable's set differs from
+// the end of the pass before (the sets that .PUSH and .POP read may then differ in the next
+// pass).
+bool TrackingChangedInPass();
 
 // The full name of a tracking variable as written in the module `moduleNumber`.
 std::string TrackingFullName(const std::string& name, int moduleNumber);

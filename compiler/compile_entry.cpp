@@ -14,6 +14,7 @@
 #include "front/symbol_reader.h"
 #include "front/unit_interface.h"
 #include "platform/file_names.h"
+#include "platform/file_writer.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
 #include "platform/window_services.h"
@@ -174,15 +175,24 @@ void CompileFile(const std::string& fileName, int32_t& codeSize, int32_t& dataSi
   ResetCompiler();
   Reader.SourceLines = LoadTextFile(fileName);
   ShowAsmLine("   Quillon AVR Windows 95/98/NT");
-  CompileProgram();
+  // The assembly text, the table dump and a unit's interface replace the old ones together: a
+  // program compiled against an interface that could not be written must not find the unit's
+  // new code beside it. After a compile error only its table dump is written.
+  TFileBatch outputs;
+  try {
+    CompileProgram();
 
-  if (Module.CompilingUnit && UnitInterface.InterfaceOpen)
-    CloseInterfaceFile();
-  if (Module.LinkCodeAddress != NoLink)
-    CodeGen.AsmOutput.Insert(0, LinkLine());
-  FinishModule();
-  EmitGlobalList();
-  EmitExternList();
+    if (Module.CompilingUnit && UnitInterface.InterfaceOpen)
+      CloseInterfaceFile();
+    if (Module.LinkCodeAddress != NoLink)
+      CodeGen.AsmOutput.Insert(0, LinkLine());
+    FinishModule();
+    EmitGlobalList();
+    EmitExternList();
+  } catch (const ECompileError&) {
+    outputs.Commit();
+    throw;
+  }
   if (!CodeGen.AsmOutput.Empty())
     SaveTextFile(ChangeFileExt(fileName, ".ASM"), CodeGen.AsmOutput.Count(),
                  [](size_t i) -> const std::string& { return CodeGen.AsmOutput.Text(i); });
@@ -192,4 +202,5 @@ void CompileFile(const std::string& fileName, int32_t& codeSize, int32_t& dataSi
   dataSize = CodeGen.DataSectionSize;
   CodeGen.AsmOutput.Clear();
   DumpTables();
+  outputs.Commit();
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,32 @@ TEST(BranchReach, EarlyReportGivesTheErrorTheCodeCreationPhaseGave) {
   EXPECT_LE(early.FittingAttempts, 1) << MessagesText(early);
   EXPECT_EQ(BranchOutOfReachLines(early), BranchOutOfReachLines(settled));
   EXPECT_EQ(BranchOutOfReachLines(early)[1], "File: M1.RSL   Line #1");
+}
+
+TEST(BranchReach, ABranchThatNeverReachesIsReportedInEveryModuleOrder) {
+  // The RJMP over 4096 bytes never reaches L. In one order the long call that a fitting pass
+  // gives CALLER moves the RJMP's module by a word, which the RJMP's estimate of L took in,
+  // while the final pass took L as it was: the build once ended with labels still moving
+  // instead of the branch and its line.
+  const std::vector<std::vector<std::string>> modules = {
+      {"\tGLOBAL\tNEAR", "NEAR:\tNOP"},
+      {"\tEXT\tFAR,NEAR", "\tDS\t4094", "CALLER:\t.CALL\tFAR", "\t.JMP\tNEAR"},
+      {"\tGLOBAL\tFAR", "\tRJMP\tL", "\tDS\t4096", "L:\tNOP", "FAR:\tNOP"},
+  };
+  std::vector<size_t> order = {0, 1, 2};
+  do {
+    std::vector<std::vector<std::string>> project;
+    for (const size_t m : order)
+      project.push_back(modules[m]);
+    const TBuildResult built = BuildModules(project, TBuildOptions{true, false});
+    SCOPED_TRACE(MessagesText(built));
+    ASSERT_TRUE(built.Failed);
+    const std::vector<std::string> error = BranchOutOfReachLines(built);
+    ASSERT_EQ(error.size(), 3u);
+    const size_t rjmpModule = static_cast<size_t>(std::find(order.begin(), order.end(), 2) - order.begin());
+    EXPECT_EQ(error[1], "File: M" + std::to_string(rjmpModule + 1) + ".RSL   Line #2");
+    EXPECT_EQ(CountStartingWith(built, "Label values still changed"), 0);
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
 // The chain grows by one word per jump after pass 2 (388 bytes from CHAIN to CHAINEND then, 394

@@ -532,7 +532,7 @@ TEST_F(TBuildDriver, VariablesStartAtRamstartUnlessLinkOrOrgPlacesThem) {
   }
 }
 
-TEST_F(TBuildDriver, MoreModulesThanLabelListSlotsIsAnErrorNotACrash) {
+TEST_F(TBuildDriver, MoreModulesThanLabelListSlotsIsAnErrorNamingTheModule) {
   std::vector<std::string> modules;
   for (int i = 0; i < 101; ++i) {
     modules.push_back("M" + std::to_string(i) + ".ASM");
@@ -541,7 +541,9 @@ TEST_F(TBuildDriver, MoreModulesThanLabelListSlotsIsAnErrorNotACrash) {
   SetProject(modules);
   LinkProject();
   EXPECT_TRUE(AssemblerPass.AsmErrorRaised);
-  EXPECT_GE(MessageIndex("Too many modules in project (at most 100)"), 0);
+  const int error = MessageIndex("Too many modules in project (at most 100)");
+  ASSERT_GE(error, 0);
+  EXPECT_EQ(Recorder.Messages[static_cast<size_t>(error) + 1], "File: M100.ASM");
   EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed");
 }
 
@@ -593,16 +595,17 @@ TEST_F(TBuildDriver, AModuleNamingADeviceEquateHasItsOwnLabel) {
   }
 }
 
-TEST_F(TBuildDriver, AFullLabelTableStopsTheBuildWithOneError) {
+TEST_F(TBuildDriver, AFullLabelTableStopsTheBuildWithOneErrorNamingTheModule) {
   struct TCase {
     const char* Name;
     int DeviceEquates;
     int Modules;
     int LabelsPerModule;
+    const char* Module;  // the module being assembled when the table overflowed
   };
   const TCase cases[] = {
-      {"the device's equates fill the table", 30001, 2, 1},
-      {"the modules' labels fill the table", 1, 3, 10001},
+      {"the device's equates fill the table", MaxLabels + 1, 2, 1, "M0.ASM"},
+      {"the modules' labels fill the table", 1, 3, MaxLabels / 3 + 1, "M2.ASM"},
   };
   for (const TCase& c : cases) {
     Recorder.Messages.clear();
@@ -623,6 +626,10 @@ TEST_F(TBuildDriver, AFullLabelTableStopsTheBuildWithOneError) {
     LinkProject();
     EXPECT_TRUE(AssemblerPass.AsmErrorRaised) << c.Name;
     EXPECT_EQ(CountMessagesStartingWith("Too many labels in project"), 1) << c.Name;
+    const int error = MessageIndex("Too many labels in project");
+    ASSERT_GE(error, 0) << c.Name;
+    EXPECT_EQ(Recorder.Messages[static_cast<size_t>(error) + 1].rfind("File: " + std::string(c.Module) + "   Line #", 0), 0u)
+        << c.Name << ": " << Recorder.Messages[static_cast<size_t>(error) + 1];
     EXPECT_EQ(MessageIndex("Code merging complete. No Errors"), -1) << c.Name;
     EXPECT_EQ(Recorder.Messages.back(), "Code creation not completed") << c.Name;
   }
@@ -643,6 +650,9 @@ TEST_F(TBuildDriver, SourceFilesBeyondTheirEightBitNumbersStopTheBuild) {
     LinkProject();
     EXPECT_EQ(AssemblerPass.AsmErrorRaised, includes == 255) << includes;
     const auto& m = Recorder.Messages;
+    const auto error = std::find_if(m.begin(), m.end(), [](const std::string& s) {
+      return s.find("Too many source files in project (at most 255)") != std::string::npos;
+    });
     EXPECT_EQ(std::count_if(m.begin(), m.end(),
                             [](const std::string& s) {
                               return s.find("Too many source files in project (at most 255)") !=
@@ -650,6 +660,9 @@ TEST_F(TBuildDriver, SourceFilesBeyondTheirEightBitNumbersStopTheBuild) {
                             }),
               includes == 255 ? 1 : 0)
         << includes;
+    if (error != m.end() && error + 1 != m.end()) {
+      EXPECT_EQ(*(error + 1), "File: MAIN.ASM   Line #255");
+    }
   }
 }
 

@@ -84,15 +84,15 @@ TEST_F(LabelsTest, RefusedDefinitionsReportTheirErrors) {
   EXPECT_EQ(AsmLabels.LabelCount, 0);
 }
 
-TEST_F(LabelsTest, The30001stLabelIsRefused) {
-  for (int i = 0; i < 30000; ++i)
+TEST_F(LabelsTest, TheLabelAfterTheTableIsFullIsRefused) {
+  for (int i = 0; i < MaxLabels; ++i)
     DefineLabel("L" + std::to_string(i), i, false);
   EXPECT_FALSE(AssemblerPass.AsmErrorRaised);
   DefineLabel("ONEMORE", 1, false);
   EXPECT_EQ(FirstMessage(), "Too many labels in project");
   // Code after the error in the same line must not write past the table.
   DefineLabel("ANDANOTHER", 2, false);
-  EXPECT_EQ(AsmLabels.LabelCount, 30001);
+  EXPECT_EQ(AsmLabels.LabelCount, MaxLabels + 1);
 }
 
 TEST_F(LabelsTest, LocalLabelsAreQualifiedByTheLastGlobalLabel) {

@@ -215,3 +215,42 @@ TEST(PseudoInstructions, ForwardCallAcrossModulesSwitchesFormAndConverges) {
     EXPECT_EQ(built.Words.back(), 0x9508);  // RET
   }
 }
+
+TEST(PseudoInstructions, FittingGoesOnUntilThePassIsTheOneTheCodeCreationPhaseRepeats) {
+  // A pass in which no label moved could still leave the next one something new to do: a long
+  // call's size read by a constant table before CODESP (the code then moves to where the
+  // constants end), or an IFREF block in ABS whose routine a block kept in that pass calls for the
+  // first time. The build once stopped with labels still moving in the code creation phase.
+  if (!GnuAvrToolsAvailable()) GTEST_SKIP() << "avr-as/avr-ld/avr-objcopy not installed";
+  struct TCase {
+    const char* Name;
+    std::vector<std::vector<std::string>> Modules;
+    uint32_t At;                   // byte address of the words compared
+    std::vector<std::string> Gnu;  // what avr-as assembles there
+  };
+  const TCase cases[] = {
+      {"a table sized by the call before the code",
+       {{"\tCONST\t$100", "TABLE:\tDB\t1", "\tDS\tSIZE", "\tCODESP", "BEG:\t.CALL\tFAR", "ENDC:\tNOP",
+         "SIZE\tEQU\tENDC-BEG", "\tDS\t4096", "FAR:\tRET"}},
+       0x106,  // the table's 5 bytes from $100, then the code
+       {"call 0x110c", "nop"}},
+      {"a routine first called from a block kept in the pass",
+       {{"\tGLOBAL\tX", "\tABS\t$3000", "\tIFREF\tX", "X:\tLDI\tR25,$A5", "\tRET", "\tENDIF", "TAIL:\tNOP",
+         "\tRET"},
+        {"\tGLOBAL\tY", "\tEXT\tX", "\tIFREF\tY", "Y:\t.CALL\tX", "\tRET", "\tENDIF"},
+        {"\tEXT\tY", "\t.CALL\tY", "\tCLI", "\tSLEEP"}},
+       0,
+       {"call 0x3000", "ret", "rcall .-8", "cli", "sleep"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<uint16_t> expected;
+    std::string diagnostics;
+    ASSERT_TRUE(AssembleWithGnu(c.Gnu, c.At, expected, diagnostics)) << diagnostics;
+    const TBuildResult built = BuildModules(c.Modules, {true, false});
+    ASSERT_FALSE(built.Failed) << MessagesText(built);
+    ASSERT_GE(built.Words.size(), c.At / 2 + expected.size());
+    const std::vector<uint16_t> words(built.Words.begin() + c.At / 2, built.Words.begin() + c.At / 2 + expected.size());
+    EXPECT_EQ(words, expected);
+  }
+}

@@ -6,6 +6,7 @@
 #include "front/directives.h"
 #include "front/source_reader.h"
 #include "platform/file_names.h"
+#include "platform/file_writer.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
 #include "support/compile_fixture.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -176,6 +179,41 @@ TEST_F(TCompileEntryTest, MissingSourceRaisesTheFileError) {
   int32_t codeSize = 0;
   int32_t dataSize = 0;
   EXPECT_THROW(CompileFile(project / "none.pas", codeSize, dataSize), EFileError);
+}
+
+TEST_F(TCompileEntryTest, AUnitReplacesItsAssemblyTextTableDumpAndInterfaceTogether) {
+  // When one of a unit's outputs cannot be written (a full disk), the others stay as the last
+  // compile left them: a program compiled against the old interface must not be linked with
+  // the unit's new code, where N would be 5 in the one and 6 in the other.
+  const auto unit = [](int n) {
+    return "UNIT U; INTERFACE CONST N = " + std::to_string(n) +
+           "; VAR V: BYTE; PROCEDURE P; IMPLEMENTATION PROCEDURE P; BEGIN V := N; END; END.";
+  };
+  const std::vector<std::string> outputs = {"U.ASM", "U.TBL", "U.QBI"};
+  const auto contents = [&] {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : outputs)
+      files[name] = ReadFileBytes(project / name);
+    return files;
+  };
+  for (const std::string& failing : outputs) {
+    SCOPED_TRACE(failing);
+    CompileText(unit(5), "U.pas");
+    const auto before = contents();
+    WriteFaultForTests = [&failing](const std::string& name) { return ExtractFileName(name) == failing; };
+    EXPECT_THROW(Compile("U.pas", unit(6)), EFileError);
+    WriteFaultForTests = nullptr;
+    EXPECT_EQ(contents(), before);
+    for (const auto& entry : std::filesystem::directory_iterator(project.Path()))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file is left: " << entry.path();
+  }
+  // Written at all, each of them is new.
+  const auto before = contents();
+  CompileText(unit(6), "U.pas");
+  const auto after = contents();
+  for (const std::string& name : outputs)
+    EXPECT_NE(after.at(name), before.at(name)) << name;
+  EXPECT_NE(after.at("U.QBI").find("N=6;"), std::string::npos);
 }
 
 } // namespace

@@ -425,3 +425,53 @@ TEST_F(HeadlessBuild, WhatIsNotAFileIsRefusedNamingIt) {
     EXPECT_TRUE(named) << c.Arguments << "\n" << run.Text();
   }
 }
+
+TEST_F(HeadlessBuild, AProgramOfAHundredModulesBuildsAndTheNextModuleIsNamed) {
+  // Every compiled module defines the device's names again (about 2000 on the ATmega1280, the
+  // largest device): 87 units, the main program, Runtime.Asm and its eleven library modules are
+  // the 100 modules a build holds. The 101st stops the build, naming it.
+  const int units = 87;
+  const std::string project = ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}, "ATmega1280");
+  dir.Write("Main.Prj", project);
+  std::string uses;
+  Lines_t calls;
+  Lines_t sums = {"  S := 0;"};
+  for (int i = 1; i <= units + 1; ++i) {
+    const std::string n = std::to_string(i);
+    dir.Write("U" + n + ".pas", CrLf({"UNIT U" + n + ";", "INTERFACE", "VAR V" + n + ": BYTE;", "PROCEDURE P" + n + ";",
+                                      "IMPLEMENTATION", "PROCEDURE P" + n + "; BEGIN V" + n + " := " + n + "; END;",
+                                      "END."}));
+    const TDriverRun compiled = RunDriver("compile " + ShellQuoted(dir / ("U" + n + ".pas")) + " " + ShellQuoted(dir / "Main.Prj"));
+    ASSERT_EQ(compiled.ExitCode, 0) << compiled.Text();
+  }
+  for (int i = 1; i <= units; ++i) {
+    const std::string n = std::to_string(i);
+    uses += (i > 1 ? ", U" : "U") + n;
+    calls.push_back("  P" + n + ";");
+    sums.push_back("  S := S + V" + n + ";");
+  }
+  // S is the main program's first variable, at the start of the data memory.
+  const auto mainProgram = [&](const std::string& moreUnits) {
+    Lines_t lines = {"LINK $00E4, $0200 PROGRAM Main;", "VECTOR LONGJMP RESET;", "USES " + uses + moreUnits + ";",
+                     "VAR S: WORD;", "BEGIN"};
+    lines.insert(lines.end(), calls.begin(), calls.end());
+    lines.insert(lines.end(), sums.begin(), sums.end());
+    lines.insert(lines.end(), {"  {#P  cli}", "  {#P  sleep}", "END."});
+    return CrLf(lines);
+  };
+  dir.Write("Main.pas", mainProgram(""));
+  const TDriverRun built = RunDriver("build " + ShellQuoted(dir / "Main.Prj"));
+  ASSERT_EQ(built.ExitCode, 0) << built.Text();
+  TSimulatedAvr avr("atmega1280");
+  RunToSleep(avr, ResolveFileName(dir / "OUT.hex"));
+  const uint32_t s = 0x200;
+  EXPECT_EQ(avr.Data(s) | avr.Data(s + 1) << 8, units * (units + 1) / 2);
+
+  dir.Write("Main.pas", mainProgram(", U" + std::to_string(units + 1)));
+  const TDriverRun tooMany = RunDriver("build " + ShellQuoted(dir / "Main.Prj"));
+  EXPECT_EQ(tooMany.ExitCode, 1);
+  const auto error = std::find(tooMany.Output.begin(), tooMany.Output.end(), "Too many modules in project (at most 100)");
+  ASSERT_NE(error, tooMany.Output.end()) << tooMany.Text();
+  ASSERT_NE(error + 1, tooMany.Output.end());
+  EXPECT_EQ(*(error + 1), "File: RtHeap.Asm") << "the last of the library modules, added after the units";
+}
