@@ -423,7 +423,7 @@ TEST_F(TBuildDriver, DeviceSizesAreUnsignedAndOnesThatCannotBeReadAreNamed) {
        "Warning: the device file DEVICE.INC gives no value of E2END: the size of the EEPROM data could not be "
        "checked against the TESTCHIP",
        true},
-      {"no data memory end, with variables", ".EQU FLASHEND = $FF", {"\tDATA", "\tDS 1"},
+      {"no data memory end, with variables", ".EQU FLASHEND = $FF\r\n.EQU RAMSTART = $60", {"\tDATA", "\tDS 1"},
        "Warning: the device file DEVICE.INC gives no value of RAMEND: where the variables end could not be "
        "checked against the TESTCHIP",
        true},

@@ -65,7 +65,7 @@ protected:
   void SetUp() override {
     savedExeDir_ = ExeDir();
     SetExeDir(dir / "exe/");
-    dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n");
+    dir.Write("exe/Lib/DEVICE.INC", ".DEVICE TESTCHIP\r\n.IODEF\r\n.EQU PORTB = $18\r\n.CPUDEF\r\n.EQU RAMSTART = $60\r\n");
     AsmSegments = TAsmSegmentState{};
   }
   void TearDown() override {
@@ -130,7 +130,7 @@ TEST_F(MapViewTest, EverySegmentGetsItsColumnAndEmptyRangesAreSkipped) {
          "\tCODE", "\tNOP", "\tABS $200", "\tNOP"});
   const TMapLayout layout = MapLayout(AsmSegments);
   EXPECT_EQ(TextsAt(layout, 20), (std::vector<std::string>{"00000H@20", "00003H@35"}));
-  EXPECT_EQ(TextsAt(layout, 160), (std::vector<std::string>{"00000H@20", "0000FH@35"}));
+  EXPECT_EQ(TextsAt(layout, 160), (std::vector<std::string>{"00060H@20", "0006FH@35"}));
   EXPECT_EQ(TextsAt(layout, 300),
             (std::vector<std::string>{"00100H@20", "00101H@35", "00200H@50", "00201H@65"}));
   EXPECT_EQ(TextsAt(layout, 580), (std::vector<std::string>{"00000H@20", "00002H@35"}));
