@@ -93,7 +93,10 @@ TWholeFileWriter::TWholeFileWriter(const std::string& fileName, bool durable, TS
       fault_(WriteFaultForTests && WriteFaultForTests(fileName)) {
   struct stat old {};
   exists_ = stat(target_.c_str(), &old) == 0;
-  if (exists_ && (S_ISDIR(old.st_mode) || access(target_.c_str(), W_OK) != 0))
+  // A file that nobody may write is read-only also for root, whom access() lets through: the
+  // user marked it so to keep it.
+  if (exists_ && (S_ISDIR(old.st_mode) || access(target_.c_str(), W_OK) != 0 ||
+                  (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
     throw EFileError("Cannot write to file", fileName_);
   oldMode_ = old.st_mode & 07777;
   oldOwner_ = old.st_uid;

@@ -277,13 +277,14 @@ TEST(FileWriter, AFileWrittenAgainWithItsOwnBytesIsKept) {
     ASSERT_EQ(stat((dir / "MAIN.RSL").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino == before.st_ino, c.Kept) << "replaced files get a new inode";
   }
-  // A target that may not be written is refused as before, whatever it holds.
+  // A target that may not be written is refused as before, whatever it holds, also when root,
+  // who may write any file, runs the build.
   TTempDir dir;
   dir.Write("MAIN.RSL", "same");
   ASSERT_EQ(chmod((dir / "MAIN.RSL").c_str(), 0440), 0);
-  if (access((dir / "MAIN.RSL").c_str(), W_OK) != 0) {
-    EXPECT_THROW(TWholeFileWriter(dir / "MAIN.RSL", false, TWholeFileWriter::TSameContents::Keep), EFileError);
-  }
+  EXPECT_THROW(TWholeFileWriter(dir / "MAIN.RSL", false, TWholeFileWriter::TSameContents::Keep), EFileError);
+  EXPECT_THROW(TWholeFileWriter(dir / "MAIN.RSL", false, TWholeFileWriter::TSameContents::Replace), EFileError);
+  EXPECT_EQ(dir.Read("MAIN.RSL"), "same");
 }
 
 TEST(FileWriter, WritingThroughALinkReplacesTheFileItPointsTo) {
