@@ -57,13 +57,7 @@ const std::vector<std::string> Statements = {
 };
 
 TEST(PointerVarParameters, CaretReachesThePointersTarget) {
-  for (const char* directive : {"{#K-}", "{#K+}"}) {
-    SCOPED_TRACE(directive);
-    TDifferentialProgram program{Declarations, Statements};
-    const std::vector<std::string> routines = Routines(directive);
-    program.Declarations.insert(program.Declarations.end(), routines.begin(), routines.end());
-    ExpectSameOutput(program);
-  }
+  ExpectSameOutputUnderEachFrameState({Declarations, Statements}, Routines);
 }
 
 } // namespace

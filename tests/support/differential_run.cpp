@@ -309,3 +309,14 @@ bool ExpectSameOutput(const TDifferentialProgram& program, const TTargetOptions&
   ADD_FAILURE() << count << " lines differ\n" << differences.str() << Numbered(body);
   return false;
 }
+
+void ExpectSameOutputUnderEachFrameState(const TDifferentialProgram& program,
+                                         const std::function<std::vector<std::string>(const char*)>& routines) {
+  for (const char* directive : {"{#K-}", "{#K+}"}) {
+    SCOPED_TRACE(directive);
+    TDifferentialProgram withRoutines = program;
+    const std::vector<std::string> lines = routines(directive);
+    withRoutines.Declarations.insert(withRoutines.Declarations.end(), lines.begin(), lines.end());
+    ExpectSameOutput(withRoutines);
+  }
+}

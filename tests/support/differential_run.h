@@ -14,6 +14,7 @@
 // STRTOINT stops the program on a text that is no number, where ours gives 0).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,3 +69,8 @@ TDifferentialRun RunDifferential(const TDifferentialProgram& program, const TTar
 // Runs both sides and adds a test failure, naming the first differing line and showing the
 // body, when either side fails or the outputs differ; true when they agree.
 bool ExpectSameOutput(const TDifferentialProgram& program, const TTargetOptions& options = {});
+
+// The same check for a program whose routines are written under each frame state in turn:
+// `routines` gives them for "{#K-}" and for "{#K+}", after the declarations.
+void ExpectSameOutputUnderEachFrameState(const TDifferentialProgram& program,
+                                         const std::function<std::vector<std::string>(const char*)>& routines);
