@@ -21,6 +21,7 @@
 // ru_maxrss) of the largest process of each side. headless_build is taken from beside this
 // program, with its Lib/ and Default/ folders, and run from a copy of them whose Lib/ also holds
 // BENCHCHIP.inc: the ATmega328P with 1 MB of flash, as the GNU linker gets a 1024K text region,
+// and 64 KB of data memory,
 // since the programs measured are larger than any chip's flash, which a build refuses.
 
 #include "tools/generated_programs.h"
@@ -213,6 +214,9 @@ struct TProgramCopy {
     std::string device = ReadFile(Folder / "Lib" / "ATmega328P.inc");
     const std::string flashEnd = ".EQU FLASHEND = $7FFF";
     device.replace(device.find(flashEnd), flashEnd.size(), ".EQU FLASHEND = $FFFFF");
+    // The largest generated programs hold more variables than the chip's 2 KB of RAM.
+    for (const std::string ramEnd : {".EQU RAMEND = $08FF", ".EQU XRAMEND = $08FF"})
+      device.replace(device.find(ramEnd), ramEnd.size(), ramEnd.substr(0, ramEnd.size() - 5) + "$FFFF");
     WriteFile(Folder / "Lib" / "BENCHCHIP.inc", device);
   }
   ~TProgramCopy() { fs::remove_all(Folder); }
