@@ -70,31 +70,14 @@ std::string AsmErrorMessage(AsmErr error) {
 
 namespace {
 
-bool NameModuleInError = false;
-
 std::string ModuleFileLine() {
   return "File: " + ExtractFileName(AssemblerPass.CurrentModuleFile) + "   Line #" +
          std::to_string(AsmModule.LineIndex + 1);
 }
 
-} // namespace
-
-void AsmLimitError(AsmErr error, bool atLine) {
-  if (AssemblerPass.AsmErrorRaised)
-    return;
-  if (atLine) {
-    NameModuleInError = true;
-    AsmError(error);
-    NameModuleInError = false;
-    return;
-  }
-  AssemblerPass.AsmErrorRaised = true;
-  AssemblerPass.ErrorWithoutLine = true;
-  ShowAsmLine(AsmErrorMessage(error));
-  ShowAsmLine("File: " + ExtractFileName(AssemblerPass.CurrentModuleFile));
-}
-
-void AsmError(AsmErr error) {
+// `nameModule`: pass 1 of a source line, which otherwise shows only the line, names its module
+// too.
+void ReportAsmError(AsmErr error, bool nameModule) {
   if (AssemblerPass.AsmErrorRaised)
     return;
   AssemblerPass.AsmErrorRaised = true;
@@ -113,7 +96,7 @@ void AsmError(AsmErr error) {
     text = AsmModule.AsmIncludeFileName + ": " + text;
   ShowAsmLine(text);
   if (AssemblerPass.SourceMode && AssemblerPass.PassNumber == 1) {
-    if (NameModuleInError)
+    if (nameModule)
       ShowAsmLine(ModuleFileLine());
     ShowAsmLine(LineText.CurrentLine);
     return;
@@ -124,3 +107,20 @@ void AsmError(AsmErr error) {
   const bool recordFault = error == AsmErr::BadRslLine || error == AsmErr::BadRslSource;
   ShowAsmLine(recordFault ? LineText.CurrentLine : RecordSourceLine(LineText.CurrentLine));
 }
+
+} // namespace
+
+void AsmLimitError(AsmErr error, bool atLine) {
+  if (atLine) {
+    ReportAsmError(error, true);
+    return;
+  }
+  if (AssemblerPass.AsmErrorRaised)
+    return;
+  AssemblerPass.AsmErrorRaised = true;
+  AssemblerPass.ErrorWithoutLine = true;
+  ShowAsmLine(AsmErrorMessage(error));
+  ShowAsmLine("File: " + ExtractFileName(AssemblerPass.CurrentModuleFile));
+}
+
+void AsmError(AsmErr error) { ReportAsmError(error, false); }

@@ -1,5 +1,6 @@
 #include "codegen/routine_entry.h"
 
+#include "base/string_conversion.h"
 #include "codegen/address_sharing.h"
 #include "codegen/asm_names.h"
 #include "codegen/debug_markers.h"
@@ -9,7 +10,6 @@
 #include "front/compiler_tables.h"
 #include "front/directives.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -76,9 +76,7 @@ void EmitAbsoluteRoutine(uint16_t id) {
   std::string target;
   std::string registers;
   if (routine.AbsKind == TAbsKind::Address) {
-    char address[8];
-    std::snprintf(address, sizeof address, "%04XH", static_cast<unsigned>(routine.AbsTarget));
-    target = address;
+    target = HexDigits(static_cast<uint32_t>(routine.AbsTarget), 4) + "H";
     registers = Runtime::ForeignCodeRegisters;
   } else {
     target = "@" + SymbolAsmName(routine.AbsTarget);

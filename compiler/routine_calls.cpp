@@ -384,8 +384,8 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
   if (site.Caller == 0 || tables.WithDepth == 0)
     return cells;
   // Another name of a routine stands for that routine.
-  const TIdentifierEntry& named = Entry(callee);
-  const TIdentifierEntry& routine = named.AbsKind == TAbsKind::Alias ? Entry(named.AbsTarget) : named;
+  const uint16_t routineId = NamedRoutine(callee);
+  const TIdentifierEntry& routine = Entry(routineId);
   bool callerOrEncloser = false;
   for (int level = 2; level <= tables.CurrentLevel && level <= MaxLevel; ++level)
     callerOrEncloser = callerOrEncloser || tables.Display[static_cast<size_t>(level)] == routine.BlockIndex;
@@ -393,7 +393,7 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
   const int declaredLevel = routine.Obj == ikFunction ? routine.Lev - 1 : routine.Lev;
   const bool forwardCall = declaredLevel < 2 && !RoutineDeclarations.ForwardNames.empty();
   const bool linkedInner = declaredLevel >= 2 && routine.HasFrameLink;
-  const bool innerMayComeBack = declaredLevel >= 2 && !routine.HasFrameLink && MayComeBack(NamedRoutine(callee));
+  const bool innerMayComeBack = declaredLevel >= 2 && !routine.HasFrameLink && MayComeBack(routineId);
   const bool externalMayComeBack = routine.IsExternal && ExportsMayComeBack();
   if (!callerOrEncloser && !forwardCall && !linkedInner && !innerMayComeBack && !externalMayComeBack)
     return cells;
@@ -404,9 +404,9 @@ std::vector<uint16_t> CellsToKeep(const TCallSite& site, uint16_t callee) {
 
 } // namespace
 
-// call = args?   (from the symbol after the routine's name)
 void ResetRoutineCalls() { RoutineCalls = TRoutineCallState{}; }
 
+// call = args?   (from the symbol after the routine's name)
 void CallRoutine(const TSymbolSet& fsys, uint16_t index) {
   const uint16_t operandCount = OperandStack.Count;
   const TCallSite site = CurrentCallSite();

@@ -99,6 +99,16 @@ protected:
 
   TTextLines ReadLines(const std::string& name) const { return LoadTextFile(Dir / name); }
 
+  // Builds a project of two modules, A.ASM and B.ASM, with these lines; the messages recorded
+  // are the build's alone.
+  void LinkTwoModules(const std::vector<std::string>& first, const std::vector<std::string>& second) {
+    SetProject({"A.ASM", "B.ASM"});
+    WriteLines("A.ASM", first);
+    WriteLines("B.ASM", second);
+    Recorder.Messages.clear();
+    LinkProject();
+  }
+
   // Module 1 of a build in pass `pass`, its lines assembled as AssembleModule does it (from
   // source in pass 1, as intermediate-module records after it).
   void AssembleLines(const TTextLines& lines, uint16_t pass = 1) {

@@ -472,11 +472,7 @@ TEST_F(TBuildDriver, ModulesPlacingBytesOnTheSameAddressesFailNamingBothAndTheAd
   Dir.Write("BLOB.BIN", "ab");
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Behaviour);
-    SetProject({"A.ASM", "B.ASM"});
-    WriteLines("A.ASM", c.First);
-    WriteLines("B.ASM", c.Second);
-    Recorder.Messages.clear();
-    LinkProject();
+    LinkTwoModules(c.First, c.Second);
     if (c.Overlap.empty()) {
       EXPECT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
       continue;
@@ -505,11 +501,7 @@ TEST_F(TBuildDriver, VariablesStartAtRamstartUnlessLinkOrOrgPlacesThem) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Behaviour);
-    SetProject({"A.ASM", "B.ASM"});
-    WriteLines("A.ASM", c.First);
-    WriteLines("B.ASM", c.Second);
-    Recorder.Messages.clear();
-    LinkProject();
+    LinkTwoModules(c.First, c.Second);
     ASSERT_FALSE(AssemblerPass.AsmErrorRaised) << FirstMessage();
     const int end = CountMessagesStartingWith("B.ASM at end ");
     ASSERT_EQ(end, 1);
