@@ -433,6 +433,41 @@ std::string UnreachableConstants() {
   return "";
 }
 
+// Compiled modules name the runtime's cells in their EXTERN line, and the runtime library
+// exports them: a build that holds either links code that keeps 2-byte return addresses.
+bool LinksCompiledCode() {
+  for (const char* name : {"HEAPPTR", "_ADRCACHE_"}) {
+    if (AsmLabels.GlobalLabelList.count(name) != 0)
+      return true;
+    for (int module = 1; module <= std::min<int>(AssemblerPass.MaxModuleNumber, MaxModules); ++module) {
+      const int32_t index = FindModuleLabel(module, name);
+      if (index >= 0 && AsmLabels.LabelTable[static_cast<size_t>(index)].IsExternal)
+        return true;
+    }
+  }
+  return false;
+}
+
+// Why the device file cannot serve this build ("" when it can): an end of memory that is no
+// address, or compiled code for a device with more flash than that code can run on. Known once
+// pass 1 has read the device file and every module.
+std::string DeviceRefusal() {
+  const std::string fileName = ExtractFileName(NormalizeSeparators(ProjectDeviceFile()));
+  for (const char* name : DeviceEndNames) {
+    const int32_t index = FindModuleLabel(0, name);
+    if (index < 0)
+      continue;
+    const std::string refusal =
+        DeviceEndRefusal(name, AsmLabels.LabelTable[static_cast<size_t>(index)].Value, fileName);
+    if (!refusal.empty())
+      return refusal;
+  }
+  int64_t flashEnd = 0;
+  if (DeviceEquate("FLASHEND", flashEnd) && flashEnd > MaxCompiledFlashEnd && LinksCompiledCode())
+    return FlashTooLargeText(Globals.DeviceName, flashEnd);
+  return "";
+}
+
 // Images larger than the device's flash or EEPROM cannot be programmed into it, and variables
 // beyond its data memory lie nowhere: such a build fails, naming both sizes, before any output
 // is written.
@@ -515,6 +550,13 @@ void RunPasses(std::optional<TFileBatch>& outputs) {
       AssemblerPass.ObjActive = false;
 
     AssembleModules();
+    if (AssemblerPass.PassNumber == 1 && !AssemblerPass.AsmErrorRaised) {
+      const std::string refusal = DeviceRefusal();
+      if (!refusal.empty()) {
+        ShowAsmLine(refusal);
+        AssemblerPass.AsmErrorRaised = true;
+      }
+    }
 
     const bool error = AssemblerPass.AsmErrorRaised;
     if (!error && !finalPass)

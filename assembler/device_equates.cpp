@@ -98,3 +98,18 @@ void ReadDeviceEquates() {
   }
   AsmLabels.LabelRedefined = labelRedefined;
 }
+
+std::string FlashTooLargeText(const std::string& device, int64_t flashEnd) {
+  return "The " + device + " has " + std::to_string(flashEnd + 1) +
+         " bytes of flash: compiled Pascal code and the runtime library run only on devices with up to "
+         "128 KB (FLASHEND 1FFFFH), as their return addresses take 2 bytes";
+}
+
+std::string DeviceEndRefusal(const std::string& name, int32_t value, const std::string& fileName) {
+  if (value >= 0)
+    return "";
+  // A 32-bit value with its top bit set reads as negative whether written -1 or $FFFFFFFF: no
+  // device has 2 GB of memory either.
+  return name + " = " + std::to_string(value) + " in the device file " + fileName +
+         " is not a device's value: the end of a memory is an address, never negative";
+}

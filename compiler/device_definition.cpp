@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "assembler/device_equates.h"
 #include "assembler/operands.h"
 #include "front/compile_errors.h"
 #include "front/compiler_tables.h"
@@ -125,6 +126,25 @@ bool SectionHead(const std::string& token, TDeviceSection& section) {
   return false;
 }
 
+// The code this compiler writes cannot run on a device whose ends of memory are no addresses,
+// nor on one with more flash than 2-byte return addresses reach: such a compile stops here,
+// before code is written for it. The values count wherever they stand in the file, as the
+// assembler reads them.
+void RefuseUnservedDevice(const std::map<std::string, int32_t>& known) {
+  const std::string fileName = ExtractFileName(NormalizeSeparators(ProjectDeviceFile()));
+  for (const char* name : DeviceEndNames) {
+    const auto value = known.find(name);
+    if (value == known.end())
+      continue;
+    const std::string refusal = DeviceEndRefusal(name, value->second, fileName);
+    if (!refusal.empty())
+      ReportCustomError(refusal);
+  }
+  const auto flashEnd = known.find("FLASHEND");
+  if (flashEnd != known.end() && flashEnd->second > MaxCompiledFlashEnd)
+    ReportCustomError(FlashTooLargeText(Globals.DeviceName, flashEnd->second));
+}
+
 } // namespace
 
 std::string DeviceDefinitionPath() {
@@ -187,4 +207,5 @@ void ReadDeviceDefinitionLines(const std::vector<std::string>& lines) {
       break;
     }
   }
+  RefuseUnservedDevice(known);
 }

@@ -400,11 +400,14 @@ TEST_F(TBuildDriver, ARecordLongerThanThePositionsReachIsWhole) {
 }
 
 // The device file gives where the flash, the EEPROM and the data memory end, as addresses of 32
-// bits: $80000000 is no negative size. A file without such a value, or with one that does not
-// evaluate, lets the build go on and names the size that could not be checked.
-TEST_F(TBuildDriver, DeviceSizesAreUnsignedAndOnesThatCannotBeReadAreNamed) {
+// bits: one with its top bit set is negative, no device's value, and stops the build. A file
+// without such a value, or with one that does not evaluate, lets the build go on and names the
+// size that could not be checked.
+TEST_F(TBuildDriver, DeviceSizesMustBeAddressesAndOnesThatCannotBeReadAreNamed) {
   const std::string noFlashEnd = "Warning: the device file DEVICE.INC gives no value of FLASHEND: the size of the "
                                  "code image could not be checked against the TESTCHIP";
+  const std::string notAnAddress =
+      " in the device file DEVICE.INC is not a device's value: the end of a memory is an address, never negative";
   struct TCase {
     const char* Behaviour;
     const char* Equate;  // the device file's line after its name
@@ -412,8 +415,11 @@ TEST_F(TBuildDriver, DeviceSizesAreUnsignedAndOnesThatCannotBeReadAreNamed) {
     std::string Line;  // the build's line about the device's sizes; "" for none
     bool Builds;
   } cases[] = {
-      {"a flash end with its top bit set", ".EQU FLASHEND = $80000000", {"\tDW 1"}, "", true},
-      {"a decimal flash end of 32 bits", ".EQU FLASHEND = 4294967295", {"\tDW 1"}, "", true},
+      {"a flash end with its top bit set", ".EQU FLASHEND = $80000000", {"\tDW 1"},
+       "FLASHEND = -2147483648" + notAnAddress, false},
+      {"a decimal flash end of 32 bits", ".EQU FLASHEND = 4294967295", {"\tDW 1"}, "FLASHEND = -1" + notAnAddress,
+       false},
+      {"the largest positive flash end", ".EQU FLASHEND = $7FFFFFFF", {"\tDW 1"}, "", true},
       {"code larger than the flash", ".EQU FLASHEND = $FF", {"\tDS 300"},
        "The code image of 300 bytes does not fit the 256 bytes of flash of the TESTCHIP", false},
       {"no flash end", "", {"\tDW 1"}, noFlashEnd, true},
@@ -439,7 +445,8 @@ TEST_F(TBuildDriver, DeviceSizesAreUnsignedAndOnesThatCannotBeReadAreNamed) {
     EXPECT_EQ(AssemblerPass.AsmErrorRaised, !c.Builds) << FirstMessage();
     std::vector<std::string> sizeLines;
     for (const std::string& line : Recorder.Messages)
-      if (line.rfind("Warning: the device file", 0) == 0 || line.find("does not fit") != std::string::npos)
+      if (line.rfind("Warning: the device file", 0) == 0 || line.find("does not fit") != std::string::npos ||
+          line.find("not a device's value") != std::string::npos)
         sizeLines.push_back(line);
     EXPECT_EQ(sizeLines, c.Line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Line});
   }
