@@ -20,9 +20,10 @@
 // Times are medians of the runs (at least 5); memory is the peak resident set (wait4's
 // ru_maxrss) of the largest process of each side. headless_build is taken from beside this
 // program, with its Lib/ and Default/ folders, and run from a copy of them whose Lib/ also holds
-// BENCHCHIP.inc: the ATmega328P with 1 MB of flash, as the GNU linker gets a 1024K text region,
-// and 64 KB of data memory,
-// since the programs measured are larger than any chip's flash, which a build refuses.
+// BENCHCHIP.inc: the ATmega328P without a flash end (the GNU linker gets a 1024K text region)
+// and with 64 KB of data memory, since the programs measured are larger than any chip's flash
+// that compiled code may run on (128 KB), which a build refuses: the build only warns that it
+// could not check the code image's size.
 
 #include "tools/generated_programs.h"
 
@@ -213,7 +214,7 @@ struct TProgramCopy {
     if (ec) fs::copy_file(bin / "headless_build", Folder / "headless_build");
     std::string device = ReadFile(Folder / "Lib" / "ATmega328P.inc");
     const std::string flashEnd = ".EQU FLASHEND = $7FFF";
-    device.replace(device.find(flashEnd), flashEnd.size(), ".EQU FLASHEND = $FFFFF");
+    device.replace(device.find(flashEnd), flashEnd.size(), "; no FLASHEND");
     // The largest generated programs hold more variables than the chip's 2 KB of RAM.
     for (const std::string ramEnd : {".EQU RAMEND = $08FF", ".EQU XRAMEND = $08FF"})
       device.replace(device.find(ramEnd), ramEnd.size(), ramEnd.substr(0, ramEnd.size() - 5) + "$FFFF");
