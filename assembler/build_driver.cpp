@@ -394,8 +394,9 @@ void AbandonFinalPassFiles() {
   DiscardCoffFiles();
 }
 
-// The value of a device equate such as FLASHEND, an address: all 32 bits count, $80000000 is
-// no negative number. False when the device file defines none (or none that evaluates).
+// The value of a device equate such as FLASHEND, an address (one with its top bit set, negative,
+// stopped the build after pass 1). False when the device file defines none (or none that
+// evaluates).
 bool DeviceEquate(const char* name, int64_t& value) {
   const int32_t index = FindModuleLabel(0, name);
   if (index < 0)
