@@ -310,8 +310,7 @@ void ParseProgramVector() {
 // unit-interface = "INTERFACE"   (the unit's .QBI file is opened with its directive lines)
 void OpenUnitInterfaceFile() {
   Expect(syInterface, Err::ExpectedInterface);
-  const std::string& folder = ProjectFolder();
-  OpenInterfaceFile(folder + Module.ProgramName + ".QBI");
+  OpenInterfaceFile(SourceFolder() + Module.ProgramName + ".QBI");
   WriteInterfaceLn(Directives.DynamicVars ? "{#K+}" : "{#K-}");
   WriteInterfaceLn(Directives.ConstInData ? "{#X Data}" : "{#X Code}");
   GetSymbol();

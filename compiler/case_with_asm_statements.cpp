@@ -285,6 +285,7 @@ void ParseAsmStatement() {
   while (NextAsmLine(fromInclude)) {
     if (UpperCase(LineText.CurrentLine).find("END;") != std::string::npos)
       break;
+    RefuseUnheldCharacters();
     EmitRawLine(LineText.CurrentLine);
   }
   // Nothing more of the line that ended the block is read, nor of the line of the word ASM.

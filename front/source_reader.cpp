@@ -1,6 +1,8 @@
 #include "front/source_reader.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "base/line_text.h"
 #include "front/asm_output.h"
@@ -40,20 +42,26 @@ void FeedInterfaces() {
   Directives.ConstInData = Reader.SavedConstInData;
 }
 
-// Pushes a file onto the include stack (TooManyNestedIncludes when five are open).
-void PushIncludeFile(const std::string& path) {
+// Pushes a file onto the include stack (TooManyNestedIncludes when five are open). An include
+// file is a source, decoded as the editor decodes it; an interface file is read as this program
+// wrote it.
+void PushIncludeFile(const std::string& path, bool source) {
   if (Reader.IncludeDepth >= MaxIncludeDepth)
     ReportError(Err::TooManyNestedIncludes);
-  TTextLines lines = LoadTextFile(path);
+  TSourceText text;
+  if (source)
+    text = LoadSourceText(path);
+  else
+    text.Lines = LoadTextFile(path);
   ++Reader.IncludeDepth;
   TIncludeFile& entry = TopInclude();
   entry.IncludeFileName = ExtractFileName(path);
-  // A relative name was found from the current folder; the full name stays right wherever the
-  // error is shown.
+  // The full name without "." and ".." is the one an editor page shows.
   entry.IncludeFilePath = ExpandFileName(path);
   entry.IncludeErrorLine = 0;
   entry.EndOfIncludeFile = false;
-  entry.IncludeSource = std::move(lines);
+  entry.IncludeSource = std::move(text.Lines);
+  entry.IncludeUnheld = std::move(text.Unheld);
   entry.IncludeLineNumber = 0;
   entry.IsInterface = false;
 }
@@ -62,6 +70,7 @@ void PushIncludeFile(const std::string& path) {
 void PopIncludeFile() {
   EmitRawLine("; End of include file " + TopInclude().IncludeFileName);
   TopInclude().IncludeSource.clear();
+  TopInclude().IncludeUnheld.clear();
   Reader.UsesFed = false;
   --Reader.IncludeDepth;
   CodeGen.LastLineNumber = NoLineNumber;
@@ -110,6 +119,51 @@ bool FetchLine() {
   return false;
 }
 
+// The characters of the file being read that the code page cannot hold, and the index of the
+// current line in that file.
+const std::vector<TUnheldCharacter>& UnheldOfCurrentFile(size_t& line) {
+  if (Reader.IncludeDepth == 0) {
+    line = static_cast<size_t>(std::max(Reader.SourceLineIndex - 1, 0));
+    return Reader.SourceUnheld;
+  }
+  line = static_cast<size_t>(std::max(TopInclude().IncludeLineNumber - 1, 0));
+  return TopInclude().IncludeUnheld;
+}
+
+// What the message names: the character by its code point, or the bytes that are no character.
+std::string UnheldText(const TUnheldCharacter& character) {
+  char hex[16];
+  switch (character.Kind) {
+  case TUnheldCharacter::TKind::Utf8Byte:
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(character.Code));
+    return std::string("the byte $") + hex + ", which is not UTF-8 text";
+  case TUnheldCharacter::TKind::Utf16Unit:
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(character.Code));
+    return std::string("the UTF-16 unit $") + hex + " without the other half of its pair";
+  case TUnheldCharacter::TKind::Character:
+    break;
+  }
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(character.Code));
+  return std::string("U+") + hex + ", which Windows-1252 cannot hold";
+}
+
+// A "?" at `column` of the current line that stands for something the code page cannot hold
+// stops the compile there: the output would hold "?" where the source shows another character.
+void RefuseUnheldCharacter(size_t column) {
+  size_t line = 0;
+  const std::vector<TUnheldCharacter>& unheld = UnheldOfCurrentFile(line);
+  if (unheld.empty())
+    return;
+  const auto at = std::lower_bound(unheld.begin(), unheld.end(), std::make_pair(line, column),
+                                   [](const TUnheldCharacter& c, const std::pair<size_t, size_t>& place) {
+                                     return std::make_pair(c.Line, c.Column) < place;
+                                   });
+  if (at == unheld.end() || at->Line != line || at->Column != column)
+    return;
+  Reader.CharIndex = static_cast<int32_t>(column + 1);
+  ReportCustomError("This line holds " + UnheldText(*at) + ". Remove or replace it, then compile again.");
+}
+
 bool IsPas(const std::string& ext) { return UpperCase(ext) == ".PAS"; }
 bool IsQbs(const std::string& ext) { return UpperCase(ext) == ".QBS"; }
 
@@ -123,12 +177,17 @@ std::string OtherSourceName(const std::string& name) {
   return std::string();
 }
 
-// The include file named, searched as written, with the other source extension, and in the
-// project folder; "" when there is none.
+bool IsFullName(const std::string& name) { return !name.empty() && (name[0] == '/' || name[0] == '\\'); }
+
+// A name as the source writes it: a full name as it stands, any other in the source folder.
+std::string InSourceFolder(const std::string& name) { return IsFullName(name) ? name : SourceFolder() + name; }
+
+// The include file named, searched as written, with the other source extension, and by its
+// file name alone in the source folder; "" when there is none.
 std::string FindIncludeFile(const std::string& name) {
-  const std::string inProject = ProjectFolder() + ExtractFileName(name);
-  const std::string candidates[] = {name, OtherSourceName(name), inProject,
-                                    OtherSourceName(inProject)};
+  const std::string asWritten = InSourceFolder(name);
+  const std::string inFolder = SourceFolder() + ExtractFileName(name);
+  const std::string candidates[] = {asWritten, OtherSourceName(asWritten), inFolder, OtherSourceName(inFolder)};
   for (const std::string& candidate : candidates)
     if (!candidate.empty() && FileExists(candidate))
       return candidate;
@@ -137,8 +196,7 @@ std::string FindIncludeFile(const std::string& name) {
 
 // No include file of that name: a folder or a pipe in its place is named as what it is.
 [[noreturn]] void ReportMissingInclude(const std::string& name) {
-  const std::string inProject = ProjectFolder() + ExtractFileName(name);
-  for (const std::string& candidate : {name, inProject}) {
+  for (const std::string& candidate : {InSourceFolder(name), SourceFolder() + ExtractFileName(name)}) {
     const std::string kind = NonFileKind(candidate);
     if (!kind.empty())
       ReportCustomError("Include file " + candidate + " is " + kind + ", not a file");
@@ -148,12 +206,20 @@ std::string FindIncludeFile(const std::string& name) {
 
 } // namespace
 
+std::string SourceFolder() {
+  const std::string& folder = ProjectFolder();
+  if (!folder.empty())
+    return IncludeTrailingSeparator(folder);
+  return ExtractFilePath(Reader.SourceFileName);
+}
+
 void ResetReaderForSource() {
   Reader.CancelRequested = false;
   Reader.SourceEnded = false;
   Reader.LinesCompiled = 0;
   Reader.SourceLineIndex = 0;
   Reader.SourceLines.clear();
+  Reader.SourceUnheld.clear();
 }
 
 void ResetSourceReader() {
@@ -170,11 +236,13 @@ void ResetSourceReader() {
   Reader.UsesFed = false;
   Reader.BetweenSymbols = false;
   Reader.DeclarationEnded = false;
+  Reader.InComment = false;
   Reader.PreviousLine.clear();
   LineText.CurrentLine.clear();
   for (TIncludeFile& entry : Reader.IncludeFiles) {
     entry.IncludeErrorLine = 0;
     entry.IncludeSource.clear();
+    entry.IncludeUnheld.clear();
     entry.IsInterface = false;
   }
 }
@@ -238,6 +306,8 @@ void NextCh() {
         Reader.CurrentChar = c;
         if (static_cast<unsigned char>(c) < 32)
           ReportError(Err::InvalidSourceCharacter);
+        if (c == '?' && !Reader.InComment)
+          RefuseUnheldCharacter(static_cast<size_t>(Reader.CharIndex - 1));
       }
       return;
     }
@@ -272,6 +342,12 @@ void NextCh() {
 
 void SkipRestOfLine() { Reader.CharIndex = Reader.LineLength; }
 
+void RefuseUnheldCharacters() {
+  const std::string& text = LineText.CurrentLine;
+  for (size_t column = text.find('?'); column != std::string::npos; column = text.find('?', column + 1))
+    RefuseUnheldCharacter(column);
+}
+
 bool InInterfaceFile() { return Reader.IncludeDepth > 0 && TopInclude().IsInterface; }
 
 void ReportInvalidInterfaceFile() { ReportCustomError("Invalid unit interface file"); }
@@ -296,7 +372,7 @@ void IncludeDirective() {
   const std::string path = FindIncludeFile(name);
   if (path.empty())
     ReportMissingInclude(name);
-  PushIncludeFile(path);
+  PushIncludeFile(path, true);
   Reader.CurrentFileName = TopInclude().IncludeFileName;
   ShowProgress();
   Reader.LineLength = 0;
@@ -307,7 +383,7 @@ void IncludeDirective() {
 }
 
 void OpenUnitInterface(const std::string& name) {
-  const std::string inProject = ProjectFolder() + name + ".QBI";
+  const std::string inProject = SourceFolder() + name + ".QBI";
   std::string path = inProject;
   if (!FileExists(path))
     path = ExeDir() + "lib/" + ExtractFileName(path);
@@ -319,7 +395,7 @@ void OpenUnitInterface(const std::string& name) {
       ReportCustomError("Unit interface file " + inProject + " is " + kind + ", not a file");
     return;
   }
-  PushIncludeFile(path);
+  PushIncludeFile(path, false);
   TopInclude().IsInterface = true;
   Reader.UsesFed = true;
   Reader.CurrentFileName = TopInclude().IncludeFileName;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/line_text.h"
+#include "platform/text_file.h"
 
 // One level of the include stack; include files and unit interface files share it.
 struct TIncludeFile {
@@ -19,6 +20,7 @@ struct TIncludeFile {
   bool EndOfIncludeFile = false;
   int32_t IncludeLineNumber = 0;  // index of the next line of IncludeSource
   std::vector<std::string> IncludeSource;
+  std::vector<TUnheldCharacter> IncludeUnheld; // what the code page cannot hold, as "?" in the lines
   bool IsInterface = false;       // a unit's interface file, read for a USES clause
 };
 
@@ -28,6 +30,8 @@ struct TReaderState {
   // The main source as passed to CompileFile, and its lines.
   std::string SourceFileName;
   std::vector<std::string> SourceLines;
+  // The characters of the main source that Windows-1252 cannot hold, each a "?" in its line.
+  std::vector<TUnheldCharacter> SourceUnheld;
   // File name part of the file being read; shown in the status bar.
   std::string CurrentFileName;
   // Cleared at every compile; the symbol reader stops with CompileCanceled when it is set.
@@ -61,6 +65,9 @@ struct TReaderState {
   // on into the text below it.
   bool BetweenSymbols = false;
   bool DeclarationEnded = false;
+  // The character read belongs to a comment, where one that the code page cannot hold changes
+  // nothing (set by the symbol reader while it skips one).
+  bool InComment = false;
 };
 
 extern TReaderState Reader;
@@ -69,6 +76,11 @@ extern TReaderState Reader;
 // work): ResetReaderForSource before the source is loaded, ResetSourceReader at InitCompiler.
 void ResetReaderForSource();
 void ResetSourceReader();
+
+// The folder that relative names of the compile are taken from (include files, unit interface
+// files), with its trailing separator: the project folder, so that a project builds the same
+// whatever the current folder of the process; without a project, the main source's folder.
+std::string SourceFolder();
 
 // Advances to the next character; the result is in Reader.CurrentChar.
 void NextCh();
@@ -85,6 +97,9 @@ bool ReadSourceLine(std::string& line);
 bool ReadIncludeLine(std::string& line);
 // The include directive: called right after "{#" and the letter I have been read.
 void IncludeDirective();
+// Stops the compile at the first character of the current line that Windows-1252 cannot hold,
+// for lines that go into the assembly text as they stand (ASM blocks).
+void RefuseUnheldCharacters();
 // Pushes the interface file of unit `name` when it exists.
 void OpenUnitInterface(const std::string& name);
 // True while the character just read comes from a unit's interface file, so also while the
@@ -97,6 +112,15 @@ bool InInterfaceFile();
 
 // The parser reads the symbol after a declaration's last ";" inside this scope: there an
 // interface file may end.
+// The characters read inside this scope belong to a comment.
+class TCommentScope {
+public:
+  TCommentScope() { Reader.InComment = true; }
+  ~TCommentScope() { Reader.InComment = false; }
+  TCommentScope(const TCommentScope&) = delete;
+  TCommentScope& operator=(const TCommentScope&) = delete;
+};
+
 class TDeclarationEnd {
 public:
   TDeclarationEnd() { Reader.DeclarationEnded = true; }

@@ -765,27 +765,40 @@ void ReadStringConstant() {
 
 // "{*}" ... "{*}": everything between, "}" included, is skipped.
 void SkipRegion() {
-  NextCh();
-  for (;;) {
-    if (Ch() != '{') {
-      NextCh();
-      continue;
-    }
+  {
+    const TCommentScope comment;
     NextCh();
-    if (Ch() != '*')
-      continue;
-    NextCh();
-    if (Ch() == '}') {
+    for (;;) {
+      if (Ch() != '{') {
+        NextCh();
+        continue;
+      }
       NextCh();
-      return;
+      if (Ch() != '*')
+        continue;
+      NextCh();
+      if (Ch() == '}')
+        break;
     }
   }
+  NextCh();
 }
 
 // After "{": a directive, a region marker or a comment. True when the directive has already
 // read the next symbol.
 // brace = directive | "{*}" char* "{*}" | "{*!" | "{*" char | "{" char* "}"
 bool ReadBrace() {
+  // What a comment holds is never read as program text: it starts after the "{".
+  if (PeekChar(0) != '#' && PeekChar(0) != '*') {
+    {
+      const TCommentScope comment;
+      do
+        NextCh();
+      while (Ch() != '}');
+    }
+    NextCh();
+    return false;
+  }
   NextCh();
   if (Ch() == '#') {
     NextCh();
@@ -807,26 +820,25 @@ bool ReadBrace() {
     }
     return false;
   }
-  while (Ch() != '}')
-    NextCh();
-  NextCh();
   return false;
 }
 
 // paren-comment = "(*" char* "*)"
 void SkipParenComment() {
-  NextCh(); // the "*"
-  for (;;) {
-    if (Ch() != '*') {
+  {
+    const TCommentScope comment;
+    NextCh(); // the "*"
+    for (;;) {
+      if (Ch() != '*') {
+        NextCh();
+        continue;
+      }
       NextCh();
-      continue;
-    }
-    NextCh();
-    if (Ch() == ')') {
-      NextCh();
-      return;
+      if (Ch() == ')')
+        break;
     }
   }
+  NextCh();
 }
 
 // One pass of the reader: true when a symbol was read (or a directive ended the call).

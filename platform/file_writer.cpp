@@ -58,18 +58,36 @@ std::string TargetPath(const std::string& fileName) {
   return target;
 }
 
-// A new file beside `target`, hidden and named after it; -1 when none can be made.
+// The longest file name (without its folder) that file systems take.
+constexpr size_t MaxNameBytes = 255;
+
+// Raises the failure to write fileName; a name the file system refuses as too long is named so,
+// as no other reason is needed for it.
+[[noreturn]] void RaiseWriteError(const std::string& fileName, int error) {
+  if (error == ENAMETOOLONG)
+    throw EFileError("Cannot write to file", fileName, NameTooLongReason);
+  throw EFileError("Cannot write to file", fileName);
+}
+
+// A new file beside `target` (in its folder, so that it can take the target's name at once),
+// hidden and named after it; -1 with errno when none can be made. The target's name is cut so
+// that the temporary name fits wherever the target's name fits.
 int CreateTemporary(const std::string& target, std::string& temporary) {
   const std::string folder = ExtractFilePath(target);
   const std::string name = ExtractFileName(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = folder + "." + name + "." + std::to_string(getpid()) + "-" +
-                std::to_string(TemporaryCounter++) + ".tmp";
+    const std::string suffix =
+        "." + std::to_string(getpid()) + "-" + std::to_string(TemporaryCounter++) + ".tmp";
+    const size_t room = MaxNameBytes - 1 - suffix.size();
+    temporary = folder + "." + name.substr(0, std::min(name.size(), room)) + suffix;
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int error = errno;
     NoteFolderChanged();
-    if (fd >= 0 || errno != EEXIST)
+    errno = error;
+    if (fd >= 0 || error != EEXIST)
       return fd;
   }
+  errno = EEXIST;
   return -1;
 }
 
@@ -93,6 +111,8 @@ TWholeFileWriter::TWholeFileWriter(const std::string& fileName, bool durable, TS
       fault_(WriteFaultForTests && WriteFaultForTests(fileName)) {
   struct stat old {};
   exists_ = stat(target_.c_str(), &old) == 0;
+  if (!exists_ && errno == ENAMETOOLONG)
+    RaiseWriteError(fileName_, ENAMETOOLONG);
   // A file that nobody may write is read-only also for root, whom access() lets through: the
   // user marked it so to keep it.
   if (exists_ && (S_ISDIR(old.st_mode) || access(target_.c_str(), W_OK) != 0 ||
@@ -108,7 +128,7 @@ TWholeFileWriter::TWholeFileWriter(const std::string& fileName, bool durable, TS
   }
   fd_ = CreateTemporary(target_, temporary_);
   if (fd_ < 0)
-    throw EFileError("Cannot write to file", fileName_);
+    RaiseWriteError(fileName_, errno);
 }
 
 TWholeFileWriter::~TWholeFileWriter() {
@@ -148,8 +168,9 @@ void TWholeFileWriter::StartWriting() {
   sameFd_ = -1;
   fd_ = CreateTemporary(target_, temporary_);
   if (fd_ < 0) {
+    const int error = errno;
     close(same);
-    throw EFileError("Cannot write to file", fileName_);
+    RaiseWriteError(fileName_, error);
   }
   constexpr size_t Step = 1 << 16;
   for (uint64_t at = 0; at < sameBytes_; at += Step) {
@@ -229,10 +250,11 @@ void TWholeFileWriter::Finish() {
     return;
   }
   const int renamed = std::rename(temporary.c_str(), target_.c_str());
+  const int error = errno;
   NoteFolderChanged();
   if (renamed != 0) {
     RemoveQuietly(temporary);
-    throw EFileError("Cannot write to file", fileName_);
+    RaiseWriteError(fileName_, error);
   }
 }
 
@@ -256,12 +278,13 @@ void TFileBatch::Commit() {
   files.swap(FileBatch.Files);
   for (size_t i = 0; i < files.size(); ++i) {
     const int renamed = std::rename(files[i].Temporary.c_str(), files[i].Target.c_str());
+    const int error = errno;
     NoteFolderChanged();
     if (renamed == 0)
       continue;
     for (size_t k = i; k < files.size(); ++k)
       RemoveQuietly(files[k].Temporary);
-    throw EFileError("Cannot write to file", files[i].Target);
+    RaiseWriteError(files[i].Target, error);
   }
 }
 

@@ -3,8 +3,11 @@
 #include "platform/file_names.h"
 #include "platform/file_writer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,34 +44,81 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
-// Decodes UTF-8; a malformed sequence yields "?" for its first byte.
-std::string DecodeUtf8(const std::string& bytes, size_t start) {
+// Where a decoder put "?" for something Windows-1252 cannot hold: its offset in the decoded text.
+struct TUnheldAt {
+  size_t Offset;
+  TUnheldCharacter Character;
+};
+using TUnheldList = std::vector<TUnheldAt>;
+
+// Appends the code point's byte, or "?" noted in `unheld` (when given) for one the code page
+// cannot hold.
+void AppendCp1252(std::string& out, uint32_t cp, TUnheldCharacter::TKind kind, TUnheldList* unheld) {
+  const std::string byte = kind == TUnheldCharacter::TKind::Character ? CodePointToCp1252(cp) : "?";
+  if (unheld != nullptr && byte == "?" && (cp != '?' || kind != TUnheldCharacter::TKind::Character))
+    unheld->push_back({out.size(), TUnheldCharacter{0, 0, cp, kind}});
+  out += byte;
+}
+
+// The length of the well-formed UTF-8 character at bytes[i] with its code point, or 0 for a
+// byte that begins none (a stray continuation byte, a cut sequence, an overlong form, a
+// surrogate or a value beyond U+10FFFF, as the editor's decoder refuses them).
+size_t Utf8CharAt(const std::string& bytes, size_t i, uint32_t& cp) {
+  const auto b = static_cast<uint8_t>(bytes[i]);
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  const size_t extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
+  if (extra == 0 || i + extra >= bytes.size())
+    return 0;
+  cp = extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+  for (size_t k = 1; k <= extra; ++k) {
+    const auto cont = static_cast<uint8_t>(bytes[i + k]);
+    if ((cont & 0xC0) != 0x80)
+      return 0;
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  static constexpr uint32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < Smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return extra + 1;
+}
+
+// Decodes UTF-8; a byte that begins no character yields "?".
+std::string DecodeUtf8(const std::string& bytes, size_t start, TUnheldList* unheld = nullptr) {
   std::string out;
   size_t i = start;
   while (i < bytes.size()) {
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    uint32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < bytes.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto cont = static_cast<uint8_t>(bytes[i + k]);
-      if ((cont & 0xC0) != 0x80)
-        ok = false;
-      else
-        cp = (cp << 6) | (cont & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
+    uint32_t cp = 0;
+    const size_t length = Utf8CharAt(bytes, i, cp);
+    if (length == 0) {
+      AppendCp1252(out, static_cast<uint8_t>(bytes[i]), TUnheldCharacter::TKind::Utf8Byte, unheld);
       ++i;
       continue;
     }
-    out += CodePointToCp1252(cp);
-    i += extra + 1;
+    AppendCp1252(out, cp, TUnheldCharacter::TKind::Character, unheld);
+    i += length;
   }
   return out;
 }
 
-std::string DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian) {
+// Whether the bytes without a mark are UTF-8 text, as the editor takes them: some character
+// beyond ASCII, and every byte part of a well-formed character.
+bool IsUtf8Text(const std::string& bytes) {
+  bool beyondAscii = false;
+  for (size_t i = 0; i < bytes.size();) {
+    uint32_t cp = 0;
+    const size_t length = Utf8CharAt(bytes, i, cp);
+    if (length == 0)
+      return false;
+    beyondAscii = beyondAscii || length > 1;
+    i += length;
+  }
+  return beyondAscii;
+}
+
+std::string DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian, TUnheldList* unheld = nullptr) {
   std::string out;
   auto unit = [&](size_t i) -> uint32_t {
     const auto a = static_cast<uint8_t>(bytes[i]);
@@ -86,9 +136,44 @@ std::string DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian) 
         i += 2;
       }
     }
-    out += CodePointToCp1252(cp);
+    const bool lone = cp >= 0xD800 && cp <= 0xDFFF;
+    AppendCp1252(out, cp, lone ? TUnheldCharacter::TKind::Utf16Unit : TUnheldCharacter::TKind::Character, unheld);
   }
   return out;
+}
+
+// The lines of decoded text; the places of `unheld` become their lines and columns.
+TTextLines SplitLines(const std::string& t, const TUnheldList& unheld, std::vector<TUnheldCharacter>* placed) {
+  TTextLines lines;
+  // Room for every line at once (files end their lines with LF or CR LF; CR alone is rare).
+  lines.reserve(static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 1);
+  size_t next = 0;
+  const auto place = [&](size_t lineStart, size_t lineEnd) {
+    for (; next < unheld.size() && unheld[next].Offset < lineEnd; ++next) {
+      TUnheldCharacter character = unheld[next].Character;
+      character.Line = lines.size();
+      character.Column = unheld[next].Offset - lineStart;
+      placed->push_back(character);
+    }
+  };
+  size_t start = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c != '\r' && c != '\n')
+      continue;
+    if (placed != nullptr)
+      place(start, i);
+    lines.emplace_back(t, start, i - start);
+    if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n')
+      ++i;
+    start = i + 1;
+  }
+  if (start < t.size()) {
+    if (placed != nullptr)
+      place(start, t.size());
+    lines.emplace_back(t, start, t.size() - start);
+  }
+  return lines;
 }
 
 std::string ReadWholeFile(const std::string& fileName) {
@@ -101,8 +186,12 @@ std::string ReadWholeFile(const std::string& fileName) {
   if (!kind.empty())
     throw EFileError("Cannot open file", fileName, "it is " + kind + ", not a file");
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in)
+  if (!in) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 && errno == ENAMETOOLONG)
+      throw EFileError("Cannot open file", fileName, NameTooLongReason);
     throw EFileError("Cannot open file", fileName);
+  }
   // One read of the whole file; streams without a size are read to their end.
   const std::streamoff size = in.tellg();
   if (size >= 0 && in.seekg(0)) {
@@ -145,33 +234,35 @@ std::string Cp1252ToUtf8(const std::string& text) {
 std::string Utf8ToCp1252(const std::string& text) { return DecodeUtf8(text, 0); }
 
 TTextLines SplitTextContents(const std::string& bytes) {
-  std::string decoded;
-  const std::string* text = &bytes;
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-    text = &(decoded = DecodeUtf8(bytes, 3));
-  else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
-    text = &(decoded = DecodeUtf16(bytes, 2, false));
-  else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0)
-    text = &(decoded = DecodeUtf16(bytes, 2, true));
-
-  TTextLines lines;
-  const std::string& t = *text;
-  // Room for every line at once (files end their lines with LF or CR LF; CR alone is rare).
-  lines.reserve(static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 1);
-  size_t start = 0;
-  for (size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c != '\r' && c != '\n')
-      continue;
-    lines.emplace_back(t, start, i - start);
-    if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n')
-      ++i;
-    start = i + 1;
-  }
-  if (start < t.size())
-    lines.emplace_back(t, start, t.size() - start);
-  return lines;
+    return SplitLines(DecodeUtf8(bytes, 3), {}, nullptr);
+  if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
+    return SplitLines(DecodeUtf16(bytes, 2, false), {}, nullptr);
+  if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0)
+    return SplitLines(DecodeUtf16(bytes, 2, true), {}, nullptr);
+  return SplitLines(bytes, {}, nullptr);
 }
+
+TSourceText SplitSourceContents(const std::string& bytes) {
+  TUnheldList unheld;
+  std::string decoded;
+  const std::string* text = &decoded;
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    decoded = DecodeUtf8(bytes, 3, &unheld);
+  else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
+    decoded = DecodeUtf16(bytes, 2, false, &unheld);
+  else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0)
+    decoded = DecodeUtf16(bytes, 2, true, &unheld);
+  else if (IsUtf8Text(bytes))
+    decoded = DecodeUtf8(bytes, 0, &unheld);
+  else
+    text = &bytes;
+  TSourceText source;
+  source.Lines = SplitLines(*text, unheld, &source.Unheld);
+  return source;
+}
+
+TSourceText LoadSourceText(const std::string& fileName) { return SplitSourceContents(ReadWholeFile(fileName)); }
 
 TTextLines LoadTextFile(const std::string& fileName) { return SplitTextContents(ReadWholeFile(fileName)); }
 

@@ -22,12 +22,40 @@ public:
   std::string FileName;
 };
 
+// The reason an EFileError gives for a name that the file system refuses as too long.
+inline constexpr char NameTooLongReason[] = "its name is too long for the file system";
+
 using TTextLines = std::vector<std::string>;
 
 // Splits raw file contents into Windows-1252 lines (BOM honoured). A final line end does not
 // start another line.
 TTextLines SplitTextContents(const std::string& bytes);
 TTextLines LoadTextFile(const std::string& fileName);
+
+// Something in a source that Windows-1252 cannot hold; its line holds "?" in its place.
+struct TUnheldCharacter {
+  enum class TKind : uint8_t {
+    Character, // a character the code page has no byte for (Code is its code point)
+    Utf8Byte,  // a byte of a UTF-8 file that begins no well-formed character (Code is the byte)
+    Utf16Unit, // half of a UTF-16 surrogate pair without its other half (Code is the unit)
+  };
+  size_t Line = 0;   // 0-based
+  size_t Column = 0; // 0-based position of the "?" in the line
+  uint32_t Code = 0;
+  TKind Kind = TKind::Character;
+};
+
+// A source text as the editor reads it, with what the code page cannot hold, in text order.
+struct TSourceText {
+  TTextLines Lines;
+  std::vector<TUnheldCharacter> Unheld;
+};
+
+// Splits a source file's contents into Windows-1252 lines as the editor decodes them: a
+// byte-order mark names the encoding, and without one, bytes that are all well-formed UTF-8
+// with some character beyond ASCII are UTF-8, any others Windows-1252.
+TSourceText SplitSourceContents(const std::string& bytes);
+TSourceText LoadSourceText(const std::string& fileName);
 void SaveTextFile(const std::string& fileName, const TTextLines& lines);
 // The same for `count` lines that another structure holds: line i is lineAt(i), written as it is
 // read, so a large text is never gathered into a second copy.

@@ -197,31 +197,38 @@ TEST_F(TSourceReaderTest, IncludeLinesAreCountedInTheirOwnFile) {
                                                   "\tFile '" + dir.Path() + "main.pas'"}));
 }
 
-// The file markers of the symbol option name the file being read by its full name: an include
-// found from the current folder by a relative name (not a namesake in the project folder), and
-// an outer include file read again after a nested one ends.
-TEST_F(TSourceReaderTest, FileMarkersNameTheIncludeFileReadByItsFullName) {
-  TTempDir dir;
-  TTempDir project;
-  Globals.ProjectList = {"p", project.Path()};
-  Globals.Options.WriteSym = true;
-  dir.Write("first.inc", "d\r\n");
-  project.Write("first.inc", "x\r\n");
-  dir.Write("sub/outer.inc", "a\r\n{#I " + dir.Path() + "sub/inner.inc}\r\nb\r\n");
-  dir.Write("sub/inner.inc", "c\r\n");
-  Reader.SourceFileName = project / "main.pas";
-  const std::string oldFolder = std::filesystem::current_path().string();
-  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-  Source({"{#I first.inc}", "{#I sub/outer.inc}", "e"});
-  const std::vector<std::string> symbols = AllSymbols();
-  ASSERT_EQ(chdir(oldFolder.c_str()), 0);
-  EXPECT_EQ(symbols, (std::vector<std::string>{"ident:D", "ident:A", "ident:C", "ident:B", "ident:E"}));
-  std::vector<std::string> markers;
-  for (const std::string& line : AsmLines())
-    if (line.rfind("\tFile '", 0) == 0)
-      markers.push_back(line.substr(7, line.size() - 8));
-  EXPECT_EQ(markers, (std::vector<std::string>{dir / "first.inc", project / "main.pas", dir / "sub/outer.inc",
-                                               dir / "sub/inner.inc", dir / "sub/outer.inc", project / "main.pas"}));
+// A relative include name is taken from the project folder (without a project, from the main
+// source's folder), never from the current folder, whatever that holds; the file markers of
+// the symbol option name the file being read by its full name, also an outer include file read
+// again after a nested one ends.
+TEST_F(TSourceReaderTest, RelativeIncludeNamesAreTakenFromTheProjectFolder) {
+  for (const bool withProject : {true, false}) {
+    SCOPED_TRACE(withProject ? "a project" : "no project");
+    SetUp();
+    TTempDir dir;
+    TTempDir project;
+    Globals.ProjectList = {"p", withProject ? project.Path() : std::string()};
+    Globals.Options.WriteSym = true;
+    dir.Write("first.inc", "x\r\n");
+    dir.Write("sub/outer.inc", "x\r\n");
+    project.Write("first.inc", "d\r\n");
+    project.Write("sub/outer.inc", "a\r\n{#I sub/inner.inc}\r\nb\r\n");
+    project.Write("sub/inner.inc", "c\r\n");
+    Reader.SourceFileName = project / "main.pas";
+    const std::string oldFolder = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    Source({"{#I first.inc}", "{#I sub/outer.inc}", "e"});
+    const std::vector<std::string> symbols = AllSymbols();
+    ASSERT_EQ(chdir(oldFolder.c_str()), 0);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"ident:D", "ident:A", "ident:C", "ident:B", "ident:E"}));
+    std::vector<std::string> markers;
+    for (const std::string& line : AsmLines())
+      if (line.rfind("\tFile '", 0) == 0)
+        markers.push_back(line.substr(7, line.size() - 8));
+    EXPECT_EQ(markers, (std::vector<std::string>{project / "first.inc", project / "main.pas",
+                                                 project / "sub/outer.inc", project / "sub/inner.inc",
+                                                 project / "sub/outer.inc", project / "main.pas"}));
+  }
 }
 
 TEST_F(TSourceReaderTest, UsedUnitInterfacesAreReadAfterTheUsesClause) {

@@ -526,9 +526,10 @@ TEST_F(WindowTest, AssemblingAPageLeavesTheKeyboardOnThePage) {
 }
 
 // An error in an include file is marked in the file the compiler read, by its full name: one in
-// another folder named by its full path or found by a relative name, one nested in another,
-// never a file of the same name in the project folder. The assembler's INCLUDE file is read from
-// the project folder and marked there.
+// another folder named by its full path or found by a relative name from the project folder
+// (whatever the window program's current folder), one nested in another, never a file of the
+// same name in the project folder. The assembler's INCLUDE file is read from the project folder
+// and marked there.
 TEST_F(WindowTest, AnErrorInAnIncludeFileIsMarkedInTheFileThatWasRead) {
   const std::string folder = dir / "p1/";
   const std::string sub = folder + "sub/";
@@ -555,6 +556,8 @@ TEST_F(WindowTest, AnErrorInAnIncludeFileIsMarkedInTheFileThatWasRead) {
       {"a full path, a namesake in the project folder", sub + "inc1.inc", true, false, {}, sub + "inc1.inc", 3},
       {"a full path, its page open", sub + "inc1.inc", false, false, {sub + "inc1.inc"}, sub + "inc1.inc", 3},
       {"a relative name", "sub/inc1.inc", true, true, {}, sub + "inc1.inc", 3},
+      {"a relative name, started elsewhere", "sub/inc1.inc", true, false, {}, sub + "inc1.inc", 3},
+      {"a name up and down again, started elsewhere", "../p1/sub/inc1.inc", true, false, {}, sub + "inc1.inc", 3},
       {"a nested include", sub + "outer.inc", true, false, {}, sub + "deeper/inc2.inc", 2},
       {"after a nested include", sub + "after.inc", true, false, {}, sub + "after.inc", 3},
       {"an assembler INCLUDE", "", false, false, {sub + "M.asm"}, folder + "regs.inc", 3},

@@ -47,8 +47,11 @@ struct TDriverRun {
   }
 };
 
-TDriverRun RunDriver(const std::string& arguments) {
-  const std::string command = ShellQuoted(std::string(QUILLON_BIN_DIR) + "/headless_build") + " " + arguments;
+// Runs the driver, started in `startFolder` when one is given.
+TDriverRun RunDriver(const std::string& arguments, const std::string& startFolder = "") {
+  std::string command = ShellQuoted(std::string(QUILLON_BIN_DIR) + "/headless_build") + " " + arguments;
+  if (!startFolder.empty())
+    command = "cd " + ShellQuoted(startFolder) + " && " + command;
   TDriverRun run;
   std::string text;
   run.ExitCode = RunCommand(command, text);
@@ -474,4 +477,57 @@ TEST_F(HeadlessBuild, AProgramOfAHundredModulesBuildsAndTheNextModuleIsNamed) {
   ASSERT_NE(error, tooMany.Output.end()) << tooMany.Text();
   ASSERT_NE(error + 1, tooMany.Output.end());
   EXPECT_EQ(*(error + 1), "File: RtHeap.Asm") << "the last of the library modules, added after the units";
+}
+
+// A relative include name is taken from the project folder: the build reads the same file
+// whatever folder the driver was started in, never a file of that name found from the start
+// folder nor one of the same name in the project folder.
+TEST_F(HeadlessBuild, ARelativeIncludeNameIsTakenFromTheProjectFolderWhereverTheBuildStarts) {
+  dir.Write("proj/Main.pas", CrLf({"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;",
+                                   "VAR R: BYTE ABSOLUTE $0300;", "BEGIN", "{#I ../shared/inc1.inc}", "{#P  cli}",
+                                   "{#P  sleep}", "END."}));
+  dir.Write("proj/Main.Prj", ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}));
+  dir.Write("shared/inc1.inc", "  R := 42;\r\n");
+  dir.Write("proj/inc1.inc", "  R := 9;\r\n");
+  dir.Write("other/shared/inc1.inc", "  R := 7;\r\n");
+  dir.Write("other/run/.keep", "");
+  for (const std::string& start : {dir / "proj", dir / "other/run", std::string("/")}) {
+    SCOPED_TRACE(start);
+    const TDriverRun run = RunDriver("build " + ShellQuoted(dir / "proj/Main.Prj"), start);
+    ASSERT_EQ(run.ExitCode, 0) << run.Text();
+    TSimulatedAvr avr("atmega328p");
+    RunToSleep(avr, ResolveFileName(dir / "proj/OUT.hex"));
+    EXPECT_EQ(avr.Data(0x300), 42);
+  }
+}
+
+// A source whose name is as long as the file system allows builds: the temporary files of its
+// outputs fit beside them. An output name the file system cannot take is named as too long.
+TEST_F(HeadlessBuild, LongSourceNamesBuildAndANameTooLongIsNamedSo) {
+  for (const size_t length : {240u, 243u, 247u, 251u}) {
+    SCOPED_TRACE(length);
+    TTempDir folder;
+    const std::string stem(length, 'L');
+    folder.Write(stem + ".pas", CrLf({"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;",
+                                      "VAR R: BYTE ABSOLUTE $0300;", "BEGIN", "  R := 42;", "{#P  cli}",
+                                      "{#P  sleep}", "END."}));
+    folder.Write("P.Prj", ProjectText(stem + ".pas", {stem + ".pas", "Runtime.Asm"}));
+    const TDriverRun run = RunDriver("build " + ShellQuoted(folder / "P.Prj"));
+    ASSERT_EQ(run.ExitCode, 0) << run.Text();
+    EXPECT_TRUE(FileExists(folder / (stem + ".ASM")));
+    TSimulatedAvr avr("atmega328p");
+    RunToSleep(avr, ResolveFileName(folder / "OUT.hex"));
+    EXPECT_EQ(avr.Data(0x300), 42);
+  }
+
+  const std::string output(252, 'o');
+  dir.Write("Main.pas", "PROGRAM Main; BEGIN END.\r\n");
+  std::string project = ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"});
+  project.replace(project.find("OutputFile=OUT"), 14, "OutputFile=" + output);
+  dir.Write("P.Prj", project);
+  const TDriverRun run = RunDriver("build " + ShellQuoted(dir / "P.Prj"));
+  EXPECT_EQ(run.ExitCode, 1) << run.Text();
+  EXPECT_NE(run.Text().find("Cannot write to file " + (dir / output) + ".ROM: its name is too long for the file system"),
+            std::string::npos)
+      << run.Text();
 }

@@ -326,3 +326,72 @@ TEST(FileWriter, ABatchReplacesItsFilesTogetherOrNotAtAll) {
   EXPECT_EQ(dir.Read("B.SYM"), "sym\r\n");
   EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"A.ROM", "A.hex", "B.SYM"}));
 }
+
+// A source is decoded as the editor decodes it; what Windows-1252 cannot hold stays a "?" in
+// its line, and its place and what it was are listed (a "?" of the text itself is not).
+TEST(TextFile, SourcesListWhatTheCodePageCannotHold) {
+  using TKind = TUnheldCharacter::TKind;
+  struct TPlace {
+    size_t Line, Column;
+    uint32_t Code;
+    TKind Kind;
+    bool operator==(const TPlace&) const = default;
+  };
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    TTextLines Lines;
+    std::vector<TPlace> Unheld;
+  };
+  const TCase cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" "a?\r\nS := '\xCE\xA9\xC3\xA9';", {"a?", "S := '?\xE9';"},
+       {{1, 6, 0x3A9, TKind::Character}}},
+      {"UTF-8 without a mark", "x\n'\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80'", {"x", "'\xE9\x80?'"},
+       {{1, 3, 0x1F600, TKind::Character}}},
+      {"Windows-1252, not UTF-8", "'\xE9\xCE'\r\n", {"'\xE9\xCE'"}, {}},
+      {"UTF-16 LE", std::string("\xFF\xFE" "'\0\xA9\x03" "b\0'\0", 10), {"'?b'"}, {{0, 1, 0x3A9, TKind::Character}}},
+      {"UTF-16 BE, half a pair", std::string("\xFE\xFF\0a\xD8\x3D\0b", 8), {"a?b"}, {{0, 1, 0xD83D, TKind::Utf16Unit}}},
+      {"a byte that is no UTF-8", "\xEF\xBB\xBF" "a\xFF" "b\n\xC0\xAF", {"a?b", "??"},
+       {{0, 1, 0xFF, TKind::Utf8Byte}, {1, 0, 0xC0, TKind::Utf8Byte}, {1, 1, 0xAF, TKind::Utf8Byte}}},
+  };
+  for (const TCase& c : cases) {
+    const TSourceText source = SplitSourceContents(c.Bytes);
+    EXPECT_EQ(source.Lines, c.Lines) << c.Name;
+    std::vector<TPlace> unheld;
+    for (const TUnheldCharacter& u : source.Unheld)
+      unheld.push_back({u.Line, u.Column, u.Code, u.Kind});
+    EXPECT_EQ(unheld, c.Unheld) << c.Name;
+  }
+}
+
+// A temporary file is named so that it fits wherever its target's name fits, and a name too
+// long for the file system is refused as such.
+TEST(FileWriter, TemporaryNamesFitWhereTheNameFitsAndATooLongNameIsNamedSo) {
+  TTempDir dir;
+  for (size_t length : {240u, 245u, 251u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".TBL";
+    ASSERT_NO_THROW(WriteFileWhole(dir / name, "one")) << length;
+    TFileBatch batch;
+    ASSERT_NO_THROW(WriteFileWhole(dir / name, "two")) << length;
+    batch.Commit();
+    EXPECT_EQ(dir.Read(name), "two") << length;
+  }
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    ++entries;
+  EXPECT_EQ(entries, 4u) << "no temporary file is left";
+
+  const std::string tooLong = dir / (std::string(252, 'n') + ".TBL");
+  for (const bool reading : {false, true}) {
+    try {
+      if (reading)
+        LoadTextFile(tooLong);
+      else
+        WriteFileWhole(tooLong, "x");
+      ADD_FAILURE() << "a name of 256 bytes is taken";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(reading ? "Cannot open file " : "Cannot write to file ") +
+                                           tooLong + ": its name is too long for the file system");
+    }
+  }
+}
