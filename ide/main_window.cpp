@@ -589,10 +589,10 @@ void TfmNewEditor::ShowMessageBox(TMessageBoxKind kind, const std::string& text)
   dialogs_->ShowMessageBox(this, kind, ToQt(text));
 }
 
-// Escape and the box's close button count as No, which is the answer that loses nothing for every
-// question asked this way.
+// Every question asked this way is whether to write over a file: No loses nothing, so it is the
+// default button, and Escape and the box's close button count as No too.
 bool TfmNewEditor::AskYesNo(const std::string& text) {
-  return dialogs_->AskYesNo(this, ToQt(text)) == TAnswer::Yes;
+  return dialogs_->AskYesNo(this, ToQt(text), TAnswer::No) == TAnswer::Yes;
 }
 
 void TfmNewEditor::ShowAssemblerStatus() {
@@ -882,7 +882,8 @@ TfmNewEditor::TPageClosing TfmNewEditor::ClosePage(int index) {
     return TPageClosing::Closed;
   if (frame->IsModified()) {
     const std::string question = ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?";
-    const TAnswer answer = dialogs_->AskYesNo(this, ToQt(question));
+    // No throws the edits away: Enter saves them.
+    const TAnswer answer = dialogs_->AskYesNo(this, ToQt(question), TAnswer::Yes);
     if (answer == TAnswer::None)
       return TPageClosing::Kept;
     // When the save fails the text exists nowhere else: the page stays open for another try or
