@@ -7,17 +7,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-namespace {
-
-std::vector<std::string> ListItems(const QListWidget* list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list->count(); ++i)
-    items.push_back(list->item(i)->text().toStdString());
-  return items;
-}
-
-} // namespace
-
 TEST_F(WindowTest, NamesOutsideAsciiShowAsTheFileSystemHoldsThem) {
   const std::string folder = dir / "Ünïcode Blink ä/";
   // The comment and the string hold "ü" and "ß" as the Windows-1252 bytes FC and DF.

@@ -31,6 +31,14 @@
 #include <string>
 #include <vector>
 
+// The texts of a list's items in order.
+inline std::vector<std::string> ListItems(const QListWidget* list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list->count(); ++i)
+    items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
 class TScriptedDialogs : public TUserDialogs {
 public:
   struct TBox {
