@@ -6,6 +6,7 @@
 #include "base/line_text.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
+#include "platform/text_file.h"
 #include "platform/window_services.h"
 
 #include <string_view>
@@ -53,11 +54,11 @@ std::string AsmErrorMessage(AsmErr error) {
   switch (error) {
   case AsmErr::UndefinedIdentifier:
   case AsmErr::ExternalNotGlobal:
-    return ListedText(error) + AsmLine.TermText;
+    return ListedText(error) + Cp1252ToUtf8(AsmLine.TermText);
   case AsmErr::MultipleLabel:
-    return ListedText(error) + AsmLine.LineLabel;
+    return ListedText(error) + Cp1252ToUtf8(AsmLine.LineLabel);
   case AsmErr::BadRslSource:
-    return ListedText(error) + LineText.CurrentLine;
+    return ListedText(error) + Cp1252ToUtf8(LineText.CurrentLine);
   case AsmErr::Detail:
     return LineText.AsmErrorText;
   case AsmErr::BadRslLine:
@@ -87,7 +88,7 @@ void ReportAsmError(AsmErr error, bool nameModule) {
   // program uses first; what it lacks is the library, not a line of its own.
   if (error == AsmErr::ExternalNotGlobal && !AssemblerPass.SingleFileMode && RuntimeLibraryMissing()) {
     ShowAsmLine("The project must list Runtime.Asm among its sources: compiled programs need the "
-                "runtime library, which defines " + AsmLine.TermText);
+                "runtime library, which defines " + Cp1252ToUtf8(AsmLine.TermText));
     AssemblerPass.ErrorWithoutLine = true;
     return;
   }
@@ -98,14 +99,14 @@ void ReportAsmError(AsmErr error, bool nameModule) {
   if (AssemblerPass.SourceMode && AssemblerPass.PassNumber == 1) {
     if (nameModule)
       ShowAsmLine(ModuleFileLine());
-    ShowAsmLine(LineText.CurrentLine);
+    ShowAsmLine(Cp1252ToUtf8(LineText.CurrentLine));
     return;
   }
   ShowAsmLine(ModuleFileLine());
   // A broken record is shown as it stands; any other error shows the source line the record
   // was assembled from.
   const bool recordFault = error == AsmErr::BadRslLine || error == AsmErr::BadRslSource;
-  ShowAsmLine(recordFault ? LineText.CurrentLine : RecordSourceLine(LineText.CurrentLine));
+  ShowAsmLine(Cp1252ToUtf8(recordFault ? LineText.CurrentLine : RecordSourceLine(LineText.CurrentLine)));
 }
 
 } // namespace

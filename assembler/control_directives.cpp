@@ -248,7 +248,7 @@ void AsmDirectiveMEMERR() {
   if (!ReadValueOperand(false, address) || !ReadTextOperand(text)) return;
   Accept();
   if (AssemblerPass.IsFinalPass && AsmSegments.LocationCounter > address) {
-    LineText.AsmErrorText = "MemErr: " + text;
+    LineText.AsmErrorText = "MemErr: " + Cp1252ToUtf8(text);
     AsmError(AsmErr::Detail);
   }
 }

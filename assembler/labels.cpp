@@ -5,6 +5,7 @@
 #include "assembler/operands.h"
 #include "base/line_text.h"
 #include "platform/globals.h"
+#include "platform/text_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -284,7 +285,7 @@ void DefineGlobalLabel(std::string name) {
   DropFinalColon(name);
   if (!LabelNameAccepted(name) || AsmModule.SkippingLines || LaterPass())
     return;
-  LineText.AsmErrorText = "Global label multiple definition - " + name;
+  LineText.AsmErrorText = "Global label multiple definition - " + Cp1252ToUtf8(name);
   if (AsmLabels.GlobalLabelList.count(name) != 0) {
     AsmError(AsmErr::Detail);
     return;
@@ -308,7 +309,7 @@ int32_t ResolveLabelValue(const std::string& name) {
   if (index < 0) {
     // Pass 1 reads a forward reference as 0; from pass 2 on every label is known.
     if (LaterPass()) {
-      LineText.AsmErrorText = "Identifier not defined: " + fullName;
+      LineText.AsmErrorText = "Identifier not defined: " + Cp1252ToUtf8(fullName);
       AsmLine.UndefinedPending = true;
     }
     return 0;

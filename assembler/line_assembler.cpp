@@ -18,6 +18,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/window_services.h"
+#include "platform/text_file.h"
 
 #include <algorithm>
 
@@ -206,7 +207,7 @@ bool SubstituteMacroArguments(std::string& line) {
     }
     const std::string& arg = AsmModule.MacroArgs[static_cast<size_t>(n - 1)];
     if (line.size() - 2 + arg.size() > MaxMacroLineLength) {
-      LineText.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
+      LineText.AsmErrorText = "Macro expansion too long: " + Cp1252ToUtf8(AsmModule.MacroName);
       AsmError(AsmErr::Detail);
       return false;
     }
@@ -215,7 +216,7 @@ bool SubstituteMacroArguments(std::string& line) {
   }
   AsmModule.MacroExpansionBytes += line.size();
   if (AsmModule.MacroExpansionBytes > MaxMacroExpansionBytes) {
-    LineText.AsmErrorText = "Macro expansion too long: " + AsmModule.MacroName;
+    LineText.AsmErrorText = "Macro expansion too long: " + Cp1252ToUtf8(AsmModule.MacroName);
     AsmError(AsmErr::Detail);
     return false;
   }
@@ -272,7 +273,7 @@ void StartMacroExpansion(int32_t nameIndex, const std::string& labelSuffix) {
   // or through others) would expand for ever.
   if (AsmModule.InMacro) {
     if (++AsmModule.MacroChainLength > MaxMacroChain) {
-      LineText.AsmErrorText = "Macro expansion does not end: " + AsmLine.CurrentToken;
+      LineText.AsmErrorText = "Macro expansion does not end: " + Cp1252ToUtf8(AsmLine.CurrentToken);
       AsmError(AsmErr::Detail);
       return;
     }

@@ -7,6 +7,7 @@
 #include "base/expression_evaluator.h"
 #include "base/line_text.h"
 #include "platform/globals.h"
+#include "platform/text_file.h"
 
 #include <string_view>
 
@@ -444,7 +445,7 @@ bool NextTerm(uint32_t& pos, bool& hasValue) {
       return true;
     }
     if (!AsmLine.UndefinedPending)
-      LineText.AsmErrorText = "Identifier not defined: " + term;
+      LineText.AsmErrorText = "Identifier not defined: " + Cp1252ToUtf8(term);
     AsmLine.UndefinedPending = true;
     AsmOperands.OperandValue = 0;
     return true;

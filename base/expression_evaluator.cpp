@@ -2,6 +2,7 @@
 
 #include "base/line_text.h"
 #include "platform/globals.h"
+#include "platform/text_file.h"
 
 #include <array>
 #include <charconv>
@@ -494,7 +495,7 @@ bool EvaluateExpression(int32_t& value, const std::string& expr) {
     value = 0;
     return true;
   }
-  LineText.AsmErrorText = "Error at " + eval.ErrorDetail;
+  LineText.AsmErrorText = "Error at " + Cp1252ToUtf8(eval.ErrorDetail);
   value = 0;
   return false;
 }

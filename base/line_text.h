@@ -8,7 +8,8 @@
 struct TLineText {
   // The compiler's current source line or the assembler's current line.
   std::string CurrentLine;
-  // Text of the last evaluation or assembly error.
+  // Text of the last evaluation or assembly error: a message text, so UTF-8 with the parts taken
+  // from the line converted (platform/window_services.h).
   std::string AsmErrorText;
 };
 

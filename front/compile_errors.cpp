@@ -84,8 +84,8 @@ void ReportErrorPlace() {
 
   ShowAsmLine(shownName);
   ShowAsmLine("");
-  ShowAsmLine(Reader.PreviousLine);
-  ShowAsmLine(LineText.CurrentLine);
+  ShowAsmLine(Cp1252ToUtf8(Reader.PreviousLine));
+  ShowAsmLine(Cp1252ToUtf8(LineText.CurrentLine));
   ShowAsmLine(CaretLine());
   if (UpperCase(ExtractFileExt(errorFile)) != ".QBS")
     PositionErrorLine(errorFile, std::max(line, 0), std::max(Reader.CharIndex - 1, 0));

@@ -530,12 +530,12 @@ void TfmNewEditor::FitFrameToScreen() {
 
 // The window services (TWindowServices) through which the compiler and the assembler show
 // their messages, progress and errors.
-void TfmNewEditor::AddMessage(const std::string& line) { MessageMemo->appendPlainText(ToQt(line)); }
+void TfmNewEditor::AddMessage(const std::string& line) { MessageMemo->appendPlainText(MessageToQt(line)); }
 
 void TfmNewEditor::ClearMessages() { MessageMemo->clear(); }
 
 void TfmNewEditor::ShowCompilerStatus(const std::string& fileName, int linesCompiled) {
-  StatusPanels[3]->setText(ToQt("Compiling " + fileName + ": " + std::to_string(linesCompiled)));
+  StatusPanels[3]->setText(MessageToQt("Compiling " + fileName + ": " + std::to_string(linesCompiled)));
 }
 
 int TfmNewEditor::FileIsOpen(const std::string& fileName) {
@@ -586,13 +586,13 @@ void TfmNewEditor::ProcessPendingEvents() {
 }
 
 void TfmNewEditor::ShowMessageBox(TMessageBoxKind kind, const std::string& text) {
-  dialogs_->ShowMessageBox(this, kind, ToQt(text));
+  dialogs_->ShowMessageBox(this, kind, MessageToQt(text));
 }
 
-// Escape and the box's close button count as No, which is the answer that loses nothing for every
-// question asked this way.
+// Every question asked this way is whether to write over a file: No loses nothing, so it is the
+// default button, and Escape and the box's close button count as No too.
 bool TfmNewEditor::AskYesNo(const std::string& text) {
-  return dialogs_->AskYesNo(this, ToQt(text)) == TAnswer::Yes;
+  return dialogs_->AskYesNo(this, MessageToQt(text), TAnswer::No) == TAnswer::Yes;
 }
 
 void TfmNewEditor::ShowAssemblerStatus() {
@@ -882,7 +882,8 @@ TfmNewEditor::TPageClosing TfmNewEditor::ClosePage(int index) {
     return TPageClosing::Closed;
   if (frame->IsModified()) {
     const std::string question = ExtractFileName(frame->GetFilename()) + " has been modified. Save changes?";
-    const TAnswer answer = dialogs_->AskYesNo(this, ToQt(question));
+    // No throws the edits away: Enter saves them.
+    const TAnswer answer = dialogs_->AskYesNo(this, MessageToQt(question), TAnswer::Yes);
     if (answer == TAnswer::None)
       return TPageClosing::Kept;
     // When the save fails the text exists nowhere else: the page stays open for another try or
@@ -999,8 +1000,8 @@ void TfmNewEditor::StoreProjectTab() {
     ProjectState.Options.*option.Flag = (this->*option.Box)->isChecked();
   // A device file the Lib folder lacks cannot be selected; the project keeps the one it names.
   if (cbCpuType->currentIndex() >= 0)
-    ProjectState.CpuType = FromQt(cbCpuType->currentText());
-  ProjectState.OutputFile = FromQt(ebOutputFile->text());
+    ProjectState.CpuType = FileNameFromQt(cbCpuType->currentText());
+  ProjectState.OutputFile = FileNameFromQt(ebOutputFile->text());
 }
 
 void TfmNewEditor::ShowProjectOptions() {
@@ -1008,22 +1009,22 @@ void TfmNewEditor::ShowProjectOptions() {
     (this->*option.Box)->setChecked(ProjectState.Options.*option.Flag);
   for (const TOptionBox& option : DebugOptionBoxes)
     (this->*option.Box)->setChecked(ProjectState.Options.*option.Flag);
-  ebOutputFile->setText(ToQt(ProjectState.OutputFile));
+  ebOutputFile->setText(FileNameToQt(ProjectState.OutputFile));
 }
 
 void TfmNewEditor::ShowProjectInfo() {
   const std::vector<std::string>& list = Globals.ProjectList;
   if (list.size() > ProjectNameEntry)
-    edProjectName->setText(ToQt(ProjectName()));
+    edProjectName->setText(FileNameToQt(ProjectName()));
   if (list.size() > ProjectFolderEntry)
     edProjectPath->setText(FileNameToQt(ProjectFolder()));
   if (list.size() > DeviceFileEntry)
-    Edit2->setText(ToQt(ProjectDeviceFile()));
+    Edit2->setText(FileNameToQt(ProjectDeviceFile()));
   FileListBox->clear();
   for (size_t i = FirstSourceEntry; i < list.size(); ++i)
     FileListBox->addItem(FileNameToQt(list[i]));
   ebMainFile->setText(FileNameToQt(ExtractFileName(ProjectState.MainFileName)));
-  cbCpuType->setCurrentIndex(cbCpuType->findText(ToQt(ProjectState.CpuType), Qt::MatchFixedString));
+  cbCpuType->setCurrentIndex(cbCpuType->findText(FileNameToQt(ProjectState.CpuType), Qt::MatchFixedString));
 }
 
 std::vector<TEditorPageEntry> TfmNewEditor::OpenPageEntries() const {
@@ -1121,7 +1122,7 @@ void TfmNewEditor::NewProject1Click() {
   }
   Globals.ProjectList = newList;
   ProjectState = newState;
-  edProjectName->setText(ToQt(ProjectName()));
+  edProjectName->setText(FileNameToQt(ProjectName()));
   Edit2->setText(ToQt(ProjectEntry(Globals.ProjectList, TargetLabelEntry)));
   edProjectPath->setText(FileNameToQt(ProjectFolder()));
   ShowProjectOptions();

@@ -13,6 +13,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
@@ -100,11 +101,14 @@ TEditorOptions::TEditorOptions(TSynPascal& synPascal, QColor& backgroundColor, Q
     ListBox1->addItem(entry.Caption);
   ListBox1->setFixedWidth(120);
   connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+  // The keyboard's click: the arrow keys choose an entry, Space or Enter opens its colour dialog.
+  ListBox1->installEventFilter(this);
 
   btnFont = new QPushButton("Font");
   BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel");
   BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK");
-  BitBtn2->setDefault(true);
+  // No default button: Enter closes the window only from a button that has the keyboard, so an
+  // Enter meant for the list never stores the colours.
   connect(btnFont, &QPushButton::clicked, this, [this] { btnFontClick(); });
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
@@ -137,6 +141,18 @@ TEditorOptions::TEditorOptions(TSynPascal& synPascal, QColor& backgroundColor, Q
     return ok;
   };
   RunModal = [](TEditorOptions& window) { return window.exec(); };
+}
+
+bool TEditorOptions::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      ListBox1Click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 int TEditorOptions::Execute() {

@@ -45,6 +45,9 @@ public:
   QPushButton* BitBtn1; // Cancel
   QPushButton* BitBtn2; // OK
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   TSynPascal& synPascal_;
   QColor& backgroundColor_;

@@ -63,9 +63,12 @@ protected:
 
 } // namespace
 
-TAnswer TQtUserDialogs::AskYesNo(QWidget* parent, const QString& text) {
+TAnswer TQtUserDialogs::AskYesNo(QWidget* parent, const QString& text, TAnswer safeAnswer) {
   TQuestionBox box(QMessageBox::Question, QApplication::applicationName(), text,
                    QMessageBox::Yes | QMessageBox::No, parent);
+  // Without a default of its own the box makes Yes the default, and Enter would answer Yes to
+  // "... Overwrite?".
+  box.setDefaultButton(safeAnswer == TAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
   box.exec();
   if (box.clickedButton() == box.button(QMessageBox::Yes))
     return TAnswer::Yes;

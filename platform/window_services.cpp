@@ -36,14 +36,19 @@ void TConsoleWindowServices::ClearAssemblerStatus() {}
 std::string ExpandTabs(const std::string& line) {
   std::string out;
   out.reserve(line.size() + 16);
+  size_t column = 0;
   for (char c : line) {
     if (c != '\t') {
       out += c;
+      // The continuation bytes of a UTF-8 character take no column of their own.
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+        ++column;
       continue;
     }
-    out += ' ';
-    while (out.size() % 8 != 0)
+    do {
       out += ' ';
+      ++column;
+    } while (column % 8 != 0);
   }
   return out;
 }

@@ -1,6 +1,12 @@
 #pragma once
 // The few services of the main window that the compiler and assembler use. The IDE implements
 // them; tests record them; headless runs print to the console.
+//
+// Their texts (message lines, boxes, questions, the status) are UTF-8, the encoding of the file
+// names they name: a file name enters a text as the file system holds it, and Windows-1252 text of
+// the core (source lines, labels, names read from a device file) enters through Cp1252ToUtf8
+// (platform/text_file.h). A line may hold both; each part is converted where it joins the line, as
+// only there is it known which is which.
 
 #include <string>
 
@@ -58,6 +64,6 @@ public:
 };
 
 // The one writer of message-panel lines: every TAB becomes at least one blank and then blanks
-// up to the next multiple of 8 columns.
+// up to the next multiple of 8 columns (a column is one character of the UTF-8 text).
 void ShowAsmLine(const std::string& line);
 std::string ExpandTabs(const std::string& line);

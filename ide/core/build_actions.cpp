@@ -9,6 +9,7 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/window_services.h"
+#include "platform/text_file.h"
 
 #include <exception>
 
@@ -92,7 +93,7 @@ void ShowCompileStatistics(const std::string& fileName) {
   ShowAsmLine("Dynamic Stack:  " + number(Module.DynamicStackSize) + "+10 bytes");
   ShowAsmLine("Maximum Stack:  " + number(int64_t{Module.DynamicStackSize} + stringStack) +
               " bytes (for maximum string usage)");
-  ShowAsmLine("Device:         " + Globals.DeviceName);
+  ShowAsmLine("Device:         " + Cp1252ToUtf8(Globals.DeviceName));
   ShowAsmLine("");
 }
 

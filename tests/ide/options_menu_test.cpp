@@ -205,6 +205,48 @@ TEST_F(OptionsWindowTest, BackgroundAndFontReachEveryPageAndThePanel) {
   EXPECT_EQ(page.SynEdit()->lexer()->paper(0), QColor(0, 0x40, 0));
 }
 
+// The colour list by keyboard, in the window as Tools > Editor Options runs it: the arrow keys
+// choose an entry, Space or Enter opens its colour dialog, and Enter closes the window only from
+// its buttons.
+TEST_F(OptionsWindowTest, TheColourListWorksByKeyboard) {
+  OpenPage();
+  TEditorOptions& options = *window->EditorOptions;
+  std::vector<std::string> opened; // the entry each colour dialog opened for
+  options.ColorDialog = [&](QColor& c) {
+    opened.push_back(options.ListBox1->currentItem()->text().toStdString());
+    c = QColor(255, 0, 0);
+    return true;
+  };
+  QTimer::singleShot(0, [&] {
+    QListWidget* list = options.ListBox1;
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::keyClick(list, key, modifiers);
+      EXPECT_TRUE(options.isVisible()) << "the window closed at key " << key;
+    };
+    press(Qt::Key_Home);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(opened.empty()) << "choosing an entry opens nothing";
+    press(Qt::Key_Space); // Comment
+    press(Qt::Key_Down);
+    press(Qt::Key_Return); // Directive
+    press(Qt::Key_End);
+    press(Qt::Key_Enter, Qt::KeypadModifier); // Background
+    if (!options.isVisible())
+      return;
+    QTest::keyClick(options.BitBtn2, Qt::Key_Return); // OK, from its button
+    if (options.isVisible()) {
+      ADD_FAILURE() << "Enter on OK left the window open";
+      options.reject();
+    }
+  });
+  window->miEditorOptions->trigger();
+  EXPECT_EQ(opened, (std::vector<std::string>{"Comment", "Directive", "Background"}));
+  EXPECT_EQ(Ini().ReadInteger("Color", "Comment", 0), 255);
+  EXPECT_EQ(Ini().ReadInteger("Color", "Directive", 0), 255);
+  EXPECT_EQ(Ini().ReadInteger("Color", "Background", 0), 255);
+}
+
 // A scalable family with an upright style and a slanted one, as the machine has them; first one
 // whose list of styles does not begin with the style the family is drawn in (a dialog that opens
 // on the first style shows the fault there). Empty when there is none.

@@ -8,17 +8,6 @@
 
 #include <filesystem>
 
-namespace {
-
-std::vector<std::string> ListItems(const QListWidget* list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list->count(); ++i)
-    items.push_back(list->item(i)->text().toStdString());
-  return items;
-}
-
-} // namespace
-
 TEST_F(WindowTest, ACancelledNewProjectLeavesTheProjectAsItWasAndWritesNothing) {
   dir.Write("A.pas", "a\r\n");
   const std::string old =

@@ -23,13 +23,6 @@ namespace {
 
 QSize ScreenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
-std::vector<std::string> ListItems(const QListWidget* list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list->count(); ++i)
-    items.push_back(list->item(i)->text().toStdString());
-  return items;
-}
-
 } // namespace
 
 TEST_F(WindowTest, FirstStartWithoutSettingsIsCentredWithDefaults) {

@@ -31,6 +31,14 @@
 #include <string>
 #include <vector>
 
+// The texts of a list's items in order.
+inline std::vector<std::string> ListItems(const QListWidget* list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list->count(); ++i)
+    items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
 class TScriptedDialogs : public TUserDialogs {
 public:
   struct TBox {
@@ -47,7 +55,7 @@ public:
   void ShowMessageBox(QWidget*, TMessageBoxKind kind, const QString& text) override {
     Boxes.push_back(TBox{kind, text.toStdString()});
   }
-  TAnswer AskYesNo(QWidget*, const QString& text) override {
+  TAnswer AskYesNo(QWidget*, const QString& text, TAnswer) override {
     Questions.push_back(text.toStdString());
     if (Answers.empty())
       return TAnswer::No;
@@ -76,26 +84,30 @@ private:
 };
 
 // Questions go to the platform's own box, which is then left as a user leaves it without
-// answering: with Escape, or with its close button (the close event the window system sends).
-// Files and the other boxes are scripted as above.
+// choosing a button: with Escape, with its close button (the close event the window system
+// sends), or with Enter, which presses the box's default button. Files and the other boxes are
+// scripted as above.
 class TDismissingDialogs : public TScriptedDialogs {
 public:
-  enum class TWay { Escape, CloseButton };
+  enum class TWay { Escape, CloseButton, Enter };
   TWay Way = TWay::Escape;
 
-  TAnswer AskYesNo(QWidget* parent, const QString& text) override {
+  TAnswer AskYesNo(QWidget* parent, const QString& text, TAnswer safeAnswer) override {
     Questions.push_back(text.toStdString());
     // Runs in the box's own event loop, once it is shown.
     QTimer::singleShot(0, [this] { Dismiss(); });
-    return platform_.AskYesNo(parent, text);
+    return platform_.AskYesNo(parent, text, safeAnswer);
   }
 
 private:
   void Dismiss() {
     QWidget* box = QApplication::activeModalWidget();
     ASSERT_NE(box, nullptr) << "no box is shown";
+    QWidget* keys = box->focusWidget() != nullptr ? box->focusWidget() : box;
     if (Way == TWay::Escape)
-      QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Escape);
+      QTest::keyClick(keys, Qt::Key_Escape);
+    else if (Way == TWay::Enter)
+      QTest::keyClick(keys, Qt::Key_Return);
     else
       box->close();
     if (box->isVisible()) {

@@ -193,8 +193,10 @@ TEST(ShowAsmLine, TabsBecomeAtLeastOneBlankUpToTheNextMultipleOfEight) {
   ShowAsmLine("\tLDI\tR16,1");
   ShowAsmLine("ABCDEFGH\tX");
   ShowAsmLine("ABCDEFG\tX");
-  EXPECT_EQ(rec.Recorder.Messages,
-            (std::vector<std::string>{"        LDI     R16,1", "ABCDEFGH        X", "ABCDEFG X"}));
+  // Lines are UTF-8: a character of several bytes takes one column.
+  ShowAsmLine("\xC3\x9C\xE2\x82\xAC\tX");
+  EXPECT_EQ(rec.Recorder.Messages, (std::vector<std::string>{"        LDI     R16,1", "ABCDEFGH        X",
+                                                             "ABCDEFG X", "\xC3\x9C\xE2\x82\xAC      X"}));
 }
 
 namespace {
