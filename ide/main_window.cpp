@@ -617,6 +617,15 @@ void TfmNewEditor::ShowAssemblerStatus() {
     activateWindow();
 }
 
+// The status window holds nothing once a run is over: the run's result, success or failure, is in
+// the message panel. A window system that gave it the keyboard is asked to give it back.
+void TfmNewEditor::HideAssemblerStatus() {
+  const bool hadKeyboard = AssemblerStatus->isActiveWindow();
+  AssemblerStatus->hide();
+  if (hadKeyboard)
+    activateWindow();
+}
+
 void TfmNewEditor::ClearAssemblerStatus() { AssemblerStatus->ListBox1->clear(); }
 
 // The editor colours as the settings file keeps them.
@@ -964,9 +973,11 @@ void TfmNewEditor::RunGuarded(TRun run) {
     run();
   } catch (...) {
     runInProgress_ = false;
+    HideAssemblerStatus();
     throw;
   }
   runInProgress_ = false;
+  HideAssemblerStatus();
   for (int i = 0; i < PageCount(); ++i)
     FollowChangedFile(Page(i));
 }
@@ -986,11 +997,7 @@ void TfmNewEditor::CompileCurrentBtnClick() {
   hooks.ChooseMainFile = [this] { Mainfile1Click(); };
   StatusPanels[3]->clear();
   const std::string fileName = frame != nullptr ? frame->GetFilename() : std::string();
-  bool succeeded = true;
-  RunGuarded([&] { succeeded = CompileCurrentFile(fileName, hooks); });
-  // The status window holds nothing of a run that failed: its failure is in the message panel.
-  if (!succeeded)
-    AssemblerStatus->hide();
+  RunGuarded([&] { CompileCurrentFile(fileName, hooks); });
   // "Compiling ..." tells of a run in progress; it does not outlast the run.
   StatusPanels[3]->clear();
 }
