@@ -574,6 +574,9 @@ void TfmNewEditor::ShowError(int page, int line) {
   if (page < 0 || page >= PageCount())
     return;
   SetCurrentPage(page);
+  // The marked line is shown, with the keyboard on it, also when the run was started from the
+  // Project tab.
+  ModePages->setCurrentIndex(1);
   TfmEditorFrame* frame = Page(page);
   // The run may have rewritten the file (the assembly text of a compiled module): the mark
   // belongs on the text that was read.
