@@ -228,7 +228,9 @@ void TfmNewEditor::FormCreate() {
   connect(cbStyles, &QComboBox::currentIndexChanged, this, [this] { cbStylesChange(); });
   connect(ModePages, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
   connect(EditorPages, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
-  connect(ModePages, &QTabWidget::currentChanged, this, [this] { FocusCurrentPage(); });
+  // The tab that comes to the front takes the keyboard, also when the key that brought it was
+  // typed in a page now hidden, which would leave it in a box of the Project tab.
+  connect(ModePages, &QTabWidget::currentChanged, this, [this] { FocusShownTab(); });
   UpdateActions();
   // The window starts with the keyboard on its tabs (Ctrl+Tab shows the Editor tab), not in the
   // search box, which has it only when the user asks for it.
@@ -399,6 +401,8 @@ QWidget* TfmNewEditor::CreateProjectTab() {
   appearanceLayout->addWidget(cbStyles);
   layout->addWidget(appearance, 2, 1);
   layout->setColumnStretch(0, 1);
+  for (QComboBox* list : {cbCpuType, cbStyles})
+    list->installEventFilter(this);
   return tab;
 }
 
@@ -438,6 +442,15 @@ bool TfmNewEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ebMainFile && event->type() == QEvent::MouseButtonRelease) {
     Mainfile1Click();
     return true;
+  }
+  // A drop-down list takes Ctrl+Tab for a search among its entries; it switches the tabs from
+  // there as from every other box of the Project tab.
+  if ((watched == cbCpuType || watched == cbStyles) && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier) != 0) {
+      QCoreApplication::sendEvent(ModePages, event);
+      return true;
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -561,6 +574,9 @@ void TfmNewEditor::ShowError(int page, int line) {
   if (page < 0 || page >= PageCount())
     return;
   SetCurrentPage(page);
+  // The marked line is shown, with the keyboard on it, also when the run was started from the
+  // Project tab.
+  ModePages->setCurrentIndex(1);
   TfmEditorFrame* frame = Page(page);
   // The run may have rewritten the file (the assembly text of a compiled module): the mark
   // belongs on the text that was read.
@@ -600,6 +616,15 @@ void TfmNewEditor::ShowAssemblerStatus() {
   // activates every window it shows is asked to give it back at once.
   const bool hadKeyboard = isActiveWindow();
   AssemblerStatus->show();
+  if (hadKeyboard)
+    activateWindow();
+}
+
+// The status window holds nothing once a run is over: the run's result, success or failure, is in
+// the message panel. A window system that gave it the keyboard is asked to give it back.
+void TfmNewEditor::HideAssemblerStatus() {
+  const bool hadKeyboard = AssemblerStatus->isActiveWindow();
+  AssemblerStatus->hide();
   if (hadKeyboard)
     activateWindow();
 }
@@ -726,16 +751,22 @@ void TfmNewEditor::FocusShownTab() {
     ModePages->setFocus(Qt::OtherFocusReason);
 }
 
-// Ctrl+Tab inside the tabs is theirs (the Editor tab's pages, then the two tabs); from anywhere
-// else in the window (the search bar, the message panel) it reaches the window, which switches
-// the two tabs as they would.
+// Ctrl+Tab inside the tabs is theirs: in a page it brings the next page (Ctrl+Shift+Tab the
+// previous one, both going round), and with a single page, or on the Project tab, it switches
+// the two tabs. From anywhere else in the window it reaches the window, which does the same:
+// the search bar serves the page shown, so from it the key does what it does in that page.
 void TfmNewEditor::keyPressEvent(QKeyEvent* event) {
   const bool tabKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
   if (!tabKey || (event->modifiers() & Qt::ControlModifier) == 0) {
     QMainWindow::keyPressEvent(event);
     return;
   }
-  ModePages->setCurrentIndex(ModePages->currentIndex() == 1 ? 0 : 1);
+  const bool backwards = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) != 0;
+  const int pages = PageCount();
+  if (ModePages->currentIndex() == 1 && pages > 1)
+    EditorPages->setCurrentIndex((EditorPages->currentIndex() + (backwards ? pages - 1 : 1)) % pages);
+  else
+    ModePages->setCurrentIndex(ModePages->currentIndex() == 1 ? 0 : 1);
   FocusShownTab();
   event->accept();
 }
@@ -946,9 +977,11 @@ void TfmNewEditor::RunGuarded(TRun run) {
     run();
   } catch (...) {
     runInProgress_ = false;
+    HideAssemblerStatus();
     throw;
   }
   runInProgress_ = false;
+  HideAssemblerStatus();
   for (int i = 0; i < PageCount(); ++i)
     FollowChangedFile(Page(i));
 }
@@ -968,11 +1001,7 @@ void TfmNewEditor::CompileCurrentBtnClick() {
   hooks.ChooseMainFile = [this] { Mainfile1Click(); };
   StatusPanels[3]->clear();
   const std::string fileName = frame != nullptr ? frame->GetFilename() : std::string();
-  bool succeeded = true;
-  RunGuarded([&] { succeeded = CompileCurrentFile(fileName, hooks); });
-  // The status window holds nothing of a run that failed: its failure is in the message panel.
-  if (!succeeded)
-    AssemblerStatus->hide();
+  RunGuarded([&] { CompileCurrentFile(fileName, hooks); });
   // "Compiling ..." tells of a run in progress; it does not outlast the run.
   StatusPanels[3]->clear();
 }

@@ -239,7 +239,9 @@ private:
   std::vector<TEditorPageEntry> OpenPageEntries() const;
   std::string DialogFolder() const;
   std::string ChooseProjectFileToWrite(const QString& suggestedName);
-  // Runs a compile or build with the window's guard against a second one meanwhile.
+  void HideAssemblerStatus();
+  // Runs a compile or build with the window's guard against a second one meanwhile; the status
+  // window goes when it ends.
   template <typename TRun>
   void RunGuarded(TRun run);
 

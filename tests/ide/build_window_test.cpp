@@ -252,26 +252,59 @@ TEST_F(WindowTest, StatusPanelsTellOfTheShownPageAndNoStaleRun) {
   EXPECT_EQ(w.StatusPanels[3]->text().toStdString(), "");
 }
 
-TEST_F(WindowTest, CompileOfAnAssemblyPageShowsTheStatusWindowAndWritesItsModule) {
+namespace {
+
+// Counts the times a window is shown.
+class TShowCounter : public QObject {
+public:
+  int Shown = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      ++Shown;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+} // namespace
+
+// The status window is shown while the page is assembled; once the run is over, whether it
+// succeeded or failed, no empty status window is left behind: the result is in the panel.
+TEST_F(WindowTest, CompileOfAnAssemblyPageShowsTheStatusWindowWhileItRunsAndWritesItsModule) {
   dir.Write("M.asm", "\tCODE\r\n\tNOP\r\n\tEND\r\n");
   const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=M.asm", "Source2=Undefined"});
   TfmNewEditor& w = Open();
   w.LoadProject(project);
   ASSERT_TRUE(w.NewEditor(dir / "m.ASM", 1, TEditorAction::eaLoadFile));
+  TShowCounter shows;
+  w.AssemblerStatus->installEventFilter(&shows);
+  w.show();
   EXPECT_FALSE(w.AssemblerStatus->isVisible());
-  w.ModePages->setCurrentIndex(1); // the page actions work on the Editor tab
-  w.acCompileFile->trigger();
-  EXPECT_TRUE(w.AssemblerStatus->isVisible());
   EXPECT_EQ(w.AssemblerStatus->windowTitle().toStdString(), "Status");
+
+  struct TCase {
+    const char* Name;
+    QString Text;
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {"an assembly that succeeds", "\tCODE\r\n\tNOP\r\n\tEND\r\n", "Completed. No fatal errors..."},
+      {"an assembly that fails", "\tCODE\r\n\tLDI R16,NOWHERE\r\n\tEND\r\n", "Identifier not defined: NOWHERE"},
+  };
+  w.ModePages->setCurrentIndex(1); // the page actions work on the Editor tab
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    w.Page(0)->SynEdit()->setText(c.Text);
+    shows.Shown = 0;
+    w.acCompileFile->trigger();
+    EXPECT_TRUE(HasMessage(c.Message)) << w.MessageMemo->toPlainText().toStdString();
+    EXPECT_EQ(shows.Shown, 1);
+    EXPECT_FALSE(w.AssemblerStatus->isVisible());
+  }
   EXPECT_TRUE(FileExists(dir / "M.RSL")) << w.MessageMemo->toPlainText().toStdString();
   for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
     EXPECT_NE(box.Kind, TMessageBoxKind::Error) << box.Text;
-
-  // A failed assembly leaves no empty status window behind: its error is in the panel.
-  w.Page(0)->SynEdit()->setText("\tCODE\r\n\tLDI R16,NOWHERE\r\n\tEND\r\n");
-  w.acCompileFile->trigger();
-  EXPECT_TRUE(HasMessage("Identifier not defined: NOWHERE")) << w.MessageMemo->toPlainText().toStdString();
-  EXPECT_FALSE(w.AssemblerStatus->isVisible());
 }
 
 namespace {
@@ -494,8 +527,9 @@ TEST_F(WindowTest, AnAssemblyErrorInAFileNoPageShowsOpensItAtTheLine) {
   EXPECT_FALSE(w.Page(0)->IsModified());
 }
 
-// F9 on an assembly page shows the status window, but the keyboard stays on the page: what is
-// typed next goes into it, F2 saves it and F9 assembles it again.
+// F9 on an assembly page that assembles leaves neither the status window over the page nor the
+// keyboard anywhere but on the page: what is typed next goes into it, F2 saves it and F9
+// assembles it again.
 TEST_F(WindowTest, AssemblingAPageLeavesTheKeyboardOnThePage) {
   dir.Write("M.asm", "\r\n\tCODE\r\n\tNOP\r\n\tEND\r\n");
   const std::string project = WriteProject("P.prj", {"[Sources]", "Source1=M.asm", "Source2=Undefined"});
@@ -512,8 +546,8 @@ TEST_F(WindowTest, AssemblingAPageLeavesTheKeyboardOnThePage) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
   // Whatever the window system does with the window shown happens now.
   QCoreApplication::processEvents();
-  EXPECT_TRUE(w.AssemblerStatus->isVisible());
   EXPECT_TRUE(HasMessage("Completed. No fatal errors...")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_FALSE(w.AssemblerStatus->isVisible());
   ASSERT_EQ(QApplication::focusWidget(), editor);
   QTest::keyClicks(QApplication::focusWidget(), "; typed");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
@@ -522,6 +556,7 @@ TEST_F(WindowTest, AssemblingAPageLeavesTheKeyboardOnThePage) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
   QCoreApplication::processEvents();
   EXPECT_TRUE(HasMessage("Completed. No fatal errors...")) << w.MessageMemo->toPlainText().toStdString();
+  EXPECT_FALSE(w.AssemblerStatus->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), editor);
 }
 
@@ -597,5 +632,70 @@ TEST_F(WindowTest, AnErrorInAnIncludeFileIsMarkedInTheFileThatWasRead) {
     }
     EXPECT_EQ(w.EditorPages->currentIndex(), page);
     EXPECT_EQ(w.Page(page)->ErrorLine(), c.Line);
+  }
+}
+
+// Shift+F9 on the Project tab: a run that marks an error line brings the Editor tab to the front
+// with the marked page, its caret and the keyboard on the line, so what is typed next goes there.
+// So does every kind of error line: in the main file, in an include file, in an assembly module
+// of the link, and a compiler table that overflows, which leaves no status window behind.
+TEST_F(WindowTest, AnErrorLineComesToTheFrontWithTheKeyboardOnIt) {
+  const std::string nested =
+      "TYPE T = RECORD A: RECORD B: RECORD C: RECORD D: RECORD E: RECORD F: RECORD G: BYTE END END END END END END END;";
+  struct TCase {
+    const char* Name;
+    std::string Main;
+    std::vector<std::string> Pages; // open before the run, the last one shown on the Editor tab
+    std::string Marked;
+    int Line;
+  };
+  const TCase cases[] = {
+      {"the main file, its page open behind another",
+       "PROGRAM Main;\r\nBEGIN\r\n  X := ;\r\nEND.\r\n", {"Main.pas", "Other.pas"}, "Main.pas", 3},
+      {"the main file, no page open", "PROGRAM Main;\r\nBEGIN\r\n  X := ;\r\nEND.\r\n", {}, "Main.pas", 3},
+      {"an include file", "PROGRAM Main;\r\nVAR X: BYTE;\r\nBEGIN\r\n{#I Part.inc}\r\nEND.\r\n", {"Other.pas"},
+       "Part.inc", 2},
+      {"an assembly module", "PROGRAM Main;\r\nBEGIN\r\nEND.\r\n", {"Other.pas"}, "Module.asm", 3},
+      {"a compiler table overflow", "PROGRAM Main;\r\n" + nested + "\r\nBEGIN\r\nEND.\r\n", {}, "Main.pas", 2},
+  };
+  dir.Write("Other.pas", "PROGRAM Other;\r\nBEGIN\r\nEND.\r\n");
+  dir.Write("Part.inc", "  X := 1;\r\n  X := ;\r\n");
+  dir.Write("Module.asm", "\tCODE\r\n\tNOP\r\n\tBOGUS R1\r\n\tEND\r\n");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dir.Write("Main.pas", c.Main);
+    std::vector<std::string> lines = {"MainFileName=Main.pas", "[Sources]", "Source1=Main.pas", "Source2=Module.asm",
+                                      "Source3=Runtime.Asm", "Source4=Undefined", "[Editor]"};
+    for (size_t i = 0; i < c.Pages.size(); ++i)
+      lines.push_back("Source" + std::to_string(i + 1) + "=" + c.Pages[i]);
+    lines.push_back("Source" + std::to_string(c.Pages.size() + 1) + "=Undefined");
+    lines.push_back("Current=" + std::to_string(std::max<int>(0, static_cast<int>(c.Pages.size()) - 1)));
+    window.reset();
+    ResetShared();
+    dialogs = TScriptedDialogs{};
+    TfmNewEditor& w = Open();
+    w.LoadProject(WriteProject("P.prj", lines));
+    ASSERT_EQ(w.PageCount(), static_cast<int>(c.Pages.size()));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.ModePages->currentIndex(), 0);
+    w.FileListBox->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+
+    for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
+      ADD_FAILURE() << box.Text;
+    const int page = w.FileIsOpen(dir / c.Marked);
+    ASSERT_GE(page, 0) << w.MessageMemo->toPlainText().toStdString();
+    EXPECT_EQ(w.Page(page)->ErrorLine(), c.Line) << w.MessageMemo->toPlainText().toStdString();
+    EXPECT_EQ(w.ModePages->currentIndex(), 1);
+    EXPECT_EQ(w.EditorPages->currentIndex(), page);
+    EXPECT_EQ(w.Page(page)->GetLineNumber(), c.Line);
+    EXPECT_FALSE(w.AssemblerStatus->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), w.Page(page)->SynEdit());
+    const QString marked = w.Page(page)->SynEdit()->text(c.Line - 1);
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    EXPECT_EQ(w.Page(page)->SynEdit()->text(c.Line - 1).toStdString(), "typed" + marked.toStdString());
   }
 }

@@ -519,8 +519,9 @@ TEST_F(WindowTest, ThePageThatComesToTheFrontTakesTheKeyboard) {
   EXPECT_EQ(QApplication::focusWidget(), w.ModePages->tabBar());
 }
 
-// Ctrl+Tab switches the two tabs from anywhere in the window, the search bar and the message
-// panel too, and the tab shown takes the keyboard: the Editor tab's page, or the tabs. A project
+// With a single page, Ctrl+Tab switches the two tabs from anywhere in the window, the search bar,
+// the message panel and the Project tab's drop-down lists too, and the tab shown takes the
+// keyboard: the Editor tab's page, or the tabs. A project
 // that opens takes the keyboard out of the search box: to its tabs, from where Ctrl+Tab brings
 // the active page.
 TEST_F(WindowTest, CtrlTabSwitchesTheTabsFromAnywhereAndAnOpenedProjectFreesTheSearchBox) {
@@ -570,6 +571,21 @@ TEST_F(WindowTest, CtrlTabSwitchesTheTabsFromAnywhereAndAnOpenedProjectFreesTheS
     EXPECT_EQ(typedInto(), "");
   }
 
+  // From the boxes of the Project tab, its drop-down lists too, Ctrl+Tab brings the page.
+  const std::pair<const char*, QWidget*> projectBoxes[] = {
+      {"the source list", w.FileListBox}, {"the output file", w.ebOutputFile}, {"a check box", w.cbTiny},
+      {"the device list", w.cbCpuType},   {"the style list", w.cbStyles},
+  };
+  for (const auto& [name, box] : projectBoxes) {
+    SCOPED_TRACE(name);
+    w.ModePages->setCurrentIndex(0);
+    box->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    ctrlTab();
+    EXPECT_EQ(w.ModePages->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.Page(0)->SynEdit());
+  }
+
   struct TOpen {
     const char* Name;
     std::string Project;
@@ -597,6 +613,95 @@ TEST_F(WindowTest, CtrlTabSwitchesTheTabsFromAnywhereAndAnOpenedProjectFreesTheS
   ASSERT_EQ(w.edProjectName->text().toStdString(), "New");
   EXPECT_EQ(QApplication::focusWidget(), tabs);
   EXPECT_EQ(search->text().toStdString(), "");
+}
+
+// The search bar serves the page shown: Ctrl+Tab and Ctrl+Shift+Tab in its boxes do what they do
+// in the page, which brings the next or the previous page (going round) with the keyboard on it.
+// With a single page they show the Project tab, with the keyboard on the tabs, from where the
+// next Ctrl+Tab brings the page back.
+TEST_F(WindowTest, CtrlTabFromTheSearchBarDoesWhatItDoesInThePage) {
+  std::vector<std::string> lines = {"[Sources]", "Source1=Undefined", "[Editor]"};
+  for (const char* name : {"A.pas", "B.pas", "C.pas"}) {
+    dir.Write(name, "");
+    lines.push_back("Source" + std::to_string(lines.size() - 2) + "=" + name);
+  }
+  lines.push_back("Source4=Undefined");
+  TfmNewEditor& w = Open();
+  w.LoadProject(WriteProject("P.prj", lines));
+  ASSERT_EQ(w.PageCount(), 3);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QLineEdit* search = w.SearchPanel->ebSearch;
+  QLineEdit* replace = w.SearchPanel->ebReplace;
+  const auto pageText = [&] {
+    std::string text;
+    for (int i = 0; i < w.PageCount(); ++i)
+      text += Text(w.Page(i)) + "|";
+    return text;
+  };
+  const auto ctrlTab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier); };
+  // The key as a window system sends Ctrl+Shift+Tab.
+  const auto ctrlShiftTab = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  };
+
+  struct TCase {
+    const char* Name;
+    std::function<void()> Key;
+    int From;
+    int To;
+  };
+  const TCase cases[] = {
+      {"Ctrl+Tab", ctrlTab, 1, 2},
+      {"Ctrl+Tab on the last page", ctrlTab, 2, 0},
+      {"Ctrl+Shift+Tab", ctrlShiftTab, 1, 0},
+      {"Ctrl+Shift+Tab on the first page", ctrlShiftTab, 0, 2},
+  };
+  const std::pair<const char*, QWidget*> starts[] = {{"the page", nullptr}, {"the search box", search},
+                                                     {"the replace box", replace}};
+  int n = 0;
+  for (const TCase& c : cases) {
+    for (const auto& [where, start] : starts) {
+      SCOPED_TRACE(std::string(c.Name) + " in " + where);
+      w.ModePages->setCurrentIndex(1);
+      w.SetCurrentPage(c.From);
+      QWidget* from = start != nullptr ? start : w.Page(c.From)->SynEdit();
+      from->setFocus(Qt::MouseFocusReason);
+      ASSERT_EQ(QApplication::focusWidget(), from);
+      c.Key();
+      EXPECT_EQ(w.ModePages->currentIndex(), 1);
+      ASSERT_EQ(w.EditorPages->currentIndex(), c.To);
+      EXPECT_EQ(QApplication::focusWidget(), w.Page(c.To)->SynEdit());
+      const std::string word = "typed" + std::to_string(++n);
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(word));
+      EXPECT_NE(Text(w.Page(c.To)).find(word), std::string::npos) << pageText();
+    }
+  }
+
+  // One page left.
+  w.SetCurrentPage(2);
+  w.acCloseFile->trigger();
+  w.acCloseFile->trigger();
+  ASSERT_EQ(w.PageCount(), 1);
+  w.SearchPanel->ebSearch->clear();
+  w.SearchPanel->ebReplace->clear();
+  for (const auto& [where, start] : starts) {
+    SCOPED_TRACE(std::string("one page, from ") + where);
+    w.ModePages->setCurrentIndex(1);
+    QWidget* from = start != nullptr ? start : w.Page(0)->SynEdit();
+    from->setFocus(Qt::MouseFocusReason);
+    ctrlTab();
+    EXPECT_EQ(w.ModePages->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.ModePages->tabBar());
+    const std::string before = pageText();
+    QTest::keyClicks(QApplication::focusWidget(), "lost");
+    EXPECT_EQ(pageText(), before);
+    EXPECT_EQ(search->text().toStdString() + replace->text().toStdString(), "");
+    ctrlTab();
+    EXPECT_EQ(w.ModePages->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.Page(0)->SynEdit());
+  }
 }
 
 // Save As that cannot write the new file (a folder under a regular file fails for root too, a
