@@ -6,6 +6,7 @@
 #include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/directives.h"
+#include "front/module_state.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
@@ -45,6 +46,7 @@ void PushIncludeFile(const std::string& path) {
   if (Reader.IncludeDepth >= MaxIncludeDepth)
     ReportError(Err::TooManyNestedIncludes);
   TTextLines lines = LoadTextFile(path);
+  NoteFileRead(Module.Record, path);
   ++Reader.IncludeDepth;
   TIncludeFile& entry = TopInclude();
   entry.IncludeFileName = ExtractFileName(path);
