@@ -248,13 +248,8 @@ std::string BuildVariantKey() {
   for (const bool flag : {o.IncludePAS, o.WriteSym, o.Tiny, o.LowStructures, o.SmallStack, o.HasMult,
                           o.HasFarCall, o.ROM4K, o.SwapBytes, o.NoConst, o.COFFEnabled, o.OBJEnabled})
     text += flag ? '1' : '0';
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : text) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 1099511628211ull;
-  }
   char buffer[17];
-  std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(hash));
+  std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(ContentFingerprint(text)));
   return buffer;
 }
 
