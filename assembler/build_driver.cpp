@@ -9,6 +9,7 @@
 #include "assembler/line_assembler.h"
 #include "assembler/output_images.h"
 #include "assembler/register_tracking.h"
+#include "base/compile_record.h"
 #include "base/line_text.h"
 #include "base/string_conversion.h"
 #include "platform/file_names.h"
@@ -54,6 +55,29 @@ bool FileStamp(const std::string& name, int64_t& size, int64_t& writeTime) {
     return false;
   size = static_cast<int64_t>(info.st_size);
   writeTime = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
+}
+
+// The comment lines that end the module's text, where a compiled module keeps its record.
+TTextLines TrailingComments(const TLineBuffer& lines) {
+  size_t first = lines.size();
+  while (first > 0 && !lines[first - 1].empty() && lines[first - 1][0] == ';')
+    --first;
+  TTextLines comments;
+  for (size_t i = first; i < lines.size(); ++i)
+    comments.emplace_back(lines[i]);
+  return comments;
+}
+
+// A compiled module that is older than what it was made from, or made for another device, would
+// link code that the sources no longer say: the build stops before it, naming the module.
+bool RefuseStaleModule(const std::string& fileName) {
+  const std::string reason = StaleModuleReason(fileName, TrailingComments(AssemblerPass.ModuleLines),
+                                               ProjectEntry(AssemblerPass.LinkList, DeviceFileEntry));
+  if (reason.empty())
+    return false;
+  ShowAsmLine("Cannot link " + ExtractFileName(fileName) + "; " + reason);
+  AssemblerPass.AsmErrorRaised = true;
   return true;
 }
 
@@ -224,13 +248,8 @@ std::string BuildVariantKey() {
   for (const bool flag : {o.IncludePAS, o.WriteSym, o.Tiny, o.LowStructures, o.SmallStack, o.HasMult,
                           o.HasFarCall, o.ROM4K, o.SwapBytes, o.NoConst, o.COFFEnabled, o.OBJEnabled})
     text += flag ? '1' : '0';
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : text) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 1099511628211ull;
-  }
   char buffer[17];
-  std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(hash));
+  std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(ContentFingerprint(text)));
   return buffer;
 }
 
@@ -726,7 +745,7 @@ void AssembleModule(const std::string& name) {
       return;
     AssemblerPass.CurrentModuleFile = fileName;
     TakeSpareRslBuffers();
-    if (!LoadModuleLines(fileName))
+    if (!LoadModuleLines(fileName) || RefuseStaleModule(fileName))
       return;
     // Most source lines become one record each, which keeps the line and its operands.
     AssemblerPass.RslLines.reserve(AssemblerPass.ModuleLines.size(),

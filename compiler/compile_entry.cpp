@@ -112,6 +112,7 @@ std::string LinkLine() {
 
 void ResetCompiler() {
   ResetReaderForSource();
+  Module.Record = {};
   ClearBlockTable();
 }
 
@@ -136,6 +137,7 @@ void CompileProgram() {
   if (heading != syProcedure && heading != syProgram && heading != syUnit)
     ReportError(Err::ExpectedProcedureOrProgram);
   Module.CompilingUnit = heading == syUnit;
+  Module.CompilingProgram = heading == syProgram;
   GetSymbol();
   if (Scanner.CurrentSymbol != syIdent)
     ReportError(Err::ExpectedIdentifier);
@@ -176,6 +178,7 @@ void CompileFile(const std::string& fileName, int32_t& codeSize, int32_t& dataSi
   TSourceText source = LoadSourceText(fileName);
   Reader.SourceLines = std::move(source.Lines);
   Reader.SourceUnheld = std::move(source.Unheld);
+  NoteFileRead(Module.Record, fileName);
   ShowAsmLine("   Quillon AVR Windows 95/98/NT");
   // The assembly text, the table dump and a unit's interface replace the old ones together: a
   // program compiled against an interface that could not be written must not find the unit's
@@ -191,6 +194,11 @@ void CompileFile(const std::string& fileName, int32_t& codeSize, int32_t& dataSi
     FinishModule();
     EmitGlobalList();
     EmitExternList();
+    // A build compiles its main program itself; every other module it links as it finds it,
+    // after checking against this record that the module is no older than what it was made from.
+    if (!Module.CompilingProgram)
+      for (std::string& line : CompileRecordLines(Module.Record, ChangeFileExt(fileName, ".ASM"), ProjectDeviceFile()))
+        CodeGen.AsmOutput.Add(std::move(line));
   } catch (const ECompileError&) {
     outputs.Commit();
     throw;

@@ -8,6 +8,7 @@
 #include "front/asm_output.h"
 #include "front/compile_errors.h"
 #include "front/directives.h"
+#include "front/module_state.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
@@ -53,6 +54,7 @@ void PushIncludeFile(const std::string& path, bool source) {
     text = LoadSourceText(path);
   else
     text.Lines = LoadTextFile(path);
+  NoteFileRead(Module.Record, path);
   ++Reader.IncludeDepth;
   TIncludeFile& entry = TopInclude();
   entry.IncludeFileName = ExtractFileName(path);

@@ -666,8 +666,9 @@ TEST_F(TBuildDriver, SourceFilesBeyondTheirEightBitNumbersStopTheBuild) {
 }
 
 TEST_F(TBuildDriver, AUnitListedInTheProjectIsNotLinkedAgainByItsLibraryLine) {
-  WriteLines("CELLS.ASM", {"\tGLOBAL @CELLS", "@CELLS:\tRET"});
+  // The source first: a compile writes the assembly text after it.
   Dir.Write("CELLS.pas", "unit Cells;\r\n");
+  WriteLines("CELLS.ASM", {"\tGLOBAL @CELLS", "@CELLS:\tRET"});
   WriteLines("MAIN.ASM", {"\tLIBRARY CELLS", "\tEXT @CELLS", "\tRCALL @CELLS"});
   for (const char* entry : {"CELLS.pas", "cells.ASM", "Cells.Rsl", "CELLS", "Cells.Asm"}) {
     Recorder.Messages.clear();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,14 @@ TEST_F(BlockParserTest, DeviceConstSectionAddressPlacesTheConstants) {
 }
 
 TEST_F(BlockParserTest, EmptyUnitAndItsInterfaceFile) {
-  EXPECT_EQ(Compile("u.pas", "UNIT U; INTERFACE IMPLEMENTATION END."),
+  const Lines_t lines = Compile("u.pas", "UNIT U; INTERFACE IMPLEMENTATION END.");
+  // After the END, where the assembler does not read, the record a build checks the unit by.
+  const auto record = std::find(lines.begin(), lines.end(), "; Compile record: checked by a build before it links this module");
+  EXPECT_EQ(Lines_t(lines.begin(), record),
             WithHeader("U", {"\tCODE", "", "", "\tDATA", "", "_PORTB\tDEF 0025H", "", "", "\tEND", ""}));
+  ASSERT_EQ(lines.end() - record, 3);
+  EXPECT_EQ(record[1], "; Device TEST.INC");
+  EXPECT_TRUE(std::regex_match(record[2], std::regex("; Source 37 [0-9a-f]{16} u\\.pas"))) << record[2];
   EXPECT_EQ(codeSize, 1);
   EXPECT_EQ(ReadFileBytes(project / "U.QBI"), "{#K-}\r\n{#X Data}\r\n");
   EXPECT_FALSE(FileExists(project / "U.QBI.tmp"));

@@ -699,3 +699,47 @@ TEST_F(WindowTest, AnErrorLineComesToTheFrontWithTheKeyboardOnIt) {
     EXPECT_EQ(w.Page(page)->SynEdit()->text(c.Line - 1).toStdString(), "typed" + marked.toStdString());
   }
 }
+
+// A unit edited on its page after its compile: Build saves the page and refuses to link the
+// unit's old code, saying so in the panel; F9 on the page compiles it, and the next Build links
+// the new code.
+TEST_F(WindowTest, BuildRefusesAnEditedUnitUntilItsPageIsCompiled) {
+  const auto unit = [](const std::string& increment) {
+    return "UNIT UA;\r\nINTERFACE\r\nVAR Count: BYTE;\r\nPROCEDURE Step;\r\nIMPLEMENTATION\r\n"
+           "PROCEDURE Step; BEGIN Count := Count + " + increment + "; END;\r\nEND.\r\n";
+  };
+  dir.Write("UA.pas", unit("1"));
+  dir.Write("Main.pas", "LINK $0068, $0100 PROGRAM Main;\r\nVECTOR LONGJMP RESET;\r\nUSES UA;\r\nVAR R: BYTE;\r\n"
+                        "BEGIN\r\n  Count := 40;\r\n  Step;\r\n  R := Count;\r\n  {#P  cli}\r\n  {#P  sleep}\r\nEND.\r\n");
+  const std::string project = WriteProject("Main.prj", {"MainFileName=Main.pas", "OutputFile=OUT", "[Sources]",
+                                                        "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
+  TfmNewEditor& w = Open();
+  w.LoadProject(project);
+  ASSERT_TRUE(w.NewEditor(dir / "UA.pas", 1, TEditorAction::eaLoadFile));
+  w.ModePages->setCurrentIndex(1); // the page actions work on the Editor tab
+  const auto panel = [&] { return w.MessageMemo->toPlainText().toStdString(); };
+  const auto builtValue = [&] {
+    w.acBuildProject->trigger();
+    EXPECT_TRUE(HasMessage("Code merging complete. No Errors")) << panel();
+    TSimulatedAvr avr("atmega328p");
+    EXPECT_TRUE(avr.LoadFlashHex(ResolveFileName(dir / "OUT.hex"))) << avr.Error();
+    EXPECT_EQ(avr.Run(1000000), TSimulatedAvr::TRunResult::Finished) << "PC " << avr.ProgramCounter();
+    return static_cast<int>(avr.Data(0x100));
+  };
+  w.acCompileFile->trigger();
+  EXPECT_EQ(builtValue(), 41);
+
+  w.Page(0)->SynEdit()->setText(QString::fromStdString(unit("2")));
+  w.acBuildProject->trigger();
+  EXPECT_EQ(dir.Read("UA.pas"), unit("2")); // Build saved the page
+  EXPECT_TRUE(HasMessage("Cannot link UA.ASM; compile UA.pas: its source changed after its compile")) << panel();
+  EXPECT_TRUE(HasMessage("Code creation not completed")) << panel();
+  EXPECT_FALSE(HasMessage("Code merging complete. No Errors")) << panel();
+  EXPECT_FALSE(w.RunInProgress());
+  EXPECT_EQ(w.StatusPanels[3]->text().toStdString(), "");
+  for (const TScriptedDialogs::TBox& box : dialogs.Boxes)
+    EXPECT_NE(box.Kind, TMessageBoxKind::Error) << box.Text;
+
+  w.acCompileFile->trigger(); // F9 on the unit's page
+  EXPECT_EQ(builtValue(), 42);
+}

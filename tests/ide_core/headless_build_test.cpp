@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -530,4 +531,125 @@ TEST_F(HeadlessBuild, LongSourceNamesBuildAndANameTooLongIsNamedSo) {
   EXPECT_NE(run.Text().find("Cannot write to file " + (dir / output) + ".ROM: its name is too long for the file system"),
             std::string::npos)
       << run.Text();
+}
+
+namespace {
+
+// A program that uses unit UA, which uses UB for a constant and includes Step.inc for another:
+// Step adds Inc + More to Count, 40 + 1 + 0 = 41 as first written.
+class StaleUnits : public HeadlessBuild {
+protected:
+  void WriteSources() {
+    dir.Write("UB.pas", UnitB("1"));
+    dir.Write("Step.inc", CrLf({"CONST More = 0;"}));
+    dir.Write("UA.pas", UnitA("Inc + More"));
+    dir.Write("Main.pas", CrLf({"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;", "USES UA;", "VAR R: BYTE;",
+                                "BEGIN", "  Count := 40;", "  Step;", "  R := Count;", "  {#P  cli}", "  {#P  sleep}",
+                                "END."}));
+    dir.Write("Main.Prj", ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}));
+    dir.Write("M8.Prj", ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}, "ATmega8"));
+  }
+  // Its interface ends with a routine: a used interface whose last declaration is a constant
+  // leaves a stray ";" in the interface file of the unit that uses it.
+  static std::string UnitB(const std::string& inc) {
+    return CrLf({"UNIT UB;", "INTERFACE", "CONST Inc = " + inc + ";", "PROCEDURE Nop;", "IMPLEMENTATION",
+                 "PROCEDURE Nop; BEGIN END;", "END."});
+  }
+  static std::string UnitA(const std::string& increment) {
+    return CrLf({"UNIT UA;", "INTERFACE", "USES UB;", "VAR Count: BYTE;", "PROCEDURE Step;", "IMPLEMENTATION",
+                 "{#I Step.inc}", "PROCEDURE Step; BEGIN Count := Count + " + increment + "; END;", "END."});
+  }
+  void Compile(const std::string& unit, const std::string& project = "Main.Prj") {
+    const TDriverRun run = RunDriver("compile " + ShellQuoted(dir / unit) + " " + ShellQuoted(dir / project));
+    ASSERT_EQ(run.ExitCode, 0) << unit << "\n" << run.Text();
+  }
+  TDriverRun Build() { return RunDriver("build " + ShellQuoted(dir / "Main.Prj")); }
+  // Builds, runs the image and returns R, the main program's first variable.
+  int BuiltValue() {
+    const TDriverRun run = Build();
+    EXPECT_EQ(run.ExitCode, 0) << run.Text();
+    EXPECT_TRUE(run.Has("Code merging complete. No Errors")) << run.Text();
+    TSimulatedAvr avr("atmega328p");
+    RunToSleep(avr, ResolveFileName(dir / "OUT.hex"));
+    return avr.Data(0x100);
+  }
+};
+
+} // namespace
+
+TEST_F(StaleUnits, AUnitOlderThanWhatItWasMadeFromIsNotLinkedUntilItIsCompiled) {
+  struct TCase {
+    const char* Name;
+    const char* FirstProject;       // the project the units are compiled in first
+    const char* EditFile;           // then this file is written anew ...
+    std::string EditText;
+    std::vector<std::string> Then;  // ... and these units compiled
+    std::string Refusal;            // what the next build says
+    std::vector<std::string> Fix;   // the units the user compiles then
+    int Value;                      // what the program computes after that
+  };
+  const std::string source = "Cannot link UA.ASM; compile UA.pas: ";
+  const TCase cases[] = {
+      {"an edited unit", "Main.Prj", "UA.pas", UnitA("Inc + More + 1"), {}, source + "its source changed after its compile",
+       {"UA.pas"}, 42},
+      {"an edited include file", "Main.Prj", "Step.inc", CrLf({"CONST More = 1;"}), {},
+       source + "its include file Step.inc changed after its compile", {"UA.pas"}, 42},
+      {"a used unit compiled with another interface", "Main.Prj", "UB.pas",
+       UnitB("2"), {"UB.pas"},
+       source + "an interface it uses (UB.QBI) changed after its compile", {"UA.pas"}, 42},
+      {"units compiled for another device", "M8.Prj", nullptr, "", {},
+       source + "compiled for ATmega8, the project's device is ATmega328P", {"UB.pas", "UA.pas"}, 41},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteSources();
+    for (const char* unit : {"UB.pas", "UA.pas"})
+      Compile(unit, c.FirstProject);
+    if (std::string(c.FirstProject) == "Main.Prj") {
+      EXPECT_EQ(BuiltValue(), 41);
+    }
+    WriteEarlierOutputs(dir, "");
+    if (c.EditFile != nullptr)
+      dir.Write(c.EditFile, c.EditText);
+    for (const std::string& unit : c.Then)
+      Compile(unit);
+
+    const TDriverRun refused = Build();
+    EXPECT_EQ(refused.ExitCode, 1) << refused.Text();
+    EXPECT_TRUE(refused.Has(c.Refusal)) << refused.Text();
+    EXPECT_TRUE(refused.Has("Code creation not completed")) << refused.Text();
+    ExpectEarlierOutputs(dir, "");
+
+    for (const std::string& unit : c.Fix)
+      Compile(unit);
+    EXPECT_EQ(BuiltValue(), c.Value);
+  }
+}
+
+TEST_F(StaleUnits, CompiledUnitsWithoutTheirFilesOrRecordsAreJudgedByWhatIsLeft) {
+  WriteSources();
+  for (const char* unit : {"UB.pas", "UA.pas"})
+    Compile(unit);
+  // A unit given as its compiled files alone, with the interface it was compiled against.
+  std::filesystem::remove(dir / "UA.pas");
+  std::filesystem::remove(dir / "Step.inc");
+  EXPECT_EQ(BuiltValue(), 41);
+
+  // A unit compiled by a version that kept no record: its source, newer than its assembly text,
+  // still refuses it; a source that is not newer does not.
+  dir.Write("UA.pas", UnitA("Inc + More"));
+  dir.Write("Step.inc", CrLf({"CONST More = 0;"}));
+  Compile("UA.pas");
+  const std::string text = dir.Read("UA.ASM");
+  const size_t record = text.find("\r\n; Compile record");
+  ASSERT_NE(record, std::string::npos) << text;
+  dir.Write("UA.ASM", text.substr(0, record + 2));
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time(dir / "UA.ASM", now - std::chrono::seconds(10));
+  std::filesystem::last_write_time(dir / "UA.pas", now - std::chrono::seconds(20));
+  EXPECT_EQ(BuiltValue(), 41);
+  std::filesystem::last_write_time(dir / "UA.pas", now - std::chrono::seconds(5));
+  const TDriverRun refused = Build();
+  EXPECT_EQ(refused.ExitCode, 1) << refused.Text();
+  EXPECT_TRUE(refused.Has("Cannot link UA.ASM; compile UA.pas: its source changed after its compile")) << refused.Text();
 }

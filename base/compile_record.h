@@ -1,0 +1,54 @@
+#pragma once
+// What the compile of a unit depended on: the device file it was compiled for and every file it
+// read (its source, include files and the interface files of the units it uses), each with its
+// size and a fingerprint of its bytes. The compiler keeps it as comment lines after the END of
+// the unit's assembly text, where the assembler never reads; a build reads it back before it
+// links the module and refuses a module whose files no longer hold what its compile read.
+//
+// Contents rather than modification times decide: a file written again in the same instant as
+// the compile, or copied with an older time, is judged by what it holds, and a file saved
+// unchanged does not ask for a compile.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_file.h"
+
+enum class TRecordedKind : uint8_t { Source, Include, Interface };
+
+struct TRecordedFile {
+  TRecordedKind Kind = TRecordedKind::Source;
+  std::string Path; // as the compile opened it, a full name
+  uint64_t Size = 0;
+  uint64_t Fingerprint = 0;
+};
+
+struct TCompileRecord {
+  std::vector<TRecordedFile> Files; // the source first
+};
+
+// FNV-1a over the bytes.
+uint64_t ContentFingerprint(std::string_view bytes);
+
+// Adds the file (its bytes as they stand now) to the record; an interface file (".QBI") counts
+// as one, any other file after the first as an include file.
+void NoteFileRead(TCompileRecord& record, const std::string& path);
+
+// The comment lines that keep the record in the assembly text `asmFileName`, for the device file
+// `deviceFile`; the files are named relative to the assembly text's folder, so a project folder
+// moved or copied as a whole keeps its records.
+TTextLines CompileRecordLines(const TCompileRecord& record, const std::string& asmFileName,
+                              const std::string& deviceFile);
+
+// Why the compiled module `asmFileName` must be compiled again before a build for the device file
+// `deviceFile` may link it ("compile UA.pas: its source changed after its compile"), or "" when
+// it may be linked. `trailingComments` are the comment lines at the end of its text, where the
+// record stands. A module without a record and without a Pascal source beside it (a hand-written
+// module) is linked as it is; one without a record that has a source beside it (compiled by a
+// version that wrote none) is refused only when the source is newer than its assembly text. A
+// recorded file that is gone is not held against the module: a unit given as its compiled files
+// alone is linked, as long as it was compiled for the project's device.
+std::string StaleModuleReason(const std::string& asmFileName, const TTextLines& trailingComments,
+                              const std::string& deviceFile);
