@@ -280,12 +280,7 @@ void AsmDirectiveREPORT() {
 void AsmDirectiveEXLPM() {
   std::string text;
   if (!ReadTextOperand(text) || (text != "+" && text != "-") || AcceptedInFalseBlock()) return;
-  if (text == "+")
-    AssemblerPass.ExtendedLpm = true;
-  else if (text == "-")
-    AssemblerPass.ExtendedLpm = false;
-  else
-    return;
+  AssemblerPass.ExtendedLpm = text == "+";
   Accept();
 }
 
