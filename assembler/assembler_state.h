@@ -395,6 +395,9 @@ struct TAsmModuleState {
   uint16_t SkipDepth = 0;
   bool SkippingLines = false;
   bool IfRefActive = false;
+  // The DEFREG names as the skipped block found them, for its end.
+  std::array<std::string, 32> AliasesBeforeSkip{};
+  bool HadAliasesBeforeSkip = false;
   uint16_t VaryingIfDepth = 0;  // the outermost open IF block whose condition may flip; 0 none
 
   // Include file (one at a time).
@@ -447,6 +450,7 @@ struct TAsmSegmentState {
   int32_t ConstDataLow = INT32_MAX;
   int32_t ConstDataHigh = -1;
   bool CodespAvailable = true;
+  bool CodespInIfref = false;          // a CODESP of this pass stood in an IFREF block
   uint8_t PendingDataByte = 0;
   bool DataBytePending = false;
   // Where the pass's variables start: not yet placed (the data counter at 0), placed by LINK,

@@ -683,6 +683,14 @@ void ResetPass() {
   AsmSegments.ConstDataHigh = -1;
   AssemblerPass.PlainLpmRead = false;
   AssemblerPass.ExtendedLpmRead = false;
+  // Every pass starts as the build does, so that no line's code depends on the lines after it:
+  // a .LPM before EXLPM + stays LPM, a LINK place of a later module moves no earlier code, and
+  // a TRIM or EEPROM data that a later pass leaves out (in a dropped IFREF block) is gone.
+  AssemblerPass.ExtendedLpm = false;
+  AssemblerPass.TrimBytes = 0;
+  AsmSegments.ModuleCodeOffset = 0;
+  AsmSegments.E2RomSize = 0;
+  AsmSegments.CodespInIfref = false;
   for (TSegmentRangeTable& table : AsmSegments.SegmentRanges) {
     table.Current = 0;
     table.Count = 0;

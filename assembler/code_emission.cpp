@@ -415,6 +415,8 @@ void EnterSegment(uint8_t segment, int32_t location) {
 }
 
 void AsmDirectiveCODE() {
+  if (AcceptedInFalseBlock())
+    return;
   LeaveSegment();
   EnterSegment(segCODE, AsmSegments.CodeCounter);
   AsmLine.SyntaxPending = false;
@@ -424,6 +426,8 @@ void AsmDirectiveCODE() {
 // registers and I/O registers lie.
 void AsmDirectiveDATA() {
   auto& s = AsmSegments;
+  if (AcceptedInFalseBlock())
+    return;
   if (s.DataPlacement == TDataPlacement::None) {
     const int32_t ramStart = FindModuleLabel(0, "RAMSTART");
     s.DataPlacement = ramStart < 0 ? TDataPlacement::Unknown : TDataPlacement::Placed;
@@ -433,6 +437,13 @@ void AsmDirectiveDATA() {
   LeaveSegment();
   EnterSegment(segDATA, s.DataCounter);
   AsmLine.SyntaxPending = false;
+}
+
+bool AcceptedInFalseBlock() {
+  if (!AsmModule.SkippingLines)
+    return false;
+  AsmLine.SyntaxPending = false;
+  return true;
 }
 
 bool DataStartKnown() {
@@ -447,6 +458,8 @@ bool DataStartKnown() {
 }
 
 void AsmDirectiveE2DATA() {
+  if (AcceptedInFalseBlock())
+    return;
   LeaveSegment();
   EnterSegment(segE2DATA, AsmSegments.EepromCounter);
   AsmLine.SyntaxPending = false;
@@ -454,7 +467,7 @@ void AsmDirectiveE2DATA() {
 
 void AsmDirectiveABS() {
   int32_t address = 0;
-  if (!ReadDirectiveValue(address))
+  if (!ReadDirectiveValue(address) || AcceptedInFalseBlock())
     return;
   LeaveSegment();
   NoteUnsteadyItem(segABS);
@@ -470,6 +483,8 @@ void AsmDirectiveCONST() {
     return;
   if (!hasValue && !AsmLine.CurrentToken.empty())
     return;  // an operand that is no value
+  if (AcceptedInFalseBlock())
+    return;
   const int32_t value = AsmOperands.OperandValue;
   // The code counter is read after the segment left has completed its pending byte, so the
   // constants never overlap that last word of code.
@@ -488,12 +503,18 @@ void AsmDirectiveCONST() {
 
 void AsmDirectiveCODESP() {
   auto& s = AsmSegments;
-  if (!s.CodespAvailable) {
+  if (AcceptedInFalseBlock())
+    return;
+  // Pass 1 assembles every IFREF block, also one that a later pass drops: a second CODESP with
+  // one of the two in such a block is refused once the later passes know the block is kept.
+  const bool pending = AssemblerPass.PassNumber == 1 && (AsmModule.IfRefActive || s.CodespInIfref);
+  if (!s.CodespAvailable && !pending) {
     s.LocationCounter = s.CodeCounter;
     AsmError(AsmErr::MultipleCodesp);
     return;
   }
   s.CodespAvailable = false;
+  s.CodespInIfref = s.CodespInIfref || AsmModule.IfRefActive;
   int32_t location = s.CodespStart;
   if (location % 2 != 0)
     location = Saturate(int64_t{location} + 1);
@@ -513,6 +534,8 @@ void AsmDirectiveORG() {
     AsmError(AsmErr::UnsupportedOrgArgument);
     return;
   }
+  if (AcceptedInFalseBlock())
+    return;
   const int64_t value = AsmOperands.OperandValue;
   int64_t location = 0;
   if (s.CurrentSegment == segDATA)
@@ -535,6 +558,8 @@ void AsmDirectiveORG() {
 }
 
 void AsmDirectiveEND() {
+  if (AcceptedInFalseBlock())
+    return;
   if (AssemblerPass.PassNumber == 1)
     AsmModule.EndOfModule = true;
   AsmLine.SyntaxPending = false;

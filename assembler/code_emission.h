@@ -42,6 +42,11 @@ void EndPlacementRecord();
 // (LOAD), and data memory from `address` on, reserved by it (DS in DATA).
 void PlaceCodeBytes(int64_t position, int64_t count);
 void PlaceDataBytes(int32_t address, int64_t count);
+// A line inside a false conditional block (or a dropped IFREF block) occupies no space and acts
+// on nothing: no segment, counter, setting, definition, register set or module of the link.
+// Its handler reads its operands as always and then asks this: true, with the line accepted,
+// when the line is in such a block and the handler is to stop there.
+bool AcceptedInFalseBlock();
 // False, with the error reported, for a variable in DATA whose start nothing gives in a build: no
 // LINK data part, no ORG and no RAMSTART in the device file.
 bool DataStartKnown();

@@ -31,6 +31,20 @@ std::string ModuleBaseName(const std::string& entry) {
   return file;
 }
 
+// A skipped block reads its lines as always, and its own DEFREG names serve its lines; when the
+// block ends, the names of the lines before it are back, so that the block has renamed nothing.
+void StartSkipping() {
+  AsmModule.SkippingLines = true;
+  AsmModule.AliasesBeforeSkip = AsmModule.RegisterAliases;
+  AsmModule.HadAliasesBeforeSkip = AsmModule.HasRegisterAliases;
+}
+
+void EndSkipping() {
+  AsmModule.SkippingLines = false;
+  AsmModule.RegisterAliases = AsmModule.AliasesBeforeSkip;
+  AsmModule.HasRegisterAliases = AsmModule.HadAliasesBeforeSkip;
+}
+
 // IFTRUE and IFFALSE: opens a block that is skipped when the value is 0 (skipWhenZero) or when
 // it is not.
 void OpenIf(bool skipWhenZero) {
@@ -39,7 +53,7 @@ void OpenIf(bool skipWhenZero) {
   if (!ReadValueOperand(true, value)) return;
   ++AsmModule.IfDepth;
   if (!AsmModule.SkippingLines && (value == 0) == skipWhenZero) {
-    AsmModule.SkippingLines = true;
+    StartSkipping();
     AsmModule.SkipDepth = AsmModule.IfDepth;
   } else if (!AsmModule.SkippingLines && VaryingValueWasRead()) {
     NoteVaryingBlockKept();
@@ -83,9 +97,10 @@ void AsmDirectiveIFREF() {
       keep = true;
     }
   }
-  AsmModule.SkippingLines = !keep;
-  if (!keep)
+  if (!keep) {
+    StartSkipping();
     AsmLabels.SkippedIfrefLabels.insert(tested.begin(), tested.end());
+  }
   Accept();
 }
 
@@ -94,7 +109,7 @@ void AsmDirectiveENDIF() {
     AsmError(AsmErr::EndifWithoutIf);
     return;
   }
-  if (AsmModule.SkippingLines && AsmModule.IfDepth == AsmModule.SkipDepth) AsmModule.SkippingLines = false;
+  if (AsmModule.SkippingLines && AsmModule.IfDepth == AsmModule.SkipDepth) EndSkipping();
   NoteBlockClosed();
   --AsmModule.IfDepth;
   if (AsmModule.IfDepth == 0) AsmModule.IfRefActive = false;
@@ -149,7 +164,7 @@ void AsmDirectiveINCLUDE() {
 
 void AsmDirectiveLIBRARY() {
   Accept();
-  if (!NextOperandToken(false) || AsmLine.CommaFollows) return;
+  if (!NextOperandToken(false) || AsmLine.CommaFollows || AcceptedInFalseBlock()) return;
   if (AssemblerPass.PassNumber != 1 || AssemblerPass.SingleFileMode) return;
   const std::string name = AsmLine.CurrentToken;
   // The module is appended as its assembly text whatever extension the line gives it.
@@ -171,6 +186,7 @@ void AsmDirectiveLOAD() {
   std::string operand;
   if (!ReadTextOperand(operand)) return;
   const std::string name = ProjectFolder() + ExtractFileName(NormalizeSeparators(operand));
+  if (AcceptedInFalseBlock()) return;
   Accept();
   const std::string& module = AssemblerPass.CurrentModuleFile;
   // A folder or a pipe by that name is no missing file to warn of: its bytes cannot be loaded.
@@ -184,7 +200,7 @@ void AsmDirectiveLOAD() {
     ShowAsmLine(module + " Warning: Load file not found: " + name);
     return;
   }
-  if (!AssemblerPass.IsFinalPass || AsmModule.SkippingLines) return;
+  if (!AssemblerPass.IsFinalPass) return;
   std::vector<uint8_t> bytes;
   try {
     bytes = LoadBinaryFile(ResolveFileName(name));
@@ -208,17 +224,16 @@ void AsmDirectiveLOAD() {
 
 void AsmDirectiveRUNEND() {
   std::string program;
-  if (!ReadTextOperand(program)) return;
+  if (!ReadTextOperand(program) || AcceptedInFalseBlock()) return;
   Accept();
-  // A program named inside a false conditional block is not started.
-  if (AssemblerPass.IsFinalPass && !AsmModule.SkippingLines) AssemblerPass.RunEndList.push_back(program);
+  if (AssemblerPass.IsFinalPass) AssemblerPass.RunEndList.push_back(program);
 }
 
 void AsmDirectiveLLCHAR() {
   std::string text;
   if (!ReadTextOperand(text) || text.size() != 1) return;
   static const std::string kPermitted = "!#%&=?@[\\]^_{}~";
-  if (kPermitted.find(text[0]) == std::string::npos) return;
+  if (kPermitted.find(text[0]) == std::string::npos || AcceptedInFalseBlock()) return;
   AsmModule.LocalLabelChar = text[0];
   Accept();
 }
@@ -245,7 +260,7 @@ void AsmDirectiveDEFREG() {
 void AsmDirectiveMEMERR() {
   int32_t address = 0;
   std::string text;
-  if (!ReadValueOperand(false, address) || !ReadTextOperand(text)) return;
+  if (!ReadValueOperand(false, address) || !ReadTextOperand(text) || AcceptedInFalseBlock()) return;
   Accept();
   if (AssemblerPass.IsFinalPass && AsmSegments.LocationCounter > address) {
     LineText.AsmErrorText = "MemErr: " + Cp1252ToUtf8(text);
@@ -256,7 +271,7 @@ void AsmDirectiveMEMERR() {
 void AsmDirectiveREPORT() {
   int32_t value = 0;
   std::string text;
-  if (!ReadValueOperand(false, value) || !ReadTextOperand(text)) return;
+  if (!ReadValueOperand(false, value) || !ReadTextOperand(text) || AcceptedInFalseBlock()) return;
   Accept();
   if (AssemblerPass.IsFinalPass)
     ShowAsmLine(text + ":" + std::to_string(value) + "/" + HexDigits(static_cast<uint32_t>(value), 4) + "H");
@@ -264,19 +279,14 @@ void AsmDirectiveREPORT() {
 
 void AsmDirectiveEXLPM() {
   std::string text;
-  if (!ReadTextOperand(text)) return;
-  if (text == "+")
-    AssemblerPass.ExtendedLpm = true;
-  else if (text == "-")
-    AssemblerPass.ExtendedLpm = false;
-  else
-    return;
+  if (!ReadTextOperand(text) || (text != "+" && text != "-") || AcceptedInFalseBlock()) return;
+  AssemblerPass.ExtendedLpm = text == "+";
   Accept();
 }
 
 void AsmDirectiveTRIM() {
   int32_t n = 0;
-  if (!ReadValueOperand(true, n) || n < 0 || n >= 0x20000) return;
+  if (!ReadValueOperand(true, n) || n < 0 || n >= 0x20000 || AcceptedInFalseBlock()) return;
   AssemblerPass.TrimBytes = n;
   Accept();
 }

@@ -8,6 +8,8 @@
 #include "base/string_conversion.h"
 #include "platform/globals.h"
 
+#include <optional>
+
 namespace {
 
 void Accept() { AsmLine.SyntaxPending = false; }
@@ -109,35 +111,34 @@ void DefineEquate(TEquateKind kind) {
 } // namespace
 
 void AsmDirectiveLINK() {
-  // code [, data [, place]]
+  // code [, data [, place]]: each read first, then applied, so that a line inside a false block
+  // is read whole and places nothing.
+  std::optional<int32_t> code, data, place;
   if (!NextOperandToken(true)) return;
-  if (AsmLine.CurrentToken != "CODEADD") {
-    int32_t code = 0;
-    if (!EvalAsmExpression(code)) return;
-    NoteUnsteadyItem(segCODE);
-    AsmSegments.CodeCounter = code;
-    AsmModule.ModuleCodeBase = code;
-    if (AsmSegments.CurrentSegment == segCODE) AsmSegments.LocationCounter = code;
-    AsmSegments.ModuleCodeOffset = 0;
-  }
+  if (AsmLine.CurrentToken != "CODEADD" && !EvalAsmExpression(code.emplace())) return;
   if (AsmLine.CommaFollows) {
     if (!NextOperandToken(true)) return;
-    if (AsmLine.CurrentToken != "DATAADD") {
-      int32_t data = 0;
-      if (!EvalAsmExpression(data)) return;
-      NoteUnsteadyItem(segDATA);
-      AsmSegments.DataCounter = data;
-      AsmModule.ModuleDataBase = data;
-      AsmSegments.DataPlacement = TDataPlacement::Placed;
-      if (AsmSegments.CurrentSegment == segDATA) AsmSegments.LocationCounter = data;
-    }
+    if (AsmLine.CurrentToken != "DATAADD" && !EvalAsmExpression(data.emplace())) return;
     if (AsmLine.CommaFollows) {
-      if (!NextOperandToken(true)) return;
-      int32_t place = 0;
-      if (!EvalAsmExpression(place)) return;
-      AsmSegments.ModuleCodeOffset = WrappingSub(place, AsmSegments.CodeCounter);
+      if (!NextOperandToken(true) || !EvalAsmExpression(place.emplace())) return;
     }
   }
+  if (AcceptedInFalseBlock()) return;
+  if (code) {
+    NoteUnsteadyItem(segCODE);
+    AsmSegments.CodeCounter = *code;
+    AsmModule.ModuleCodeBase = *code;
+    if (AsmSegments.CurrentSegment == segCODE) AsmSegments.LocationCounter = *code;
+    AsmSegments.ModuleCodeOffset = 0;
+  }
+  if (data) {
+    NoteUnsteadyItem(segDATA);
+    AsmSegments.DataCounter = *data;
+    AsmModule.ModuleDataBase = *data;
+    AsmSegments.DataPlacement = TDataPlacement::Placed;
+    if (AsmSegments.CurrentSegment == segDATA) AsmSegments.LocationCounter = *data;
+  }
+  if (place) AsmSegments.ModuleCodeOffset = WrappingSub(*place, AsmSegments.CodeCounter);
   Accept();
 }
 

@@ -297,6 +297,19 @@ void StartMacroExpansion(int32_t nameIndex, const std::string& labelSuffix) {
   WriteRslLine("<\\D7><\\T" + std::to_string(AsmModule.MacroCounter) + ">");
 }
 
+// A line of a false block whose name is neither a mnemonic nor a macro: the call of a macro
+// that the block's own definition would have made, say. It is read and passed over, and its
+// record carries the MACRO id, which no other record does, so that a later pass in which the
+// block is kept reports the unknown name (AsmDirectiveMACRO).
+void PassOverUnknownName(const std::string& labelSuffix) {
+  AsmLine.CurrentMnemonicId = mnMACRO;
+  StartRslRecord(mnMACRO, AsmLine.LineHasLabel, AsmLine.LineLabel + labelSuffix);
+  AsmLine.RslLinePending = true;
+  while (NextOperandToken(false)) {
+  }
+  AsmLine.SyntaxPending = false;
+}
+
 // Source line `index` of the include file while one is active, else of the module.
 std::string_view SourceLine(size_t index) {
   if (AsmModule.IncludeActive)
@@ -410,11 +423,14 @@ void AssembleSourceLine() {
     AsmLine.Effects.Watching = false;
   } else {
     const int32_t macroIndex = FindMacro(token);
-    if (macroIndex < 0) {
+    if (macroIndex >= 0)
+      StartMacroExpansion(macroIndex, suffix);
+    else if (AsmModule.SkippingLines)
+      PassOverUnknownName(suffix);
+    else {
       AsmError(AsmErr::UnknownMnemonic);
       return;
     }
-    StartMacroExpansion(macroIndex, suffix);
   }
   if (!AssemblerPass.AsmErrorRaised && AsmLine.RslLinePending) {
     WritePendingRslRecord(AsmLine.LineFileNumber, static_cast<uint32_t>(AsmLine.LineSourceIndex));
@@ -545,6 +561,15 @@ void AssembleModuleLines() {
 }
 
 void AsmDirectiveMACRO() {
+  // Later passes meet MACRO only as the mark of a line that named neither a mnemonic nor a macro
+  // inside a false block of pass 1 (PassOverUnknownName): kept now, it is that error after all.
+  if (AssemblerPass.PassNumber != 1 || !AssemblerPass.SourceMode) {
+    while (NextOperandToken(false)) {
+    }
+    if (!AcceptedInFalseBlock())
+      AsmError(AsmErr::UnknownMnemonic);
+    return;
+  }
   if (AsmModule.InMacro) {
     AsmError(AsmErr::LabelInsideMacro);
     return;
@@ -555,26 +580,43 @@ void AsmDirectiveMACRO() {
   std::string name = AsmLine.LineLabel;
   if (!name.empty() && name.back() == ':')
     name.pop_back();
-  MacroStore.push_back(name);
+  // A definition inside a false block is passed over: its lines are consumed, nothing is stored.
+  const bool stored = !AsmModule.SkippingLines;
   AsmLine.RslLinePending = false;
   const bool inInclude = AsmModule.IncludeActive;
   int32_t& index = inInclude ? AsmModule.IncludeLineIndex : AsmModule.LineIndex;
   const int32_t count = static_cast<int32_t>(inInclude ? AsmModule.IncludeLines.size()
                                                        : AssemblerPass.ModuleLines.size());
-  if (index + 1 >= count)
-    return;  // nothing follows: the name alone is stored and the line stays unaccepted
+  if (index + 1 >= count) {
+    // Nothing follows: the name alone is stored and the line stays unaccepted.
+    if (stored)
+      MacroStore.push_back(name);
+    return;
+  }
+  TTextLines body;
   int32_t i = index + 1;
   for (; i < count; ++i) {
-    const std::string line = UpperCase(std::string(SourceLine(static_cast<size_t>(i))));
+    std::string line = UpperCase(std::string(SourceLine(static_cast<size_t>(i))));
     if (line.empty())
       continue;
-    MacroStore.push_back(MacroLineMark + line);
-    if (ContainsEndMacro(line))
+    const bool ends = ContainsEndMacro(line);
+    body.push_back(MacroLineMark + std::move(line));
+    if (ends)
       break;
   }
-  MacroStore.push_back(std::string(1, MacroLineMark) + " ENDMACRO");
-  // The body is consumed: the line loop moves on from the ENDMACRO line (or the last line).
-  index = std::min(i, count - 1);
+  // A body that runs to the end of its source would swallow every line after the MACRO line.
+  if (i == count) {
+    LineText.AsmErrorText = "Macro " + name + " has no ENDMACRO";
+    AsmError(AsmErr::Detail);
+    return;
+  }
+  if (stored) {
+    MacroStore.push_back(name);
+    MacroStore.insert(MacroStore.end(), body.begin(), body.end());
+    MacroStore.push_back(std::string(1, MacroLineMark) + " ENDMACRO");
+  }
+  // The body is consumed: the line loop moves on from the ENDMACRO line.
+  index = i;
   AsmLine.SyntaxPending = false;
 }
 

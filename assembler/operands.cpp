@@ -79,6 +79,7 @@ bool ReadSourceToken(bool wholeOperand, size_t pos, std::string& spelling, bool&
       token += '\'';
       spelling += '\'';
       ++pos;
+      bool closed = false;
       while (pos <= length) {
         if (at(pos) == '\'') {
           if (pos + 1 <= length && at(pos + 1) == '\'') {
@@ -89,17 +90,22 @@ bool ReadSourceToken(bool wholeOperand, size_t pos, std::string& spelling, bool&
           }
           lastTaken = pos;
           ++pos;
+          closed = true;
           break;
         }
         token += rawAt(pos);
         spelling += rawAt(pos);
         ++pos;
       }
-      // The closing quote; a quote still open at the line's end is closed in the token.
+      // Text whose closing quote is missing would be placed as if it were there, and whatever
+      // followed on the line taken for part of it.
+      if (!closed) {
+        AsmError(AsmErr::UnterminatedString);
+        token.clear();
+        return false;
+      }
       token += '\'';
       spelling += '\'';
-      if (lastTaken < pos - 1)
-        lastTaken = pos - 1;
       continue;
     }
     if (c == ',' || c == ';')

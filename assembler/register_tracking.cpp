@@ -62,6 +62,8 @@ void MarkRegisterUsed(uint8_t r) {
 }
 
 void MarkRegistersUsed(uint32_t registers) {
+  // An instruction of a false block saves no register in an interrupt routine.
+  if (AsmModule.SkippingLines) return;
   const int32_t current = RegisterTracking.CurrentTracking;
   if (current < 0 || current >= static_cast<int32_t>(RegisterTracking.TrackingList.size())) return;
   RegisterTracking.TrackingList[current].Mask |= registers;
@@ -91,6 +93,11 @@ bool ReadTrackingName(bool currentAllowed, std::string& fullName) {
   if (!NextOperandToken(false)) return false;
   const std::string& token = AsmLine.CurrentToken;
   if (currentAllowed && token == "##") {
+    // A false block opens no variable: its "##" names none, and the line acts on nothing.
+    if (RegisterTracking.CurrentTracking < 0 && AsmModule.SkippingLines) {
+      fullName.clear();
+      return true;
+    }
     if (RegisterTracking.CurrentTracking < 0) {
       AsmError(AsmErr::NoTrackingVariable);
       return false;
@@ -111,7 +118,7 @@ std::string CurrentSourceFileName() {
 // .PUSH and .POP: one name; the report lines of the final pass; the pushes or pops.
 void SaveOrRestore(bool entry) {
   std::string fullName;
-  if (!ReadTrackingName(false, fullName) || AsmLine.CommaFollows) return;
+  if (!ReadTrackingName(false, fullName) || AsmLine.CommaFollows || AcceptedInFalseBlock()) return;
   AsmLine.SyntaxPending = false;
   const bool report = AssemblerPass.IsFinalPass;
   if (report)
@@ -138,7 +145,7 @@ void SaveOrRestore(bool entry) {
 
 void AsmDirectiveREGUSE() {
   std::string fullName;
-  if (!ReadTrackingName(false, fullName)) return;
+  if (!ReadTrackingName(false, fullName) || AcceptedInFalseBlock()) return;
   int32_t index = FindTrackingVariable(fullName);
   if (index < 0) {
     RegisterTracking.TrackingList.push_back({fullName, 0});
@@ -149,6 +156,7 @@ void AsmDirectiveREGUSE() {
 }
 
 void AsmDirectiveREGEND() {
+  if (AcceptedInFalseBlock()) return;
   RegisterTracking.CurrentTracking = -1;
   AsmLine.SyntaxPending = false;
 }
@@ -156,8 +164,8 @@ void AsmDirectiveREGEND() {
 void AsmDirectiveREGNOT() {
   std::string fullName;
   if (!ReadTrackingName(true, fullName) || !AsmLine.CommaFollows) return;
+  if (!GetLastOperand() || !CheckRegisterOperand() || AcceptedInFalseBlock()) return;
   NoteTrackingMayShrink();
-  if (!GetLastOperand() || !CheckRegisterOperand()) return;
   const int32_t index = FindTrackingVariable(fullName);
   if (index >= 0)
     RegisterTracking.TrackingList[static_cast<size_t>(index)].Mask &= ~RegisterBitMasks[AsmOperands.OperandRegister & 31];
@@ -170,7 +178,7 @@ void AsmDirectiveREGADD() {
   std::string target;
   if (!ReadTrackingName(true, target) || !AsmLine.CommaFollows) return;
   std::string source;
-  if (!ReadTrackingName(false, source)) return;
+  if (!ReadTrackingName(false, source) || AcceptedInFalseBlock()) return;
   AsmLine.SyntaxPending = false;
   const int32_t to = FindTrackingVariable(target);
   const int32_t from = FindTrackingVariable(source);

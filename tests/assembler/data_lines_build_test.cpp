@@ -71,6 +71,27 @@ TEST(DataLinesBuild, AnItemThatCannotBePlacedStopsTheBuildAtItsLine) {
   }
 }
 
+// Quoted text whose closing quote is missing would be placed as if it were there, the rest of
+// the line taken into it: the build stops at the line, wherever the text is read. Closed text
+// with a doubled quote, a comma or a semicolon in it is placed as written.
+TEST(DataLinesBuild, TextWithoutItsClosingQuoteStopsTheBuildAtItsLine) {
+  const char* const unterminated[] = {
+      "DB 'xy", "DB 1,'xy,2", "DW 'xy", "DL 'ab ; a comment", "DCA 'ab", "LDI R16,'A", "DB 'it''s",
+  };
+  for (const char* line : unterminated) {
+    SCOPED_TRACE(line);
+    const TBuildResult result = BuildLines({"\tCODE", std::string("\t") + line, "\tDB 5"});
+    EXPECT_TRUE(result.Failed) << MessagesText(result);
+    EXPECT_TRUE(ReportedError(result, AsmErr::UnterminatedString)) << MessagesText(result);
+    EXPECT_FALSE(HasLineWith(result, "No Errors")) << MessagesText(result);
+  }
+  const TBuildResult closed = BuildLines({"\tCODE", "\tDB 'it''s',';,'", "\tLDI R16,'A'"});
+  ASSERT_FALSE(closed.Failed) << MessagesText(closed);
+  std::vector<uint8_t> image = HexImageBytes(closed);
+  const std::vector<uint8_t> expected = {'i', 't', '\'', 's', ';', ',', 0x01, 0xE4};
+  EXPECT_EQ(image, expected);
+}
+
 // Columns and item counts go beyond 16 bits: no operand is left out of the image.
 TEST(DataLinesBuild, EveryItemOfALongLineIsPlaced) {
   std::string manyItems = "\tDB ";

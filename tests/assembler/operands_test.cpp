@@ -202,7 +202,7 @@ TEST_F(OperandsTest, SourceTokensSkipCommasStopAtCommentsAndKeepQuotedCase) {
       {"A, ;B", true, {{"A", true}}},
       {"'a,b', 'c;d'", true, {{"'a,b'", true}, {"'c;d'", false}}},
       {"'It''s'", true, {{"'It's'", false}}},
-      {"'open", true, {{"'open'", false}}},
+      {"'open", true, {}},  // no closing quote: error 14 and no token
       {"'x' + 1", true, {{"'x'+1", false}}},
       {"", true, {}},
       {"  ", true, {}},
