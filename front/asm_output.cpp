@@ -22,7 +22,7 @@ std::string Indented(const std::string& s) {
 
 bool IsSideLine(const std::string& line) {
   return (!line.empty() && line[0] == ';') || line.compare(0, 6, "\tline ") == 0 ||
-         line.compare(0, 6, "\tFile ") == 0;
+         line.compare(0, 6, "\tFile ") == 0 || line.compare(0, 6, "\tCOFF_") == 0;
 }
 
 size_t TAsmText::CodeLineBefore(size_t end) const {

@@ -37,9 +37,9 @@ struct TAsmLine {
 };
 
 // A line that carries no code: a comment in the first column (the source echoed for IncludePAS,
-// the notes where an include or interface file begins and ends) or a debug marker ("line",
-// "File") for the symbol file. Every look-back over the lines just written steps over them, so
-// that the options that ask for them never change the code.
+// the notes where an include or interface file begins and ends) or a debug line ("line" and
+// "File" for the symbol file, "COFF_..." for the COFF file). Every look-back over the lines just
+// written steps over them, so that the options that ask for them never change the code.
 bool IsSideLine(const std::string& line);
 
 // An ordered list of text lines, each with its tag. Replacing a line's text keeps its tag;

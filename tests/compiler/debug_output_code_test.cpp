@@ -1,9 +1,9 @@
 // The debug outputs ask only for lines beside the code: the source echoed as comments
-// (IncludePAS) and the "line" and "File" markers of the symbol file (WriteSym). A compile with
-// them must write the code of the compile without them, also where those lines fall between
-// the lines that a peephole or a look-back of the code generator inspects: a source line ends
-// inside a designator, between a comparison and its jump, after a string constant or after an
-// interrupt routine's return.
+// (IncludePAS), the "line" and "File" markers of the symbol file (WriteSym) and the "COFF_"
+// lines of the COFF file (COFFEnabled). A compile with them must write the code of the compile
+// without them, also where those lines fall between the lines that a peephole or a look-back of
+// the code generator inspects: a source line ends inside a designator, between a comparison and
+// its jump, after a string constant or after an interrupt routine's return.
 
 #include "support/compile_fixture.h"
 
@@ -19,13 +19,15 @@ using Lines_t = std::vector<std::string>;
 class DebugOutputCode : public TCompileFixture {
 protected:
   // The assembly text of a compile with the given options, without the comment lines in the
-  // first column and the debug markers.
-  Lines_t Code(const std::string& source, bool includePas, bool writeSym) {
+  // first column and the debug lines.
+  Lines_t Code(const std::string& source, bool includePas, bool writeSym, bool coff = false) {
     Globals.Options.IncludePAS = includePas;
     Globals.Options.WriteSym = writeSym;
+    Globals.Options.COFFEnabled = coff;
     Lines_t code;
     for (const std::string& line : Compile("p.pas", source))
-      if (line.rfind(";", 0) != 0 && line.rfind("\tline ", 0) != 0 && line.rfind("\tFile ", 0) != 0)
+      if (line.rfind(";", 0) != 0 && line.rfind("\tline ", 0) != 0 && line.rfind("\tFile ", 0) != 0 &&
+          line.rfind("\tCOFF_", 0) != 0)
         code.push_back(line);
     return code;
   }
@@ -58,7 +60,7 @@ TEST_F(DebugOutputCode, EchoedSourceAndMarkersLeaveTheCodeAsItIs) {
     const Lines_t plain = Code(c.Source, false, false);
     EXPECT_EQ(Code(c.Source, true, false), plain) << c.Behaviour << ": IncludePAS";
     EXPECT_EQ(Code(c.Source, false, true), plain) << c.Behaviour << ": WriteSym";
-    EXPECT_EQ(Code(c.Source, true, true), plain) << c.Behaviour << ": both";
+    EXPECT_EQ(Code(c.Source, true, true, true), plain) << c.Behaviour << ": with the COFF file too";
   }
 }
 
