@@ -133,8 +133,9 @@ bool IsShortAddress() {
 }
 
 void DropLastLine() {
-  if (!CodeGen.AsmOutput.Empty())
-    CodeGen.AsmOutput.Delete(CodeGen.AsmOutput.Count() - 1);
+  const size_t last = CodeGen.AsmOutput.LastCodeLine();
+  if (last != std::string::npos)
+    CodeGen.AsmOutput.Delete(last);
 }
 
 void AddFieldOffset(uint16_t offset) {
@@ -249,10 +250,11 @@ void PushIndirectValue(const TItem& x, const TItem& y) {
         EmitLine(".lpm");
         EmitLine("mov R16,R0");
       }
-    } else if (!CodeGen.AsmOutput.Empty() &&
-               CodeGen.AsmOutput.Text(CodeGen.AsmOutput.Count() - 1).compare(0, directLoad.size(), directLoad) == 0) {
+    } else if (const size_t last = CodeGen.AsmOutput.LastCodeLine();
+               last != std::string::npos &&
+               CodeGen.AsmOutput.Text(last).compare(0, directLoad.size(), directLoad) == 0) {
       // The address is a constant: read the byte straight from it.
-      const std::string rest = CodeGen.AsmOutput.Text(CodeGen.AsmOutput.Count() - 1).substr(directLoad.size());
+      const std::string rest = CodeGen.AsmOutput.Text(last).substr(directLoad.size());
       DropLastLine();
       EmitRawLine("\t.ldb R16" + rest);
     } else {

@@ -31,5 +31,5 @@ void IndexArray(uint16_t arrayRef, TTypeCode indexTyp);
 void PushDerefWord();
 // The value of type x.Typ at the address on top; y.IsPointer: the address came from a pointer.
 void PushIndirectValue(const TItem& x, const TItem& y);
-// Deletes the last line of the assembly text (the instruction count stays).
+// Deletes the last line of code of the assembly text (the instruction count stays).
 void DropLastLine();

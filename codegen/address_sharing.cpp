@@ -18,12 +18,6 @@ TAddressSharingState AddressSharing;
 
 namespace {
 
-// Debug markers travel with the source lines, not with the code: they take no part in the
-// comparison and are not stored.
-bool IsDebugLine(const std::string& line) {
-  return line.compare(0, 5, "\tline") == 0;
-}
-
 std::string RoutineName(uint16_t n) {
   return "@@S" + std::to_string(n);
 }
@@ -34,12 +28,13 @@ bool BecomesRoutine(const TAddressSequence& s) {
   return s.Last - s.First > 2;
 }
 
-// The lines written since the mark, debug markers left out.
+// The lines of code written since the mark. Debug markers and the echoed source travel with
+// the source lines, not with the code: they take no part in the comparison and are not stored.
 std::vector<std::string> NewLines() {
   std::vector<std::string> lines;
   const TAsmText& text = CodeGen.AsmOutput;
   for (size_t i = AddressMark.Lines; i < text.Count(); ++i)
-    if (!IsDebugLine(text.Text(i)))
+    if (!IsSideLine(text.Text(i)))
       lines.push_back(text.Text(i));
   return lines;
 }
@@ -77,10 +72,12 @@ bool StackBalanced(const std::vector<std::string>& lines) {
   return balance == 0;
 }
 
+// The code written since the mark goes; the lines without code stay where they are.
 void DeleteNewLines() {
   TAsmText& text = CodeGen.AsmOutput;
-  while (text.Count() > AddressMark.Lines)
-    text.Delete(text.Count() - 1);
+  for (size_t i = text.Count(); i-- > AddressMark.Lines;)
+    if (!IsSideLine(text.Text(i)))
+      text.Delete(i);
 }
 
 bool SameLines(const std::vector<std::string>& lines, const TAddressSequence& s) {

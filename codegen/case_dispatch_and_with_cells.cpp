@@ -26,7 +26,8 @@ void EmitDispatchCall(const char* routine, uint16_t& n) {
 void PopRecordAddressIntoZ() {
   const TAsmText& text = CodeGen.AsmOutput;
   const bool byteAddress = OperandStack.Count > 0 && OperandAt(1).Class == OperandClass::Byte;
-  if (byteAddress && (text.Empty() || text.Tag(text.Count() - 1) != LineTag::PushR30)) {
+  const size_t last = text.LastCodeLine();
+  if (byteAddress && (last == std::string::npos || text.Tag(last) != LineTag::PushR30)) {
     if (EmitPopR30())
       EmitLine("clr R31");
     return;

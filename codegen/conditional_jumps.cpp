@@ -77,43 +77,59 @@ std::string AsCompareImmediate(std::string line) {
   return line;
 }
 
-// The comparison whose result the condition is: the last lines are the tagged call, with
-// register tracking its RegAdd line, and the push of its result, and that push is the operand
-// being tested. Anything else (the push already merged with a later pop, a result changed by
-// an operator) is tested as a plain byte. Returns the number of lines from the call on.
-int TrailingBooleanCall() {
+// The comparison whose result the condition is: the last lines of code are the tagged call,
+// with register tracking its RegAdd line, and the push of its result, and that push is the
+// operand being tested. Anything else (the push already merged with a later pop, a result
+// changed by an operator) is tested as a plain byte. Returns the index of the call line, npos
+// when there is none.
+size_t TrailingBooleanCall() {
   const TAsmText& text = CodeGen.AsmOutput;
-  const size_t count = text.Count();
-  if (count < 2)
-    return 0;
-  const size_t n = text.Text(count - 2).find("RegAdd") != std::string::npos ? 3 : 2;
-  if (count < n || text.Tag(count - n) != LineTag::BooleanCall || text.Tag(count - 1) != LineTag::PushBA)
-    return 0;
+  const size_t push = text.LastCodeLine();
+  if (push == std::string::npos || text.Tag(push) != LineTag::PushBA)
+    return std::string::npos;
+  size_t call = text.CodeLineBefore(push);
+  if (call != std::string::npos && text.Text(call).find("RegAdd") != std::string::npos)
+    call = text.CodeLineBefore(call);
+  if (call == std::string::npos || text.Tag(call) != LineTag::BooleanCall)
+    return std::string::npos;
   if (OperandStack.Count == 0 || OperandAt(1).Kind != OperandKind::OnStack)
-    return 0;
-  return static_cast<int>(n);
+    return std::string::npos;
+  return call;
+}
+
+// Deletes the lines of code from line `first` on; the lines without code stay.
+void DropCodeFrom(size_t first) {
+  TAsmText& text = CodeGen.AsmOutput;
+  for (size_t i = text.Count(); i-- > first;)
+    if (!IsSideLine(text.Text(i)))
+      text.Delete(i);
 }
 
 } // namespace
 
 void DropTrailingLines(int n) {
   TAsmText& text = CodeGen.AsmOutput;
-  for (int i = 0; i < n && !text.Empty(); ++i)
-    text.Delete(text.Count() - 1);
+  for (int i = 0; i < n; ++i) {
+    const size_t last = text.LastCodeLine();
+    if (last == std::string::npos)
+      return;
+    text.Delete(last);
+  }
 }
 
 bool FuseCompareImmediate() {
   TAsmText& text = CodeGen.AsmOutput;
-  const size_t count = text.Count();
-  if (count >= 1 && IsRightByteLiteralLoad(text.Text(count - 1))) {
-    text.SetText(count - 1, AsCompareImmediate(text.Text(count - 1)));
+  const size_t last = text.LastCodeLine();
+  if (last != std::string::npos && IsRightByteLiteralLoad(text.Text(last))) {
+    text.SetText(last, AsCompareImmediate(text.Text(last)));
     return false;
   }
   // The literal was loaded before the left operand: the compare must follow that load.
-  if (count >= 2 && IsRightByteLiteralLoad(text.Text(count - 2))) {
-    const std::string moved = AsCompareImmediate(text.Text(count - 2));
-    const TLineTag tag = text.Tag(count - 2);
-    text.Delete(count - 2);
+  const size_t before = last == std::string::npos ? last : text.CodeLineBefore(last);
+  if (before != std::string::npos && IsRightByteLiteralLoad(text.Text(before))) {
+    const std::string moved = AsCompareImmediate(text.Text(before));
+    const TLineTag tag = text.Tag(before);
+    text.Delete(before);
     text.Add(moved, tag);
     return false;
   }
@@ -121,16 +137,15 @@ bool FuseCompareImmediate() {
 }
 
 void EmitJumpIfFalse(const std::string& label) {
-  const int n = TrailingBooleanCall();
-  if (n == 0) {
+  const size_t call = TrailingBooleanCall();
+  if (call == std::string::npos) {
     LoadOperandByte(1, TByteRegister::R16);
     EmitLine("tst R16");
     EmitLine(".jmpeq " + label);
     return;
   }
-  const TAsmText& text = CodeGen.AsmOutput;
-  const std::string& call = text.Text(text.Count() - static_cast<size_t>(n));
-  const std::string name = call.size() > 7 ? call.substr(7, 255) : std::string();
+  const std::string& callLine = CodeGen.AsmOutput.Text(call);
+  const std::string name = callLine.size() > 7 ? callLine.substr(7, 255) : std::string();
   const TFusedRoutine* routine = FindFusedRoutine(name);
   if (routine == nullptr) {
     // The routine returns with Z set exactly when its result is false.
@@ -138,7 +153,7 @@ void EmitJumpIfFalse(const std::string& label) {
     EmitLine(".jmpeq " + label);
     return;
   }
-  DropTrailingLines(n);
+  DropCodeFrom(call);
   if (routine->ByteCompare && FuseCompareImmediate())
     EmitLine("cp R16,R20");
   EmitFalseJump(routine->Jump, label);

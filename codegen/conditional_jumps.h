@@ -13,7 +13,8 @@
 // The jump to label (its text, "@@<n>") taken when the condition on top of the operand stack is
 // false. The operand stays; the caller drops it.
 void EmitJumpIfFalse(const std::string& label);
-// Deletes the last line of the assembly text n times (the line count is left as it is).
+// Deletes the last line of code of the assembly text n times (the line count is left as it is);
+// the lines without code after it stay.
 void DropTrailingLines(int n);
 // Turns the "ldi R20,<k>" load of a byte comparison's right operand into "cpi R16,<k>" after the
 // load of the left operand. False when it did; true when the caller must write "cp R16,R20".

@@ -490,7 +490,7 @@ bool IsRecentLoad() {
   int examined = 0;
   for (size_t index = text.Count(); index-- > 1 && examined < 3;) {
     const std::string& line = text.Text(index);
-    if (!line.empty() && line[0] == ';')
+    if (IsSideLine(line))
       continue;
     if (line.find(".call") != std::string::npos || line.find(':') != std::string::npos)
       return false;

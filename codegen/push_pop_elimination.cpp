@@ -21,7 +21,7 @@ struct TPushMatch {
 
 struct TPopRule {
   size_t Window;
-  bool NeedsSevenLines;          // the accumulator pops search only in a text of 7 lines or more
+  bool NeedsSevenLines; // the accumulator pops search only in a text of 7 lines of code or more
   std::vector<const char*> StopWords;
   TRegisterSet Destination;
   std::vector<TPushMatch> Matches;
@@ -64,19 +64,18 @@ struct TFoundPush {
 // The matching push within the rule's window, when removing it keeps the program's meaning:
 // the lines between the push and the pop must not change the destination, must not read a
 // register the replacement sets earlier than the pop would have, and must not touch the stack
-// or be a place code can jump to (the push would then belong to another pop).
+// or be a place code can jump to (the push would then belong to another pop). Lines without
+// code are passed over: they neither count in the window nor stop the search.
 std::optional<TFoundPush> FindPush(const TPopRule& rule) {
   const TAsmText& text = CodeGen.AsmOutput;
-  if (text.Empty())
-    return std::nullopt;
-  const size_t last = text.Count() - 1;
-  if (rule.NeedsSevenLines && last < 6)
+  if (rule.NeedsSevenLines && text.CodeLineFromEnd(7) == std::string::npos)
     return std::nullopt;
   TRegisterSet written = 0;
   TRegisterSet named = 0;
   bool callBetween = false;
-  for (size_t examined = 0; examined < rule.Window && examined <= last; ++examined) {
-    const size_t index = last - examined;
+  size_t index = text.LastCodeLine();
+  for (size_t examined = 0; examined < rule.Window && index != std::string::npos;
+       ++examined, index = text.CodeLineBefore(index)) {
     const std::string& line = text.Text(index);
     if (std::optional<Lines_t> replacement = ReplacementFor(rule, text.Tag(index))) {
       const TRegisterSet early = RegistersChangedBy(*replacement, rule.Destination);
@@ -134,14 +133,15 @@ bool EmitPopBB() {
     const TLineTag tag = text.Tag(index);
     return tag == LineTag::PushBA || tag == LineTag::PushWA || tag == LineTag::PushLA;
   };
-  if (!text.Empty() && isPush(text.Count() - 1)) {
+  const size_t push = text.LastCodeLine();
+  if (push != std::string::npos && isPush(push)) {
     // The push is the last line: the load that produced the value can often load R20 itself.
-    const size_t push = text.Count() - 1;
     text.Delete(push);
-    if (push > 0 && text.Text(push - 1) == "\tld R16,Z") {
-      text.SetText(push - 1, "\tld R20,Z");
-    } else if (push > 0 && LineHead(text.Text(push - 1)) == ".ldb R16,") {
-      text.SetText(push - 1, "\t.ldb R20," + text.Text(push - 1).substr(10));
+    const size_t load = text.CodeLineBefore(push);
+    if (load != std::string::npos && text.Text(load) == "\tld R16,Z") {
+      text.SetText(load, "\tld R20,Z");
+    } else if (load != std::string::npos && LineHead(text.Text(load)) == ".ldb R16,") {
+      text.SetText(load, "\t.ldb R20," + text.Text(load).substr(10));
     } else {
       text.Insert(push, "\tmov R20,R16");
     }
@@ -226,8 +226,9 @@ bool EmitPopLB() {
     return false;
   }
   text.Delete(found->Index);
-  if (found->Index > 0 && text.Text(found->Index - 1) == std::string("\t.callz ") + Runtime::LDLCLA) {
-    text.SetText(found->Index - 1, std::string("\t.callz ") + Runtime::LDLCLB);
+  const size_t load = text.CodeLineBefore(found->Index);
+  if (load != std::string::npos && text.Text(load) == std::string("\t.callz ") + Runtime::LDLCLA) {
+    text.SetText(load, std::string("\t.callz ") + Runtime::LDLCLB);
     UseExternName(Runtime::LDLCLB);
   } else {
     text.Insert(found->Index, std::string("\t.call ") + Runtime::MOVLBLA);

@@ -11,6 +11,11 @@
 #include "front/compile_errors.h"
 #include "front/directives.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace {
 
 const TIdentifierEntry& Entry(uint16_t id) {
@@ -170,6 +175,8 @@ void Restore(const std::vector<TAsmLine>& lines) {
     CodeGen.AsmOutput.Add(line.Text, line.Tag);
 }
 
+bool IsCodeLine(const TAsmLine& line) { return !IsSideLine(line.Text); }
+
 bool IsLengthLoad(const TAsmLine& line) {
   return line.Text.compare(0, 9, "\tldi R16,") == 0;
 }
@@ -177,13 +184,16 @@ bool IsLengthLoad(const TAsmLine& line) {
 // The empty constant just pushed: its push is cut and the destination's length byte cleared.
 bool StoreEmptyString() {
   const TAsmText& text = CodeGen.AsmOutput;
-  for (size_t back = 2; back <= 4 && back <= text.Count(); ++back) {
-    const size_t index = text.Count() - back;
+  for (size_t back = 2; back <= 4; ++back) {
+    const size_t index = text.CodeLineFromEnd(back);
+    if (index == std::string::npos)
+      break;
     if (text.Text(index) != StringPush.LastStringLoadLine)
       continue;
     std::vector<TAsmLine> kept = CutPushLines(index);
-    if (!kept.empty() && IsLengthLoad(kept.back()))
-      kept.pop_back();
+    const auto length = std::find_if(kept.rbegin(), kept.rend(), IsCodeLine);
+    if (length != kept.rend() && IsLengthLoad(*length))
+      kept.erase(std::next(length).base());
     Restore(kept);
     EmitLine("clr R16");
     EmitLine("st Z,R16");
@@ -198,17 +208,20 @@ bool StoreFlashString() {
   const TAsmText& text = CodeGen.AsmOutput;
   const size_t reach = Directives.RegTrack ? 5 : 4;
   const std::string load = "\t.ldwi Z," + StringPush.LastStringLabel;
-  for (size_t back = 2; back <= reach && back <= text.Count(); ++back) {
-    const size_t index = text.Count() - back;
+  for (size_t back = 2; back <= reach; ++back) {
+    const size_t index = text.CodeLineFromEnd(back);
+    if (index == std::string::npos)
+      break;
     if (text.Text(index) != load)
       continue;
-    std::vector<TAsmLine> kept = CutPushLines(index);
+    const std::vector<TAsmLine> kept = CutPushLines(index);
     const std::string destination = "\t.ldwi Z,";
-    if (!kept.empty() && kept.front().Text.compare(0, destination.size(), destination) == 0) {
+    const auto address = std::find_if(kept.begin(), kept.end(), IsCodeLine);
+    if (address != kept.end() && address->Text.compare(0, destination.size(), destination) == 0) {
+      Restore({kept.begin(), address});
       EmitLine(".ldwi Z," + StringPush.LastStringLabel);
-      EmitLine(".ldwi X," + kept.front().Text.substr(destination.size()));
-      kept.erase(kept.begin());
-      Restore(kept);
+      EmitLine(".ldwi X," + address->Text.substr(destination.size()));
+      Restore({std::next(address), kept.end()});
     } else {
       Restore(kept);
       EmitLine("mov R26,R30");

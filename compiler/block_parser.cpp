@@ -612,9 +612,9 @@ void ParseBody(TBlockContext& context) {
 // The main program ends with "ret" unless it already ends like an interrupt handler.
 bool EndsWithReti() {
   const TAsmText& text = CodeGen.AsmOutput;
-  const size_t count = text.Count();
-  for (size_t back = 1; back <= 2 && back <= count; ++back)
-    if (text.Text(count - back).find("reti") != std::string::npos)
+  for (size_t back = 1; back <= 2; ++back)
+    if (const size_t line = text.CodeLineFromEnd(back);
+        line != std::string::npos && text.Text(line).find("reti") != std::string::npos)
       return true;
   return false;
 }

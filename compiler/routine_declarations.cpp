@@ -94,9 +94,9 @@ void EmitRoutineEnd(uint16_t routine, bool isFunction, uint16_t exitFrameBytes) 
   }
   // A handler that ended with INTERRUPT_EXIT has returned already.
   const TAsmText& text = CodeGen.AsmOutput;
-  const size_t count = text.Count();
-  for (size_t back = 1; back <= 3 && back <= count; ++back)
-    if (text.Text(count - back).find("reti") != std::string::npos)
+  for (size_t back = 1; back <= 3; ++back)
+    if (const size_t line = text.CodeLineFromEnd(back);
+        line != std::string::npos && text.Text(line).find("reti") != std::string::npos)
       return;
   EmitReturn();
 }

@@ -4,6 +4,8 @@
 #include "platform/file_names.h"
 #include "platform/globals.h"
 
+#include <algorithm>
+
 TCodeGenState CodeGen;
 
 namespace {
@@ -17,6 +19,25 @@ std::string Indented(const std::string& s) {
 }
 
 } // namespace
+
+bool IsSideLine(const std::string& line) {
+  return (!line.empty() && line[0] == ';') || line.compare(0, 6, "\tline ") == 0 ||
+         line.compare(0, 6, "\tFile ") == 0 || line.compare(0, 6, "\tCOFF_") == 0;
+}
+
+size_t TAsmText::CodeLineBefore(size_t end) const {
+  for (size_t i = std::min(end, lines_.size()); i-- > 0;)
+    if (!IsSideLine(lines_[i].Text))
+      return i;
+  return std::string::npos;
+}
+
+size_t TAsmText::CodeLineFromEnd(size_t n) const {
+  size_t index = Count();
+  for (size_t i = 0; i < n && index != std::string::npos; ++i)
+    index = CodeLineBefore(index);
+  return n == 0 ? std::string::npos : index;
+}
 
 void TAsmText::Insert(size_t index, const std::string& text) {
   if (index > lines_.size())

@@ -36,6 +36,12 @@ struct TAsmLine {
   TLineTag Tag = LineTag::None;
 };
 
+// A line that carries no code: a comment in the first column (the source echoed for IncludePAS,
+// the notes where an include or interface file begins and ends) or a debug line ("line" and
+// "File" for the symbol file, "COFF_..." for the COFF file). Every look-back over the lines just
+// written steps over them, so that the options that ask for them never change the code.
+bool IsSideLine(const std::string& line);
+
 // An ordered list of text lines, each with its tag. Replacing a line's text keeps its tag;
 // inserted lines carry tag 0.
 class TAsmText {
@@ -55,6 +61,11 @@ public:
   void SetText(size_t index, const std::string& text) { lines_.at(index).Text = text; }
   TLineTag Tag(size_t index) const { return lines_.at(index).Tag; }
   const std::vector<TAsmLine>& Lines() const { return lines_; }
+  // The last line before line `end` that carries code (see IsSideLine); npos when none does.
+  size_t CodeLineBefore(size_t end) const;
+  // The n-th line of code from the end (1: the last); npos when there are fewer.
+  size_t CodeLineFromEnd(size_t n) const;
+  size_t LastCodeLine() const { return CodeLineBefore(Count()); }
   // The texts alone, as saved in the ".ASM" file.
   std::vector<std::string> Texts() const;
 

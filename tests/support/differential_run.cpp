@@ -19,6 +19,7 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -216,15 +217,60 @@ TSideRun RunOnHost(const std::vector<std::string>& source) {
   return run;
 }
 
+namespace {
+
+// The project of a target build; includePAS and writeSym are its debug outputs (the source as
+// comments in the assembly text, the symbol file).
+std::string TargetProject(const TTargetOptions& options, bool includePAS, bool writeSym) {
+  const auto flag = [](const char* key, bool on) { return std::string(key) + "=" + (on ? "1" : "0"); };
+  return CrLf({"[General]", "CPU=" + options.Device.DeviceFile, "MainFileName=Main.pas", "OutputFile=OUT",
+               flag("HasFarCall", options.HasFarCall), flag("HasMult", options.HasMult),
+               flag("Tiny", options.Tiny), flag("IncludePAS", includePAS), flag("WriteSym", writeSym),
+               "[Sources]", "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"});
+}
+
+// The ROM image of a build of the project in `dir` with the given debug outputs; a test failure
+// and "" when the build fails.
+std::string ImageWithDebugOutputs(const TTempDir& dir, const TTargetOptions& options, bool includePAS,
+                                  bool writeSym) {
+  dir.Write("Main.Prj", TargetProject(options, includePAS, writeSym));
+  std::string messages;
+  if (RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", messages) != 0) {
+    ADD_FAILURE() << "the build with IncludePAS=" << includePAS << " WriteSym=" << writeSym << " failed:\n"
+                  << messages;
+    return "";
+  }
+  return ReadIfThere(ResolveFileName(dir / "OUT.ROM"));
+}
+
+// The debug outputs ask only for comment and marker lines in the assembly text and a symbol
+// file: every program built with them must give the image of the build without them. One build
+// with both tells; only when it differs does each option alone show which changed the image.
+void ExpectSameImageWithDebugOutputs(const TTempDir& dir, const TTargetOptions& options,
+                                     const std::string& image) {
+  if (ImageWithDebugOutputs(dir, options, true, true) == image)
+    return;
+  for (const auto& [includePAS, writeSym] :
+       {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+    const std::string other = ImageWithDebugOutputs(dir, options, includePAS, writeSym);
+    if (other == image)
+      continue;
+    size_t at = 0;
+    while (at < std::min(image.size(), other.size()) && image[at] == other[at])
+      ++at;
+    ADD_FAILURE() << "the build with IncludePAS=" << includePAS << " WriteSym=" << writeSym
+                  << " changes the image: " << image.size() << " bytes without them, " << other.size()
+                  << " with them, first difference at byte $" << std::hex << at << std::dec;
+  }
+}
+
+} // namespace
+
 TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOptions& options) {
   TSideRun run;
   TTempDir dir;
   dir.Write("Main.pas", CrLf(source));
-  dir.Write("Main.Prj", CrLf({"[General]", "CPU=" + options.Device.DeviceFile, "MainFileName=Main.pas", "OutputFile=OUT",
-                              std::string("HasFarCall=") + (options.HasFarCall ? "1" : "0"),
-                              std::string("HasMult=") + (options.HasMult ? "1" : "0"),
-                              std::string("Tiny=") + (options.Tiny ? "1" : "0"), "[Sources]",
-                              "Source1=Main.pas", "Source2=Runtime.Asm", "Source3=Undefined"}));
+  dir.Write("Main.Prj", TargetProject(options, false, false));
   std::string messages;
   if (RunDriver("build '" + (dir / "Main.Prj") + "' 2>&1", messages) != 0) {
     run.Error = "the build failed:\n" + messages;
@@ -232,6 +278,7 @@ TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOption
   }
   const std::string hexFile = ResolveFileName(dir / "OUT.hex");
   run.ImageBytes = HexImageEnd(ReadIfThere(hexFile));
+  const std::string image = ReadIfThere(ResolveFileName(dir / "OUT.ROM"));
   TSimulatedAvr avr(options.Device.Mcu);
   if (!avr.Valid() || !avr.LoadFlashHex(hexFile)) {
     run.Error = avr.Error();
@@ -247,6 +294,7 @@ TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOption
     return run;
   }
   run.Ok = true;
+  ExpectSameImageWithDebugOutputs(dir, options, image);
   return run;
 }
 

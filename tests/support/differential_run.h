@@ -56,7 +56,8 @@ std::vector<std::string> TargetSource(const TDifferentialProgram& program, const
 TSideRun RunOnHost(const std::vector<std::string>& source);
 // Builds a whole program of ours (lines) for the options' device (the ATmega328P unless they
 // name another) with the runtime library and runs it on the simulator, collecting what UART0
-// sent.
+// sent. A program that ran is built again with the debug outputs IncludePAS and WriteSym: a
+// test failure is added when they change the ROM image.
 TSideRun RunOnTarget(const std::vector<std::string>& source, const TTargetOptions& options = {});
 
 struct TDifferentialRun {
