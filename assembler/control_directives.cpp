@@ -135,7 +135,8 @@ void AsmDirectiveINCLUDE() {
   const std::string& module = AssemblerPass.CurrentModuleFile;
   const std::string folder =
       InProgramFolder(module, programFolder) ? ExtractFilePath(ResolveFileName(module)) : ProjectFolder();
-  const std::string fileName = folder + ExtractFileName(NormalizeSeparators(operand));
+  // The line is Windows-1252 text; the file system holds names as UTF-8.
+  const std::string fileName = folder + ExtractFileName(NormalizeSeparators(Cp1252ToUtf8(operand)));
   AsmModule.AsmIncludeFileName = fileName;
   const std::string kind = NonFileKind(fileName);
   if (!kind.empty()) {
@@ -185,7 +186,7 @@ void AsmDirectiveLOAD() {
   }
   std::string operand;
   if (!ReadTextOperand(operand)) return;
-  const std::string name = ProjectFolder() + ExtractFileName(NormalizeSeparators(operand));
+  const std::string name = ProjectFolder() + ExtractFileName(NormalizeSeparators(Cp1252ToUtf8(operand)));
   if (AcceptedInFalseBlock()) return;
   Accept();
   const std::string& module = AssemblerPass.CurrentModuleFile;

@@ -156,6 +156,7 @@ void StartRunEndPrograms() {
   const std::string folder = ProjectFolder();
   for (std::string name : AssemblerPass.RunEndList) {
     if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
+    name = Cp1252ToUtf8(name); // written in a Windows-1252 line, held by the file system as UTF-8
     const std::string file = ResolveRunFile(name, folder);
     if (file.empty()) {
       ShowAsmLine("Warning: Run file \"" + name + "\" not found.");

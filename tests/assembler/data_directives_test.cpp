@@ -368,3 +368,18 @@ TEST_F(DataDirectivesTest, ExlpmSwitchesTheProgramMemoryLoad) {
   EXPECT_EQ(WordAt(0), 0x95D8); // ELPM
   EXPECT_EQ(WordAt(2), 0x95C8); // LPM
 }
+
+// An assembly line is Windows-1252 text; a name outside ASCII in it names the file that the
+// file system holds under the name's UTF-8 bytes.
+TEST_F(DataDirectivesTest, IncludeAndLoadFindNamesOutsideAscii) {
+  Dir.Write("\xC3\x9C" "bung.inc", "\tNOP\r\n");     // "Übung.inc" as the file system holds it
+  Dir.Write("Gr\xC3\xB6\xC3\x9F" "e.bin", "\x07\x08"); // "Größe.bin"
+  AssemblerPass.SourceFileList = {Dir / "MAIN.ASM"};
+  AssemblerPass.SourceFileNumber = 1;
+  ASSERT_TRUE(Line(AsmDirectiveINCLUDE, "\xDC" "bung.inc")) << FirstMessage();
+  EXPECT_EQ(AsmModule.IncludeLines.size(), 1u);
+
+  StartPass(BuildFinalPass, true);
+  ASSERT_TRUE(Line(AsmDirectiveLOAD, "$100,Gr\xF6\xDF" "e.bin"));
+  EXPECT_EQ(Code(0x100, 3), (std::vector<uint8_t>{7, 8, 0xFF}));
+}
