@@ -69,11 +69,11 @@ TTextLines TrailingComments(const TLineBuffer& lines) {
   return comments;
 }
 
-// A compiled module that is older than what it was made from, or made for another device, would
-// link code that the sources no longer say: the build stops before it, naming the module.
+// A compiled module that is older than what it was made from, or made for another device or
+// other options, would link code that the sources and the project no longer say: the build stops before it, naming the module.
 bool RefuseStaleModule(const std::string& fileName) {
-  const std::string reason = StaleModuleReason(fileName, TrailingComments(AssemblerPass.ModuleLines),
-                                               ProjectEntry(AssemblerPass.LinkList, DeviceFileEntry));
+  const std::string reason =
+      StaleModuleReason(fileName, TrailingComments(AssemblerPass.ModuleLines), DeviceEquatesFile(), Globals.Options);
   if (reason.empty())
     return false;
   ShowAsmLine("Cannot link " + ExtractFileName(fileName) + "; " + reason);

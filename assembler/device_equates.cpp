@@ -49,9 +49,12 @@ namespace {
 // Device files live in Lib/ whatever folder the project names, as the compiler reads them.
 std::string DeviceFileName() { return ExtractFileName(NormalizeSeparators(ProjectDeviceFile())); }
 
-std::string DeviceEquatesFile() { return ExeDir() + "lib/" + DeviceFileName(); }
-
 } // namespace
+
+std::string DeviceEquatesFile() {
+  const std::string name = DeviceFileName();
+  return name.empty() ? std::string() : ExeDir() + "lib/" + name;
+}
 
 bool DeviceEquatesFileExists() { return !DeviceFileName().empty() && FileExists(DeviceEquatesFile()); }
 

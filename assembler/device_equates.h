@@ -12,6 +12,8 @@
 // Reads ExeDir + "lib/" + the project's device definition file into labels of the current
 // module; a missing file only shows a message box.
 void ReadDeviceEquates();
+// ExeDir + "lib/" + the project's device definition file; "" when the project names none.
+std::string DeviceEquatesFile();
 // Whether the project names a device definition file that ReadDeviceEquates finds.
 bool DeviceEquatesFileExists();
 // The next token of LineText.CurrentLine from pos (1-based) into AsmLine.CurrentToken: blanks and

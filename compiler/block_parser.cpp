@@ -65,9 +65,7 @@ bool IsIntegerConstant(TSymbolCode symbol) {
          symbol == syLongConst;
 }
 
-bool InterfaceBeingWritten() {
-  return Module.CompilingUnit && UnitInterface.InterfaceOpen && !Reader.ReadingInterfaces;
-}
+bool InterfaceBeingWritten() { return WritingInterface(); }
 
 // "SHORTJMP", "LONGJMP" or "NOJMP" after VECTOR; the symbol after it is read.
 // vector-mode = "VECTOR" ("SHORTJMP" | "LONGJMP" | "NOJMP")

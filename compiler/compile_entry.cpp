@@ -195,9 +195,11 @@ void CompileFile(const std::string& fileName, int32_t& codeSize, int32_t& dataSi
     EmitGlobalList();
     EmitExternList();
     // A build compiles its main program itself; every other module it links as it finds it,
-    // after checking against this record that the module is no older than what it was made from.
+    // after checking against this record that the module is no older than what it was made from
+    // and was made for the build's device and options.
     if (!Module.CompilingProgram)
-      for (std::string& line : CompileRecordLines(Module.Record, ChangeFileExt(fileName, ".ASM"), ProjectDeviceFile()))
+      for (std::string& line : CompileRecordLines(Module.Record, ChangeFileExt(fileName, ".ASM"), ProjectDeviceFile(),
+                                                    Globals.Options))
         CodeGen.AsmOutput.Add(std::move(line));
   } catch (const ECompileError&) {
     outputs.Commit();

@@ -279,7 +279,7 @@ namespace {
 
 // const-decl = "=" const ";"
 void PlainConstant(const std::string& name, TBlockContext& context) {
-  const bool render = context.Level == 1;
+  const bool render = context.Level == 1 && WritingInterface();
   Render(render, name);
   Render(render, "=");
   GetSymbol();
@@ -298,7 +298,7 @@ void PlainConstant(const std::string& name, TBlockContext& context) {
 
 // Initialised data at the point of declaration, in the program-memory or EEPROM segment.
 void TypedConstant(const std::string& name, TBlockContext& context, bool isE2) {
-  const bool render = context.Level == 1;
+  const bool render = context.Level == 1 && WritingInterface();
   Render(render, name);
   Render(render, ":");
   const int32_t id = EnterIdentifier(name, ikVariable, context.Level);

@@ -9,6 +9,7 @@
 #include "assembler/operands.h"
 #include "front/compile_errors.h"
 #include "front/compiler_tables.h"
+#include "front/module_state.h"
 #include "platform/file_names.h"
 #include "platform/globals.h"
 #include "platform/text_file.h"
@@ -164,6 +165,7 @@ void ReadDeviceDefinition() {
   std::vector<std::string> lines;
   try {
     lines = LoadTextFile(fileName);
+    NoteDeviceRead(Module.Record, fileName);
   } catch (const EFileError&) {
     ReportError(Err::InvalidDeviceFile);
   }

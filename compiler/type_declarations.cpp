@@ -388,8 +388,8 @@ void TypeDeclaration(TBlockContext& context) {
   Declarations.PendingPointerTypes.clear();
   Declarations.PendingArray = 0;
   Declarations.InTypeSection = true;
-  const bool render = context.Level == 1;
   while (Scanner.CurrentSymbol == syIdent) {
+    const bool render = context.Level == 1 && WritingInterface();
     Render(render, Scanner.CurrentIdent);
     Render(render, "=");
     const int32_t id = EnterIdentifier(Scanner.CurrentIdent, ikType, context.Level);

@@ -214,8 +214,8 @@ void VarDeclaration(TBlockContext& context, bool isE2) {
     const TDeclarationEnd declarationEnd; // the section may be empty
     GetNameSymbol();
   }
-  const bool render = context.Level == 1;
   while (Scanner.CurrentSymbol == syIdent) {
+    const bool render = context.Level == 1 && WritingInterface();
     std::vector<int32_t> names{EnterVariable(context.Level)};
     while (Scanner.CurrentSymbol == syComma) {
       if (render) {

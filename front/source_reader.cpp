@@ -371,9 +371,11 @@ void IncludeDirective() {
   if (Directives.CondSkipping)
     return;
 
-  const std::string path = FindIncludeFile(name);
+  // The name is source text, in the code page; the file system holds names as UTF-8.
+  const std::string fileName = Cp1252ToUtf8(name);
+  const std::string path = FindIncludeFile(fileName);
   if (path.empty())
-    ReportMissingInclude(name);
+    ReportMissingInclude(fileName);
   PushIncludeFile(path, true);
   Reader.CurrentFileName = TopInclude().IncludeFileName;
   ShowProgress();

@@ -11,10 +11,6 @@ TUnitInterfaceState UnitInterface;
 
 namespace {
 
-bool Writing() {
-  return Module.CompilingUnit && UnitInterface.InterfaceOpen && !Reader.ReadingInterfaces;
-}
-
 void EndLine() {
   UnitInterface.Lines.push_back(UnitInterface.CurrentLine);
   UnitInterface.CurrentLine.clear();
@@ -55,8 +51,12 @@ void DiscardInterfaceFile() {
   ResetUnitInterface();
 }
 
+bool WritingInterface() {
+  return Module.CompilingUnit && UnitInterface.InterfaceOpen && !Reader.ReadingInterfaces;
+}
+
 void WriteInterface(const std::string& s) {
-  if (!Writing())
+  if (!WritingInterface())
     return;
   if (s.empty()) {
     EndLine();
@@ -70,7 +70,7 @@ void WriteInterface(const std::string& s) {
 }
 
 void WriteInterfaceLn(const std::string& s) {
-  if (!Writing())
+  if (!WritingInterface())
     return;
   UnitInterface.CurrentLine += s;
   EndLine();

@@ -33,6 +33,11 @@ void CommitInterfaceFile();
 // Drops the pending text (a compile that failed).
 void DiscardInterfaceFile();
 
+// Whether pieces written now reach the interface text: a unit's interface part is being
+// compiled, and not the interface file of a unit it uses. A declaration asks once, at its start:
+// the symbol read after the last declaration of a used interface comes from the unit's own
+// text, and what the declaration still writes then is no part of the unit's interface.
+bool WritingInterface();
 // Appends a piece to the current line, starting a new line first when the piece would take it
 // past 255 characters; an empty piece ends the line.
 void WriteInterface(const std::string& s);

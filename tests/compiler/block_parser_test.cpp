@@ -62,9 +62,11 @@ TEST_F(BlockParserTest, EmptyUnitAndItsInterfaceFile) {
   const auto record = std::find(lines.begin(), lines.end(), "; Compile record: checked by a build before it links this module");
   EXPECT_EQ(Lines_t(lines.begin(), record),
             WithHeader("U", {"\tCODE", "", "", "\tDATA", "", "_PORTB\tDEF 0025H", "", "", "\tEND", ""}));
-  ASSERT_EQ(lines.end() - record, 3);
+  ASSERT_EQ(lines.end() - record, 5);
   EXPECT_EQ(record[1], "; Device TEST.INC");
-  EXPECT_TRUE(std::regex_match(record[2], std::regex("; Source 37 [0-9a-f]{16} u\\.pas"))) << record[2];
+  EXPECT_TRUE(std::regex_match(record[2], std::regex("; Device contents [0-9]+ [0-9a-f]{16}"))) << record[2];
+  EXPECT_EQ(record[3], "; Options");
+  EXPECT_TRUE(std::regex_match(record[4], std::regex("; Source 37 [0-9a-f]{16} u\\.pas"))) << record[4];
   EXPECT_EQ(codeSize, 1);
   EXPECT_EQ(ReadFileBytes(project / "U.QBI"), "{#K-}\r\n{#X Data}\r\n");
   EXPECT_FALSE(FileExists(project / "U.QBI.tmp"));

@@ -417,7 +417,7 @@ TEST_F(DeclarationsTest, UnitInterfaceCarriesTheDeclarationsToItsUsers) {
   EXPECT_EQ(DataSection(unit), (Lines_t{"\tDATA", "", "VA:\tDS 8", "VB:\tDS 8", "VC:\tDS 8", "\tE2DATA",
                                         "EW:\tDS 2", "\tDATA", "HIDDEN:\tDS 1", "", "", "\tEND", "",
                                         "; Compile record: checked by a build before it links this module",
-                                        "; Device TEST.INC", unit.back()}));
+                                        "; Device TEST.INC", unit[unit.size() - 3], "; Options", unit.back()}));
   ExpectAssembles("u.ASM");
   std::vector<std::pair<std::string, int32_t>> unitConstants;
   EXPECT_EQ(Entry("RN").Value, SingleBits(-1.5f));

@@ -48,9 +48,10 @@ struct TDriverRun {
   }
 };
 
-// Runs the driver, started in `startFolder` when one is given.
-TDriverRun RunDriver(const std::string& arguments, const std::string& startFolder = "") {
-  std::string command = ShellQuoted(std::string(QUILLON_BIN_DIR) + "/headless_build") + " " + arguments;
+// Runs the driver of the program folder `program`, started in `startFolder` when one is given.
+TDriverRun RunDriver(const std::string& arguments, const std::string& startFolder = "",
+                     const std::string& program = QUILLON_BIN_DIR) {
+  std::string command = ShellQuoted(program + "/headless_build") + " " + arguments;
   if (!startFolder.empty())
     command = "cd " + ShellQuoted(startFolder) + " && " + command;
   TDriverRun run;
@@ -535,11 +536,32 @@ TEST_F(HeadlessBuild, LongSourceNamesBuildAndANameTooLongIsNamedSo) {
 
 namespace {
 
+// A project line for each option given ("HasMult=1") after the section head.
+std::string WithOptions(std::string project, const Lines_t& options) {
+  std::string lines;
+  for (const std::string& option : options)
+    lines += option + "\r\n";
+  project.insert(project.find("[General]\r\n") + 11, lines);
+  return project;
+}
+
 // A program that uses unit UA, which uses UB for a constant and includes Step.inc for another:
-// Step adds Inc + More to Count, 40 + 1 + 0 = 41 as first written.
+// Step adds Inc + More to Count, 40 + 1 + 0 = 41 as first written. The driver runs from a
+// program folder of its own, whose device files a test may change.
 class StaleUnits : public HeadlessBuild {
 protected:
+  void SetUp() override {
+    const std::string bin = std::string(QUILLON_BIN_DIR) + "/";
+    std::filesystem::copy(bin + "Lib", program / "Lib", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(bin + "Default", program / "Default", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(bin + "headless_build", program / "headless_build");
+    shippedDevice = program.Read("Lib/ATmega328P.inc");
+  }
+  TTempDir program;
+  std::string shippedDevice;
+
   void WriteSources() {
+    program.Write("Lib/ATmega328P.inc", shippedDevice);
     dir.Write("UB.pas", UnitB("1"));
     dir.Write("Step.inc", CrLf({"CONST More = 0;"}));
     dir.Write("UA.pas", UnitA("Inc + More"));
@@ -548,9 +570,15 @@ protected:
                                 "END."}));
     dir.Write("Main.Prj", ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}));
     dir.Write("M8.Prj", ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}, "ATmega8"));
+    dir.Write("Mult.Prj", WithOptions(ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}), {"HasMult=1"}));
+    dir.Write("Small.Prj", WithOptions(ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}),
+                                       {"Tiny=1", "SmallStack=1", "NoConst=1"}));
+    // Options that leave the code as it is: comments, debug files, the order of output bytes,
+    // and the forms of calls and jumps, which the assembler chooses at every build.
+    dir.Write("Debug.Prj", WithOptions(ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}),
+                                       {"IncludePAS=1", "WriteSym=1", "HasFarCall=1", "ROM4K=1", "SwapBytes=1",
+                                        "COFFEnabled=1", "OBJEnabled=1"}));
   }
-  // Its interface ends with a routine: a used interface whose last declaration is a constant
-  // leaves a stray ";" in the interface file of the unit that uses it.
   static std::string UnitB(const std::string& inc) {
     return CrLf({"UNIT UB;", "INTERFACE", "CONST Inc = " + inc + ";", "PROCEDURE Nop;", "IMPLEMENTATION",
                  "PROCEDURE Nop; BEGIN END;", "END."});
@@ -560,10 +588,10 @@ protected:
                  "{#I Step.inc}", "PROCEDURE Step; BEGIN Count := Count + " + increment + "; END;", "END."});
   }
   void Compile(const std::string& unit, const std::string& project = "Main.Prj") {
-    const TDriverRun run = RunDriver("compile " + ShellQuoted(dir / unit) + " " + ShellQuoted(dir / project));
+    const TDriverRun run = RunDriver("compile " + ShellQuoted(dir / unit) + " " + ShellQuoted(dir / project), "", program.Path());
     ASSERT_EQ(run.ExitCode, 0) << unit << "\n" << run.Text();
   }
-  TDriverRun Build() { return RunDriver("build " + ShellQuoted(dir / "Main.Prj")); }
+  TDriverRun Build() { return RunDriver("build " + ShellQuoted(dir / "Main.Prj"), "", program.Path()); }
   // Builds, runs the image and returns R, the main program's first variable.
   int BuiltValue() {
     const TDriverRun run = Build();
@@ -599,6 +627,12 @@ TEST_F(StaleUnits, AUnitOlderThanWhatItWasMadeFromIsNotLinkedUntilItIsCompiled) 
        source + "an interface it uses (UB.QBI) changed after its compile", {"UA.pas"}, 42},
       {"units compiled for another device", "M8.Prj", nullptr, "", {},
        source + "compiled for ATmega8, the project's device is ATmega328P", {"UB.pas", "UA.pas"}, 41},
+      {"units compiled with the multiplier", "Mult.Prj", nullptr, "", {},
+       source + "compiled with other CPU options (HasMult)", {"UB.pas", "UA.pas"}, 41},
+      {"units compiled with other options", "Small.Prj", nullptr, "", {},
+       source + "compiled with other CPU options (Tiny, SmallStack, NoConst)", {"UB.pas", "UA.pas"}, 41},
+      {"an edited device file", "Main.Prj", "device", "", {},
+       source + "its device file ATmega328P.inc changed after its compile", {"UB.pas", "UA.pas"}, 41},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -609,7 +643,9 @@ TEST_F(StaleUnits, AUnitOlderThanWhatItWasMadeFromIsNotLinkedUntilItIsCompiled) 
       EXPECT_EQ(BuiltValue(), 41);
     }
     WriteEarlierOutputs(dir, "");
-    if (c.EditFile != nullptr)
+    if (c.EditFile != nullptr && std::string(c.EditFile) == "device")
+      program.Write("Lib/ATmega328P.inc", shippedDevice + ".EQU OWNFLAG = $01\r\n");
+    else if (c.EditFile != nullptr)
       dir.Write(c.EditFile, c.EditText);
     for (const std::string& unit : c.Then)
       Compile(unit);
@@ -626,6 +662,13 @@ TEST_F(StaleUnits, AUnitOlderThanWhatItWasMadeFromIsNotLinkedUntilItIsCompiled) 
   }
 }
 
+TEST_F(StaleUnits, OptionsThatLeaveTheCodeAsItIsDoNotRefuseAUnit) {
+  WriteSources();
+  for (const char* unit : {"UB.pas", "UA.pas"})
+    Compile(unit, "Debug.Prj");
+  EXPECT_EQ(BuiltValue(), 41);
+}
+
 TEST_F(StaleUnits, CompiledUnitsWithoutTheirFilesOrRecordsAreJudgedByWhatIsLeft) {
   WriteSources();
   for (const char* unit : {"UB.pas", "UA.pas"})
@@ -635,10 +678,27 @@ TEST_F(StaleUnits, CompiledUnitsWithoutTheirFilesOrRecordsAreJudgedByWhatIsLeft)
   std::filesystem::remove(dir / "Step.inc");
   EXPECT_EQ(BuiltValue(), 41);
 
-  // A unit compiled by a version that kept no record: its source, newer than its assembly text,
-  // still refuses it; a source that is not newer does not.
   dir.Write("UA.pas", UnitA("Inc + More"));
   dir.Write("Step.inc", CrLf({"CONST More = 0;"}));
+  // A record kept before the device file's contents and the options were recorded is judged on
+  // what it holds: units compiled with the multiplier, their records cut to the older lines,
+  // link as they did then.
+  for (const char* unit : {"UB.pas", "UA.pas"}) {
+    Compile(unit, "Mult.Prj");
+    const std::string assembly = ChangeFileExt(unit, ".ASM");
+    std::string text = dir.Read(assembly);
+    for (const char* line : {"; Device contents ", "; Options"}) {
+      const size_t at = text.find(std::string("\r\n") + line);
+      ASSERT_NE(at, std::string::npos) << text;
+      text.erase(at, text.find("\r\n", at + 2) - at);
+    }
+    dir.Write(assembly, text);
+  }
+  EXPECT_EQ(BuiltValue(), 41);
+
+  // A unit compiled by a version that kept no record: its source, newer than its assembly text,
+  // still refuses it; a source that is not newer does not.
+  Compile("UB.pas");
   Compile("UA.pas");
   const std::string text = dir.Read("UA.ASM");
   const size_t record = text.find("\r\n; Compile record");
@@ -652,4 +712,76 @@ TEST_F(StaleUnits, CompiledUnitsWithoutTheirFilesOrRecordsAreJudgedByWhatIsLeft)
   const TDriverRun refused = Build();
   EXPECT_EQ(refused.ExitCode, 1) << refused.Text();
   EXPECT_TRUE(refused.Has("Cannot link UA.ASM; compile UA.pas: its source changed after its compile")) << refused.Text();
+}
+
+// A unit's interface that uses another unit whose interface ends with a declaration of any kind
+// is read back by the modules that use it, and the value crosses both units.
+TEST_F(HeadlessBuild, AnInterfaceUsingAUnitWhoseInterfaceEndsWithAnyDeclarationReadsBack) {
+  struct TCase {
+    const char* Name;
+    Lines_t LastDeclaration; // of UB's interface, after CONST Inc = 2
+  };
+  const TCase cases[] = {
+      {"a constant", {"CONST Other = 7;"}},
+      {"a type", {"TYPE TCount = BYTE;"}},
+      {"an enumeration", {"TYPE TColour = (Red, Green);"}},
+      {"a record type", {"TYPE TPair = RECORD A: BYTE; B: BYTE; END;"}},
+      {"a typed constant", {"CONST Start: BYTE = 3;"}},
+      {"a variable", {"VAR Spare: BYTE;"}},
+      {"a function", {"FUNCTION Two: BYTE;"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir folder;
+    Lines_t unitB = {"UNIT UB;", "INTERFACE", "CONST Inc = 2;"};
+    unitB.insert(unitB.end(), c.LastDeclaration.begin(), c.LastDeclaration.end());
+    unitB.insert(unitB.end(), {"IMPLEMENTATION", "FUNCTION Two: BYTE; BEGIN Two := 2; END;", "END."});
+    if (c.LastDeclaration.front().rfind("FUNCTION", 0) != 0)
+      unitB.erase(unitB.end() - 2);
+    folder.Write("UB.pas", CrLf(unitB));
+    folder.Write("UA.pas", CrLf({"UNIT UA;", "INTERFACE", "USES UB;", "VAR Count: BYTE;", "PROCEDURE Step;",
+                                 "IMPLEMENTATION", "PROCEDURE Step; BEGIN Count := Count + Inc; END;", "END."}));
+    folder.Write("Main.pas", CrLf({"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;", "USES UA;",
+                                   "VAR R: BYTE;", "BEGIN", "  Count := 40;", "  Step;", "  R := Count;", "  {#P  cli}",
+                                   "  {#P  sleep}", "END."}));
+    folder.Write("Main.Prj", ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}));
+    for (const char* unit : {"UB.pas", "UA.pas"}) {
+      const TDriverRun run = RunDriver("compile " + ShellQuoted(folder / unit) + " " + ShellQuoted(folder / "Main.Prj"));
+      ASSERT_EQ(run.ExitCode, 0) << unit << "\n" << run.Text();
+    }
+    const TDriverRun run = RunDriver("build " + ShellQuoted(folder / "Main.Prj"));
+    ASSERT_EQ(run.ExitCode, 0) << run.Text() << folder.Read("UA.QBI");
+    TSimulatedAvr avr("atmega328p");
+    RunToSleep(avr, ResolveFileName(folder / "OUT.hex"));
+    EXPECT_EQ(avr.Data(0x100), 42);
+  }
+}
+
+// An include name outside ASCII, written in a source of either encoding, names the file that the
+// file system holds under that name.
+TEST_F(HeadlessBuild, AnIncludeNameOutsideAsciiFindsItsFile) {
+  struct TCase {
+    const char* Name;
+    std::string Include; // the directive as the source's bytes hold it
+  };
+  const TCase cases[] = {
+      {"a UTF-8 source", "{#I \xC3\x9C" "bung.inc}"},
+      {"a UTF-8 source with its mark", "{#I \xC3\x9C" "bung.inc}"},
+      {"a Windows-1252 source", "{#I \xDC" "bung.inc}"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir folder;
+    const std::string mark = std::string(c.Name).find("mark") != std::string::npos ? "\xEF\xBB\xBF" : "";
+    folder.Write("Main.pas", mark + CrLf({"LINK $0068, $0100 PROGRAM Main;", "VECTOR LONGJMP RESET;",
+                                          "VAR R: BYTE ABSOLUTE $0300;", "BEGIN", c.Include, "{#P  cli}",
+                                          "{#P  sleep}", "END."}));
+    folder.Write("\xC3\x9C" "bung.inc", "  R := 42;\r\n");
+    folder.Write("Main.Prj", ProjectText("Main.pas", {"Main.pas", "Runtime.Asm"}));
+    const TDriverRun run = RunDriver("build " + ShellQuoted(folder / "Main.Prj"));
+    ASSERT_EQ(run.ExitCode, 0) << run.Text();
+    TSimulatedAvr avr("atmega328p");
+    RunToSleep(avr, ResolveFileName(folder / "OUT.hex"));
+    EXPECT_EQ(avr.Data(0x300), 42);
+  }
 }
