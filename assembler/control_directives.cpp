@@ -166,7 +166,16 @@ void AsmDirectiveINCLUDE() {
 void AsmDirectiveLIBRARY() {
   Accept();
   if (!NextOperandToken(false) || AsmLine.CommaFollows || AcceptedInFalseBlock()) return;
-  if (AssemblerPass.PassNumber != 1 || AssemblerPass.SingleFileMode) return;
+  if (AssemblerPass.PassNumber != 1) return;
+  // Modules join the link in pass 1, which keeps every IFREF block: a line inside one would link
+  // its module even when a later pass drops the block.
+  if (AsmModule.IfRefActive) {
+    LineText.AsmErrorText = "LIBRARY inside an IFREF block would link " + Cp1252ToUtf8(AsmLine.CurrentToken) +
+                            " even where the block is dropped: write it outside the block";
+    AsmError(AsmErr::Detail);
+    return;
+  }
+  if (AssemblerPass.SingleFileMode) return;
   const std::string name = AsmLine.CurrentToken;
   // The module is appended as its assembly text whatever extension the line gives it.
   const std::string module = ExtractFileName(NormalizeSeparators(ChangeFileExt(name, "")));

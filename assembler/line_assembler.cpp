@@ -582,6 +582,14 @@ void AsmDirectiveMACRO() {
     name.pop_back();
   // A definition inside a false block is passed over: its lines are consumed, nothing is stored.
   const bool stored = !AsmModule.SkippingLines;
+  // Macros are stored and expanded in pass 1 alone, which keeps every IFREF block: one defined
+  // inside such a block would stay defined where a later pass drops the block.
+  if (stored && AsmModule.IfRefActive) {
+    LineText.AsmErrorText = "MACRO " + Cp1252ToUtf8(name) +
+                            " inside an IFREF block would stay defined where the block is dropped: define it outside the block";
+    AsmError(AsmErr::Detail);
+    return;
+  }
   AsmLine.RslLinePending = false;
   const bool inInclude = AsmModule.IncludeActive;
   int32_t& index = inInclude ? AsmModule.IncludeLineIndex : AsmModule.LineIndex;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -195,6 +196,37 @@ TEST_F(TFalseBlocks, AMacroLeftOpenStopsTheBuildAtItsLine) {
   EXPECT_EQ(included.Messages.at(1), Dir / "OPEN.INC" + ": Macro OPEN4 has no ENDMACRO") << Text(included);
   ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
   EXPECT_EQ(Recorder.ErrorMarks[0].Line, 2);
+}
+
+// LIBRARY and MACRO act in pass 1 alone, which cannot yet tell whether an IFREF block stays: inside
+// one they stop the build at their line rather than link a module or keep a macro that a dropped
+// block would not have.
+TEST_F(TFalseBlocks, LibraryAndMacroInsideAnIfrefBlockStopTheBuildAtTheirLine) {
+  WriteLines("EXTRA.ASM", {"\tDW $2222"});
+  const struct {
+    const char* Directive;
+    TLines Lines;
+    int Line;  // as the editor counts
+    const char* Message;
+  } cases[] = {
+      {"LIBRARY", {"\tNOP", "\tIFREF SUBR", "SUBR:", "\tLIBRARY EXTRA", "\tENDIF", "\tDW $1111"}, 4,
+       "LIBRARY inside an IFREF block would link EXTRA even where the block is dropped: write it outside the block"},
+      {"MACRO", {"\tIFREF SUBR", "SUBR:", "IRM1\tMACRO", "\tDW $2222", "\tENDMACRO", "\tENDIF", "\tIRM1"}, 3,
+       "MACRO IRM1 inside an IFREF block would stay defined where the block is dropped: define it outside the block"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Directive);
+    Recorder.ErrorMarks.clear();
+    Recorder.OpenPages = {Dir / "MAIN.ASM"};
+    const TOutcome built = Build(c.Lines);
+    EXPECT_TRUE(built.Failed);
+    EXPECT_NE(std::find(built.Messages.begin(), built.Messages.end(), c.Message), built.Messages.end()) << Text(built);
+    ASSERT_EQ(Recorder.ErrorMarks.size(), 1u);
+    EXPECT_EQ(Recorder.ErrorMarks[0].Line, c.Line);
+  }
+  // Inside a false IFTRUE block within an IFREF block they are inert, as in any false block.
+  const TOutcome inert = Build({"\tIFREF SUBR", "SUBR:", "\tIFTRUE 0", "\tLIBRARY EXTRA", "\tENDIF", "\tENDIF", "\tDW $1111"});
+  EXPECT_FALSE(inert.Failed) << Text(inert);
 }
 
 }  // namespace
