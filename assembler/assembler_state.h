@@ -108,6 +108,7 @@ public:
   void clear() {
     text_.clear();
     starts_.clear();
+    Unheld.clear();
   }
   void reserve(size_t lines, size_t bytes) {
     starts_.reserve(lines);
@@ -116,12 +117,15 @@ public:
   void swap(TLineBuffer& other) noexcept {
     text_.swap(other.text_);
     starts_.swap(other.starts_);
+    Unheld.swap(other.Unheld);
   }
   // The lines, each followed by CR LF.
   const std::string& Text() const { return text_; }
   // True when no line holds a CR or LF of its own.
   bool LineBreaksOnlyAtEnds() const;
   TTextLines Lines() const;
+  // What the code page cannot hold, in text order, of a file that a byte-order mark decoded.
+  std::vector<TUnheldCharacter> Unheld;
 
 private:
   std::string text_;
@@ -402,6 +406,7 @@ struct TAsmModuleState {
 
   // Include file (one at a time).
   TTextLines IncludeLines;
+  std::vector<TUnheldCharacter> IncludeUnheld; // what the include file's code page cannot hold
   bool IncludeActive = false;
   int32_t IncludeLineIndex = 0;
   std::string AsmIncludeFileName;

@@ -148,7 +148,9 @@ void AsmDirectiveINCLUDE() {
     AsmError(AsmErr::IncludeFileNotFound);
     return;
   }
-  AsmModule.IncludeLines = LoadTextFile(ResolveFileName(fileName));
+  TSourceText included = LoadAssemblyText(ResolveFileName(fileName));
+  AsmModule.IncludeLines = std::move(included.Lines);
+  AsmModule.IncludeUnheld = std::move(included.Unheld);
   if (!AsmModule.IncludeLines.empty()) {
     AsmModule.IncludeActive = true;
     AsmModule.IncludeLineIndex = -1;

@@ -311,6 +311,35 @@ void PassOverUnknownName(const std::string& labelSuffix) {
 }
 
 // Source line `index` of the include file while one is active, else of the module.
+// True, with the error reported, when the line holds outside a comment a character that its
+// file's code page could not hold and that was read as "?": the line would place another byte.
+bool HoldsUnheldCharacter() {
+  if (AssemblerPass.PassNumber != 1 || !AssemblerPass.SourceMode)
+    return false;
+  const std::vector<TUnheldCharacter>& unheld =
+      AsmModule.IncludeActive ? AsmModule.IncludeUnheld : AssemblerPass.ModuleLines.Unheld;
+  const auto index = static_cast<size_t>(AsmLine.LineSourceIndex);
+  const std::string& line = AsmLine.RawLine;
+  for (const TUnheldCharacter& character : unheld) {
+    if (character.Line != index)
+      continue;
+    bool quoted = false;
+    bool comment = false;
+    for (size_t i = 0; i < character.Column && i < line.size() && !comment; ++i) {
+      if (line[i] == '\'')
+        quoted = !quoted;
+      else if (line[i] == ';' && !quoted)
+        comment = true;
+    }
+    if (comment)
+      continue;
+    LineText.AsmErrorText = "This line holds " + UnheldText(character) + ". Remove or replace it, then build again.";
+    AsmError(AsmErr::Detail);
+    return true;
+  }
+  return false;
+}
+
 std::string_view SourceLine(size_t index) {
   if (AsmModule.IncludeActive)
     return AsmModule.IncludeLines[index];
@@ -536,6 +565,8 @@ void AssembleModuleLines() {
       AsmLine.RawLine.assign(SourceLine(static_cast<size_t>(AsmLine.LineSourceIndex)));
       ShowPendingEventsEvery16(AsmLine.LineSourceIndex);
       AssignUpperCase(LineText.CurrentLine, AsmLine.RawLine);
+      if (HoldsUnheldCharacter())
+        break;
       AssembleSourceLine();
       // An INCLUDE line activates its file: the loop then moves the include index (from -1 to
       // the file's first line) and leaves LineIndex on the INCLUDE line until the file is done.

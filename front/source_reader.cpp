@@ -132,23 +132,6 @@ const std::vector<TUnheldCharacter>& UnheldOfCurrentFile(size_t& line) {
   return TopInclude().IncludeUnheld;
 }
 
-// What the message names: the character by its code point, or the bytes that are no character.
-std::string UnheldText(const TUnheldCharacter& character) {
-  char hex[16];
-  switch (character.Kind) {
-  case TUnheldCharacter::TKind::Utf8Byte:
-    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(character.Code));
-    return std::string("the byte $") + hex + ", which is not UTF-8 text";
-  case TUnheldCharacter::TKind::Utf16Unit:
-    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(character.Code));
-    return std::string("the UTF-16 unit $") + hex + " without the other half of its pair";
-  case TUnheldCharacter::TKind::Character:
-    break;
-  }
-  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(character.Code));
-  return std::string("U+") + hex + ", which Windows-1252 cannot hold";
-}
-
 // A "?" at `column` of the current line that stands for something the code page cannot hold
 // stops the compile there: the output would hold "?" where the source shows another character.
 void RefuseUnheldCharacter(size_t column) {

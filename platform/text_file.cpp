@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -263,6 +264,42 @@ TSourceText SplitSourceContents(const std::string& bytes) {
 }
 
 TSourceText LoadSourceText(const std::string& fileName) { return SplitSourceContents(ReadWholeFile(fileName)); }
+
+namespace {
+
+bool HasByteOrderMark(const std::string& bytes) {
+  return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 || bytes.compare(0, 2, "\xFF\xFE") == 0 ||
+         bytes.compare(0, 2, "\xFE\xFF") == 0;
+}
+
+} // namespace
+
+TSourceText SplitAssemblyContents(const std::string& bytes) {
+  if (HasByteOrderMark(bytes))
+    return SplitSourceContents(bytes);
+  TSourceText text;
+  text.Lines = SplitTextContents(bytes);
+  return text;
+}
+
+TSourceText LoadAssemblyText(const std::string& fileName) { return SplitAssemblyContents(ReadWholeFile(fileName)); }
+
+std::string UnheldText(const TUnheldCharacter& character) {
+  char hex[16];
+  switch (character.Kind) {
+  case TUnheldCharacter::TKind::Utf8Byte:
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(character.Code));
+    return std::string("the byte $") + hex + ", which is not UTF-8 text";
+  case TUnheldCharacter::TKind::Utf16Unit:
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(character.Code));
+    return std::string("the UTF-16 unit $") + hex + " without the other half of its pair";
+  case TUnheldCharacter::TKind::Character:
+    break;
+  }
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(character.Code));
+  return std::string("U+") + hex + ", which Windows-1252 cannot hold";
+}
+
 
 TTextLines LoadTextFile(const std::string& fileName) { return SplitTextContents(ReadWholeFile(fileName)); }
 

@@ -56,6 +56,12 @@ struct TSourceText {
 // with some character beyond ASCII are UTF-8, any others Windows-1252.
 TSourceText SplitSourceContents(const std::string& bytes);
 TSourceText LoadSourceText(const std::string& fileName);
+// Assembly text: only a byte-order mark asks for decoding, since the compiler writes its
+// assembly text in Windows-1252 whatever bytes its strings hold.
+TSourceText SplitAssemblyContents(const std::string& bytes);
+TSourceText LoadAssemblyText(const std::string& fileName);
+// What a message names: the character by its code point, or the bytes that are no character.
+std::string UnheldText(const TUnheldCharacter& character);
 void SaveTextFile(const std::string& fileName, const TTextLines& lines);
 // The same for `count` lines that another structure holds: line i is lineAt(i), written as it is
 // read, so a large text is never gathered into a second copy.

@@ -92,6 +92,33 @@ TEST(DataLinesBuild, TextWithoutItsClosingQuoteStopsTheBuildAtItsLine) {
   EXPECT_EQ(image, expected);
 }
 
+// A module saved as UTF-8 with its byte-order mark is read as the editor reads it: a character of
+// the code page is placed as its byte, and one the code page cannot hold (or a byte that is no
+// UTF-8) stops the build at its line unless it stands in a comment.
+TEST(DataLinesBuild, CharactersAModuleCannotHoldStopTheBuildOutsideComments) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const TBuildResult held = BuildLines({mark + "\tCODE ; \xCE\xA9 in a comment", "\tDB '\xC3\xA9" "b;\xC3\xBC' ; \xE2\x9C\x93"});
+  ASSERT_FALSE(held.Failed) << MessagesText(held);
+  const std::vector<uint8_t> expected = {0xE9, 'b', ';', 0xFC}; // é and ü in Windows-1252
+  EXPECT_EQ(HexImageBytes(held), expected);
+
+  const struct {
+    const char* Behaviour;
+    std::string Line;
+    const char* Named;
+  } refused[] = {
+      {"a character in a string", "\tDB '\xCE\xA9" "b'", "U+03A9, which Windows-1252 cannot hold"},
+      {"a character after a quoted semicolon", "\tDB ';\xCE\xA9'", "U+03A9, which Windows-1252 cannot hold"},
+      {"a byte that is no UTF-8", "\tDB '\xFF" "b'", "the byte $FF, which is not UTF-8 text"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Behaviour);
+    const TBuildResult result = BuildLines({mark + "\tCODE", "\tNOP", c.Line, "\tDB 5"});
+    EXPECT_TRUE(result.Failed) << MessagesText(result);
+    EXPECT_TRUE(HasLineWith(result, std::string("This line holds ") + c.Named)) << MessagesText(result);
+  }
+}
+
 // Columns and item counts go beyond 16 bits: no operand is left out of the image.
 TEST(DataLinesBuild, EveryItemOfALongLineIsPlaced) {
   std::string manyItems = "\tDB ";
