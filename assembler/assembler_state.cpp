@@ -88,9 +88,8 @@ TLineBuffer TLineBuffer::FromText(std::string text) {
 TLineBuffer LoadLineBuffer(const std::string& fileName) {
   std::string text = LoadFileContents(fileName);
   // A byte-order mark asks for the text to be decoded, which the platform's reader does.
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0 || text.compare(0, 2, "\xFF\xFE") == 0 ||
-      text.compare(0, 2, "\xFE\xFF") == 0) {
-    TSourceText source = SplitAssemblyContents(text);
+  if (HasByteOrderMark(text)) {
+    TSourceText source = SplitSourceContents(text);
     TLineBuffer lines(source.Lines);
     lines.Unheld = std::move(source.Unheld);
     return lines;

@@ -70,7 +70,8 @@ TTextLines TrailingComments(const TLineBuffer& lines) {
 }
 
 // A compiled module that is older than what it was made from, or made for another device or
-// other options, would link code that the sources and the project no longer say: the build stops before it, naming the module.
+// other options, would link code that the sources and the project no longer say: the build
+// stops before it, naming the module.
 bool RefuseStaleModule(const std::string& fileName) {
   const std::string reason =
       StaleModuleReason(fileName, TrailingComments(AssemblerPass.ModuleLines), DeviceEquatesFile(), Globals.Options);

@@ -147,19 +147,17 @@ uint64_t ContentFingerprint(std::string_view bytes) {
   return hash;
 }
 
-void NoteFileRead(TCompileRecord& record, const std::string& path) {
+void NoteFileRead(TCompileRecord& record, const std::string& path, std::string_view bytes) {
   TRecordedFile file;
   if (!record.Files.empty())
     file.Kind = SameText(ExtractFileExt(path), ".QBI") ? TRecordedKind::Interface : TRecordedKind::Include;
   file.Path = ExpandFileName(path);
-  const std::string bytes = LoadFileContents(path);
   file.Size = bytes.size();
   file.Fingerprint = ContentFingerprint(bytes);
   record.Files.push_back(std::move(file));
 }
 
-void NoteDeviceRead(TCompileRecord& record, const std::string& path) {
-  const std::string bytes = LoadFileContents(path);
+void NoteDeviceRead(TCompileRecord& record, std::string_view bytes) {
   record.DeviceRead = true;
   record.DeviceSize = bytes.size();
   record.DeviceFingerprint = ContentFingerprint(bytes);

@@ -175,10 +175,11 @@ void CompileFile(const std::string& fileName, int32_t& codeSize, int32_t& dataSi
   Reader.CurrentFileName = ExtractFileName(fileName);
   WindowServices().ShowCompilerStatus(Reader.CurrentFileName, 0);
   ResetCompiler();
-  TSourceText source = LoadSourceText(fileName);
+  const std::string bytes = LoadFileContents(fileName);
+  TSourceText source = SplitSourceContents(bytes);
   Reader.SourceLines = std::move(source.Lines);
   Reader.SourceUnheld = std::move(source.Unheld);
-  NoteFileRead(Module.Record, fileName);
+  NoteFileRead(Module.Record, fileName, bytes);
   ShowAsmLine("   Quillon AVR Windows 95/98/NT");
   // The assembly text, the table dump and a unit's interface replace the old ones together: a
   // program compiled against an interface that could not be written must not find the unit's

@@ -164,8 +164,9 @@ void ReadDeviceDefinition() {
     ReportError(Err::InvalidDeviceFile);
   std::vector<std::string> lines;
   try {
-    lines = LoadTextFile(fileName);
-    NoteDeviceRead(Module.Record, fileName);
+    const std::string bytes = LoadFileContents(fileName);
+    lines = SplitTextContents(bytes);
+    NoteDeviceRead(Module.Record, bytes);
   } catch (const EFileError&) {
     ReportError(Err::InvalidDeviceFile);
   }

@@ -49,12 +49,13 @@ void FeedInterfaces() {
 void PushIncludeFile(const std::string& path, bool source) {
   if (Reader.IncludeDepth >= MaxIncludeDepth)
     ReportError(Err::TooManyNestedIncludes);
+  const std::string bytes = LoadFileContents(path);
   TSourceText text;
   if (source)
-    text = LoadSourceText(path);
+    text = SplitSourceContents(bytes);
   else
-    text.Lines = LoadTextFile(path);
-  NoteFileRead(Module.Record, path);
+    text.Lines = SplitTextContents(bytes);
+  NoteFileRead(Module.Record, path, bytes);
   ++Reader.IncludeDepth;
   TIncludeFile& entry = TopInclude();
   entry.IncludeFileName = ExtractFileName(path);

@@ -234,15 +234,12 @@ std::string Cp1252ToUtf8(const std::string& text) {
 
 std::string Utf8ToCp1252(const std::string& text) { return DecodeUtf8(text, 0); }
 
-TTextLines SplitTextContents(const std::string& bytes) {
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-    return SplitLines(DecodeUtf8(bytes, 3), {}, nullptr);
-  if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
-    return SplitLines(DecodeUtf16(bytes, 2, false), {}, nullptr);
-  if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0)
-    return SplitLines(DecodeUtf16(bytes, 2, true), {}, nullptr);
-  return SplitLines(bytes, {}, nullptr);
+bool HasByteOrderMark(const std::string& bytes) {
+  return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 || bytes.compare(0, 2, "\xFF\xFE") == 0 ||
+         bytes.compare(0, 2, "\xFE\xFF") == 0;
 }
+
+TTextLines SplitTextContents(const std::string& bytes) { return SplitAssemblyContents(bytes).Lines; }
 
 TSourceText SplitSourceContents(const std::string& bytes) {
   TUnheldList unheld;
@@ -263,22 +260,11 @@ TSourceText SplitSourceContents(const std::string& bytes) {
   return source;
 }
 
-TSourceText LoadSourceText(const std::string& fileName) { return SplitSourceContents(ReadWholeFile(fileName)); }
-
-namespace {
-
-bool HasByteOrderMark(const std::string& bytes) {
-  return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 || bytes.compare(0, 2, "\xFF\xFE") == 0 ||
-         bytes.compare(0, 2, "\xFE\xFF") == 0;
-}
-
-} // namespace
-
 TSourceText SplitAssemblyContents(const std::string& bytes) {
   if (HasByteOrderMark(bytes))
     return SplitSourceContents(bytes);
   TSourceText text;
-  text.Lines = SplitTextContents(bytes);
+  text.Lines = SplitLines(bytes, {}, nullptr);
   return text;
 }
 
@@ -299,7 +285,6 @@ std::string UnheldText(const TUnheldCharacter& character) {
   std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(character.Code));
   return std::string("U+") + hex + ", which Windows-1252 cannot hold";
 }
-
 
 TTextLines LoadTextFile(const std::string& fileName) { return SplitTextContents(ReadWholeFile(fileName)); }
 

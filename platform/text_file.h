@@ -55,7 +55,8 @@ struct TSourceText {
 // byte-order mark names the encoding, and without one, bytes that are all well-formed UTF-8
 // with some character beyond ASCII are UTF-8, any others Windows-1252.
 TSourceText SplitSourceContents(const std::string& bytes);
-TSourceText LoadSourceText(const std::string& fileName);
+// A UTF-8 or UTF-16 byte-order mark at the start of the bytes.
+bool HasByteOrderMark(const std::string& bytes);
 // Assembly text: only a byte-order mark asks for decoding, since the compiler writes its
 // assembly text in Windows-1252 whatever bytes its strings hold.
 TSourceText SplitAssemblyContents(const std::string& bytes);
