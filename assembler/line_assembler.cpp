@@ -645,7 +645,7 @@ void AsmDirectiveMACRO() {
   }
   // A body that runs to the end of its source would swallow every line after the MACRO line.
   if (i == count) {
-    LineText.AsmErrorText = "Macro " + name + " has no ENDMACRO";
+    LineText.AsmErrorText = "Macro " + Cp1252ToUtf8(name) + " has no ENDMACRO";
     AsmError(AsmErr::Detail);
     return;
   }
